@@ -19,6 +19,7 @@ int HostUserBreak() { return acedUsrBrk(); }
 const wchar_t* (*g_region_message)(int number) = DictionaryMessage;
 void (*g_region_print)(const wchar_t* text) = PrintText;
 int (*g_region_user_break)() = HostUserBreak;
+bool g_region_local_merge = true;
 
 namespace {
 

@@ -29,3 +29,7 @@ void RegionListFree(region_list* list);
 extern const wchar_t* (*g_region_message)(int number);
 extern void (*g_region_print)(const wchar_t* text);
 extern int (*g_region_user_break)();
+
+// The merge works on the growing region's outline only near each region that joins it. Off, every join runs the
+// union of the whole regions, which gives the same regions more slowly; tests compare the two.
+extern bool g_region_local_merge;
