@@ -104,6 +104,7 @@ void GrowingRegion::FreeAll() {
         if (h.alive) ContourFree(&h.c);
     holes_.clear();
     ring_.clear();
+    free_.clear();
     unsettled_.clear();
     first_hole_ = head_ = -1;
     has_outer_ = clean_ = traced_ = false;
@@ -133,10 +134,25 @@ contour_box GrowingRegion::SegmentBoxAt(int i) const {
     return SegmentBox(ring_[i].v, nullptr, ring_[j].v);
 }
 
+// A new item, in the slot of one that went out of the ring when there is one. The grid may still list that slot
+// in cells of its old segment; a search checks each segment's own box, so such a stale listing only costs a look.
 int GrowingRegion::AddItem(const contour_vertex& v) {
-    ring_.push_back({});
-    ring_.back().v = v;
-    return static_cast<int>(ring_.size()) - 1;
+    int i;
+    if (!free_.empty()) {
+        i = free_.back();
+        free_.pop_back();
+        ring_[i] = {};
+    } else {
+        i = static_cast<int>(ring_.size());
+        ring_.push_back({});
+    }
+    ring_[i].v = v;
+    return i;
+}
+
+void GrowingRegion::DropItem(int i) {
+    ring_[i].alive = false;
+    free_.push_back(i);
 }
 
 void GrowingRegion::IndexSegment(int i) {
@@ -148,6 +164,7 @@ void GrowingRegion::IndexSegment(int i) {
 // with well-formed vertex types and no degenerate segment, which the union would remove first.
 void GrowingRegion::BuildRing(const contour& outer) {
     ring_.clear();
+    free_.clear();
     ring_grid_.Reset(CellSizeOf(outer));
     head_ = -1;
     area_ = 0;
@@ -229,11 +246,10 @@ region GrowingRegion::Take(std::vector<hole_state>* states) {
 
 contour GrowingRegion::RunContour(const stretch& s) const {
     std::vector<contour_vertex> v;
-    const int last = LastItem(s.last);
     for (int i = s.first;; i = ring_[i].next) {
         v.push_back(ring_[i].v);
         if (IsMiddle(i)) v.back().flags = ring_[ring_[i].prev].v.flags;  // as a trace gives the middle its arc's
-        if (i == last) break;
+        if (i == s.last_item) break;
     }
     return MakeContour(v);
 }
@@ -562,8 +578,9 @@ join_result GrowingRegion::Join(region* b) {
         const int s = locals_[k];
         near.push_back(ring_[s].v);
         if (IsMiddle(ring_[s].next)) near.push_back(ring_[ring_[s].next].v);
-        const stretch& st = stretches[k];
+        stretch& st = stretches[k];
         if (st.last >= 0) {
+            st.last_item = LastItem(st.last);
             contour_vertex v = ring_[st.first].v;
             v.type = kContourRun;
             v.flags = static_cast<std::int32_t>(runs.size());
@@ -686,8 +703,8 @@ join_result GrowingRegion::Join(region* b) {
             traced_ = true;
         }
         for (int s : locals_) {
-            ring_[s].alive = false;
-            if (IsMiddle(ring_[s].next)) ring_[ring_[s].next].alive = false;
+            if (IsMiddle(ring_[s].next)) DropItem(ring_[s].next);
+            DropItem(s);
         }
         for (size_t r = 0; r < stretch_of_run.size(); ++r) {  // stretches that went into holes
             if (static_cast<int>(r) == unwalked_run) continue;
@@ -698,8 +715,8 @@ join_result GrowingRegion::Join(region* b) {
             if (in_outer) continue;
             const stretch& st = stretches[stretch_of_run[r]];
             for (int i = st.first;; i = ring_[i].next) {
-                ring_[i].alive = false;
-                if (i == LastItem(st.last)) break;
+                DropItem(i);
+                if (i == st.last_item) break;
             }
         }
         int first = -1, tail = -1;
@@ -710,7 +727,7 @@ join_result GrowingRegion::Join(region* b) {
             if (v.type == kContourRun) {
                 const stretch& st = stretches[stretch_of_run[v.flags]];
                 from = st.first;
-                to = LastItem(st.last);
+                to = st.last_item;
             } else {
                 from = to = AddItem(v);
                 fresh.push_back(from);

@@ -97,9 +97,9 @@ private:
         unsigned seen = 0;
     };
     // A stretch of the ring between two segments near the joining region: its first vertex, the start of its last
-    // segment, the local segment it ends at, and its area terms when they were summed.
+    // segment and its last vertex, the local segment it ends at, and its area terms when they were summed.
     struct stretch {
-        int first = -1, last = -1, end_local = -1;
+        int first = -1, last = -1, last_item = -1, end_local = -1;
         double sum = 0;
         bool walked = false;
     };
@@ -117,6 +117,7 @@ private:
     bool Term(int i, double* term) const;
     contour_box SegmentBoxAt(int i) const;
     int AddItem(const contour_vertex& v);
+    void DropItem(int i);
     void IndexSegment(int i);
     void BuildRing(const contour& outer);
     void FreeAll();
@@ -133,6 +134,7 @@ private:
     join_result JoinApart(contour* b_outer);
 
     std::vector<ring_item> ring_;
+    std::vector<int> free_;  // slots of items that went out of the ring
     int head_ = -1;
     double area_ = 0;     // the sum of the ring's area terms
     bool clean_ = false;  // the ring is counter-clockwise and none of its segments degenerate
