@@ -183,6 +183,32 @@ std::vector<Input> RandomHoleyRegions(std::mt19937& rng) {
     return out;
 }
 
+// The 3 x 3 floor plan with something in every room: standing free (it stays a region of its own), against a
+// wall, filling the room to the wall faces, or reaching through a wall into the next room; shuffled together.
+std::vector<Input> FurnishedFloorPlan(unsigned seed) {
+    std::vector<Input> out = FloorPlan(3, nullptr);
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            const double x = i * 4, y = j * 4;
+            switch ((i + 2 * j) % 4) {
+                case 0:
+                    out.push_back({Rect(x + 1, y + 1, x + 2, y + 2)});
+                    break;
+                case 1:
+                    out.push_back({Rect(x + 1, y + 0.15, x + 3, y + 1)});
+                    break;
+                case 2:
+                    out.push_back({Rect(x + 0.15, y + 0.15, x + 3.85, y + 3.85)});
+                    break;
+                default:
+                    out.push_back({Rect(x + 3, y + 1.5, x + 5, y + 2.5)});
+            }
+        }
+    std::mt19937 rng(seed);
+    std::shuffle(out.begin(), out.end(), rng);
+    return out;
+}
+
 std::vector<Case> Cases() {
     std::vector<Case> cases;
     auto add = [&](std::string name, std::vector<Input> regions) { cases.push_back({std::move(name), regions}); };
@@ -213,6 +239,11 @@ std::vector<Case> Cases() {
         {{Rect(4, 4, 5, 5)}, {Rect(0, 0, 10, 10), Reversed(Rect(2, 2, 8, 8))}, {Rect(6, 6, 7, 7)}});
     add("exact duplicates",
         {{Rect(0, 0, 2, 2)}, {Rect(0, 0, 2, 2)}, {Turned(1, 1, 1, 1, 30)}, {Turned(1, 1, 1, 1, 30)}});
+    add("a join swallowing the start vertex",
+        {{Rect(-1, -1, 1, 2)}, {StartingAt(Rect(3, -1, 5, 2), 2)}, {Rect(0, 0, 4, 1)}});
+    add("redundant vertices", {{{{0, 0}, {1, 0}, {2, 0}, {2, 2}, {2, 2}, {0, 2}}},
+                               {Rect(1, 1, 3, 3)},
+                               {Rect(-2, -2, 6, 6), {{-1, -1}, {-1, 5}, {-1, 5}, {3, 5}, {5, 5}, {5, -1}}}});
     add("a region without contours among others", {{Rect(0, 0, 2, 2)}, {}, {Rect(1, 0, 3, 2)}, {}});
     add("turned rectangles", {{Turned(0, 0, 3, 0.2, 30)}, {Turned(0, 0, 3, 0.2, -30)}, {Turned(2, 1, 2, 0.2, 90)}});
     for (unsigned seed = 1; seed <= 6; ++seed) {
@@ -245,6 +276,7 @@ std::vector<Case> Cases() {
     add("two regions whose holes overlap",
         {frame, {Rect(3, 3, 15, 15), Reversed(Rect(4, 4, 9, 9)), Reversed(Rect(10, 10, 14, 14))}});
     add("curved wall across a hole", {frame, {RingSector(6, 6, 4, 180, 270)}, {Column(3, 9, 0.5)}});
+    for (unsigned seed : {1u, 2u}) add("furnished floor plan " + std::to_string(seed), FurnishedFloorPlan(seed));
     for (unsigned seed = 1; seed <= 4; ++seed) {
         std::mt19937 rng(300 + seed);
         add("random regions with holes " + std::to_string(seed), RandomHoleyRegions(rng));
@@ -421,11 +453,9 @@ TEST_F(RegionLocalMerge, AgreesWithWholeRegionUnion) {
         const Outcome whole = Merge(c.regions, false, -1);
         ASSERT_EQ(whole.answer, 0) << c.name;
         const int tests = whole.break_tests;
-        std::vector<int> breaks = {-1, 0, 1, tests / 3, tests / 2, tests - 2};
-        breaks.erase(std::remove_if(breaks.begin() + 1, breaks.end(), [&](int at) { return at < 0 || at >= tests; }),
-                     breaks.end());
-        std::sort(breaks.begin(), breaks.end());
-        breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
+        std::vector<int> breaks = {-1};
+        for (int at = 0; at < tests; at += std::max(1, tests / 8)) breaks.push_back(at);
+        if (tests > 0 && breaks.back() != tests - 1) breaks.push_back(tests - 1);
         for (int at : breaks) {
             const Outcome w = at < 0 ? whole : Merge(c.regions, false, at);
             const Outcome l = Merge(c.regions, true, at);
