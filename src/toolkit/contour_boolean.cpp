@@ -41,6 +41,14 @@ double WrapAngle(double a) {
     return a;
 }
 
+// A direction in which an edge leaves or reaches a node, in 0..2*pi; one a hair short of a full turn is taken as 0
+// (from below), so that it stays equal to a direction 0 within the angle tolerance: an arc leaving eastwards must
+// meet a straight edge leaving eastwards, whichever side of 0 rounding puts its tangent.
+double NodeDirection(double a) {
+    a = WrapAngle(a);
+    return a > kTwoPi - kAngleTolerance ? a - kTwoPi : a;
+}
+
 // The circle through three points, the second lying between the other two; false when they give none.
 bool CircleFrom3Points(const Point& p1, const Point& p2, const Point& p3, double* cx, double* cy, double* r, int* ccw) {
     const ads_point a = {p1.x, p1.y, p1.z}, m = {p2.x, p2.y, p2.z}, b = {p3.x, p3.y, p3.z};
@@ -63,6 +71,7 @@ struct Segment {
     double length = 0;
     double minx = 0, miny = 0, maxx = 0, maxy = 0;  // box widened by the tolerance
     std::int32_t flags = 0;
+    int run = -1;  // a run of the contour taken as one edge: its index; it has no box and is never cut
 
     double Sense() const { return ccw ? 1.0 : -1.0; }
 
@@ -75,8 +84,8 @@ struct Segment {
     }
     // Direction of travel at parameter t, in 0..2*pi.
     double DirectionAt(double t) const {
-        if (!arc) return WrapAngle(std::atan2(p1.y - p0.y, p1.x - p0.x));
-        return WrapAngle(a0 + Sense() * t * sweep + Sense() * kPi / 2);
+        if (!arc) return NodeDirection(std::atan2(p1.y - p0.y, p1.x - p0.x));
+        return NodeDirection(a0 + Sense() * t * sweep + Sense() * kPi / 2);
     }
     // Direction pointing back along the segment from parameter t.
     double ReverseAt(double t) const {
@@ -84,7 +93,7 @@ struct Segment {
             const double d = DirectionAt(t);
             return d > kPi ? d - kPi : d + kPi;
         }
-        return WrapAngle(a0 + Sense() * t * sweep - Sense() * kPi / 2);
+        return NodeDirection(a0 + Sense() * t * sweep - Sense() * kPi / 2);
     }
     // Position of a point along the arc, signed: a point a little before the start gets a small negative value.
     double Fraction(double x, double y) const {
@@ -162,6 +171,47 @@ void ForEachSegment(const contour& c, F f) {
 void Segments(const contour& c, std::vector<Segment>& segments) {
     segments.clear();
     ForEachSegment(c, [&](const Segment& s) { segments.push_back(s); });
+}
+
+// The directions at both ends of a run, from its first and last segments.
+struct RunEnds {
+    Segment first, last;
+};
+
+Segment SegmentOfPoints(const contour_vertex* points, int count) {
+    const Point pm = At(points[1]);
+    return MakeSegment(At(points[0]), count == 3 ? &pm : nullptr, At(points[count - 1]), points[0].flags);
+}
+
+// The segments of a contour some of whose vertices stand for runs: such a vertex starts one edge to the next vertex.
+void SegmentsWithRuns(const contour& c, const std::vector<contour_run>& runs, std::vector<Segment>& segments,
+                      std::vector<RunEnds>& ends) {
+    segments.clear();
+    ends.clear();
+    const int n = c.count;
+    const contour_vertex* v = ContourVertices(c);
+    for (int i = 0; i < n;) {
+        if (v[i].type == kContourRun) {
+            const contour_run& run = runs[v[i].flags];
+            Segment s;
+            s.p0 = At(v[i]);
+            s.p1 = At(v[(i + 1) % n]);
+            s.length = 1;
+            s.minx = s.miny = 1e300;
+            s.maxx = s.maxy = -1e300;
+            s.run = static_cast<int>(ends.size());
+            ends.push_back({SegmentOfPoints(run.first, run.first_count), SegmentOfPoints(run.last, run.last_count)});
+            segments.push_back(s);
+            i += 1;
+        } else if (n > 2 && v[(i + 1) % n].type == kContourArcMiddle) {
+            const Point pm = At(v[(i + 1) % n]);
+            segments.push_back(MakeSegment(At(v[i]), &pm, At(v[(i + 2) % n]), v[i].flags));
+            i += 2;
+        } else {
+            segments.push_back(MakeSegment(At(v[i]), nullptr, At(v[(i + 1) % n]), v[i].flags));
+            i += 1;
+        }
+    }
 }
 
 bool Overlaps(const contour_box& a, const contour_box& b) {
@@ -386,6 +436,7 @@ struct contour_edge {
     int visited;
     std::int32_t flags;
     double cx, cy;  // the arc's centre
+    int run;        // the run the edge stands for, -1 for a piece of a segment
 };
 
 // The newest node of each cell: an open-addressed table of cell keys that keeps its slots from one operation to the
@@ -458,6 +509,10 @@ struct Graph {
     }
 
     bool indexed = false;  // small tables are searched in order, larger ones through cells
+    // A union of a contour with runs checks that the runs cannot change the outcome; unsure when they might.
+    bool checking = false;
+    bool unsure = false;
+    std::vector<RunEnds> run_ends;
     // Working space of the operation kept from call to call.
     std::vector<Segment> sa, sb;
     std::vector<std::pair<int, int>> pairs;
@@ -478,6 +533,8 @@ struct Graph {
         touch = false;
         count_a = 0;
         indexed = false;
+        checking = false;
+        unsure = false;
     }
 
     // The cell of a coordinate: floor(v / cell) without a library call.
@@ -506,9 +563,13 @@ struct Graph {
             indexed = true;
             for (size_t k = 0; k < nodes.size(); ++k) AddToCell(static_cast<int>(k));
         }
+        int near = 0;  // nodes within the tolerance, counted only when checking
         if (!indexed) {
-            for (size_t k = 0; k < nodes.size() && found < 0; ++k)
-                if (Near(nodes[k], p, centre)) found = static_cast<int>(k);
+            for (size_t k = 0; k < nodes.size() && (found < 0 || checking); ++k)
+                if (Near(nodes[k], p, centre)) {
+                    if (found < 0) found = static_cast<int>(k);
+                    ++near;
+                }
         } else {
             // Only the cells that the tolerance square round the point reaches.
             const std::int64_t x0 = CellOf(p.x - system_tolerance), x1 = CellOf(p.x + system_tolerance);
@@ -516,8 +577,17 @@ struct Graph {
             for (std::int64_t gx = x0; gx <= x1; ++gx)
                 for (std::int64_t gy = y0; gy <= y1; ++gy) {
                     for (int k = cell_head.Head(CellKey(gx, gy, centre)); k >= 0; k = cell_next[k])
-                        if ((found < 0 || k < found) && Near(nodes[k], p, centre)) found = k;
+                        if (Near(nodes[k], p, centre)) {
+                            if (found < 0 || k < found) found = k;
+                            ++near;
+                        }
                 }
+        }
+        // Which of several near nodes comes first, and which of two points of the first contour made the node,
+        // depend on where that contour starts, which runs leave open.
+        if (checking && !centre && found >= 0) {
+            const Point& q = nodes[found].point;
+            if (near > 1 || (node_count_between == 0 && (q.x != p.x || q.y != p.y || q.z != p.z))) unsure = true;
         }
         if (found >= 0) {
             if (!centre && found < node_count_between) touch = true;
@@ -541,6 +611,18 @@ void Report(const wchar_t* source) {
     if (g_contour_error) g_contour_error(ERR_FATAL, source, L"Internal error");
 }
 
+// A run as one edge: it leaves its start as its first segment does and arrives as its last segment does.
+void AppendRun(Graph& g, const Segment& x) {
+    const RunEnds& ends = g.run_ends[x.run];
+    const int node = g.Register(x.p0, false);
+    const int start_reference =
+        ends.first.arc ? g.Register({ends.first.cx, ends.first.cy, ends.first.p0.z}, true) : node;
+    const int end_reference = ends.last.arc ? g.Register({ends.last.cx, ends.last.cy, ends.last.p0.z}, true) : node;
+    const int edge = static_cast<int>(g.edges.size());
+    g.records.push_back({node, edge, ends.first.DirectionAt(0), start_reference, 0});
+    g.edges.push_back({node, ends.last.ReverseAt(1), end_reference, ends.last.ccw, 0, 0, 0, 0, 0, x.run});
+}
+
 // Cuts every segment of X at its crossings with Y and appends its pieces as edges, registering their nodes.
 // Answers the number of segments left out because a segment was degenerate.
 int CutPass(Graph& g, const std::vector<Segment>& xs, const std::vector<Segment>& ys, const Candidates& candidates) {
@@ -548,6 +630,10 @@ int CutPass(Graph& g, const std::vector<Segment>& xs, const std::vector<Segment>
     std::vector<double> ts, cuts;
     for (size_t i = 0; i < xs.size(); ++i) {
         const Segment& x = xs[i];
+        if (x.run >= 0) {
+            AppendRun(g, x);
+            continue;
+        }
         bool failed = x.degenerate;
         ts.clear();
         for (int k = candidates.start[i]; k < candidates.start[i + 1]; ++k) {
@@ -577,7 +663,7 @@ int CutPass(Graph& g, const std::vector<Segment>& xs, const std::vector<Segment>
             const int edge = static_cast<int>(g.edges.size());
             const int reference = x.arc ? centre : node;
             g.records.push_back({node, edge, x.DirectionAt(t0), reference, 0});
-            g.edges.push_back({node, x.ReverseAt(t1), reference, x.ccw, x.arc ? 1 : 0, 0, x.flags, x.cx, x.cy});
+            g.edges.push_back({node, x.ReverseAt(t1), reference, x.ccw, x.arc ? 1 : 0, 0, x.flags, x.cx, x.cy, -1});
         }
     }
     return failures;
@@ -630,9 +716,11 @@ void OrderNodes(Graph& g) {
         }
         // Equal neighbours by edge index: edges of the first contour before those of the second.
         for (int i = 0; i + 1 < size; ++i)
-            if (Compare(first[i].direction, first[i].bend, first[i + 1].direction, first[i + 1].bend) == 0 &&
-                first[i].edge > first[i + 1].edge)
-                std::swap(first[i], first[i + 1]);
+            if (Compare(first[i].direction, first[i].bend, first[i + 1].direction, first[i + 1].bend) == 0) {
+                // Edges of the first contour are numbered from where it starts, which runs leave open.
+                if (g.checking && first[i].edge < g.count_a && first[i + 1].edge < g.count_a) g.unsure = true;
+                if (first[i].edge > first[i + 1].edge) std::swap(first[i], first[i + 1]);
+            }
         contour_node& node = g.nodes[n];
         node.first_record = static_cast<int>(g.ordered.size());
         g.ordered.insert(g.ordered.end(), first, first + size);
@@ -668,6 +756,10 @@ void AppendTraced(const Graph& g, int start, contour_list* out) {
         contour_edge& edge = const_cast<contour_edge&>(g.edges[e]);
         edge.visited = 1;
         const Point& p = g.nodes[edge.start_node].point;
+        if (edge.run >= 0) {
+            vertices.push_back({p.x, p.y, p.z, kContourRun, edge.run});
+            continue;
+        }
         vertices.push_back({p.x, p.y, p.z, kContourVertex, edge.flags});
         if (edge.is_arc) {
             const Point& q = g.nodes[g.EndNode(e)].point;
@@ -680,7 +772,10 @@ void AppendTraced(const Graph& g, int start, contour_list* out) {
                 {edge.cx + r * std::cos(a), edge.cy + r * std::sin(a), (p.z + q.z) / 2, kContourArcMiddle, edge.flags});
         }
     }
-    if (e != start) return;
+    if (e != start) {
+        if (g.checking) const_cast<Graph&>(g).unsure = true;
+        return;
+    }
     contour c;
     array_create(&c.data, &c.count, &c.capacity, &c.grow, sizeof(contour_vertex), vertices.data(),
                  static_cast<int>(vertices.size()), static_cast<int>(vertices.size()), 20);
@@ -692,7 +787,7 @@ double CellSize(const std::vector<Segment>& a, const std::vector<Segment>& b) {
     size_t n = 0;
     for (const auto* set : {&a, &b})
         for (const Segment& s : *set)
-            if (!s.degenerate) total += s.length, ++n;
+            if (!s.degenerate && s.run < 0) total += s.length, ++n;
     return std::max(4 * system_tolerance, n ? total / n : 1.0);
 }
 
@@ -788,6 +883,32 @@ int ContourBoolean(contour* a, contour* b, int flags, contour_list* out) {
     return g.touch ? 1 : 0;
 }
 
+bool ContourUnionWithRuns(const contour* a, const std::vector<contour_run>& runs, contour* b, contour_list* out) {
+    Orient(b, false);
+    if (a->count < 2 || b->count < 3) return false;
+    Graph& g = g_work;
+    g.Reset();
+    g.checking = true;
+    SegmentsWithRuns(*a, runs, g.sa, g.run_ends);
+    Segments(*b, g.sb);
+    BuildGraph(g);
+    OrderNodes(g);
+    const int total = static_cast<int>(g.edges.size());
+    const int before = out->count;
+    for (int e = g.count_a; e < total; ++e) {
+        if (g.edges[e].visited) continue;
+        const int s = Successor(g, e);
+        if (s < g.count_a && !g.edges[s].visited) AppendTraced(g, s, out);
+    }
+    bool a_traced = false, b_traced = false, runs_traced = true;
+    for (int e = 0; e < total; ++e) {
+        (e < g.count_a ? a_traced : b_traced) |= g.edges[e].visited != 0;
+        if (g.edges[e].run >= 0 && !g.edges[e].visited) runs_traced = false;
+    }
+    // A contour that tracing took nothing of is judged on the whole contour; so is a run it leaves out.
+    return !g.unsure && out->count > before && a_traced && b_traced && runs_traced;
+}
+
 int ContourIsSimple(const contour* c) {
     if (c->count == 0) return 1;
     Graph& g = g_work;
@@ -827,6 +948,25 @@ void DeleteVertex(contour* c, int index) { array_delete(&c->count, c->data, size
 
 }  // namespace
 
+segment_shape SegmentAreaTerm(const contour_vertex& p0, const contour_vertex* pm, const contour_vertex& p1,
+                              double* term) {
+    if (!pm) {
+        const double dx = p1.x - p0.x, dy = p1.y - p0.y;
+        if (std::fabs(dx) < system_tolerance && std::fabs(dy) < system_tolerance) return segment_shape::too_short;
+        *term = (p1.y + p0.y) * dx / 2;
+        return segment_shape::fine;
+    }
+    double cx, cy, r;
+    int ccw;
+    if (!CircleFrom3Points(At(p0), At(*pm), At(p1), &cx, &cy, &r, &ccw)) return segment_shape::no_circle;
+    const double a0 = std::atan2(p0.y - cy, p0.x - cx), a2 = std::atan2(p1.y - cy, p1.x - cx);
+    const double sweep = WrapAngle((ccw ? 1 : -1) * (a2 - a0));
+    if (sweep * r < system_tolerance) return segment_shape::too_short;
+    const double left = (p1.x - p0.x) * (pm->y - p0.y) - (p1.y - p0.y) * (pm->x - p0.x);
+    *term = (p1.y + p0.y) * (p1.x - p0.x) / 2 + (left > 0 ? 1 : -1) * (r * r / 2) * (sweep - std::sin(sweep));
+    return segment_shape::fine;
+}
+
 unsigned ContourIsClockwise(contour* c) {
     NormaliseTypes(c);
     double sum = 0;
@@ -835,34 +975,29 @@ unsigned ContourIsClockwise(contour* c) {
         const int n = c->count;
         const contour_vertex* v = ContourVertices(*c);
         const int j = (i + 1) % n;
+        double term = 0;
         if (n >= 3 && v[j].type == kContourArcMiddle) {
             const int k = (i + 2) % n;
-            const Point p0 = At(v[i]), pm = At(v[j]), p2 = At(v[k]);
-            double cx, cy, r;
-            int ccw;
-            if (!CircleFrom3Points(p0, pm, p2, &cx, &cy, &r, &ccw)) {
+            const segment_shape shape = SegmentAreaTerm(v[i], &v[j], v[k], &term);
+            if (shape == segment_shape::no_circle) {
                 DeleteVertex(c, j);  // the arc becomes the straight segment it nearly is
                 if (j < i) --i;
                 continue;
             }
-            const double a0 = std::atan2(p0.y - cy, p0.x - cx), a2 = std::atan2(p2.y - cy, p2.x - cx);
-            const double sweep = WrapAngle((ccw ? 1 : -1) * (a2 - a0));
-            if (sweep * r < system_tolerance) {
+            if (shape == segment_shape::too_short) {
                 DeleteVertex(c, std::max(i, j));
                 DeleteVertex(c, std::min(i, j));
                 if (j < i) i = c->count;  // the walk had reached the end
                 continue;
             }
-            const double left = (p2.x - p0.x) * (pm.y - p0.y) - (p2.y - p0.y) * (pm.x - p0.x);
-            sum += (p2.y + p0.y) * (p2.x - p0.x) / 2 + (left > 0 ? 1 : -1) * (r * r / 2) * (sweep - std::sin(sweep));
+            sum += term;
             i += 2;
         } else {
-            const double dx = v[j].x - v[i].x, dy = v[j].y - v[i].y;
-            if (std::fabs(dx) < system_tolerance && std::fabs(dy) < system_tolerance) {
+            if (SegmentAreaTerm(v[i], nullptr, v[j], &term) == segment_shape::too_short) {
                 DeleteVertex(c, i);
                 continue;
             }
-            sum += (v[j].y + v[i].y) * dx / 2;
+            sum += term;
             i += 1;
         }
     }
@@ -892,6 +1027,13 @@ contour_box ContourBox(const contour& c) { return BoxOf(c); }
 
 bool ContourBoxesOverlap(const contour_box& a, const contour_box& b) { return Overlaps(a, b); }
 
+contour_box SegmentBox(const contour_vertex& p0, const contour_vertex* pm, const contour_vertex& p1) {
+    const Point m = pm ? At(*pm) : Point{};
+    const Segment s = MakeSegment(At(p0), pm ? &m : nullptr, At(p1), 0);
+    if (s.degenerate) return {1e300, 1e300, -1e300, -1e300};
+    return {s.minx, s.miny, s.maxx, s.maxy};
+}
+
 int ContourPointInside(const double* point, const contour* c) {
     const contour_box box = ContourBox(*c);  // a point outside is not near the first vertex either
     if (point[0] < box.minx || point[0] > box.maxx || point[1] < box.miny || point[1] > box.maxy) return 0;
@@ -908,6 +1050,13 @@ int PointInsideCleaned(const double* point, contour* cleaned, const contour* ori
     const contour_vertex& first = ContourVertices(*original)[0];
     const double dx = first.x - point[0], dy = first.y - point[1], dz = first.z - point[2];
     if (dx * dx + dy * dy + dz * dz < system_tolerance * system_tolerance) return -1;
+    // A point away from the boundary is inside when the contour winds round it. Clipping the piece to the first
+    // vertex answers the same there, but where the piece meets the contour in one of its vertices or tangentially
+    // the clipping can lose the piece and take a point far outside for inside.
+    std::vector<Segment> segments;
+    Segments(*cleaned, segments);
+    const int side = PointSide(segments, {point[0], point[1], point[2]});
+    if (side >= 0) return side;
     const double piece[6] = {point[0], point[1], point[2], first.x, first.y, first.z};
     contour_list kept;
     ContourListInit(&kept);

@@ -1,6 +1,8 @@
 // Calls between the contour engine and the piece clipping that callers outside them do not use.
 #pragma once
 
+#include <vector>
+
 #include "toolkit/contour.h"
 
 // A minus B; with fallback, a copy of A when they do not meet and A lies outside B.
@@ -16,3 +18,29 @@ struct contour_box {
 };
 contour_box ContourBox(const contour& c);
 bool ContourBoxesOverlap(const contour_box& a, const contour_box& b);
+// The box of one segment (pm an arc's middle, null for a straight segment), widened by the tolerance.
+contour_box SegmentBox(const contour_vertex& p0, const contour_vertex* pm, const contour_vertex& p1);
+
+// How a segment fails to be one: an arc whose three points give no circle, or a segment shorter than the tolerance.
+enum class segment_shape { fine, no_circle, too_short };
+// The segment's term of a contour's signed area (positive sum: clockwise); pm is an arc's middle, null for a
+// straight segment. The term is set only for a fine segment.
+segment_shape SegmentAreaTerm(const contour_vertex& p0, const contour_vertex* pm, const contour_vertex& p1,
+                              double* term);
+
+// A run: a stretch of a contour that the union below takes as one edge, without cutting it or tracing through it.
+// A vertex of type kContourRun stands for it, from that vertex to the next one, with the run's index in its flags;
+// the run leaves as its first segment does and arrives as its last one does (2 points, or 3 for an arc).
+constexpr std::int32_t kContourRun = 4;
+struct contour_run {
+    contour_vertex first[3];
+    int first_count;
+    contour_vertex last[3];
+    int last_count;
+};
+// The union of A, some of whose vertices stand for runs, with B (oriented counter-clockwise first, as the union of
+// whole contours does). The traced contours go to out, a vertex of type kContourRun where a trace followed a run.
+// True when they are what the union of the whole contours gives; false when the runs might change it (a choice
+// that depends on where A starts, a run not traced, nothing traced, or a contour left whole), out then is to be
+// dropped.
+bool ContourUnionWithRuns(const contour* a, const std::vector<contour_run>& runs, contour* b, contour_list* out);

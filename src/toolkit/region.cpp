@@ -9,6 +9,7 @@
 #include "support/err.h"
 #include "support/messages.h"
 #include "toolkit/contour_internal.h"
+#include "toolkit/region_growth.h"
 
 namespace {
 const wchar_t* DictionaryMessage(int number) { return HGetMessage(2, static_cast<short>(number)); }
@@ -103,29 +104,6 @@ int RegionRelation(contour* a, contour* b, int flags, contour_list* out) {
 
 namespace {
 
-// What the merge keeps of each hole of its growing region: the hole's box, and whether orienting it has stopped
-// changing it. Orienting a hole cleans it; once a pass leaves it as it was, every later pass would too, so a
-// settled hole is neither walked again nor copied but carried over to the grown region as it stands.
-struct hole_state {
-    contour_box box;
-    bool settled = false;
-};
-
-// OrientClockwise with the state kept up to date.
-void OrientHole(contour* hole, hole_state* state) {
-    if (!state) {
-        OrientClockwise(hole);
-        return;
-    }
-    if (state->settled) return;
-    static std::vector<contour_vertex> before;  // working space kept from call to call
-    before.assign(ContourVertices(*hole), ContourVertices(*hole) + hole->count);
-    OrientClockwise(hole);
-    state->settled = hole->count == static_cast<int>(before.size()) &&
-                     (before.empty() || std::memcmp(before.data(), hole->data, before.size() * sizeof(before[0])) == 0);
-    state->box = ContourBox(*hole);
-}
-
 contour_box HoleBox(const contour& hole, const hole_state* state) { return state ? state->box : ContourBox(hole); }
 
 // The union of A and B into out. Without states, A and B stay as they are (apart from orientation) and out gets
@@ -196,10 +174,9 @@ void Unite(region* a, std::vector<hole_state>* states, region* b, region_list* o
         OrientClockwise(&ContourListItems(*b)[k]);
         boxes_b.push_back(ContourBox(ContourListItems(*b)[k]));
     }
-    for (int i = 1; i < a->count; ++i) {
+    for (int i = 1; i < a->count && b->count > 1; ++i) {  // holes of A against holes of B
         contour* ha = &ContourListItems(*a)[i];
         OrientHole(ha, state_of(i));
-        if (b->count < 2) continue;
         const contour_box box_a = HoleBox(*ha, state_of(i));
         for (int k = 1; k < b->count; ++k) {
             if (!ContourBoxesOverlap(box_a, boxes_b[k - 1])) continue;
@@ -283,6 +260,31 @@ contour_box OuterBox(const region& r) {
 
 }  // namespace
 
+namespace {
+
+// Unites the growing region with b, near b when it can. Answers whether they joined.
+bool JoinGrowing(GrowingRegion* growing, std::vector<hole_state>* states, region* b) {
+    if (g_region_local_merge) {
+        const join_result result = growing->Join(b);
+        if (result != join_result::unsure) return result == join_result::joined;
+    }
+    region current = growing->Take(states);
+    region_list joined;
+    RegionListInit(&joined);
+    Unite(&current, states, b, &joined);
+    const bool one = joined.count == 1;
+    if (one) {
+        RegionFree(&current);
+        current = RegionListItems(joined)[0];
+        joined.count = 0;
+    }
+    RegionListFree(&joined);
+    growing->Start(&current, *states);
+    return one;
+}
+
+}  // namespace
+
 int RegionListMerge(region_list* in, region_list* out) {
     const int total = in->count;
     PrintPercent(kMsgMergeStart, total, in->count);
@@ -296,36 +298,35 @@ int RegionListMerge(region_list* in, region_list* out) {
     }
     if (total < 2) boxes.assign(in->count, contour_box{});
     std::vector<hole_state> states;  // of the contours of the region being grown
+    GrowingRegion growing;
     while (in->count > 0) {
         region current = RegionListItems(*in)[in->count - 1];
         contour_box current_box = boxes.back();
         --in->count;
         boxes.pop_back();
         states.clear();
+        growing.Start(&current, states);
         for (int k = in->count - 1; k >= 0;) {
-            region_list joined;
-            RegionListInit(&joined);
-            if (ContourBoxesOverlap(current_box, boxes[k])) Unite(&current, &states, &RegionListItems(*in)[k], &joined);
-            if (joined.count == 1) {
+            const bool joined =
+                ContourBoxesOverlap(current_box, boxes[k]) && JoinGrowing(&growing, &states, &RegionListItems(*in)[k]);
+            if (joined) {
                 RegionFree(&RegionListItems(*in)[k]);
                 array_delete(&in->count, in->data, sizeof(region), k);
                 boxes.erase(boxes.begin() + k);
-                RegionFree(&current);
-                current = RegionListItems(joined)[0];
-                current_box = OuterBox(current);
-                joined.count = 0;
+                current_box = growing.Box();
                 PrintPercent(kMsgMergeStep, total, in->count);
                 k = in->count - 1;  // regions passed over so far may meet the grown region
             } else {
                 --k;
             }
-            RegionListFree(&joined);
             if (g_region_user_break && g_region_user_break()) {
-                array_add(&in->count, &in->capacity, in->grow, &in->data, sizeof(region), &current);
+                region taken = growing.Take(&states);
+                array_add(&in->count, &in->capacity, in->grow, &in->data, sizeof(region), &taken);
                 return -1;
             }
         }
-        array_add(&out->count, &out->capacity, out->grow, &out->data, sizeof(region), &current);
+        region finished = growing.Take(&states);
+        array_add(&out->count, &out->capacity, out->grow, &out->data, sizeof(region), &finished);
     }
     PrintMessage(kMsgMergeDone, nullptr);
     return 0;

@@ -1,0 +1,738 @@
+// The region a merge grows, united with each joining region near that region only.
+//
+// A join cuts out of the ring the segments near the joining region B and hands them to the contour engine with the
+// stretches of the ring between them, each stretch standing as one edge that is neither cut nor traced through.
+// The traced contours come back with those stretches in them; the stretches are spliced back into the ring, so a
+// join costs what happens near B, not the length of the whole outline. The holes likewise: only those near B, and
+// those that still have to be oriented, are looked at.
+#include "toolkit/region_growth.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+#include "support/plan_geometry.h"
+#include "support/vector_math.h"
+
+namespace {
+
+constexpr std::int64_t kLabelStep = std::int64_t{1} << 32;
+constexpr double kMaxCells = 4096;  // a box reaching more cells than this is searched by whole-region union
+
+bool SamePoint(const contour_vertex& a, const contour_vertex& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+contour_box Widened(contour_box b, double d) { return {b.minx - d, b.miny - d, b.maxx + d, b.maxy + d}; }
+
+contour_box Joined(const contour_box& a, const contour_box& b) {
+    return {std::min(a.minx, b.minx), std::min(a.miny, b.miny), std::max(a.maxx, b.maxx), std::max(a.maxy, b.maxy)};
+}
+
+contour MakeContour(const std::vector<contour_vertex>& v) {
+    contour c;
+    const int n = static_cast<int>(v.size());
+    array_create(&c.data, &c.count, &c.capacity, &c.grow, sizeof(contour_vertex), v.data(), n, n, 20);
+    return c;
+}
+
+double CellSizeOf(const contour& c) {
+    const contour_vertex* v = ContourVertices(c);
+    double total = 0;
+    for (int i = 0; i < c.count; ++i) {
+        const contour_vertex& w = v[(i + 1) % c.count];
+        total += std::hypot(w.x - v[i].x, w.y - v[i].y);
+    }
+    return std::max(100 * system_tolerance, c.count ? total / c.count : 1.0);
+}
+
+}  // namespace
+
+void OrientHole(contour* hole, hole_state* state) {
+    auto orient = [](contour* c) {
+        if (!ContourIsClockwise(c)) ContourReverse(c);
+    };
+    if (!state) {
+        orient(hole);
+        return;
+    }
+    if (state->settled) return;
+    static std::vector<contour_vertex> before;  // working space kept from call to call
+    before.assign(ContourVertices(*hole), ContourVertices(*hole) + hole->count);
+    orient(hole);
+    state->settled = hole->count == static_cast<int>(before.size()) &&
+                     (before.empty() || std::memcmp(before.data(), hole->data, before.size() * sizeof(before[0])) == 0);
+    state->box = ContourBox(*hole);
+}
+
+void CellGrid::Reset(double cell) {
+    cell_ = cell;
+    cells_.clear();
+    oversized_.clear();
+}
+
+template <typename F>
+void CellGrid::ForCells(const contour_box& box, F f) const {
+    if (box.minx > box.maxx || box.miny > box.maxy) return;
+    const double x0 = std::floor(box.minx / cell_), x1 = std::floor(box.maxx / cell_);
+    const double y0 = std::floor(box.miny / cell_), y1 = std::floor(box.maxy / cell_);
+    for (double x = x0; x <= x1; ++x)
+        for (double y = y0; y <= y1; ++y)
+            f((static_cast<std::uint64_t>(static_cast<std::uint32_t>(static_cast<std::int64_t>(x))) << 32) |
+              static_cast<std::uint32_t>(static_cast<std::int64_t>(y)));
+}
+
+bool CellGrid::Reaches(const contour_box& box) const {
+    if (box.minx > box.maxx || box.miny > box.maxy) return true;
+    const double nx = std::floor(box.maxx / cell_) - std::floor(box.minx / cell_) + 1;
+    const double ny = std::floor(box.maxy / cell_) - std::floor(box.miny / cell_) + 1;
+    return nx * ny <= kMaxCells && std::fabs(box.minx / cell_) < 1e15 && std::fabs(box.maxx / cell_) < 1e15 &&
+           std::fabs(box.miny / cell_) < 1e15 && std::fabs(box.maxy / cell_) < 1e15;
+}
+
+void CellGrid::Insert(const contour_box& box, int index) {
+    if (!Reaches(box)) {
+        oversized_.push_back(index);
+        return;
+    }
+    ForCells(box, [&](std::uint64_t key) { cells_[key].push_back(index); });
+}
+
+GrowingRegion::~GrowingRegion() { FreeAll(); }
+
+void GrowingRegion::FreeAll() {
+    for (hole_record& h : holes_)
+        if (h.alive) ContourFree(&h.c);
+    holes_.clear();
+    ring_.clear();
+    unsettled_.clear();
+    first_hole_ = head_ = -1;
+    has_outer_ = clean_ = traced_ = false;
+    area_ = 0;
+}
+
+int GrowingRegion::SegmentEnd(int i) const {
+    const int j = ring_[i].next;
+    return IsMiddle(j) ? ring_[j].next : j;
+}
+
+int GrowingRegion::LastItem(int segment_start) const {
+    const int j = ring_[segment_start].next;
+    return IsMiddle(j) ? j : segment_start;
+}
+
+bool GrowingRegion::Term(int i, double* term) const {
+    const int j = ring_[i].next;
+    if (IsMiddle(j))
+        return SegmentAreaTerm(ring_[i].v, &ring_[j].v, ring_[ring_[j].next].v, term) == segment_shape::fine;
+    return SegmentAreaTerm(ring_[i].v, nullptr, ring_[j].v, term) == segment_shape::fine;
+}
+
+contour_box GrowingRegion::SegmentBoxAt(int i) const {
+    const int j = ring_[i].next;
+    if (IsMiddle(j)) return SegmentBox(ring_[i].v, &ring_[j].v, ring_[ring_[j].next].v);
+    return SegmentBox(ring_[i].v, nullptr, ring_[j].v);
+}
+
+int GrowingRegion::AddItem(const contour_vertex& v) {
+    ring_.push_back({});
+    ring_.back().v = v;
+    return static_cast<int>(ring_.size()) - 1;
+}
+
+void GrowingRegion::IndexSegment(int i) {
+    ring_[i].box = SegmentBoxAt(i);
+    ring_grid_.Insert(ring_[i].box, i);
+}
+
+// The ring of an outer boundary. It serves joins only when the union would take it as it is: counter-clockwise,
+// with well-formed vertex types and no degenerate segment, which the union would remove first.
+void GrowingRegion::BuildRing(const contour& outer) {
+    ring_.clear();
+    ring_grid_.Reset(CellSizeOf(outer));
+    head_ = -1;
+    area_ = 0;
+    const int n = outer.count;
+    const contour_vertex* v = ContourVertices(outer);
+    clean_ = n >= 3;
+    for (int i = 0; i < n; ++i) {
+        if (v[i].type != kContourVertex && v[i].type != kContourArcMiddle) clean_ = false;
+        if (v[i].type == kContourArcMiddle && (i == 0 || v[i - 1].type == kContourArcMiddle)) clean_ = false;
+        const int item = AddItem(v[i]);
+        ring_[item].prev = (i + n - 1) % n;
+        ring_[item].next = (i + 1) % n;
+    }
+    if (n > 0) head_ = 0;
+    if (!clean_) return;
+    for (int i = 0; i < n; ++i) {
+        if (IsMiddle(i)) continue;
+        double term = 0;
+        if (!Term(i, &term)) clean_ = false;
+        area_ += term;
+        IndexSegment(i);
+    }
+    if (area_ > system_tolerance) clean_ = false;
+}
+
+void GrowingRegion::Start(region* r, const std::vector<hole_state>& states) {
+    FreeAll();
+    has_outer_ = r->count > 0;
+    if (has_outer_) {
+        contour& outer = ContourListItems(*r)[0];
+        box_ = ContourBox(outer);
+        hole_grid_.Reset(CellSizeOf(outer));
+        BuildRing(outer);
+        ContourFree(&outer);
+    }
+    for (int i = 1; i < r->count; ++i) {
+        hole_record h;
+        h.c = ContourListItems(*r)[i];
+        if (static_cast<size_t>(i) < states.size()) h.state = states[i];
+        h.label = i * kLabelStep;
+        h.prev = i - 2;
+        h.next = i < r->count - 1 ? i : -1;
+        holes_.push_back(h);
+        const int index = i - 1;
+        if (h.state.settled && h.c.count >= 3)
+            hole_grid_.Insert(h.state.box, index);
+        else
+            unsettled_.push_back(index);
+    }
+    first_hole_ = holes_.empty() ? -1 : 0;
+    array_free(&r->count, &r->capacity, &r->data);
+}
+
+region GrowingRegion::Take(std::vector<hole_state>* states) {
+    region r;
+    ContourListInit(&r);
+    states->clear();
+    if (has_outer_) {
+        std::vector<contour_vertex> v;
+        if (head_ >= 0) {
+            int i = head_;
+            do {
+                v.push_back(ring_[i].v);
+                i = ring_[i].next;
+            } while (i != head_);
+        }
+        contour outer = MakeContour(v);
+        ContourListAdd(&r, &outer);
+        states->push_back({});
+    }
+    for (int h = first_hole_; h >= 0; h = holes_[h].next) {
+        ContourListAdd(&r, &holes_[h].c);
+        holes_[h].alive = false;
+        states->push_back(holes_[h].state);
+    }
+    FreeAll();
+    return r;
+}
+
+contour GrowingRegion::RunContour(const stretch& s) const {
+    std::vector<contour_vertex> v;
+    const int last = LastItem(s.last);
+    for (int i = s.first;; i = ring_[i].next) {
+        v.push_back(ring_[i].v);
+        if (IsMiddle(i)) v.back().flags = ring_[ring_[i].prev].v.flags;  // as a trace gives the middle its arc's
+        if (i == last) break;
+    }
+    return MakeContour(v);
+}
+
+// Walks the stretches after the segments near B, all at once a step each, until one is left: that one (the long
+// way round, as a rule) is not walked, its area terms are what the others leave of the ring's. False when a
+// segment turns out degenerate.
+bool GrowingRegion::WalkStretches(std::vector<stretch>& stretches, int* unwalked) {
+    auto local_of = [&](int i) { return ring_[i].seen == stamp_ ? ring_[i].local : -1; };
+    std::vector<int> active, position;
+    for (size_t k = 0; k < stretches.size(); ++k) {
+        stretch& s = stretches[k];
+        s.end_local = local_of(s.first);
+        s.walked = s.end_local >= 0;
+        if (!s.walked) active.push_back(static_cast<int>(k));
+        position.push_back(s.first);
+    }
+    while (active.size() > 1) {
+        for (size_t a = 0; a < active.size() && active.size() > 1;) {
+            stretch& s = stretches[active[a]];
+            const int at = position[active[a]];
+            double term = 0;
+            if (!Term(at, &term)) return false;
+            s.sum += term;
+            s.last = at;
+            position[active[a]] = SegmentEnd(at);
+            s.end_local = local_of(position[active[a]]);
+            if (s.end_local >= 0) {
+                s.walked = true;
+                active.erase(active.begin() + static_cast<std::ptrdiff_t>(a));
+            } else {
+                ++a;
+            }
+        }
+    }
+    *unwalked = active.empty() ? -1 : active[0];
+    if (active.empty()) return true;
+    // It ends at the one segment near B that no other stretch ends at.
+    std::vector<char> taken(locals_.size(), 0);
+    double rest = area_;
+    for (size_t k = 0; k < stretches.size(); ++k) {
+        double term = 0;
+        if (!Term(locals_[k], &term)) return false;
+        rest -= term;
+        if (stretches[k].walked) {
+            taken[stretches[k].end_local] = 1;
+            rest -= stretches[k].sum;
+        }
+    }
+    stretch& s = stretches[active[0]];
+    const auto free = std::find(taken.begin(), taken.end(), 0);
+    if (free == taken.end()) return false;
+    s.end_local = static_cast<int>(free - taken.begin());
+    int last = ring_[locals_[s.end_local]].prev;
+    if (IsMiddle(last)) last = ring_[last].prev;
+    s.last = last;
+    s.sum = rest;
+    return true;
+}
+
+void GrowingRegion::Relabel() {
+    std::int64_t label = 0;
+    for (int h = first_hole_; h >= 0; h = holes_[h].next) holes_[h].label = label += kLabelStep;
+}
+
+void GrowingRegion::AddHoleFirst(const std::vector<contour>& added) {
+    const std::int64_t count = static_cast<std::int64_t>(added.size());
+    if (first_hole_ >= 0 && holes_[first_hole_].label < LLONG_MIN / 2) Relabel();
+    const std::int64_t first = first_hole_ >= 0 ? holes_[first_hole_].label : 0;
+    for (std::int64_t j = count - 1; j >= 0; --j) {
+        hole_record h;
+        h.c = added[j];
+        h.label = first - (count - j) * kLabelStep;
+        h.next = first_hole_;
+        holes_.push_back(h);
+        const int index = static_cast<int>(holes_.size()) - 1;
+        if (first_hole_ >= 0) holes_[first_hole_].prev = index;
+        first_hole_ = index;
+        unsettled_.push_back(index);
+    }
+}
+
+void GrowingRegion::ReplaceHole(int h, const contour_list& pieces) {
+    const int m = pieces.count;
+    const int next = holes_[h].next;
+    auto spacing = [&] {
+        const std::int64_t upper = next >= 0 ? holes_[next].label : holes_[h].label + (m + 1) * kLabelStep;
+        return (upper - holes_[h].label) / (m + 1);
+    };
+    if (m > 0 && spacing() < 1) Relabel();
+    const std::int64_t step = spacing(), base = holes_[h].label;
+    int before = holes_[h].prev;
+    for (int j = 0; j < m; ++j) {
+        hole_record piece;
+        piece.c = ContourListItems(pieces)[j];
+        piece.label = base + j * step;
+        piece.prev = before;
+        holes_.push_back(piece);
+        const int index = static_cast<int>(holes_.size()) - 1;
+        if (before >= 0)
+            holes_[before].next = index;
+        else
+            first_hole_ = index;
+        before = index;
+        unsettled_.push_back(index);
+    }
+    holes_[h].prev = before;  // the pieces stand where the hole stood
+    RemoveHole(h);
+}
+
+void GrowingRegion::RemoveHole(int h) {
+    hole_record& rec = holes_[h];
+    if (rec.prev >= 0)
+        holes_[rec.prev].next = rec.next;
+    else
+        first_hole_ = rec.next;
+    if (rec.next >= 0) holes_[rec.next].prev = rec.prev;
+    rec.alive = false;
+    ContourFree(&rec.c);
+}
+
+// The holes of the region against B's outer boundary, as the union of the whole regions takes them: those near B,
+// and those not yet settled, in their order. True when B lies in a hole (nothing is to change but the holes'
+// orientation); else outcomes tells what becomes of each hole that B reaches.
+bool GrowingRegion::UniteHoles(contour* b_outer, std::vector<hole_outcome>* outcomes) {
+    const contour_box box_b = ContourBox(*b_outer);
+    ++stamp_;
+    std::vector<int> candidates;
+    auto consider = [&](int h) {
+        if (!holes_[h].alive || holes_[h].seen == stamp_) return;
+        holes_[h].seen = stamp_;
+        candidates.push_back(h);
+    };
+    for (int h : unsettled_) consider(h);
+    hole_grid_.Query(
+        box_b, [&](int h) { return holes_[h].alive; }, consider);
+    std::sort(candidates.begin(), candidates.end(), [&](int a, int c) { return holes_[a].label < holes_[c].label; });
+    bool nested = false;
+    for (int h : candidates) {
+        hole_record& rec = holes_[h];
+        const bool was_settled = rec.state.settled;
+        OrientHole(&rec.c, &rec.state);
+        if (rec.state.settled && !was_settled && rec.c.count >= 3) hole_grid_.Insert(rec.state.box, h);
+        if (rec.c.count >= 3 && !ContourBoxesOverlap(rec.state.box, box_b)) continue;
+        rec.state.settled = false;
+        hole_outcome o{h, 0, {}};
+        ContourListInit(&o.pieces);
+        o.relation = RegionRelation(&rec.c, b_outer, 1, &o.pieces);
+        outcomes->push_back(o);
+        if (o.relation == 3) {
+            nested = true;
+            break;
+        }
+    }
+    for (int h : candidates) unsettled_.push_back(h);
+    if (nested) {
+        for (hole_outcome& o : *outcomes) ContourListFree(&o.pieces);
+        outcomes->clear();
+        KeepUnsettled();
+    }
+    return nested;
+}
+
+// A hole that B crosses gives way to its pieces outside B; one that lies inside B goes.
+void GrowingRegion::ApplyHoles(std::vector<hole_outcome>& outcomes) {
+    for (hole_outcome& o : outcomes) {
+        if (o.relation == 0) {
+            ReplaceHole(o.hole, o.pieces);
+            array_free(&o.pieces.count, &o.pieces.capacity, &o.pieces.data);
+            continue;
+        }
+        if (o.relation == 2) RemoveHole(o.hole);
+        ContourListFree(&o.pieces);
+    }
+    KeepUnsettled();
+}
+
+void GrowingRegion::KeepUnsettled() {
+    std::vector<int> still;
+    for (int h : unsettled_)
+        if (holes_[h].alive && (!holes_[h].state.settled || holes_[h].c.count < 3)) still.push_back(h);
+    std::sort(still.begin(), still.end());
+    still.erase(std::unique(still.begin(), still.end()), still.end());
+    unsettled_.swap(still);
+}
+
+// Where a point lies against the ring: 1 inside, 0 outside, -1 when a ray from it passes too close to a vertex or
+// touches an arc in each of the four directions tried. The point lies well away from every segment.
+int GrowingRegion::RingSide(const contour_vertex& p) {
+    struct direction {
+        int axis;      // 0: along x, 1: along y
+        double sign;   // +1 or -1
+        double reach;  // how far the box of the ring lies that way
+    };
+    direction directions[4] = {
+        {0, 1, box_.maxx - p.x}, {0, -1, p.x - box_.minx}, {1, 1, box_.maxy - p.y}, {1, -1, p.y - box_.miny}};
+    std::sort(std::begin(directions), std::end(directions),
+              [](const direction& a, const direction& b) { return a.reach < b.reach; });
+    const double eps = 1e-9 * std::max({1.0, std::fabs(p.x), std::fabs(p.y)});
+    for (const direction& d : directions) {
+        if (d.reach < 0) return 0;  // outside the box
+        // (u, v): u along the ray from p, v across it.
+        auto u_of = [&](const contour_vertex& q) { return d.sign * (d.axis == 0 ? q.x - p.x : q.y - p.y); };
+        auto v_of = [&](const contour_vertex& q) { return d.axis == 0 ? q.y - p.y : q.x - p.x; };
+        contour_box ray{p.x, p.y, p.x, p.y};
+        (d.axis == 0 ? (d.sign > 0 ? ray.maxx : ray.minx) : (d.sign > 0 ? ray.maxy : ray.miny)) +=
+            d.sign * (d.reach + 1);
+        if (!ring_grid_.Reaches(ray)) continue;
+        ++stamp_;
+        bool degenerate = false;
+        int crossings = 0;
+        ring_grid_.Query(
+            ray, [&](int i) { return ring_[i].alive; },
+            [&](int i) {
+                ring_item& item = ring_[i];
+                if (degenerate || item.seen == stamp_ || IsMiddle(i)) return;
+                item.seen = stamp_;
+                if (!ContourBoxesOverlap(item.box, ray)) return;
+                const int j = ring_[i].next;
+                const contour_vertex& a = item.v;
+                const contour_vertex& b = IsMiddle(j) ? ring_[ring_[j].next].v : ring_[j].v;
+                const double va = v_of(a), vb = v_of(b);
+                if (std::fabs(va) < eps || std::fabs(vb) < eps) {
+                    degenerate = true;
+                    return;
+                }
+                if (!IsMiddle(j)) {
+                    if ((va > 0) != (vb > 0) && u_of(a) + (0 - va) * (u_of(b) - u_of(a)) / (vb - va) > 0) ++crossings;
+                    return;
+                }
+                const contour_vertex& m = ring_[j].v;
+                const ads_point p1 = {a.x, a.y, 0}, p2 = {m.x, m.y, 0}, p3 = {b.x, b.y, 0};
+                ads_point centre;
+                double r, a1, a2, a3;
+                int ccw;
+                if (CircleFrom3Points(p1, p2, p3, centre, r, a1, a2, a3, ccw) != 0) {
+                    degenerate = true;
+                    return;
+                }
+                const contour_vertex c{centre[0], centre[1], 0, 0, 0};
+                const double vc = v_of(c), uc = u_of(c);
+                if (std::fabs(std::fabs(vc) - r) < eps) {
+                    degenerate = true;  // the ray touches the circle
+                    return;
+                }
+                if (std::fabs(vc) > r) return;
+                const double half = std::sqrt(r * r - vc * vc);
+                const double side_m = (b.x - a.x) * (m.y - a.y) - (b.y - a.y) * (m.x - a.x);
+                for (double u : {uc - half, uc + half}) {
+                    if (u <= 0) continue;
+                    // The crossing point back in x and y; it is on the arc when it lies on the middle's side of the
+                    // chord.
+                    const double px = d.axis == 0 ? p.x + d.sign * u : p.x;
+                    const double py = d.axis == 0 ? p.y : p.y + d.sign * u;
+                    const double side = (b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x);
+                    if ((side > 0) == (side_m > 0)) ++crossings;
+                }
+            });
+        if (!degenerate) return crossings % 2;
+    }
+    return -1;
+}
+
+// B lies apart from the ring: outside it, the regions stay apart; inside it, only the holes can change.
+join_result GrowingRegion::JoinApart(contour* b_outer) {
+    contour b_copy;
+    ContourCopy(b_outer, &b_copy);
+    if (ContourIsClockwise(&b_copy)) ContourReverse(&b_copy);
+    const int side = b_copy.count >= 3 ? RingSide(ContourVertices(b_copy)[0]) : -1;
+    if (side < 0) {
+        ContourFree(&b_copy);
+        return join_result::unsure;
+    }
+    std::vector<hole_outcome> outcomes;
+    if (side == 0 || UniteHoles(&b_copy, &outcomes)) {
+        ContourFree(b_outer);
+        *b_outer = b_copy;
+        return join_result::refused;
+    }
+    ApplyHoles(outcomes);
+    ContourFree(&b_copy);
+    return join_result::joined;
+}
+
+join_result GrowingRegion::Join(region* b) {
+    if (!clean_ || b->count != 1) return join_result::unsure;
+    contour* outer_b = &ContourListItems(*b)[0];
+    const contour_box query = Widened(ContourBox(*outer_b), 10 * system_tolerance);
+    if (!ring_grid_.Reaches(query) || !hole_grid_.Reaches(query)) return join_result::unsure;
+
+    // The segments of the ring near B, and the stretches of the ring between them.
+    ++stamp_;
+    locals_.clear();
+    ring_grid_.Query(
+        query, [&](int i) { return ring_[i].alive; },
+        [&](int i) {
+            ring_item& item = ring_[i];
+            if (item.seen == stamp_) return;
+            item.seen = stamp_;
+            item.local = -1;
+            if (!ContourBoxesOverlap(item.box, query)) return;
+            item.local = static_cast<int>(locals_.size());
+            locals_.push_back(i);
+        });
+    if (locals_.empty()) return JoinApart(outer_b);
+    std::vector<stretch> stretches(locals_.size());
+    for (size_t k = 0; k < locals_.size(); ++k) stretches[k].first = SegmentEnd(locals_[k]);
+    int unwalked = -1;
+    if (!WalkStretches(stretches, &unwalked)) return join_result::unsure;
+
+    // The ring as the engine sees it, from the first segment near B round: those segments, and a run for each
+    // stretch between them.
+    std::vector<contour_vertex> near;
+    std::vector<contour_run> runs;
+    std::vector<int> stretch_of_run;
+    auto segment_points = [&](int start, contour_vertex* points, int* count) {
+        points[0] = ring_[start].v;
+        const int j = ring_[start].next;
+        *count = IsMiddle(j) ? 3 : 2;
+        points[1] = ring_[j].v;
+        if (*count == 3) points[2] = ring_[ring_[j].next].v;
+    };
+    size_t taken = 0;
+    int k = 0;
+    do {
+        const int s = locals_[k];
+        near.push_back(ring_[s].v);
+        if (IsMiddle(ring_[s].next)) near.push_back(ring_[ring_[s].next].v);
+        const stretch& st = stretches[k];
+        if (st.last >= 0) {
+            contour_vertex v = ring_[st.first].v;
+            v.type = kContourRun;
+            v.flags = static_cast<std::int32_t>(runs.size());
+            near.push_back(v);
+            contour_run run;
+            segment_points(st.first, run.first, &run.first_count);
+            segment_points(st.last, run.last, &run.last_count);
+            runs.push_back(run);
+            stretch_of_run.push_back(k);
+        }
+        k = st.end_local;
+        ++taken;
+    } while (k != 0 && k >= 0 && taken <= locals_.size());
+    if (k != 0 || taken != locals_.size()) return join_result::unsure;
+
+    contour near_contour = MakeContour(near);
+    contour b_copy;
+    ContourCopy(outer_b, &b_copy);
+    contour_list traced;
+    ContourListInit(&traced);
+    const bool sure = ContourUnionWithRuns(&near_contour, runs, &b_copy, &traced);
+    ContourFree(&near_contour);
+    auto give_up = [&] {
+        ContourListFree(&traced);
+        ContourFree(&b_copy);
+        return join_result::unsure;
+    };
+    if (!sure) return give_up();
+
+    // Each run must start and end where its stretch does; the contour that holds the stretch not walked stays a
+    // ring, the others become contours.
+    const int unwalked_run = unwalked < 0
+                                 ? -1
+                                 : static_cast<int>(std::find(stretch_of_run.begin(), stretch_of_run.end(), unwalked) -
+                                                    stretch_of_run.begin());
+    int big = -1;
+    std::vector<char> has_runs(traced.count, 0);
+    for (int c = 0; c < traced.count; ++c) {
+        const contour& tc = ContourListItems(traced)[c];
+        const contour_vertex* v = ContourVertices(tc);
+        for (int i = 0; i < tc.count; ++i) {
+            if (v[i].type != kContourRun) continue;
+            has_runs[c] = 1;
+            const stretch& st = stretches[stretch_of_run[v[i].flags]];
+            if (!SamePoint(v[i], ring_[st.first].v) ||
+                !SamePoint(v[(i + 1) % tc.count], ring_[locals_[st.end_local]].v))
+                return give_up();
+            if (v[i].flags == unwalked_run) big = c;
+        }
+    }
+    for (int c = 0; c < traced.count; ++c) {
+        if (!has_runs[c] || c == big) continue;
+        contour& tc = ContourListItems(traced)[c];
+        std::vector<contour_vertex> whole;
+        for (int i = 0; i < tc.count; ++i) {
+            const contour_vertex& v = ContourVertices(tc)[i];
+            if (v.type != kContourRun) {
+                whole.push_back(v);
+                continue;
+            }
+            contour run = RunContour(stretches[stretch_of_run[v.flags]]);
+            whole.insert(whole.end(), ContourVertices(run), ContourVertices(run) + run.count);
+            ContourFree(&run);
+        }
+        ContourFree(&tc);
+        tc = MakeContour(whole);
+    }
+
+    // The outer boundary of the union: the first contour that is not clockwise. The one still holding a stretch
+    // is summed from the ring's area and the stretches walked.
+    double big_area = 0;
+    int outer = -1;
+    for (int c = 0; c < traced.count && outer < 0; ++c) {
+        contour& tc = ContourListItems(traced)[c];
+        if (c != big) {
+            if (!ContourIsClockwise(&tc)) outer = c;
+            continue;
+        }
+        const contour_vertex* v = ContourVertices(tc);
+        const int n = tc.count;
+        for (int i = 0; i < n; ++i) {
+            if (v[i].type == kContourRun) {
+                big_area += stretches[stretch_of_run[v[i].flags]].sum;
+                continue;
+            }
+            if (v[i].type == kContourArcMiddle) continue;
+            const contour_vertex* middle = v[(i + 1) % n].type == kContourArcMiddle ? &v[(i + 1) % n] : nullptr;
+            double term = 0;
+            if (SegmentAreaTerm(v[i], middle, v[(i + (middle ? 2 : 1)) % n], &term) != segment_shape::fine)
+                return give_up();
+            big_area += term;
+        }
+        if (big_area > system_tolerance) return give_up();  // the long way round closes a hole
+        outer = c;
+    }
+    if (outer < 0 || (big >= 0 && outer != big)) return give_up();
+    if (outer > 0) std::swap(ContourListItems(traced)[0], ContourListItems(traced)[outer]);
+
+    std::vector<hole_outcome> outcomes;
+    if (UniteHoles(&b_copy, &outcomes)) {  // B lies in a hole: the regions stay apart
+        ContourListFree(&traced);
+        ContourFree(outer_b);
+        *outer_b = b_copy;
+        return join_result::refused;
+    }
+    ApplyHoles(outcomes);
+    AddHoleFirst(std::vector<contour>(ContourListItems(traced) + 1, ContourListItems(traced) + traced.count));
+
+    // The outer boundary: the stretches it holds spliced with the new vertices, or a ring anew.
+    contour& new_outer = ContourListItems(traced)[0];
+    if (big < 0) {
+        BuildRing(new_outer);
+        traced_ = true;
+    } else {
+        if (!traced_) {  // the union traces the whole outline, each arc middle taking its arc's flags
+            for (int i = head_;;) {
+                if (IsMiddle(i)) ring_[i].v.flags = ring_[ring_[i].prev].v.flags;
+                if ((i = ring_[i].next) == head_) break;
+            }
+            traced_ = true;
+        }
+        for (int s : locals_) {
+            ring_[s].alive = false;
+            if (IsMiddle(ring_[s].next)) ring_[ring_[s].next].alive = false;
+        }
+        for (size_t r = 0; r < stretch_of_run.size(); ++r) {  // stretches that went into holes
+            if (static_cast<int>(r) == unwalked_run) continue;
+            const contour_vertex* v = ContourVertices(new_outer);
+            bool in_outer = false;
+            for (int i = 0; i < new_outer.count && !in_outer; ++i)
+                in_outer = v[i].type == kContourRun && v[i].flags == static_cast<int>(r);
+            if (in_outer) continue;
+            const stretch& st = stretches[stretch_of_run[r]];
+            for (int i = st.first;; i = ring_[i].next) {
+                ring_[i].alive = false;
+                if (i == LastItem(st.last)) break;
+            }
+        }
+        int first = -1, tail = -1;
+        std::vector<int> fresh;
+        for (int i = 0; i < new_outer.count; ++i) {
+            const contour_vertex v = ContourVertices(new_outer)[i];
+            int from, to;
+            if (v.type == kContourRun) {
+                const stretch& st = stretches[stretch_of_run[v.flags]];
+                from = st.first;
+                to = LastItem(st.last);
+            } else {
+                from = to = AddItem(v);
+                fresh.push_back(from);
+            }
+            if (tail >= 0) {
+                ring_[tail].next = from;
+                ring_[from].prev = tail;
+            } else {
+                first = from;
+            }
+            tail = to;
+        }
+        ring_[tail].next = first;
+        ring_[first].prev = tail;
+        head_ = first;
+        for (int i : fresh)
+            if (!IsMiddle(i)) IndexSegment(i);
+        area_ = big_area;
+    }
+    ContourFree(&new_outer);
+    array_free(&traced.count, &traced.capacity, &traced.data);
+    box_ = Joined(box_, ContourBox(b_copy));
+    ContourFree(&b_copy);
+    return join_result::joined;
+}

@@ -1,0 +1,149 @@
+// The region that a merge grows, kept so that a region joining it is united with it near that region only: the
+// outline as a ring of vertices with a grid of its segments, the holes in their order with a grid of their boxes.
+// A join gives the regions that the union of the whole regions gives; where looking near the joining region
+// cannot tell, the join says so and the caller unites the whole regions.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "toolkit/contour_internal.h"
+#include "toolkit/region.h"
+
+// What the merge keeps of each hole of its growing region: the hole's box, and whether orienting it has stopped
+// changing it. Orienting a hole cleans it; once a pass leaves it as it was, every later pass would too, so a
+// settled hole is neither walked again nor copied but carried over to the grown region as it stands.
+struct hole_state {
+    contour_box box{};
+    bool settled = false;
+};
+
+// Orients a hole clockwise, keeping its state up to date; without a state it only orients.
+void OrientHole(contour* hole, hole_state* state);
+
+// Square cells holding indices, to find what lies near a box. What reaches too many cells is kept apart and met by
+// every search.
+class CellGrid {
+public:
+    void Reset(double cell);
+    void Insert(const contour_box& box, int index);
+    // Whether the box reaches few enough cells to be searched cell by cell.
+    bool Reaches(const contour_box& box) const;
+    // Calls visit(index) for the indices in the cells the box reaches, an index perhaps more than once; indices for
+    // which alive(index) is false are dropped from the cells.
+    template <typename Alive, typename Visit>
+    void Query(const contour_box& box, Alive alive, Visit visit) {
+        auto sweep = [&](std::vector<int>& list) {
+            std::size_t kept = 0;
+            for (std::size_t i = 0; i < list.size(); ++i)
+                if (alive(list[i])) {
+                    list[kept++] = list[i];
+                    visit(list[i]);
+                }
+            list.resize(kept);
+        };
+        sweep(oversized_);
+        ForCells(box, [&](std::uint64_t key) {
+            const auto it = cells_.find(key);
+            if (it != cells_.end()) sweep(it->second);
+        });
+    }
+
+private:
+    template <typename F>
+    void ForCells(const contour_box& box, F f) const;
+    double cell_ = 1;
+    std::unordered_map<std::uint64_t, std::vector<int>> cells_;
+    std::vector<int> oversized_;
+};
+
+enum class join_result { joined, refused, unsure };
+
+class GrowingRegion {
+public:
+    GrowingRegion() = default;
+    GrowingRegion(const GrowingRegion&) = delete;
+    GrowingRegion& operator=(const GrowingRegion&) = delete;
+    ~GrowingRegion();
+
+    // Takes over the contours of r, leaving r empty. states has one entry per contour of r (the outer's unused), or
+    // none when no hole was oriented yet.
+    void Start(region* r, const std::vector<hole_state>& states);
+    // Unites b with the region. Refused: the union of the whole regions refuses b too (b's outer is left oriented as
+    // that union leaves it). Unsure: nothing has changed, and the caller unites the whole regions.
+    join_result Join(region* b);
+    // Gives the region back, with the states of its contours, and is empty afterwards.
+    region Take(std::vector<hole_state>* states);
+    // The box of the outer boundary.
+    const contour_box& Box() const { return box_; }
+
+private:
+    struct ring_item {
+        contour_vertex v;
+        int next = -1, prev = -1;
+        bool alive = true;
+        unsigned seen = 0;  // the last search that met it
+        int local = -1;     // its index among the segments near the joining region, while a join looks at them
+        contour_box box{};  // of the segment that starts here
+    };
+    struct hole_record {
+        contour c;
+        hole_state state;
+        int next = -1, prev = -1;
+        std::int64_t label = 0;  // grows along the order of the holes
+        bool alive = true;
+        unsigned seen = 0;
+    };
+    // A stretch of the ring between two segments near the joining region: its first vertex, the start of its last
+    // segment, the local segment it ends at, and its area terms when they were summed.
+    struct stretch {
+        int first = -1, last = -1, end_local = -1;
+        double sum = 0;
+        bool walked = false;
+    };
+
+    // What becomes of a hole that B reaches: the relation of the hole to B and its pieces outside B.
+    struct hole_outcome {
+        int hole;
+        int relation;
+        contour_list pieces;
+    };
+
+    bool IsMiddle(int i) const { return ring_[i].v.type == kContourArcMiddle; }
+    int SegmentEnd(int i) const;
+    int LastItem(int segment_start) const;  // the segment's start, or its arc middle
+    bool Term(int i, double* term) const;
+    contour_box SegmentBoxAt(int i) const;
+    int AddItem(const contour_vertex& v);
+    void IndexSegment(int i);
+    void BuildRing(const contour& outer);
+    void FreeAll();
+    contour RunContour(const stretch& s) const;
+    bool WalkStretches(std::vector<stretch>& stretches, int* unwalked);
+    void AddHoleFirst(const std::vector<contour>& holes);
+    void ReplaceHole(int h, const contour_list& pieces);
+    void RemoveHole(int h);
+    void Relabel();
+    bool UniteHoles(contour* b_outer, std::vector<hole_outcome>* outcomes);
+    void ApplyHoles(std::vector<hole_outcome>& outcomes);
+    void KeepUnsettled();
+    int RingSide(const contour_vertex& p);
+    join_result JoinApart(contour* b_outer);
+
+    std::vector<ring_item> ring_;
+    int head_ = -1;
+    double area_ = 0;     // the sum of the ring's area terms
+    bool clean_ = false;  // the ring is counter-clockwise and none of its segments degenerate
+    bool has_outer_ = false;
+    bool traced_ = false;  // every arc middle of the ring carries its arc's flags, as a trace leaves them
+    contour_box box_{1e300, 1e300, -1e300, -1e300};
+    CellGrid ring_grid_;
+    std::vector<hole_record> holes_;
+    int first_hole_ = -1;
+    std::vector<int> unsettled_;  // holes not settled: each join orients them
+    CellGrid hole_grid_;
+    unsigned stamp_ = 0;
+    std::vector<int> locals_;
+};
