@@ -1,13 +1,16 @@
 // Wall layouts through the contour engine, Clipper and GEOS: the union of all walls of a floor plan (a grid of
-// rooms, so the union is one region with a hole per room), every wall minus one opening, and curved walls minus an
-// opening (true arcs here, chords for Clipper).
+// rooms, so the union is one region with a hole per room), in the order the walls are laid out and shuffled, every
+// wall minus one opening, curved walls minus an opening (true arcs here, chords for Clipper), and the union of
+// chains of curved walls.
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
 
+#include <algorithm>
 #include <clipper.hpp>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <random>
 #include <vector>
 
 #include "toolkit/contour.h"
@@ -61,19 +64,27 @@ GEOSGeometry* GeosRect(GEOSContextHandle_t h, const Rect& r) {
     return GEOSGeom_createPolygon_r(h, GEOSGeom_createLinearRing_r(h, seq), nullptr, 0);
 }
 
-void Union_Contour(benchmark::State& state) {
-    const std::vector<Rect> walls = FloorPlan(static_cast<int>(state.range(0)));
+// The same walls in an order of no plan, as a user might have drawn them.
+std::vector<Rect> Shuffled(std::vector<Rect> walls) {
+    std::mt19937 rng(4242);
+    std::shuffle(walls.begin(), walls.end(), rng);
+    return walls;
+}
+
+// The merge of one region per wall; only the merge is timed.
+template <class Wall, class MakeWall>
+void MergeWalls(benchmark::State& state, const std::vector<Wall>& walls, MakeWall make) {
     int regions = 0, holes = 0;
     for (auto _ : state) {
         state.PauseTiming();
         region_list in, out;
         RegionListInit(&in);
         RegionListInit(&out);
-        for (const Rect& w : walls) {
+        for (const Wall& w : walls) {
             region r;
             ContourListInit(&r);
             contour c;
-            MakeContour(w, &c);
+            make(w, &c);
             ContourListAdd(&r, &c);
             array_add(&in.count, &in.capacity, in.grow, &in.data, sizeof(region), &r);
         }
@@ -81,7 +92,8 @@ void Union_Contour(benchmark::State& state) {
         RegionListMerge(&in, &out);
         state.PauseTiming();
         regions = out.count;
-        holes = out.count ? RegionListItems(out)[0].count - 1 : 0;
+        holes = 0;
+        for (int i = 0; i < out.count; ++i) holes += RegionListItems(out)[i].count - 1;
         RegionListFree(&in);
         RegionListFree(&out);
         state.ResumeTiming();
@@ -91,8 +103,7 @@ void Union_Contour(benchmark::State& state) {
     state.counters["holes"] = holes;
 }
 
-void Union_Clipper(benchmark::State& state) {
-    const std::vector<Rect> walls = FloorPlan(static_cast<int>(state.range(0)));
+void ClipperUnion(benchmark::State& state, const std::vector<Rect>& walls) {
     ClipperLib::Paths paths;
     for (const Rect& w : walls) paths.push_back(ClipperPath(w));
     size_t rings = 0;
@@ -105,6 +116,20 @@ void Union_Clipper(benchmark::State& state) {
     }
     state.counters["walls"] = static_cast<double>(walls.size());
     state.counters["rings"] = static_cast<double>(rings);
+}
+
+void Union_Contour(benchmark::State& state) {
+    MergeWalls(state, FloorPlan(static_cast<int>(state.range(0))), MakeContour);
+}
+
+void Union_Clipper(benchmark::State& state) { ClipperUnion(state, FloorPlan(static_cast<int>(state.range(0)))); }
+
+void UnionShuffled_Contour(benchmark::State& state) {
+    MergeWalls(state, Shuffled(FloorPlan(static_cast<int>(state.range(0)))), MakeContour);
+}
+
+void UnionShuffled_Clipper(benchmark::State& state) {
+    ClipperUnion(state, Shuffled(FloorPlan(static_cast<int>(state.range(0)))));
 }
 
 void Union_Geos(benchmark::State& state) {
@@ -277,14 +302,32 @@ void ArcOpenings_Clipper(benchmark::State& state) {
     state.counters["points_per_wall"] = static_cast<double>(points) / static_cast<double>(walls.size());
 }
 
+// Chains of 100 quarter rings of radius 4, each starting where the one before ends, so that neighbours overlap
+// there; the chains lie far enough apart to stay separate regions.
+std::vector<ArcWall> ArcChains(int walls) {
+    std::vector<ArcWall> out;
+    for (int i = 0; i < walls; ++i) {
+        const int chain = i / 100, k = i % 100;
+        out.push_back({chain * 20.0 - k * 3.8, k * 3.8, 4});
+    }
+    return out;
+}
+
+void ArcUnion_Contour(benchmark::State& state) {
+    MergeWalls(state, ArcChains(static_cast<int>(state.range(0))), MakeArcWall);
+}
+
 }  // namespace
 
 BENCHMARK(Union_Contour)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(Union_Clipper)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(UnionShuffled_Contour)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(UnionShuffled_Clipper)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Union_Geos)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Openings_Contour)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Openings_Clipper)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Openings_Geos)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ArcOpenings_Contour)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ArcOpenings_Clipper)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ArcUnion_Contour)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_MAIN();
