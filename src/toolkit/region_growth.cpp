@@ -66,8 +66,53 @@ void OrientHole(contour* hole, hole_state* state) {
 
 void CellGrid::Reset(double cell) {
     cell_ = cell;
-    cells_.clear();
+    keys_.clear();
+    slots_.clear();
+    lists_.clear();
     oversized_.clear();
+}
+
+namespace {
+size_t SlotOf(std::uint64_t key, size_t mask) {  // the bits of both cell coordinates mixed into all bits
+    key ^= key >> 31;
+    key *= 0x9E3779B97F4A7C15ull;
+    key ^= key >> 29;
+    return key & mask;
+}
+}  // namespace
+
+int CellGrid::Find(std::uint64_t key) const {
+    if (slots_.empty()) return -1;
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = SlotOf(key, mask);; i = (i + 1) & mask) {
+        if (slots_[i] < 0) return -1;
+        if (keys_[i] == key) return slots_[i];
+    }
+}
+
+int CellGrid::Add(std::uint64_t key) {
+    if ((lists_.size() + 1) * 2 > slots_.size()) {  // grow the table, keeping its lists
+        const std::vector<std::uint64_t> keys = std::move(keys_);
+        const std::vector<int> slots = std::move(slots_);
+        const size_t size = std::max<size_t>(64, slots.size() * 2);
+        keys_.assign(size, 0);
+        slots_.assign(size, -1);
+        for (size_t k = 0; k < slots.size(); ++k) {
+            if (slots[k] < 0) continue;
+            size_t i = SlotOf(keys[k], size - 1);
+            while (slots_[i] >= 0) i = (i + 1) & (size - 1);
+            keys_[i] = keys[k];
+            slots_[i] = slots[k];
+        }
+    }
+    const size_t mask = slots_.size() - 1;
+    size_t i = SlotOf(key, mask);
+    for (; slots_[i] >= 0; i = (i + 1) & mask)
+        if (keys_[i] == key) return slots_[i];
+    keys_[i] = key;
+    slots_[i] = static_cast<int>(lists_.size());
+    lists_.emplace_back();
+    return slots_[i];
 }
 
 template <typename F>
@@ -94,7 +139,7 @@ void CellGrid::Insert(const contour_box& box, int index) {
         oversized_.push_back(index);
         return;
     }
-    ForCells(box, [&](std::uint64_t key) { cells_[key].push_back(index); });
+    ForCells(box, [&](std::uint64_t key) { lists_[Add(key)].push_back(index); });
 }
 
 GrowingRegion::~GrowingRegion() { FreeAll(); }
@@ -244,61 +289,62 @@ region GrowingRegion::Take(std::vector<hole_state>* states) {
     return r;
 }
 
-contour GrowingRegion::RunContour(const stretch& s) const {
+// The vertices of a stretch as a contour, and the sum of its area terms.
+contour GrowingRegion::RunContour(const stretch& s, double* sum) const {
     std::vector<contour_vertex> v;
+    *sum = 0;
     for (int i = s.first;; i = ring_[i].next) {
         v.push_back(ring_[i].v);
-        if (IsMiddle(i)) v.back().flags = ring_[ring_[i].prev].v.flags;  // as a trace gives the middle its arc's
+        if (IsMiddle(i)) {
+            v.back().flags = ring_[ring_[i].prev].v.flags;  // as a trace gives the middle its arc's
+        } else {
+            double term = 0;
+            Term(i, &term);
+            *sum += term;
+        }
         if (i == s.last_item) break;
     }
     return MakeContour(v);
 }
 
 // Walks the stretches after the segments near B, all at once a step each, until one is left: that one (the long
-// way round, as a rule) is not walked, its area terms are what the others leave of the ring's. False when a
-// segment turns out degenerate.
-bool GrowingRegion::WalkStretches(std::vector<stretch>& stretches, int* unwalked) {
+// way round, as a rule) is not walked, it ends at the one segment near B that no other stretch ends at. rest is
+// what the ring's area terms come to without the segments near B. False when one of those is degenerate.
+bool GrowingRegion::WalkStretches(std::vector<stretch>& stretches, int* unwalked, double* rest) {
     auto local_of = [&](int i) { return ring_[i].seen == stamp_ ? ring_[i].local : -1; };
-    std::vector<int> active, position;
+    std::vector<int>& active = active_;
+    std::vector<int>& position = position_;
+    active.clear();
+    position.clear();
+    *rest = area_;
     for (size_t k = 0; k < stretches.size(); ++k) {
+        double term = 0;
+        if (!Term(locals_[k], &term)) return false;
+        *rest -= term;
         stretch& s = stretches[k];
         s.end_local = local_of(s.first);
-        s.walked = s.end_local >= 0;
-        if (!s.walked) active.push_back(static_cast<int>(k));
+        if (s.end_local < 0) active.push_back(static_cast<int>(k));
         position.push_back(s.first);
     }
     while (active.size() > 1) {
         for (size_t a = 0; a < active.size() && active.size() > 1;) {
             stretch& s = stretches[active[a]];
             const int at = position[active[a]];
-            double term = 0;
-            if (!Term(at, &term)) return false;
-            s.sum += term;
             s.last = at;
             position[active[a]] = SegmentEnd(at);
             s.end_local = local_of(position[active[a]]);
-            if (s.end_local >= 0) {
-                s.walked = true;
+            if (s.end_local >= 0)
                 active.erase(active.begin() + static_cast<std::ptrdiff_t>(a));
-            } else {
+            else
                 ++a;
-            }
         }
     }
     *unwalked = active.empty() ? -1 : active[0];
     if (active.empty()) return true;
-    // It ends at the one segment near B that no other stretch ends at.
-    std::vector<char> taken(locals_.size(), 0);
-    double rest = area_;
-    for (size_t k = 0; k < stretches.size(); ++k) {
-        double term = 0;
-        if (!Term(locals_[k], &term)) return false;
-        rest -= term;
-        if (stretches[k].walked) {
-            taken[stretches[k].end_local] = 1;
-            rest -= stretches[k].sum;
-        }
-    }
+    std::vector<int>& taken = position;  // reused: which segments near B a walked stretch ends at
+    taken.assign(locals_.size(), 0);
+    for (const stretch& s : stretches)
+        if (s.end_local >= 0) taken[s.end_local] = 1;
     stretch& s = stretches[active[0]];
     const auto free = std::find(taken.begin(), taken.end(), 0);
     if (free == taken.end()) return false;
@@ -306,7 +352,6 @@ bool GrowingRegion::WalkStretches(std::vector<stretch>& stretches, int* unwalked
     int last = ring_[locals_[s.end_local]].prev;
     if (IsMiddle(last)) last = ring_[last].prev;
     s.last = last;
-    s.sum = rest;
     return true;
 }
 
@@ -377,7 +422,8 @@ void GrowingRegion::RemoveHole(int h) {
 bool GrowingRegion::UniteHoles(contour* b_outer, std::vector<hole_outcome>* outcomes) {
     const contour_box box_b = ContourBox(*b_outer);
     ++stamp_;
-    std::vector<int> candidates;
+    std::vector<int>& candidates = candidates_;
+    candidates.clear();
     auto consider = [&](int h) {
         if (!holes_[h].alive || holes_[h].seen == stamp_) return;
         holes_[h].seen = stamp_;
@@ -537,7 +583,8 @@ join_result GrowingRegion::JoinApart(contour* b_outer) {
 join_result GrowingRegion::Join(region* b) {
     if (!clean_ || b->count != 1) return join_result::unsure;
     contour* outer_b = &ContourListItems(*b)[0];
-    const contour_box query = Widened(ContourBox(*outer_b), 10 * system_tolerance);
+    const contour_box b_box = ContourBox(*outer_b);
+    const contour_box query = Widened(b_box, 10 * system_tolerance);
     if (!ring_grid_.Reaches(query) || !hole_grid_.Reaches(query)) return join_result::unsure;
 
     // The segments of the ring near B, and the stretches of the ring between them.
@@ -555,16 +602,21 @@ join_result GrowingRegion::Join(region* b) {
             locals_.push_back(i);
         });
     if (locals_.empty()) return JoinApart(outer_b);
-    std::vector<stretch> stretches(locals_.size());
+    std::vector<stretch>& stretches = stretches_;
+    stretches.assign(locals_.size(), stretch{});
     for (size_t k = 0; k < locals_.size(); ++k) stretches[k].first = SegmentEnd(locals_[k]);
     int unwalked = -1;
-    if (!WalkStretches(stretches, &unwalked)) return join_result::unsure;
+    double rest = 0;  // the area terms of all stretches
+    if (!WalkStretches(stretches, &unwalked, &rest)) return join_result::unsure;
 
     // The ring as the engine sees it, from the first segment near B round: those segments, and a run for each
     // stretch between them.
-    std::vector<contour_vertex> near;
-    std::vector<contour_run> runs;
-    std::vector<int> stretch_of_run;
+    std::vector<contour_vertex>& near = near_;
+    std::vector<contour_run>& runs = runs_;
+    std::vector<int>& stretch_of_run = stretch_of_run_;
+    near.clear();
+    runs.clear();
+    stretch_of_run.clear();
     auto segment_points = [&](int start, contour_vertex* points, int* count) {
         points[0] = ring_[start].v;
         const int j = ring_[start].next;
@@ -641,7 +693,9 @@ join_result GrowingRegion::Join(region* b) {
                 whole.push_back(v);
                 continue;
             }
-            contour run = RunContour(stretches[stretch_of_run[v.flags]]);
+            double sum = 0;
+            contour run = RunContour(stretches[stretch_of_run[v.flags]], &sum);
+            rest -= sum;  // what is left is the stretches that the ring keeps
             whole.insert(whole.end(), ContourVertices(run), ContourVertices(run) + run.count);
             ContourFree(&run);
         }
@@ -651,7 +705,7 @@ join_result GrowingRegion::Join(region* b) {
 
     // The outer boundary of the union: the first contour that is not clockwise. The one still holding a stretch
     // is summed from the ring's area and the stretches walked.
-    double big_area = 0;
+    double big_area = rest;
     int outer = -1;
     for (int c = 0; c < traced.count && outer < 0; ++c) {
         contour& tc = ContourListItems(traced)[c];
@@ -662,10 +716,7 @@ join_result GrowingRegion::Join(region* b) {
         const contour_vertex* v = ContourVertices(tc);
         const int n = tc.count;
         for (int i = 0; i < n; ++i) {
-            if (v[i].type == kContourRun) {
-                big_area += stretches[stretch_of_run[v[i].flags]].sum;
-                continue;
-            }
+            if (v[i].type == kContourRun) continue;  // their terms are rest
             if (v[i].type == kContourArcMiddle) continue;
             const contour_vertex* middle = v[(i + 1) % n].type == kContourArcMiddle ? &v[(i + 1) % n] : nullptr;
             double term = 0;
@@ -720,7 +771,8 @@ join_result GrowingRegion::Join(region* b) {
             }
         }
         int first = -1, tail = -1;
-        std::vector<int> fresh;
+        std::vector<int>& fresh = fresh_;
+        fresh.clear();
         for (int i = 0; i < new_outer.count; ++i) {
             const contour_vertex v = ContourVertices(new_outer)[i];
             int from, to;

@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "toolkit/contour_internal.h"
@@ -46,16 +45,21 @@ public:
         };
         sweep(oversized_);
         ForCells(box, [&](std::uint64_t key) {
-            const auto it = cells_.find(key);
-            if (it != cells_.end()) sweep(it->second);
+            const int cell = Find(key);
+            if (cell >= 0) sweep(lists_[cell]);
         });
     }
 
 private:
     template <typename F>
     void ForCells(const contour_box& box, F f) const;
+    int Find(std::uint64_t key) const;  // the cell's list, -1 when it has none
+    int Add(std::uint64_t key);         // the cell's list, made when it has none
     double cell_ = 1;
-    std::unordered_map<std::uint64_t, std::vector<int>> cells_;
+    // Open addressing from cell keys to lists; a slot of -1 is free.
+    std::vector<std::uint64_t> keys_;
+    std::vector<int> slots_;
+    std::vector<std::vector<int>> lists_;
     std::vector<int> oversized_;
 };
 
@@ -97,11 +101,9 @@ private:
         unsigned seen = 0;
     };
     // A stretch of the ring between two segments near the joining region: its first vertex, the start of its last
-    // segment and its last vertex, the local segment it ends at, and its area terms when they were summed.
+    // segment and its last vertex, and the local segment it ends at.
     struct stretch {
         int first = -1, last = -1, last_item = -1, end_local = -1;
-        double sum = 0;
-        bool walked = false;
     };
 
     // What becomes of a hole that B reaches: the relation of the hole to B and its pieces outside B.
@@ -121,8 +123,8 @@ private:
     void IndexSegment(int i);
     void BuildRing(const contour& outer);
     void FreeAll();
-    contour RunContour(const stretch& s) const;
-    bool WalkStretches(std::vector<stretch>& stretches, int* unwalked);
+    contour RunContour(const stretch& s, double* sum) const;
+    bool WalkStretches(std::vector<stretch>& stretches, int* unwalked, double* rest);
     void AddHoleFirst(const std::vector<contour>& holes);
     void ReplaceHole(int h, const contour_list& pieces);
     void RemoveHole(int h);
@@ -148,4 +150,9 @@ private:
     CellGrid hole_grid_;
     unsigned stamp_ = 0;
     std::vector<int> locals_;
+    // Working space of a join, kept from one to the next.
+    std::vector<stretch> stretches_;
+    std::vector<contour_vertex> near_;
+    std::vector<contour_run> runs_;
+    std::vector<int> stretch_of_run_, active_, position_, candidates_, fresh_;
 };
