@@ -223,7 +223,10 @@ void GrowingRegion::BuildRing(const contour& outer) {
         ring_[item].prev = (i + n - 1) % n;
         ring_[item].next = (i + 1) % n;
     }
-    if (n > 0) head_ = 0;
+    if (n > 0) {
+        head_ = 0;
+        LabelRing();
+    }
     if (!clean_) return;
     for (int i = 0; i < n; ++i) {
         if (IsMiddle(i)) continue;
@@ -289,70 +292,85 @@ region GrowingRegion::Take(std::vector<hole_state>* states) {
     return r;
 }
 
-// The vertices of a stretch as a contour, and the sum of its area terms.
-contour GrowingRegion::RunContour(const stretch& s, double* sum) const {
-    std::vector<contour_vertex> v;
-    *sum = 0;
-    for (int i = s.first;; i = ring_[i].next) {
-        v.push_back(ring_[i].v);
-        if (IsMiddle(i)) {
-            v.back().flags = ring_[ring_[i].prev].v.flags;  // as a trace gives the middle its arc's
-        } else {
-            double term = 0;
-            Term(i, &term);
-            *sum += term;
-        }
-        if (i == s.last_item) break;
-    }
-    return MakeContour(v);
-}
-
-// Walks the stretches after the segments near B, all at once a step each, until one is left: that one (the long
-// way round, as a rule) is not walked, it ends at the one segment near B that no other stretch ends at. rest is
-// what the ring's area terms come to without the segments near B. False when one of those is degenerate.
-bool GrowingRegion::WalkStretches(std::vector<stretch>& stretches, int* unwalked, double* rest) {
-    auto local_of = [&](int i) { return ring_[i].seen == stamp_ ? ring_[i].local : -1; };
-    std::vector<int>& active = active_;
-    std::vector<int>& position = position_;
-    active.clear();
-    position.clear();
+// The stretches between the segments near B, in the order of the ring: each from the end of one such segment to
+// the start of the next. rest is what the ring's area terms come to without the segments near B. False when one
+// of those is degenerate, or the labels do not match the ring.
+bool GrowingRegion::OrderStretches(std::vector<stretch>& stretches, double* rest) {
+    const std::uint64_t base = ring_[locals_[0]].label;
+    std::sort(locals_.begin(), locals_.end(),
+              [&](int a, int c) { return ring_[a].label - base < ring_[c].label - base; });
     *rest = area_;
-    for (size_t k = 0; k < stretches.size(); ++k) {
+    const size_t m = locals_.size();
+    for (size_t k = 0; k < m; ++k) ring_[locals_[k]].local = static_cast<int>(k);
+    stretches.assign(m, stretch{});
+    for (size_t k = 0; k < m; ++k) {
         double term = 0;
         if (!Term(locals_[k], &term)) return false;
         *rest -= term;
         stretch& s = stretches[k];
-        s.end_local = local_of(s.first);
-        if (s.end_local < 0) active.push_back(static_cast<int>(k));
-        position.push_back(s.first);
+        const int next = locals_[(k + 1) % m];
+        s.first = SegmentEnd(locals_[k]);
+        s.end_local = static_cast<int>((k + 1) % m);
+        if (s.first == next) continue;  // the next segment near B follows at once
+        if (ring_[s.first].seen == stamp_ && ring_[s.first].local >= 0) return false;
+        s.last = ring_[next].prev;
+        if (IsMiddle(s.last)) s.last = ring_[s.last].prev;
+        s.last_item = LastItem(s.last);
     }
-    while (active.size() > 1) {
-        for (size_t a = 0; a < active.size() && active.size() > 1;) {
-            stretch& s = stretches[active[a]];
-            const int at = position[active[a]];
-            s.last = at;
-            position[active[a]] = SegmentEnd(at);
-            s.end_local = local_of(position[active[a]]);
-            if (s.end_local >= 0)
-                active.erase(active.begin() + static_cast<std::ptrdiff_t>(a));
-            else
-                ++a;
+    return true;
+}
+
+// Labels for the items between a and b (both labelled, a before b), spread evenly; where the labels between
+// them have run short, over a wider stretch of the ring, or the whole ring.
+void GrowingRegion::LabelBetween(int a, int b) {
+    constexpr std::uint64_t kSpacing = std::uint64_t{1} << 20;
+    constexpr unsigned __int128 kCircle = static_cast<unsigned __int128>(1) << 64;
+    int lo = a, hi = b, count = 0;
+    for (int i = ring_[a].next; i != b; i = ring_[i].next) ++count;
+    for (int widen = 1;; widen *= 2) {
+        // From lo round to hi; when they are one item, the whole circle.
+        const unsigned __int128 span = lo == hi ? kCircle : ring_[hi].label - ring_[lo].label;
+        const unsigned __int128 step = span / static_cast<unsigned>(count + 1);
+        if (step >= kSpacing) {
+            unsigned __int128 label = ring_[lo].label;
+            for (int i = ring_[lo].next; i != hi; i = ring_[i].next) {
+                label += step;
+                ring_[i].label = static_cast<std::uint64_t>(label);
+                ring_[i].labelled = true;
+            }
+            return;
+        }
+        for (int w = 0; w < widen && lo != hi; ++w) {  // take in more of the ring on both sides
+            do {
+                lo = ring_[lo].prev;
+                ++count;
+            } while (!ring_[lo].labelled && lo != hi);
+            if (lo == hi) break;
+            do {
+                hi = ring_[hi].next;
+                ++count;
+            } while (!ring_[hi].labelled && hi != lo);
+        }
+        if (lo == hi) {
+            LabelRing();
+            return;
         }
     }
-    *unwalked = active.empty() ? -1 : active[0];
-    if (active.empty()) return true;
-    std::vector<int>& taken = position;  // reused: which segments near B a walked stretch ends at
-    taken.assign(locals_.size(), 0);
-    for (const stretch& s : stretches)
-        if (s.end_local >= 0) taken[s.end_local] = 1;
-    stretch& s = stretches[active[0]];
-    const auto free = std::find(taken.begin(), taken.end(), 0);
-    if (free == taken.end()) return false;
-    s.end_local = static_cast<int>(free - taken.begin());
-    int last = ring_[locals_[s.end_local]].prev;
-    if (IsMiddle(last)) last = ring_[last].prev;
-    s.last = last;
-    return true;
+}
+
+void GrowingRegion::LabelRing() {
+    size_t n = 0;
+    for (int i = head_;;) {
+        ++n;
+        if ((i = ring_[i].next) == head_) break;
+    }
+    const std::uint64_t step = ~std::uint64_t{0} / n;
+    std::uint64_t label = 0;
+    for (int i = head_;;) {
+        ring_[i].label = label += step;
+        ring_[i].labelled = true;
+        if ((i = ring_[i].next) == head_) break;
+    }
 }
 
 void GrowingRegion::Relabel() {
@@ -603,11 +621,8 @@ join_result GrowingRegion::Join(region* b) {
         });
     if (locals_.empty()) return JoinApart(outer_b);
     std::vector<stretch>& stretches = stretches_;
-    stretches.assign(locals_.size(), stretch{});
-    for (size_t k = 0; k < locals_.size(); ++k) stretches[k].first = SegmentEnd(locals_[k]);
-    int unwalked = -1;
     double rest = 0;  // the area terms of all stretches
-    if (!WalkStretches(stretches, &unwalked, &rest)) return join_result::unsure;
+    if (!OrderStretches(stretches, &rest)) return join_result::unsure;
 
     // The ring as the engine sees it, from the first segment near B round: those segments, and a run for each
     // stretch between them.
@@ -630,9 +645,8 @@ join_result GrowingRegion::Join(region* b) {
         const int s = locals_[k];
         near.push_back(ring_[s].v);
         if (IsMiddle(ring_[s].next)) near.push_back(ring_[ring_[s].next].v);
-        stretch& st = stretches[k];
+        const stretch& st = stretches[k];
         if (st.last >= 0) {
-            st.last_item = LastItem(st.last);
             contour_vertex v = ring_[st.first].v;
             v.type = kContourRun;
             v.flags = static_cast<std::int32_t>(runs.size());
@@ -662,45 +676,69 @@ join_result GrowingRegion::Join(region* b) {
     };
     if (!sure) return give_up();
 
-    // Each run must start and end where its stretch does; the contour that holds the stretch not walked stays a
-    // ring, the others become contours.
-    const int unwalked_run = unwalked < 0
-                                 ? -1
-                                 : static_cast<int>(std::find(stretch_of_run.begin(), stretch_of_run.end(), unwalked) -
-                                                    stretch_of_run.begin());
-    int big = -1;
-    std::vector<char> has_runs(traced.count, 0);
+    // Each run must start and end where its stretch does.
+    std::vector<int> with_runs;  // the contours that hold runs
     for (int c = 0; c < traced.count; ++c) {
         const contour& tc = ContourListItems(traced)[c];
         const contour_vertex* v = ContourVertices(tc);
         for (int i = 0; i < tc.count; ++i) {
             if (v[i].type != kContourRun) continue;
-            has_runs[c] = 1;
+            if (with_runs.empty() || with_runs.back() != c) with_runs.push_back(c);
             const stretch& st = stretches[stretch_of_run[v[i].flags]];
             if (!SamePoint(v[i], ring_[st.first].v) ||
                 !SamePoint(v[(i + 1) % tc.count], ring_[locals_[st.end_local]].v))
                 return give_up();
-            if (v[i].flags == unwalked_run) big = c;
         }
     }
-    for (int c = 0; c < traced.count; ++c) {
-        if (!has_runs[c] || c == big) continue;
-        contour& tc = ContourListItems(traced)[c];
-        std::vector<contour_vertex> whole;
-        for (int i = 0; i < tc.count; ++i) {
-            const contour_vertex& v = ContourVertices(tc)[i];
+    // Of the contours that hold runs, all but the longest become contours of their own, walked a vertex each in
+    // turn until one is left; that one stays a ring, its area terms what the others leave of rest.
+    struct contour_walk {
+        int c, element = 0, item = -1;
+        std::vector<contour_vertex> vertices{};
+        double sum = 0;
+    };
+    std::vector<contour_walk> walks;
+    for (int c : with_runs) walks.push_back({c});
+    std::vector<char> run_kept(runs.size(), 0);
+    int big = -1;
+    for (size_t left = walks.size(); left > 1;) {
+        for (contour_walk& w : walks) {
+            const contour& tc = ContourListItems(traced)[w.c];
+            if (w.element == tc.count || left == 1) continue;
+            const contour_vertex& v = ContourVertices(tc)[w.element];
             if (v.type != kContourRun) {
-                whole.push_back(v);
-                continue;
+                w.vertices.push_back(v);
+                ++w.element;
+            } else {
+                const stretch& st = stretches[stretch_of_run[v.flags]];
+                w.item = w.item < 0 ? st.first : ring_[w.item].next;
+                w.vertices.push_back(ring_[w.item].v);
+                if (IsMiddle(w.item)) {
+                    w.vertices.back().flags = ring_[ring_[w.item].prev].v.flags;  // as a trace gives it
+                } else {
+                    double term = 0;
+                    Term(w.item, &term);
+                    w.sum += term;
+                }
+                if (w.item == st.last_item) {
+                    w.item = -1;
+                    ++w.element;
+                }
             }
-            double sum = 0;
-            contour run = RunContour(stretches[stretch_of_run[v.flags]], &sum);
-            rest -= sum;  // what is left is the stretches that the ring keeps
-            whole.insert(whole.end(), ContourVertices(run), ContourVertices(run) + run.count);
-            ContourFree(&run);
+            if (w.element == tc.count) --left;
         }
+    }
+    for (contour_walk& w : walks) {
+        contour& tc = ContourListItems(traced)[w.c];
+        if (w.element < tc.count) {
+            big = w.c;
+            for (int i = 0; i < tc.count; ++i)
+                if (ContourVertices(tc)[i].type == kContourRun) run_kept[ContourVertices(tc)[i].flags] = 1;
+            continue;
+        }
+        rest -= w.sum;  // what is left is the stretches that the ring keeps
         ContourFree(&tc);
-        tc = MakeContour(whole);
+        tc = MakeContour(w.vertices);
     }
 
     // The outer boundary of the union: the first contour that is not clockwise. The one still holding a stretch
@@ -758,12 +796,7 @@ join_result GrowingRegion::Join(region* b) {
             DropItem(s);
         }
         for (size_t r = 0; r < stretch_of_run.size(); ++r) {  // stretches that went into holes
-            if (static_cast<int>(r) == unwalked_run) continue;
-            const contour_vertex* v = ContourVertices(new_outer);
-            bool in_outer = false;
-            for (int i = 0; i < new_outer.count && !in_outer; ++i)
-                in_outer = v[i].type == kContourRun && v[i].flags == static_cast<int>(r);
-            if (in_outer) continue;
+            if (run_kept[r]) continue;
             const stretch& st = stretches[stretch_of_run[r]];
             for (int i = st.first;; i = ring_[i].next) {
                 DropItem(i);
@@ -798,6 +831,33 @@ join_result GrowingRegion::Join(region* b) {
         for (int i : fresh)
             if (!IsMiddle(i)) IndexSegment(i);
         area_ = big_area;
+        // The stretches kept must follow one another round the ring in the order of their labels; then each gap
+        // between two of them takes labels for the new items in it.
+        unsigned __int128 round = 0;
+        int first_kept = -1, kept = -1, stretches_kept = 0;
+        for (int i = 0; i < new_outer.count; ++i) {
+            const contour_vertex& v = ContourVertices(new_outer)[i];
+            if (v.type != kContourRun) continue;
+            const stretch& st = stretches[stretch_of_run[v.flags]];
+            round += ring_[st.last_item].label - ring_[st.first].label;
+            if (kept >= 0) round += ring_[st.first].label - ring_[kept].label;
+            if (first_kept < 0) first_kept = st.first;
+            kept = st.last_item;
+            ++stretches_kept;
+        }
+        round += ring_[first_kept].label - ring_[kept].label;
+        if (stretches_kept > 1 && round != static_cast<unsigned __int128>(1) << 64) {
+            LabelRing();
+        } else {
+            for (int i : fresh) ring_[i].labelled = false;
+            for (int i : fresh) {
+                if (ring_[i].labelled) continue;
+                int a = ring_[i].prev, b = i;
+                while (!ring_[a].labelled) a = ring_[a].prev;
+                while (!ring_[b].labelled) b = ring_[b].next;
+                LabelBetween(a, b);
+            }
+        }
     }
     ContourFree(&new_outer);
     array_free(&traced.count, &traced.capacity, &traced.data);

@@ -88,9 +88,11 @@ private:
         contour_vertex v;
         int next = -1, prev = -1;
         bool alive = true;
-        unsigned seen = 0;  // the last search that met it
-        int local = -1;     // its index among the segments near the joining region, while a join looks at them
-        contour_box box{};  // of the segment that starts here
+        unsigned seen = 0;        // the last search that met it
+        int local = -1;           // its index among the segments near the joining region, while a join looks at them
+        contour_box box{};        // of the segment that starts here
+        std::uint64_t label = 0;  // grows along the ring, modulo 2^64: tells the order of items without a walk
+        bool labelled = false;
     };
     struct hole_record {
         contour c;
@@ -123,8 +125,9 @@ private:
     void IndexSegment(int i);
     void BuildRing(const contour& outer);
     void FreeAll();
-    contour RunContour(const stretch& s, double* sum) const;
-    bool WalkStretches(std::vector<stretch>& stretches, int* unwalked, double* rest);
+    bool OrderStretches(std::vector<stretch>& stretches, double* rest);
+    void LabelBetween(int a, int b);
+    void LabelRing();
     void AddHoleFirst(const std::vector<contour>& holes);
     void ReplaceHole(int h, const contour_list& pieces);
     void RemoveHole(int h);
