@@ -627,7 +627,7 @@ void AppendRun(Graph& g, const Segment& x) {
 // Answers the number of segments left out because a segment was degenerate.
 int CutPass(Graph& g, const std::vector<Segment>& xs, const std::vector<Segment>& ys, const Candidates& candidates) {
     int failures = 0;
-    std::vector<double> ts, cuts;
+    static std::vector<double> ts, cuts;  // working space kept from call to call
     for (size_t i = 0; i < xs.size(); ++i) {
         const Segment& x = xs[i];
         if (x.run >= 0) {

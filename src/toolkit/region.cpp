@@ -298,7 +298,7 @@ int RegionListMerge(region_list* in, region_list* out) {
     }
     if (total < 2) boxes.assign(in->count, contour_box{});
     std::vector<hole_state> states;  // of the contours of the region being grown
-    GrowingRegion growing;
+    static GrowingRegion growing;    // its working space kept from call to call, as the engine keeps its tables
     while (in->count > 0) {
         region current = RegionListItems(*in)[in->count - 1];
         contour_box current_box = boxes.back();

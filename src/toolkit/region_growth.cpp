@@ -68,8 +68,9 @@ void CellGrid::Reset(double cell) {
     cell_ = cell;
     keys_.clear();
     slots_.clear();
-    lists_.clear();
-    oversized_.clear();
+    heads_.clear();
+    entries_.clear();
+    free_ = oversized_ = -1;
 }
 
 namespace {
@@ -91,7 +92,7 @@ int CellGrid::Find(std::uint64_t key) const {
 }
 
 int CellGrid::Add(std::uint64_t key) {
-    if ((lists_.size() + 1) * 2 > slots_.size()) {  // grow the table, keeping its lists
+    if ((heads_.size() + 1) * 2 > slots_.size()) {  // grow the table, keeping its cells
         const std::vector<std::uint64_t> keys = std::move(keys_);
         const std::vector<int> slots = std::move(slots_);
         const size_t size = std::max<size_t>(64, slots.size() * 2);
@@ -110,9 +111,21 @@ int CellGrid::Add(std::uint64_t key) {
     for (; slots_[i] >= 0; i = (i + 1) & mask)
         if (keys_[i] == key) return slots_[i];
     keys_[i] = key;
-    slots_[i] = static_cast<int>(lists_.size());
-    lists_.emplace_back();
+    slots_[i] = static_cast<int>(heads_.size());
+    heads_.push_back(-1);
     return slots_[i];
+}
+
+void CellGrid::Push(int* head, int index) {
+    int e = free_;
+    if (e >= 0) {
+        free_ = entries_[e].next;
+    } else {
+        e = static_cast<int>(entries_.size());
+        entries_.push_back({});
+    }
+    entries_[e] = {index, *head};
+    *head = e;
 }
 
 template <typename F>
@@ -128,18 +141,21 @@ void CellGrid::ForCells(const contour_box& box, F f) const {
 
 bool CellGrid::Reaches(const contour_box& box) const {
     if (box.minx > box.maxx || box.miny > box.maxy) return true;
-    const double nx = std::floor(box.maxx / cell_) - std::floor(box.minx / cell_) + 1;
-    const double ny = std::floor(box.maxy / cell_) - std::floor(box.miny / cell_) + 1;
-    return nx * ny <= kMaxCells && std::fabs(box.minx / cell_) < 1e15 && std::fabs(box.maxx / cell_) < 1e15 &&
-           std::fabs(box.miny / cell_) < 1e15 && std::fabs(box.maxy / cell_) < 1e15;
+    const double nx = (box.maxx - box.minx) / cell_ + 2, ny = (box.maxy - box.miny) / cell_ + 2;  // at most
+    const double far = std::max(std::max(std::fabs(box.minx), std::fabs(box.maxx)),
+                                std::max(std::fabs(box.miny), std::fabs(box.maxy)));
+    return nx * ny <= kMaxCells && far / cell_ < 1e15;
 }
 
 void CellGrid::Insert(const contour_box& box, int index) {
     if (!Reaches(box)) {
-        oversized_.push_back(index);
+        Push(&oversized_, index);
         return;
     }
-    ForCells(box, [&](std::uint64_t key) { lists_[Add(key)].push_back(index); });
+    ForCells(box, [&](std::uint64_t key) {
+        const int cell = Add(key);
+        Push(&heads_[cell], index);
+    });
 }
 
 GrowingRegion::~GrowingRegion() { FreeAll(); }
@@ -320,10 +336,11 @@ bool GrowingRegion::OrderStretches(std::vector<stretch>& stretches, double* rest
     return true;
 }
 
-// Labels for the items between a and b (both labelled, a before b), spread evenly; where the labels between
-// them have run short, over a wider stretch of the ring, or the whole ring.
+// Labels for the items between a and b (both labelled, a before b), spread evenly. Where the labels between
+// them have run short, a wider stretch of the ring, or the whole ring, is labelled anew with room to spare, so
+// that the next items there find room again.
 void GrowingRegion::LabelBetween(int a, int b) {
-    constexpr std::uint64_t kSpacing = std::uint64_t{1} << 20;
+    constexpr std::uint64_t kEnough = 16, kRoomy = std::uint64_t{1} << 32;
     constexpr unsigned __int128 kCircle = static_cast<unsigned __int128>(1) << 64;
     int lo = a, hi = b, count = 0;
     for (int i = ring_[a].next; i != b; i = ring_[i].next) ++count;
@@ -331,7 +348,7 @@ void GrowingRegion::LabelBetween(int a, int b) {
         // From lo round to hi; when they are one item, the whole circle.
         const unsigned __int128 span = lo == hi ? kCircle : ring_[hi].label - ring_[lo].label;
         const unsigned __int128 step = span / static_cast<unsigned>(count + 1);
-        if (step >= kSpacing) {
+        if (step >= (widen == 1 ? kEnough : kRoomy)) {
             unsigned __int128 label = ring_[lo].label;
             for (int i = ring_[lo].next; i != hi; i = ring_[i].next) {
                 label += step;
@@ -437,8 +454,7 @@ void GrowingRegion::RemoveHole(int h) {
 // The holes of the region against B's outer boundary, as the union of the whole regions takes them: those near B,
 // and those not yet settled, in their order. True when B lies in a hole (nothing is to change but the holes'
 // orientation); else outcomes tells what becomes of each hole that B reaches.
-bool GrowingRegion::UniteHoles(contour* b_outer, std::vector<hole_outcome>* outcomes) {
-    const contour_box box_b = ContourBox(*b_outer);
+bool GrowingRegion::UniteHoles(contour* b_outer, const contour_box& box_b, std::vector<hole_outcome>* outcomes) {
     ++stamp_;
     std::vector<int>& candidates = candidates_;
     candidates.clear();
@@ -492,7 +508,8 @@ void GrowingRegion::ApplyHoles(std::vector<hole_outcome>& outcomes) {
 }
 
 void GrowingRegion::KeepUnsettled() {
-    std::vector<int> still;
+    std::vector<int>& still = still_unsettled_;
+    still.clear();
     for (int h : unsettled_)
         if (holes_[h].alive && (!holes_[h].state.settled || holes_[h].c.count < 3)) still.push_back(h);
     std::sort(still.begin(), still.end());
@@ -588,7 +605,7 @@ join_result GrowingRegion::JoinApart(contour* b_outer) {
         return join_result::unsure;
     }
     std::vector<hole_outcome> outcomes;
-    if (side == 0 || UniteHoles(&b_copy, &outcomes)) {
+    if (side == 0 || UniteHoles(&b_copy, ContourBox(b_copy), &outcomes)) {
         ContourFree(b_outer);
         *b_outer = b_copy;
         return join_result::refused;
@@ -662,13 +679,14 @@ join_result GrowingRegion::Join(region* b) {
     } while (k != 0 && k >= 0 && taken <= locals_.size());
     if (k != 0 || taken != locals_.size()) return join_result::unsure;
 
-    contour near_contour = MakeContour(near);
+    contour near_contour{};  // a view of near, which the engine only reads
+    near_contour.data = near.data();
+    near_contour.count = near_contour.capacity = static_cast<std::int32_t>(near.size());
     contour b_copy;
     ContourCopy(outer_b, &b_copy);
     contour_list traced;
     ContourListInit(&traced);
     const bool sure = ContourUnionWithRuns(&near_contour, runs, &b_copy, &traced);
-    ContourFree(&near_contour);
     auto give_up = [&] {
         ContourListFree(&traced);
         ContourFree(&b_copy);
@@ -677,7 +695,8 @@ join_result GrowingRegion::Join(region* b) {
     if (!sure) return give_up();
 
     // Each run must start and end where its stretch does.
-    std::vector<int> with_runs;  // the contours that hold runs
+    std::vector<int>& with_runs = with_runs_;  // the contours that hold runs
+    with_runs.clear();
     for (int c = 0; c < traced.count; ++c) {
         const contour& tc = ContourListItems(traced)[c];
         const contour_vertex* v = ContourVertices(tc);
@@ -769,7 +788,9 @@ join_result GrowingRegion::Join(region* b) {
     if (outer > 0) std::swap(ContourListItems(traced)[0], ContourListItems(traced)[outer]);
 
     std::vector<hole_outcome> outcomes;
-    if (UniteHoles(&b_copy, &outcomes)) {  // B lies in a hole: the regions stay apart
+    // Orienting B only removes vertices where it cleans it; else B keeps its box.
+    const contour_box box_b = b_copy.count == outer_b->count ? b_box : ContourBox(b_copy);
+    if (UniteHoles(&b_copy, box_b, &outcomes)) {  // B lies in a hole: the regions stay apart
         ContourListFree(&traced);
         ContourFree(outer_b);
         *outer_b = b_copy;
@@ -861,7 +882,7 @@ join_result GrowingRegion::Join(region* b) {
     }
     ContourFree(&new_outer);
     array_free(&traced.count, &traced.capacity, &traced.data);
-    box_ = Joined(box_, ContourBox(b_copy));
+    box_ = Joined(box_, box_b);
     ContourFree(&b_copy);
     return join_result::joined;
 }

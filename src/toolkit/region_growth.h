@@ -34,33 +34,45 @@ public:
     // which alive(index) is false are dropped from the cells.
     template <typename Alive, typename Visit>
     void Query(const contour_box& box, Alive alive, Visit visit) {
-        auto sweep = [&](std::vector<int>& list) {
-            std::size_t kept = 0;
-            for (std::size_t i = 0; i < list.size(); ++i)
-                if (alive(list[i])) {
-                    list[kept++] = list[i];
-                    visit(list[i]);
+        auto sweep = [&](int* link) {
+            while (*link >= 0) {
+                entry& e = entries_[*link];
+                if (alive(e.index)) {
+                    visit(e.index);
+                    link = &e.next;
+                    continue;
                 }
-            list.resize(kept);
+                const int dead = *link;
+                *link = e.next;
+                entries_[dead].next = free_;
+                free_ = dead;
+            }
         };
-        sweep(oversized_);
+        sweep(&oversized_);
         ForCells(box, [&](std::uint64_t key) {
             const int cell = Find(key);
-            if (cell >= 0) sweep(lists_[cell]);
+            if (cell >= 0) sweep(&heads_[cell]);
         });
     }
 
 private:
+    // An index listed in a cell, and the next entry of the cell's list.
+    struct entry {
+        int index, next;
+    };
     template <typename F>
     void ForCells(const contour_box& box, F f) const;
-    int Find(std::uint64_t key) const;  // the cell's list, -1 when it has none
-    int Add(std::uint64_t key);         // the cell's list, made when it has none
+    int Find(std::uint64_t key) const;  // the cell, -1 when nothing was ever listed in it
+    int Add(std::uint64_t key);         // the cell, made when it has none
+    void Push(int* head, int index);
     double cell_ = 1;
-    // Open addressing from cell keys to lists; a slot of -1 is free.
+    // Open addressing from cell keys to cells; a slot of -1 is free.
     std::vector<std::uint64_t> keys_;
     std::vector<int> slots_;
-    std::vector<std::vector<int>> lists_;
-    std::vector<int> oversized_;
+    std::vector<int> heads_;      // each cell's first entry, -1 for none
+    std::vector<entry> entries_;  // the lists of all cells
+    int free_ = -1;               // entries dropped, chained for reuse
+    int oversized_ = -1;          // the list of what reaches too many cells
 };
 
 enum class join_result { joined, refused, unsure };
@@ -132,7 +144,7 @@ private:
     void ReplaceHole(int h, const contour_list& pieces);
     void RemoveHole(int h);
     void Relabel();
-    bool UniteHoles(contour* b_outer, std::vector<hole_outcome>* outcomes);
+    bool UniteHoles(contour* b_outer, const contour_box& box_b, std::vector<hole_outcome>* outcomes);
     void ApplyHoles(std::vector<hole_outcome>& outcomes);
     void KeepUnsettled();
     int RingSide(const contour_vertex& p);
@@ -157,5 +169,5 @@ private:
     std::vector<stretch> stretches_;
     std::vector<contour_vertex> near_;
     std::vector<contour_run> runs_;
-    std::vector<int> stretch_of_run_, active_, position_, candidates_, fresh_;
+    std::vector<int> stretch_of_run_, with_runs_, candidates_, still_unsettled_, fresh_;
 };
