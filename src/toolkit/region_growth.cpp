@@ -599,7 +599,12 @@ join_result GrowingRegion::JoinApart(contour* b_outer) {
     contour b_copy;
     ContourCopy(b_outer, &b_copy);
     if (ContourIsClockwise(&b_copy)) ContourReverse(&b_copy);
-    const int side = b_copy.count >= 3 ? RingSide(ContourVertices(b_copy)[0]) : -1;
+    // No segment of the ring comes near B's box, so the whole box lies on one side of the ring; a point inside it
+    // off the middle keeps the rays clear of the vertices that walls on a grid line up on.
+    const contour_box box = ContourBox(b_copy);
+    const contour_vertex inside{box.minx + 0.5377 * (box.maxx - box.minx), box.miny + 0.4689 * (box.maxy - box.miny), 0,
+                                kContourVertex, 0};
+    const int side = b_copy.count >= 3 ? RingSide(inside) : -1;
     if (side < 0) {
         ContourFree(&b_copy);
         return join_result::unsure;
