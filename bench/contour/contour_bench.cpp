@@ -71,9 +71,12 @@ std::vector<Rect> Shuffled(std::vector<Rect> walls) {
     return walls;
 }
 
-// The merge of one region per wall; only the merge is timed.
+// The merge of one region per wall; only the merge is timed, without its progress messages on the command line
+// (the libraries beside it print nothing either).
 template <class Wall, class MakeWall>
 void MergeWalls(benchmark::State& state, const std::vector<Wall>& walls, MakeWall make) {
+    void (*const print)(const wchar_t*) = g_region_print;
+    g_region_print = nullptr;
     int regions = 0, holes = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -98,6 +101,7 @@ void MergeWalls(benchmark::State& state, const std::vector<Wall>& walls, MakeWal
         RegionListFree(&out);
         state.ResumeTiming();
     }
+    g_region_print = print;
     state.counters["walls"] = static_cast<double>(walls.size());
     state.counters["regions"] = regions;
     state.counters["holes"] = holes;
@@ -319,10 +323,12 @@ void ArcUnion_Contour(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(Union_Contour)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(Union_Contour)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Union_Clipper)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(UnionShuffled_Contour)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(UnionShuffled_Clipper)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+// The merge tries the walls from the end of the list again after every join, so in an order of no plan the tries
+// grow with the square of the walls: 10,000 would take minutes.
+BENCHMARK(UnionShuffled_Contour)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(UnionShuffled_Clipper)->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Union_Geos)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Openings_Contour)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Openings_Clipper)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -69,6 +69,7 @@ struct Segment {
     int ccw = 0;
     double a0 = 0, sweep = 0;  // start angle about the centre and the sweep in the arc's own sense
     double length = 0;
+    double heading = 0;                             // a straight segment's direction, the same all along it
     double minx = 0, miny = 0, maxx = 0, maxy = 0;  // box widened by the tolerance
     std::int32_t flags = 0;
     int run = -1;  // a run of the contour taken as one edge: its index; it has no box and is never cut
@@ -84,7 +85,7 @@ struct Segment {
     }
     // Direction of travel at parameter t, in 0..2*pi.
     double DirectionAt(double t) const {
-        if (!arc) return NodeDirection(std::atan2(p1.y - p0.y, p1.x - p0.x));
+        if (!arc) return heading;
         return NodeDirection(a0 + Sense() * t * sweep + Sense() * kPi / 2);
     }
     // Direction pointing back along the segment from parameter t.
@@ -121,6 +122,7 @@ Segment MakeSegment(const Point& p0, const Point* pm, const Point& p1, std::int3
         s.length = s.sweep * s.r;
     } else {
         s.length = std::hypot(p1.x - p0.x, p1.y - p0.y);
+        s.heading = NodeDirection(std::atan2(p1.y - p0.y, p1.x - p0.x));
     }
     if (s.length < system_tolerance) {
         s.degenerate = true;
@@ -1028,6 +1030,9 @@ contour_box ContourBox(const contour& c) { return BoxOf(c); }
 bool ContourBoxesOverlap(const contour_box& a, const contour_box& b) { return Overlaps(a, b); }
 
 contour_box SegmentBox(const contour_vertex& p0, const contour_vertex* pm, const contour_vertex& p1) {
+    const double t = system_tolerance;
+    if (!pm && (std::fabs(p1.x - p0.x) >= t || std::fabs(p1.y - p0.y) >= t))  // straight and long enough
+        return {std::min(p0.x, p1.x) - t, std::min(p0.y, p1.y) - t, std::max(p0.x, p1.x) + t, std::max(p0.y, p1.y) + t};
     const Point m = pm ? At(*pm) : Point{};
     const Segment s = MakeSegment(At(p0), pm ? &m : nullptr, At(p1), 0);
     if (s.degenerate) return {1e300, 1e300, -1e300, -1e300};
