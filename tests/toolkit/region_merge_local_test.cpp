@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -427,22 +428,9 @@ std::string Difference(const Outcome& whole, const Outcome& local, double tolera
 
 class RegionLocalMerge : public ::testing::Test {
 protected:
-    void SetUp() override {
-        saved_message_ = g_region_message;
-        saved_print_ = g_region_print;
-        saved_break_ = g_region_user_break;
-        g_region_message = Message;
-        g_region_print = Print;
-        g_region_user_break = UserBreak;
-    }
-    void TearDown() override {
-        g_region_message = saved_message_;
-        g_region_print = saved_print_;
-        g_region_user_break = saved_break_;
-    }
-    const wchar_t* (*saved_message_)(int) = nullptr;
-    void (*saved_print_)(const wchar_t*) = nullptr;
-    int (*saved_break_)() = nullptr;
+    void SetUp() override { hooks_.emplace(Message, Print, UserBreak); }
+    void TearDown() override { hooks_.reset(); }
+    std::optional<RegionHooks> hooks_;
 };
 
 // Every case runs to the end, then again with a user break at a few tests of the break spread over that run.

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <deque>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -133,21 +134,10 @@ protected:
     void SetUp() override {
         g_printed.clear();
         g_breaks_after = -1;
-        saved_message_ = g_region_message;
-        saved_print_ = g_region_print;
-        saved_break_ = g_region_user_break;
-        g_region_message = Message;
-        g_region_print = Print;
-        g_region_user_break = UserBreak;
+        hooks_.emplace(Message, Print, UserBreak);
     }
-    void TearDown() override {
-        g_region_message = saved_message_;
-        g_region_print = saved_print_;
-        g_region_user_break = saved_break_;
-    }
-    const wchar_t* (*saved_message_)(int) = nullptr;
-    void (*saved_print_)(const wchar_t*) = nullptr;
-    int (*saved_break_)() = nullptr;
+    void TearDown() override { hooks_.reset(); }
+    std::optional<RegionHooks> hooks_;
 };
 
 TEST_F(RegionMerge, FourRegionsMergeWithProgress) {
