@@ -35,7 +35,7 @@ struct Point {
 Point At(const contour_vertex& v) { return {v.x, v.y, v.z}; }
 
 double WrapAngle(double a) {
-    a = std::fmod(a, kTwoPi);
+    if (std::fabs(a) >= kTwoPi) a = std::fmod(a, kTwoPi);  // fmod leaves a smaller angle as it is
     if (a < 0) a += kTwoPi;
     if (a >= kTwoPi) a -= kTwoPi;
     return a;
@@ -223,13 +223,19 @@ bool Overlaps(const contour_box& a, const contour_box& b) {
 // The box of a contour's segments, widened by the tolerance.
 contour_box BoxOf(const contour& c) {
     contour_box b{1e300, 1e300, -1e300, -1e300};
-    ForEachSegment(c, [&](const Segment& s) {
-        if (s.degenerate) return;
+    const int n = c.count;
+    const contour_vertex* v = ContourVertices(c);
+    for (int i = 0; i < n;) {
+        const bool arc = n > 2 && v[(i + 1) % n].type == kContourArcMiddle;
+        const contour_vertex& end = v[(i + (arc ? 2 : 1)) % n];
+        const contour_box s = SegmentBox(v[i], arc ? &v[(i + 1) % n] : nullptr, end);
+        i += arc ? 2 : 1;
+        if (s.minx > s.maxx) continue;  // degenerate
         b.minx = std::min(b.minx, s.minx);
         b.miny = std::min(b.miny, s.miny);
         b.maxx = std::max(b.maxx, s.maxx);
         b.maxy = std::max(b.maxy, s.maxy);
-    });
+    }
     return b;
 }
 
@@ -561,7 +567,7 @@ struct Graph {
     // The first node (in creation order) closer than the tolerance, of the same kind; a new one when none.
     int Register(const Point& p, bool centre) {
         int found = -1;
-        if (!indexed && nodes.size() > 32) {
+        if (!indexed && nodes.size() > 16) {
             indexed = true;
             for (size_t k = 0; k < nodes.size(); ++k) AddToCell(static_cast<int>(k));
         }
