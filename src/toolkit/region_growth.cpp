@@ -390,14 +390,14 @@ void GrowingRegion::LabelRing() {
     }
 }
 
-void GrowingRegion::Relabel() {
+void GrowingRegion::LabelHoles() {
     std::int64_t label = 0;
     for (int h = first_hole_; h >= 0; h = holes_[h].next) holes_[h].label = label += kLabelStep;
 }
 
 void GrowingRegion::AddHoleFirst(const std::vector<contour>& added) {
     const std::int64_t count = static_cast<std::int64_t>(added.size());
-    if (first_hole_ >= 0 && holes_[first_hole_].label < LLONG_MIN / 2) Relabel();
+    if (first_hole_ >= 0 && holes_[first_hole_].label < LLONG_MIN / 2) LabelHoles();
     const std::int64_t first = first_hole_ >= 0 ? holes_[first_hole_].label : 0;
     for (std::int64_t j = count - 1; j >= 0; --j) {
         hole_record h;
@@ -419,7 +419,7 @@ void GrowingRegion::ReplaceHole(int h, const contour_list& pieces) {
         const std::int64_t upper = next >= 0 ? holes_[next].label : holes_[h].label + (m + 1) * kLabelStep;
         return (upper - holes_[h].label) / (m + 1);
     };
-    if (m > 0 && spacing() < 1) Relabel();
+    if (m > 0 && spacing() < 1) LabelHoles();
     const std::int64_t step = spacing(), base = holes_[h].label;
     int before = holes_[h].prev;
     for (int j = 0; j < m; ++j) {

@@ -143,7 +143,7 @@ private:
     void AddHoleFirst(const std::vector<contour>& holes);
     void ReplaceHole(int h, const contour_list& pieces);
     void RemoveHole(int h);
-    void Relabel();
+    void LabelHoles();
     bool UniteHoles(contour* b_outer, const contour_box& box_b, std::vector<hole_outcome>* outcomes);
     void ApplyHoles(std::vector<hole_outcome>& outcomes);
     void KeepUnsettled();
