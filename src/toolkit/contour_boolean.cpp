@@ -256,6 +256,19 @@ contour_box BoxOfSegments(const std::vector<Segment>& segments) {
 // reach the other contour's box take part: a large contour against a small one sorts a few segments, not all.
 void OverlappingPairs(const std::vector<Segment>& xs, const std::vector<Segment>& ys,
                       std::vector<std::pair<int, int>>& pairs) {
+    if (xs.size() * ys.size() <= 256) {  // few enough to test every pair
+        pairs.clear();
+        for (size_t i = 0; i < xs.size(); ++i) {
+            const Segment& x = xs[i];
+            if (x.degenerate) continue;
+            for (size_t j = 0; j < ys.size(); ++j) {
+                const Segment& y = ys[j];
+                if (!y.degenerate && x.minx <= y.maxx && y.minx <= x.maxx && x.miny <= y.maxy && y.miny <= x.maxy)
+                    pairs.emplace_back(static_cast<int>(i), static_cast<int>(j));
+            }
+        }
+        return;
+    }
     static std::vector<int> ox, oy, active_x, active_y;  // working space kept from call to call
     auto by_minx = [](const std::vector<Segment>& s, const contour_box& other, std::vector<int>& order) {
         order.clear();

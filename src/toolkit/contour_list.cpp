@@ -17,8 +17,8 @@ int ContourCopy(const contour* source, contour* copy) {
 
 void ContourFree(contour* c) { array_free(&c->count, &c->capacity, &c->data); }
 
-void ContourListInit(contour_list* list) {
-    array_create(&list->data, &list->count, &list->capacity, &list->grow, sizeof(contour), nullptr, 0, 0, 5);
+void ContourListInit(contour_list* list) {  // room for a first step's contours, so adding them moves nothing
+    array_create(&list->data, &list->count, &list->capacity, &list->grow, sizeof(contour), nullptr, 0, 5, 5);
 }
 
 int ContourListAdd(contour_list* list, const contour* c) {
