@@ -42,7 +42,7 @@ double CellSizeOf(const contour& c) {
         const contour_vertex& w = v[(i + 1) % c.count];
         total += std::hypot(w.x - v[i].x, w.y - v[i].y);
     }
-    return std::max(100 * system_tolerance, c.count ? total / c.count : 1.0);
+    return std::max(100 * system_tolerance, c.count ? 2 * total / c.count : 1.0);  // twice the mean segment
 }
 
 }  // namespace
