@@ -874,15 +874,15 @@ void AppendWholeContour(Graph& g, int first, int end, const std::vector<Segment>
     AppendTraced(g, first, out);
 }
 
-void Orient(contour* c, bool clockwise) {
+}  // namespace
+
+void ContourOrient(contour* c, bool clockwise) {
     if ((ContourIsClockwise(c) != 0) != clockwise) ContourReverse(c);
 }
 
-}  // namespace
-
 int ContourBoolean(contour* a, contour* b, int flags, contour_list* out) {
-    Orient(a, flags & 1);
-    Orient(b, flags & 2);
+    ContourOrient(a, flags & 1);
+    ContourOrient(b, flags & 2);
     if (a->count < 3 || b->count < 3) return 0;  // nothing is left of a contour whose segments were all degenerate
     Graph& g = g_work;
     g.Reset();
@@ -905,7 +905,7 @@ int ContourBoolean(contour* a, contour* b, int flags, contour_list* out) {
 }
 
 bool ContourUnionWithRuns(const contour* a, const std::vector<contour_run>& runs, contour* b, contour_list* out) {
-    Orient(b, false);
+    ContourOrient(b, false);
     if (a->count < 2 || b->count < 3) return false;
     Graph& g = g_work;
     g.Reset();

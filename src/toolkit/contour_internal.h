@@ -5,6 +5,8 @@
 
 #include "toolkit/contour.h"
 
+// Cleans the contour (as ContourIsClockwise does) and turns it round unless it runs as asked.
+void ContourOrient(contour* c, bool clockwise);
 // A minus B; with fallback, a copy of A when they do not meet and A lies outside B.
 int CombineContours(contour* a, contour* b, contour_list* out, bool fallback);
 // ContourClipPiece; without fallback the combine never asks whether the piece lies inside (no recursion).

@@ -28,10 +28,6 @@ constexpr int kMsgMergeStart = 3616;  // progress with a percentage, before the 
 constexpr int kMsgMergeStep = 3617;   // progress with a percentage, after each merge
 constexpr int kMsgMergeDone = 3618;
 
-void OrientClockwise(contour* c) {
-    if (!ContourIsClockwise(c)) ContourReverse(c);
-}
-
 void CopyContourInto(const contour* c, contour_list* list) {
     contour copy;
     ContourCopy(c, &copy);
@@ -171,7 +167,7 @@ void Unite(region* a, std::vector<hole_state>* states, region* b, region_list* o
     };
     std::vector<contour_box> boxes_b;
     for (int k = 1; k < b->count; ++k) {
-        OrientClockwise(&ContourListItems(*b)[k]);
+        ContourOrient(&ContourListItems(*b)[k], true);
         boxes_b.push_back(ContourBox(ContourListItems(*b)[k]));
     }
     for (int i = 1; i < a->count && b->count > 1; ++i) {  // holes of A against holes of B
@@ -193,7 +189,7 @@ void Unite(region* a, std::vector<hole_state>* states, region* b, region_list* o
         const contour_box box_a = ContourBox(*outer_a);
         for (int i = 1; i < b->count && !nested; ++i) {
             contour* hole = &ContourListItems(*b)[i];
-            OrientClockwise(hole);
+            ContourOrient(hole, true);
             if (hole->count >= 3 && !ContourBoxesOverlap(ContourBox(*hole), box_a)) {
                 CopyContourInto(hole, &holes);
                 added();
@@ -293,7 +289,7 @@ int RegionListMerge(region_list* in, region_list* out) {
     std::vector<contour_box> boxes;
     for (int i = 0; i < in->count && total > 1; ++i) {
         region& r = RegionListItems(*in)[i];
-        if (r.count > 0 && ContourIsClockwise(&ContourListItems(r)[0])) ContourReverse(&ContourListItems(r)[0]);
+        if (r.count > 0) ContourOrient(&ContourListItems(r)[0], false);
         boxes.push_back(OuterBox(r));
     }
     if (total < 2) boxes.assign(in->count, contour_box{});

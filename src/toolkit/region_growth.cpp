@@ -48,17 +48,14 @@ double CellSizeOf(const contour& c) {
 }  // namespace
 
 void OrientHole(contour* hole, hole_state* state) {
-    auto orient = [](contour* c) {
-        if (!ContourIsClockwise(c)) ContourReverse(c);
-    };
     if (!state) {
-        orient(hole);
+        ContourOrient(hole, true);
         return;
     }
     if (state->settled) return;
     static std::vector<contour_vertex> before;  // working space kept from call to call
     before.assign(ContourVertices(*hole), ContourVertices(*hole) + hole->count);
-    orient(hole);
+    ContourOrient(hole, true);
     state->settled = hole->count == static_cast<int>(before.size()) &&
                      (before.empty() || std::memcmp(before.data(), hole->data, before.size() * sizeof(before[0])) == 0);
     state->box = ContourBox(*hole);
@@ -598,7 +595,7 @@ int GrowingRegion::RingSide(const contour_vertex& p) {
 join_result GrowingRegion::JoinApart(contour* b_outer) {
     contour b_copy;
     ContourCopy(b_outer, &b_copy);
-    if (ContourIsClockwise(&b_copy)) ContourReverse(&b_copy);
+    ContourOrient(&b_copy, false);
     // No segment of the ring comes near B's box, so the whole box lies on one side of the ring; a point inside it
     // off the middle keeps the rays clear of the vertices that walls on a grid line up on.
     const contour_box box = ContourBox(b_copy);
@@ -661,9 +658,7 @@ join_result GrowingRegion::Join(region* b) {
         points[1] = ring_[j].v;
         if (*count == 3) points[2] = ring_[ring_[j].next].v;
     };
-    size_t taken = 0;
-    int k = 0;
-    do {
+    for (size_t k = 0; k < locals_.size(); ++k) {  // in ring order, each with the stretch after it
         const int s = locals_[k];
         near.push_back(ring_[s].v);
         if (IsMiddle(ring_[s].next)) near.push_back(ring_[ring_[s].next].v);
@@ -677,12 +672,9 @@ join_result GrowingRegion::Join(region* b) {
             segment_points(st.first, run.first, &run.first_count);
             segment_points(st.last, run.last, &run.last_count);
             runs.push_back(run);
-            stretch_of_run.push_back(k);
+            stretch_of_run.push_back(static_cast<int>(k));
         }
-        k = st.end_local;
-        ++taken;
-    } while (k != 0 && k >= 0 && taken <= locals_.size());
-    if (k != 0 || taken != locals_.size()) return join_result::unsure;
+    }
 
     contour near_contour{};  // a view of near, which the engine only reads
     near_contour.data = near.data();
