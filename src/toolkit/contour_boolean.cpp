@@ -216,10 +216,6 @@ void SegmentsWithRuns(const contour& c, const std::vector<contour_run>& runs, st
     }
 }
 
-bool Overlaps(const contour_box& a, const contour_box& b) {
-    return a.minx <= b.maxx && b.minx <= a.maxx && a.miny <= b.maxy && b.miny <= a.maxy;
-}
-
 // The box of a contour's segments, widened by the tolerance.
 contour_box BoxOf(const contour& c) {
     contour_box b{1e300, 1e300, -1e300, -1e300};
@@ -888,7 +884,7 @@ int ContourBoolean(contour* a, contour* b, int flags, contour_list* out) {
     g.Reset();
     Segments(*a, g.sa);
     Segments(*b, g.sb);
-    if (!Overlaps(BoxOfSegments(g.sa), BoxOfSegments(g.sb))) return 0;  // too far apart to share a point
+    if (!ContourBoxesOverlap(BoxOfSegments(g.sa), BoxOfSegments(g.sb))) return 0;  // too far apart to share a point
     BuildGraph(g);
     OrderNodes(g);
     const int total = static_cast<int>(g.edges.size());
@@ -1045,8 +1041,6 @@ int ContourReverse(contour* c) {
 }
 
 contour_box ContourBox(const contour& c) { return BoxOf(c); }
-
-bool ContourBoxesOverlap(const contour_box& a, const contour_box& b) { return Overlaps(a, b); }
 
 contour_box SegmentBox(const contour_vertex& p0, const contour_vertex* pm, const contour_vertex& p1) {
     const double t = system_tolerance;

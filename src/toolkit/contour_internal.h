@@ -19,7 +19,9 @@ struct contour_box {
     double minx, miny, maxx, maxy;
 };
 contour_box ContourBox(const contour& c);
-bool ContourBoxesOverlap(const contour_box& a, const contour_box& b);
+inline bool ContourBoxesOverlap(const contour_box& a, const contour_box& b) {
+    return a.minx <= b.maxx && b.minx <= a.maxx && a.miny <= b.maxy && b.miny <= a.maxy;
+}
 // The box of one segment (pm an arc's middle, null for a straight segment), widened by the tolerance.
 contour_box SegmentBox(const contour_vertex& p0, const contour_vertex* pm, const contour_vertex& p1);
 

@@ -63,9 +63,9 @@ void OrientHole(contour* hole, hole_state* state) {
 
 void CellGrid::Reset(double cell) {
     cell_ = cell;
-    keys_.clear();
+    inverse_ = 1 / cell;
     slots_.clear();
-    heads_.clear();
+    cells_ = 0;
     entries_.clear();
     free_ = oversized_ = -1;
 }
@@ -79,69 +79,70 @@ size_t SlotOf(std::uint64_t key, size_t mask) {  // the bits of both cell coordi
 }
 }  // namespace
 
-int CellGrid::Find(std::uint64_t key) const {
-    if (slots_.empty()) return -1;
+int* CellGrid::Find(std::uint64_t key) {
+    if (slots_.empty()) return nullptr;
     const size_t mask = slots_.size() - 1;
     for (size_t i = SlotOf(key, mask);; i = (i + 1) & mask) {
-        if (slots_[i] < 0) return -1;
-        if (keys_[i] == key) return slots_[i];
+        if (slots_[i].head == kFree) return nullptr;
+        if (slots_[i].key == key) return &slots_[i].head;
     }
 }
 
-int CellGrid::Add(std::uint64_t key) {
-    if ((heads_.size() + 1) * 2 > slots_.size()) {  // grow the table, keeping its cells
-        const std::vector<std::uint64_t> keys = std::move(keys_);
-        const std::vector<int> slots = std::move(slots_);
-        const size_t size = std::max<size_t>(64, slots.size() * 2);
-        keys_.assign(size, 0);
-        slots_.assign(size, -1);
-        for (size_t k = 0; k < slots.size(); ++k) {
-            if (slots[k] < 0) continue;
-            size_t i = SlotOf(keys[k], size - 1);
-            while (slots_[i] >= 0) i = (i + 1) & (size - 1);
-            keys_[i] = keys[k];
-            slots_[i] = slots[k];
+int* CellGrid::Add(std::uint64_t key) {
+    if ((cells_ + 1) * 2 > slots_.size()) {  // grow the table, keeping its cells
+        const std::vector<cell_slot> old = std::move(slots_);
+        const size_t size = std::max<size_t>(64, old.size() * 2);
+        slots_.assign(size, {0, kFree});
+        for (const cell_slot& slot : old) {
+            if (slot.head == kFree) continue;
+            size_t i = SlotOf(slot.key, size - 1);
+            while (slots_[i].head != kFree) i = (i + 1) & (size - 1);
+            slots_[i] = slot;
         }
     }
     const size_t mask = slots_.size() - 1;
     size_t i = SlotOf(key, mask);
-    for (; slots_[i] >= 0; i = (i + 1) & mask)
-        if (keys_[i] == key) return slots_[i];
-    keys_[i] = key;
-    slots_[i] = static_cast<int>(heads_.size());
-    heads_.push_back(-1);
-    return slots_[i];
+    for (; slots_[i].head != kFree; i = (i + 1) & mask)
+        if (slots_[i].key == key) return &slots_[i].head;
+    slots_[i] = {key, -1};
+    ++cells_;
+    return &slots_[i].head;
 }
 
 void CellGrid::Push(int* head, int index) {
     int e = free_;
     if (e >= 0) {
         free_ = entries_[e].next;
+        entries_[e] = {index, *head};
     } else {
         e = static_cast<int>(entries_.size());
-        entries_.push_back({});
+        entries_.push_back({index, *head});
     }
-    entries_[e] = {index, *head};
     *head = e;
+}
+
+// floor(v / cell) without a library call; the boxes met here lie within reach of the cast.
+std::int64_t CellGrid::CellOf(double v) const {
+    const double q = v * inverse_;
+    const auto i = static_cast<std::int64_t>(q);
+    return i > q ? i - 1 : i;
 }
 
 template <typename F>
 void CellGrid::ForCells(const contour_box& box, F f) const {
     if (box.minx > box.maxx || box.miny > box.maxy) return;
-    const double x0 = std::floor(box.minx / cell_), x1 = std::floor(box.maxx / cell_);
-    const double y0 = std::floor(box.miny / cell_), y1 = std::floor(box.maxy / cell_);
-    for (double x = x0; x <= x1; ++x)
-        for (double y = y0; y <= y1; ++y)
-            f((static_cast<std::uint64_t>(static_cast<std::uint32_t>(static_cast<std::int64_t>(x))) << 32) |
-              static_cast<std::uint32_t>(static_cast<std::int64_t>(y)));
+    const std::int64_t x0 = CellOf(box.minx), x1 = CellOf(box.maxx), y0 = CellOf(box.miny), y1 = CellOf(box.maxy);
+    for (std::int64_t x = x0; x <= x1; ++x)
+        for (std::int64_t y = y0; y <= y1; ++y)
+            f((static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(y));
 }
 
 bool CellGrid::Reaches(const contour_box& box) const {
     if (box.minx > box.maxx || box.miny > box.maxy) return true;
-    const double nx = (box.maxx - box.minx) / cell_ + 2, ny = (box.maxy - box.miny) / cell_ + 2;  // at most
+    const double nx = (box.maxx - box.minx) * inverse_ + 2, ny = (box.maxy - box.miny) * inverse_ + 2;  // at most
     const double far = std::max(std::max(std::fabs(box.minx), std::fabs(box.maxx)),
                                 std::max(std::fabs(box.miny), std::fabs(box.maxy)));
-    return nx * ny <= kMaxCells && far / cell_ < 1e15;
+    return nx * ny <= kMaxCells && far * inverse_ < 1e15;
 }
 
 void CellGrid::Insert(const contour_box& box, int index) {
@@ -149,10 +150,7 @@ void CellGrid::Insert(const contour_box& box, int index) {
         Push(&oversized_, index);
         return;
     }
-    ForCells(box, [&](std::uint64_t key) {
-        const int cell = Add(key);
-        Push(&heads_[cell], index);
-    });
+    ForCells(box, [&](std::uint64_t key) { Push(Add(key), index); });
 }
 
 GrowingRegion::~GrowingRegion() { FreeAll(); }
@@ -392,8 +390,8 @@ void GrowingRegion::LabelHoles() {
     for (int h = first_hole_; h >= 0; h = holes_[h].next) holes_[h].label = label += kLabelStep;
 }
 
-void GrowingRegion::AddHoleFirst(const std::vector<contour>& added) {
-    const std::int64_t count = static_cast<std::int64_t>(added.size());
+void GrowingRegion::AddHoleFirst(const contour* added, int added_count) {
+    const std::int64_t count = added_count;
     if (first_hole_ >= 0 && holes_[first_hole_].label < LLONG_MIN / 2) LabelHoles();
     const std::int64_t first = first_hole_ >= 0 ? holes_[first_hole_].label : 0;
     for (std::int64_t j = count - 1; j >= 0; --j) {
@@ -714,9 +712,16 @@ join_result GrowingRegion::Join(region* b) {
         double sum = 0;
     };
     std::vector<contour_walk> walks;
-    for (int c : with_runs) walks.push_back({c});
-    std::vector<char> run_kept(runs.size(), 0);
-    int big = -1;
+    if (with_runs.size() > 1)
+        for (int c : with_runs) walks.push_back({c});
+    std::vector<char>& run_kept = run_kept_;
+    run_kept.assign(runs.size(), 0);
+    int big = with_runs.size() == 1 ? with_runs[0] : -1;
+    if (big >= 0) {
+        const contour& tc = ContourListItems(traced)[big];
+        for (int i = 0; i < tc.count; ++i)
+            if (ContourVertices(tc)[i].type == kContourRun) run_kept[ContourVertices(tc)[i].flags] = 1;
+    }
     for (size_t left = walks.size(); left > 1;) {
         for (contour_walk& w : walks) {
             const contour& tc = ContourListItems(traced)[w.c];
@@ -784,7 +789,8 @@ join_result GrowingRegion::Join(region* b) {
     if (outer < 0 || (big >= 0 && outer != big)) return give_up();
     if (outer > 0) std::swap(ContourListItems(traced)[0], ContourListItems(traced)[outer]);
 
-    std::vector<hole_outcome> outcomes;
+    std::vector<hole_outcome>& outcomes = outcomes_;
+    outcomes.clear();
     // Orienting B only removes vertices where it cleans it; else B keeps its box.
     const contour_box box_b = b_copy.count == outer_b->count ? b_box : ContourBox(b_copy);
     if (UniteHoles(&b_copy, box_b, &outcomes)) {  // B lies in a hole: the regions stay apart
@@ -794,7 +800,7 @@ join_result GrowingRegion::Join(region* b) {
         return join_result::refused;
     }
     ApplyHoles(outcomes);
-    AddHoleFirst(std::vector<contour>(ContourListItems(traced) + 1, ContourListItems(traced) + traced.count));
+    AddHoleFirst(ContourListItems(traced) + 1, traced.count - 1);
 
     // The outer boundary: the stretches it holds spliced with the new vertices, or a ring anew.
     contour& new_outer = ContourListItems(traced)[0];

@@ -50,8 +50,7 @@ public:
         };
         sweep(&oversized_);
         ForCells(box, [&](std::uint64_t key) {
-            const int cell = Find(key);
-            if (cell >= 0) sweep(&heads_[cell]);
+            if (int* head = Find(key)) sweep(head);
         });
     }
 
@@ -60,16 +59,21 @@ private:
     struct entry {
         int index, next;
     };
+    // A cell: its key and its first entry, -1 for none; kFree marks a slot that holds no cell.
+    struct cell_slot {
+        std::uint64_t key;
+        int head;
+    };
+    static constexpr int kFree = -2;
     template <typename F>
     void ForCells(const contour_box& box, F f) const;
-    int Find(std::uint64_t key) const;  // the cell, -1 when nothing was ever listed in it
-    int Add(std::uint64_t key);         // the cell, made when it has none
+    std::int64_t CellOf(double v) const;
+    int* Find(std::uint64_t key);  // the cell's head, null when nothing was ever listed in it
+    int* Add(std::uint64_t key);   // the cell's head, the cell made when it has none
     void Push(int* head, int index);
-    double cell_ = 1;
-    // Open addressing from cell keys to cells; a slot of -1 is free.
-    std::vector<std::uint64_t> keys_;
-    std::vector<int> slots_;
-    std::vector<int> heads_;      // each cell's first entry, -1 for none
+    double cell_ = 1, inverse_ = 1;
+    std::vector<cell_slot> slots_;  // open addressing from cell keys to cells
+    size_t cells_ = 0;
     std::vector<entry> entries_;  // the lists of all cells
     int free_ = -1;               // entries dropped, chained for reuse
     int oversized_ = -1;          // the list of what reaches too many cells
@@ -140,7 +144,7 @@ private:
     bool OrderStretches(std::vector<stretch>& stretches, double* rest);
     void LabelBetween(int a, int b);
     void LabelRing();
-    void AddHoleFirst(const std::vector<contour>& holes);
+    void AddHoleFirst(const contour* added, int count);
     void ReplaceHole(int h, const contour_list& pieces);
     void RemoveHole(int h);
     void LabelHoles();
@@ -169,5 +173,7 @@ private:
     std::vector<stretch> stretches_;
     std::vector<contour_vertex> near_;
     std::vector<contour_run> runs_;
+    std::vector<char> run_kept_;
+    std::vector<hole_outcome> outcomes_;
     std::vector<int> stretch_of_run_, with_runs_, candidates_, still_unsettled_, fresh_;
 };
