@@ -109,15 +109,16 @@ int* CellGrid::Add(std::uint64_t key) {
     return &slots_[i].head;
 }
 
-void CellGrid::Push(int* head, int index) {
+void CellGrid::Push(int* head, const entry& listed) {
     int e = free_;
     if (e >= 0) {
         free_ = entries_[e].next;
-        entries_[e] = {index, *head};
+        entries_[e] = listed;
     } else {
         e = static_cast<int>(entries_.size());
-        entries_.push_back({index, *head});
+        entries_.push_back(listed);
     }
+    entries_[e].next = *head;
     *head = e;
 }
 
@@ -145,12 +146,13 @@ bool CellGrid::Reaches(const contour_box& box) const {
     return nx * ny <= kMaxCells && far * inverse_ < 1e15;
 }
 
-void CellGrid::Insert(const contour_box& box, int index) {
+void CellGrid::Insert(const contour_box& box, int index, unsigned version) {
+    const entry listed{box, index, -1, version};
     if (!Reaches(box)) {
-        Push(&oversized_, index);
+        Push(&oversized_, listed);
         return;
     }
-    ForCells(box, [&](std::uint64_t key) { Push(Add(key), index); });
+    ForCells(box, [&](std::uint64_t key) { Push(Add(key), listed); });
 }
 
 GrowingRegion::~GrowingRegion() { FreeAll(); }
@@ -190,14 +192,16 @@ contour_box GrowingRegion::SegmentBoxAt(int i) const {
     return SegmentBox(ring_[i].v, nullptr, ring_[j].v);
 }
 
-// A new item, in the slot of one that went out of the ring when there is one. The grid may still list that slot
-// in cells of its old segment; a search checks each segment's own box, so such a stale listing only costs a look.
+// A new item, in the slot of one that went out of the ring when there is one; the slot keeps its version, so the
+// grid's listings of its old segment stay stale.
 int GrowingRegion::AddItem(const contour_vertex& v) {
     int i;
     if (!free_.empty()) {
         i = free_.back();
         free_.pop_back();
+        const unsigned version = ring_[i].version;
         ring_[i] = {};
+        ring_[i].version = version;
     } else {
         i = static_cast<int>(ring_.size());
         ring_.push_back({});
@@ -207,13 +211,13 @@ int GrowingRegion::AddItem(const contour_vertex& v) {
 }
 
 void GrowingRegion::DropItem(int i) {
-    ring_[i].alive = false;
+    ++ring_[i].version;
     free_.push_back(i);
 }
 
 void GrowingRegion::IndexSegment(int i) {
     ring_[i].box = SegmentBoxAt(i);
-    ring_grid_.Insert(ring_[i].box, i);
+    ring_grid_.Insert(ring_[i].box, i, ring_[i].version);
 }
 
 // The ring of an outer boundary. It serves joins only when the union would take it as it is: counter-clockwise,
@@ -460,7 +464,7 @@ bool GrowingRegion::UniteHoles(contour* b_outer, const contour_box& box_b, std::
     };
     for (int h : unsettled_) consider(h);
     hole_grid_.Query(
-        box_b, [&](int h) { return holes_[h].alive; }, consider);
+        box_b, [&](int h, unsigned) { return holes_[h].alive; }, consider);
     std::sort(candidates.begin(), candidates.end(), [&](int a, int c) { return holes_[a].label < holes_[c].label; });
     bool nested = false;
     for (int h : candidates) {
@@ -538,7 +542,7 @@ int GrowingRegion::RingSide(const contour_vertex& p) {
         bool degenerate = false;
         int crossings = 0;
         ring_grid_.Query(
-            ray, [&](int i) { return ring_[i].alive; },
+            ray, [&](int i, unsigned version) { return ring_[i].version == version; },
             [&](int i) {
                 ring_item& item = ring_[i];
                 if (degenerate || item.seen == stamp_ || IsMiddle(i)) return;
@@ -626,13 +630,11 @@ join_result GrowingRegion::Join(region* b) {
     ++stamp_;
     locals_.clear();
     ring_grid_.Query(
-        query, [&](int i) { return ring_[i].alive; },
+        query, [&](int i, unsigned version) { return ring_[i].version == version; },
         [&](int i) {
             ring_item& item = ring_[i];
             if (item.seen == stamp_) return;
             item.seen = stamp_;
-            item.local = -1;
-            if (!ContourBoxesOverlap(item.box, query)) return;
             item.local = static_cast<int>(locals_.size());
             locals_.push_back(i);
         });

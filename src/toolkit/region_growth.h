@@ -22,22 +22,27 @@ struct hole_state {
 // Orients a hole clockwise, keeping its state up to date; without a state it only orients.
 void OrientHole(contour* hole, hole_state* state);
 
-// Square cells holding indices, to find what lies near a box. What reaches too many cells is kept apart and met by
-// every search.
+// Square cells holding indices with their boxes, to find what lies near a box. What reaches too many cells is kept
+// apart and met by every search. An index is listed with the version it had when listed: a listing of an older
+// version is stale.
 class CellGrid {
 public:
     void Reset(double cell);
-    void Insert(const contour_box& box, int index);
+    void Insert(const contour_box& box, int index, unsigned version = 0);
     // Whether the box reaches few enough cells to be searched cell by cell.
     bool Reaches(const contour_box& box) const;
-    // Calls visit(index) for the indices in the cells the box reaches, an index perhaps more than once; indices for
-    // which alive(index) is false are dropped from the cells.
-    template <typename Alive, typename Visit>
-    void Query(const contour_box& box, Alive alive, Visit visit) {
+    // Calls visit(index) for the indices listed with boxes that meet the box, an index perhaps more than once;
+    // listings for which current(index, version) is false are dropped from the cells.
+    template <typename Current, typename Visit>
+    void Query(const contour_box& box, Current current, Visit visit) {
         auto sweep = [&](int* link) {
             while (*link >= 0) {
                 entry& e = entries_[*link];
-                if (alive(e.index)) {
+                if (!ContourBoxesOverlap(e.box, box)) {
+                    link = &e.next;
+                    continue;
+                }
+                if (current(e.index, e.version)) {
                     visit(e.index);
                     link = &e.next;
                     continue;
@@ -55,9 +60,11 @@ public:
     }
 
 private:
-    // An index listed in a cell, and the next entry of the cell's list.
+    // An index listed in a cell with its box and version, and the next entry of the cell's list.
     struct entry {
+        contour_box box;
         int index, next;
+        unsigned version;
     };
     // A cell: its key and its first entry, -1 for none; kFree marks a slot that holds no cell.
     struct cell_slot {
@@ -70,7 +77,7 @@ private:
     std::int64_t CellOf(double v) const;
     int* Find(std::uint64_t key);  // the cell's head, null when nothing was ever listed in it
     int* Add(std::uint64_t key);   // the cell's head, the cell made when it has none
-    void Push(int* head, int index);
+    void Push(int* head, const entry& e);
     double cell_ = 1, inverse_ = 1;
     std::vector<cell_slot> slots_;  // open addressing from cell keys to cells
     size_t cells_ = 0;
@@ -103,7 +110,7 @@ private:
     struct ring_item {
         contour_vertex v;
         int next = -1, prev = -1;
-        bool alive = true;
+        unsigned version = 0;     // moves on when the item goes out of the ring
         unsigned seen = 0;        // the last search that met it
         int local = -1;           // its index among the segments near the joining region, while a join looks at them
         contour_box box{};        // of the segment that starts here
