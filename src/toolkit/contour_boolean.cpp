@@ -568,8 +568,9 @@ struct Graph {
     }
 
     bool Near(const contour_node& n, const Point& p, bool centre) const {
-        if (n.centre != centre) return false;
-        const double dx = n.point.x - p.x, dy = n.point.y - p.y, dz = n.point.z - p.z;
+        const double dx = n.point.x - p.x;
+        if (std::fabs(dx) >= system_tolerance || n.centre != centre) return false;  // the quick test first
+        const double dy = n.point.y - p.y, dz = n.point.z - p.z;
         return dx * dx + dy * dy + dz * dz < system_tolerance * system_tolerance;
     }
 
