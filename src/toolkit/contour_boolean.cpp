@@ -310,23 +310,30 @@ void OverlappingPairs(const std::vector<Segment>& xs, const std::vector<Segment>
     }
 }
 
-// The pairs grouped by the segment of one side: offsets into a flat list of the other side's segments.
-struct Candidates {
-    std::vector<int> start, list, fill;
-};
+// For each segment of a side, the parameters along it where segments of the other side meet it.
+using Crossings = std::vector<std::vector<double>>;
 
-void CandidatesOf(const std::vector<std::pair<int, int>>& pairs, size_t count, bool first, Candidates& c) {
-    c.start.assign(count + 1, 0);
-    for (const auto& p : pairs) ++c.start[(first ? p.first : p.second) + 1];
-    for (size_t i = 1; i <= count; ++i) c.start[i] += c.start[i - 1];
-    c.list.resize(pairs.size());
-    c.fill.assign(c.start.begin(), c.start.end() - 1);
-    for (const auto& p : pairs) c.list[c.fill[first ? p.first : p.second]++] = first ? p.second : p.first;
+void ClearCrossings(Crossings& c, size_t count) {
+    if (c.size() < count) c.resize(count);
+    for (size_t i = 0; i < count; ++i) c[i].clear();
 }
 
-// Where a straight segment of X crosses one of Y, or where Y's ends lie along X when they are collinear. The tests
-// are on distances, not on the raw cross products: those would take short segments at any angle for parallel.
-void LineLine(const Segment& x, const Segment& y, double ex, double ey, std::vector<double>& ts) {
+// The positions of a segment's ends along a collinear segment X.
+void EndsAlong(const Segment& x, const Segment& y, double ex, std::vector<double>& ts) {
+    const double d1x = x.p1.x - x.p0.x, d1y = x.p1.y - x.p0.y;
+    for (const Point& q : {y.p0, y.p1}) {
+        const double qx = q.x - x.p0.x, qy = q.y - x.p0.y;
+        double pos = std::hypot(qx, qy) / x.length;
+        if (qx * d1x + qy * d1y < 0) pos = -pos;
+        if (pos > -ex && pos < 1 + ex) ts.push_back(pos);
+    }
+}
+
+// Where two straight segments cross, as parameters along each (to tx along X, to ty along Y), or where each one's
+// ends lie along the other when they are collinear. The tests are on distances, not on the raw cross products:
+// those would take short segments at any angle for parallel.
+void LineLine(const Segment& x, const Segment& y, double ex, double ey, std::vector<double>& tx,
+              std::vector<double>& ty) {
     const double d1x = x.p1.x - x.p0.x, d1y = x.p1.y - x.p0.y;
     const double d2x = y.p1.x - y.p0.x, d2y = y.p1.y - y.p0.y;
     const double ux = y.p0.x - x.p0.x, uy = y.p0.y - x.p0.y;
@@ -337,19 +344,20 @@ void LineLine(const Segment& x, const Segment& y, double ex, double ey, std::vec
     const double x1_off = (d2x * (y.p0.y - x.p1.y) - d2y * (y.p0.x - x.p1.x)) / y.length;
     if ((std::fabs(y0_off) < system_tolerance && std::fabs(y1_off) < system_tolerance) ||
         (std::fabs(x0_off) < system_tolerance && std::fabs(x1_off) < system_tolerance)) {
-        for (const Point& q : {y.p0, y.p1}) {
-            const double qx = q.x - x.p0.x, qy = q.y - x.p0.y;
-            double pos = std::hypot(qx, qy) / x.length;
-            if (qx * d1x + qy * d1y < 0) pos = -pos;
-            if (pos > -ex && pos < 1 + ex) ts.push_back(pos);
-        }
+        EndsAlong(x, y, ex, tx);
+        EndsAlong(y, x, ey, ty);
         return;
     }
     const double den = d2x * d1y - d1x * d2y;
-    if (std::fabs(den) <= 1e-12 * x.length * y.length) return;  // parallel
+    // Each side judges parallel with its own length first, as a pass over that side alone would.
+    const bool parallel_x = std::fabs(den) <= 1e-12 * x.length * y.length;
+    const bool parallel_y = std::fabs(den) <= 1e-12 * y.length * x.length;
+    if (parallel_x && parallel_y) return;
     const double t = (d2x * uy - d2y * ux) / den;
     const double s = -(d1y * ux - d1x * uy) / den;
-    if (t > -ex && t < 1 + ex && s > -ey && s < 1 + ey) ts.push_back(t);
+    if (!(t > -ex && t < 1 + ex && s > -ey && s < 1 + ey)) return;
+    if (!parallel_x) tx.push_back(t);
+    if (!parallel_y) ty.push_back(s);
 }
 
 // Up to two crossings of a straight segment with an arc's circle: line parameters and arc fractions. A line that
@@ -399,11 +407,29 @@ int ArcArc(const Segment& a1, const Segment& a2, Point pts[2]) {
     return 2;
 }
 
-// Adds to ts the parameters along x where y meets it.
-void CollectCrossings(const Segment& x, const Segment& y, std::vector<double>& ts) {
+// Adds to ts the parameters along arc x where arc y meets it.
+void ArcCrossings(const Segment& x, const Segment& y, std::vector<double>& ts) {
+    const double ex = system_tolerance / x.length, ey = system_tolerance / y.length;
+    Point pts[2];
+    const int n = ArcArc(x, y, pts);
+    if (n == 3) {
+        for (const Point& q : {y.p0, y.p1}) {
+            const double f = x.Fraction(q.x, q.y);
+            if (f > -ex && f < 1 + ex) ts.push_back(f);
+        }
+        return;
+    }
+    for (int k = 0; k < n; ++k) {
+        const double fx = x.Fraction(pts[k].x, pts[k].y), fy = y.Fraction(pts[k].x, pts[k].y);
+        if (fx > -ex && fx < 1 + ex && fy > -ey && fy < 1 + ey) ts.push_back(fx);
+    }
+}
+
+// Adds the parameters where x and y meet: along x to tx, along y to ty.
+void PairCrossings(const Segment& x, const Segment& y, std::vector<double>& tx, std::vector<double>& ty) {
     const double ex = system_tolerance / x.length, ey = system_tolerance / y.length;
     if (!x.arc && !y.arc) {
-        LineLine(x, y, ex, ey, ts);
+        LineLine(x, y, ex, ey, tx, ty);
     } else if (x.arc != y.arc) {
         const Segment& line = x.arc ? y : x;
         const Segment& arc = x.arc ? x : y;
@@ -411,21 +437,13 @@ void CollectCrossings(const Segment& x, const Segment& y, std::vector<double>& t
         double t[2], f[2];
         const int n = LineArc(line, arc, t, f);
         for (int k = 0; k < n; ++k)
-            if (t[k] > -el && t[k] < 1 + el && f[k] > -ea && f[k] < 1 + ea) ts.push_back(x.arc ? f[k] : t[k]);
-    } else {
-        Point pts[2];
-        const int n = ArcArc(x, y, pts);
-        if (n == 3) {
-            for (const Point& q : {y.p0, y.p1}) {
-                const double f = x.Fraction(q.x, q.y);
-                if (f > -ex && f < 1 + ex) ts.push_back(f);
+            if (t[k] > -el && t[k] < 1 + el && f[k] > -ea && f[k] < 1 + ea) {
+                (x.arc ? ty : tx).push_back(t[k]);
+                (x.arc ? tx : ty).push_back(f[k]);
             }
-            return;
-        }
-        for (int k = 0; k < n; ++k) {
-            const double fx = x.Fraction(pts[k].x, pts[k].y), fy = y.Fraction(pts[k].x, pts[k].y);
-            if (fx > -ex && fx < 1 + ex && fy > -ey && fy < 1 + ey) ts.push_back(fx);
-        }
+    } else {
+        ArcCrossings(x, y, tx);
+        ArcCrossings(y, x, ty);
     }
 }
 
@@ -533,7 +551,7 @@ struct Graph {
     // Working space of the operation kept from call to call.
     std::vector<Segment> sa, sb;
     std::vector<std::pair<int, int>> pairs;
-    Candidates candidates;
+    Crossings crossings_a, crossings_b;
     std::vector<int> group_start, group_fill;
     std::vector<OutRecord> grouped;
     std::vector<contour_vertex> traced;
@@ -641,30 +659,23 @@ void AppendRun(Graph& g, const Segment& x) {
     g.edges.push_back({node, ends.last.ReverseAt(1), end_reference, ends.last.ccw, 0, 0, 0, 0, 0, x.run});
 }
 
-// Cuts every segment of X at its crossings with Y and appends its pieces as edges, registering their nodes.
-// Answers the number of segments left out because a segment was degenerate.
-int CutPass(Graph& g, const std::vector<Segment>& xs, const std::vector<Segment>& ys, const Candidates& candidates) {
+// Cuts every segment of X at its crossings and appends its pieces as edges, registering their nodes. Answers the
+// number of segments left out because they were degenerate.
+int CutPass(Graph& g, const std::vector<Segment>& xs, Crossings& crossings) {
     int failures = 0;
-    static std::vector<double> ts, cuts;  // working space kept from call to call
+    static std::vector<double> cuts;  // working space kept from call to call
     for (size_t i = 0; i < xs.size(); ++i) {
         const Segment& x = xs[i];
         if (x.run >= 0) {
             AppendRun(g, x);
             continue;
         }
-        bool failed = x.degenerate;
-        ts.clear();
-        for (int k = candidates.start[i]; k < candidates.start[i + 1]; ++k) {
-            const int j = candidates.list[k];
-            if (ys[j].degenerate) failed = true;
-            if (failed) break;
-            CollectCrossings(x, ys[j], ts);
-        }
-        if (failed) {
+        if (x.degenerate) {
             Report(L"HPPCUT1");
             ++failures;
             continue;
         }
+        std::vector<double>& ts = crossings[i];
         std::sort(ts.begin(), ts.end());
         const double ex = system_tolerance / x.length;
         cuts.assign(1, 0.0);
@@ -813,13 +824,14 @@ double CellSize(const std::vector<Segment>& a, const std::vector<Segment>& b) {
 void BuildGraph(Graph& g) {
     g.cell = CellSize(g.sa, g.sb);
     OverlappingPairs(g.sa, g.sb, g.pairs);
-    CandidatesOf(g.pairs, g.sa.size(), true, g.candidates);
-    CutPass(g, g.sa, g.sb, g.candidates);
+    ClearCrossings(g.crossings_a, g.sa.size());
+    ClearCrossings(g.crossings_b, g.sb.size());
+    for (const auto& [i, j] : g.pairs) PairCrossings(g.sa[i], g.sb[j], g.crossings_a[i], g.crossings_b[j]);
+    CutPass(g, g.sa, g.crossings_a);
     g.count_a = static_cast<int>(g.edges.size());
     g.node_count_between = static_cast<int>(g.nodes.size());
     g.touch = false;
-    CandidatesOf(g.pairs, g.sb.size(), false, g.candidates);
-    CutPass(g, g.sb, g.sa, g.candidates);
+    CutPass(g, g.sb, g.crossings_b);
 }
 
 // The working tables: one operation runs at a time, and a nested one only after the outer one has finished.
@@ -933,10 +945,15 @@ int ContourIsSimple(const contour* c) {
     g.Reset();
     Segments(*c, g.sa);
     g.cell = CellSize(g.sa, g.sa);
-    OverlappingPairs(g.sa, g.sa, g.pairs);
-    CandidatesOf(g.pairs, g.sa.size(), true, g.candidates);
+    OverlappingPairs(g.sa, g.sa, g.pairs);  // each pair in both orders
+    ClearCrossings(g.crossings_a, g.sa.size());
+    static std::vector<double> other;  // crossings along the second of a pair, which its own pair gives
+    for (const auto& [i, j] : g.pairs) {
+        PairCrossings(g.sa[i], g.sa[j], g.crossings_a[i], other);
+        other.clear();
+    }
     // A degenerate segment leaves pieces out, which could make up for pieces that crossings added.
-    if (CutPass(g, g.sa, g.sa, g.candidates) > 0) return 0;
+    if (CutPass(g, g.sa, g.crossings_a) > 0) return 0;
     int pieces = 0;
     for (const contour_edge& e : g.edges) pieces += 1 + e.is_arc;
     return pieces == c->count ? 1 : 0;
