@@ -159,12 +159,12 @@ void ForEachSegment(const contour& c, F f) {
     const int n = c.count;
     const contour_vertex* v = ContourVertices(c);
     for (int i = 0; i < n;) {
-        if (n > 2 && v[(i + 1) % n].type == kContourArcMiddle) {
-            const Point pm = At(v[(i + 1) % n]);
-            f(MakeSegment(At(v[i]), &pm, At(v[(i + 2) % n]), v[i].flags));
+        if (n > 2 && v[RoundIndex(i + 1, n)].type == kContourArcMiddle) {
+            const Point pm = At(v[RoundIndex(i + 1, n)]);
+            f(MakeSegment(At(v[i]), &pm, At(v[RoundIndex(i + 2, n)]), v[i].flags));
             i += 2;
         } else {
-            f(MakeSegment(At(v[i]), nullptr, At(v[(i + 1) % n]), v[i].flags));
+            f(MakeSegment(At(v[i]), nullptr, At(v[RoundIndex(i + 1, n)]), v[i].flags));
             i += 1;
         }
     }
@@ -197,7 +197,7 @@ void SegmentsWithRuns(const contour& c, const std::vector<contour_run>& runs, st
             const contour_run& run = runs[v[i].flags];
             Segment s;
             s.p0 = At(v[i]);
-            s.p1 = At(v[(i + 1) % n]);
+            s.p1 = At(v[RoundIndex(i + 1, n)]);
             s.length = 1;
             s.minx = s.miny = 1e300;
             s.maxx = s.maxy = -1e300;
@@ -205,12 +205,12 @@ void SegmentsWithRuns(const contour& c, const std::vector<contour_run>& runs, st
             ends.push_back({SegmentOfPoints(run.first, run.first_count), SegmentOfPoints(run.last, run.last_count)});
             segments.push_back(s);
             i += 1;
-        } else if (n > 2 && v[(i + 1) % n].type == kContourArcMiddle) {
-            const Point pm = At(v[(i + 1) % n]);
-            segments.push_back(MakeSegment(At(v[i]), &pm, At(v[(i + 2) % n]), v[i].flags));
+        } else if (n > 2 && v[RoundIndex(i + 1, n)].type == kContourArcMiddle) {
+            const Point pm = At(v[RoundIndex(i + 1, n)]);
+            segments.push_back(MakeSegment(At(v[i]), &pm, At(v[RoundIndex(i + 2, n)]), v[i].flags));
             i += 2;
         } else {
-            segments.push_back(MakeSegment(At(v[i]), nullptr, At(v[(i + 1) % n]), v[i].flags));
+            segments.push_back(MakeSegment(At(v[i]), nullptr, At(v[RoundIndex(i + 1, n)]), v[i].flags));
             i += 1;
         }
     }
@@ -222,9 +222,9 @@ contour_box BoxOf(const contour& c) {
     const int n = c.count;
     const contour_vertex* v = ContourVertices(c);
     for (int i = 0; i < n;) {
-        const bool arc = n > 2 && v[(i + 1) % n].type == kContourArcMiddle;
-        const contour_vertex& end = v[(i + (arc ? 2 : 1)) % n];
-        const contour_box s = SegmentBox(v[i], arc ? &v[(i + 1) % n] : nullptr, end);
+        const bool arc = n > 2 && v[RoundIndex(i + 1, n)].type == kContourArcMiddle;
+        const contour_vertex& end = v[RoundIndex(i + (arc ? 2 : 1), n)];
+        const contour_box s = SegmentBox(v[i], arc ? &v[RoundIndex(i + 1, n)] : nullptr, end);
         i += arc ? 2 : 1;
         if (s.minx > s.maxx) continue;  // degenerate
         b.minx = std::min(b.minx, s.minx);
@@ -1009,10 +1009,10 @@ unsigned ContourIsClockwise(contour* c) {
     while (c->count >= 2 && i < c->count) {
         const int n = c->count;
         const contour_vertex* v = ContourVertices(*c);
-        const int j = (i + 1) % n;
+        const int j = RoundIndex(i + 1, n);
         double term = 0;
         if (n >= 3 && v[j].type == kContourArcMiddle) {
-            const int k = (i + 2) % n;
+            const int k = RoundIndex(i + 2, n);
             const segment_shape shape = SegmentAreaTerm(v[i], &v[j], v[k], &term);
             if (shape == segment_shape::no_circle) {
                 DeleteVertex(c, j);  // the arc becomes the straight segment it nearly is
@@ -1047,8 +1047,8 @@ int ContourReverse(contour* c) {
     std::vector<std::int32_t> flags(n);
     for (int i = 0; i < n; ++i) flags[i] = v[i].flags;
     for (int i = 0; i < n;) {
-        const bool arc = n > 2 && v[(i + 1) % n].type == kContourArcMiddle;
-        const int end = (i + (arc ? 2 : 1)) % n;
+        const bool arc = n > 2 && v[RoundIndex(i + 1, n)].type == kContourArcMiddle;
+        const int end = RoundIndex(i + (arc ? 2 : 1), n);
         flags[end] = v[i].flags;
         i += arc ? 2 : 1;
     }

@@ -14,6 +14,10 @@ int ClipPiece(int kind, const double* points, contour* c, contour_list* out, boo
 // ContourPointInside on a cleaned copy of the contour (at least 3 vertices); the piece runs to original's vertex 0.
 int PointInsideCleaned(const double* point, contour* cleaned, const contour* original);
 
+// The index i of a contour of n vertices, taken round past the end (i below 2n): the step after a vertex without
+// a division.
+inline int RoundIndex(int i, int n) { return i < n ? i : i - n; }
+
 // A box round a contour's segments (arcs included), widened by the tolerance; empty when nothing is left of it.
 struct contour_box {
     double minx, miny, maxx, maxy;

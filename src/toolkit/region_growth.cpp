@@ -39,7 +39,7 @@ double CellSizeOf(const contour& c) {
     const contour_vertex* v = ContourVertices(c);
     double total = 0;
     for (int i = 0; i < c.count; ++i) {
-        const contour_vertex& w = v[(i + 1) % c.count];
+        const contour_vertex& w = v[RoundIndex(i + 1, c.count)];
         total += std::hypot(w.x - v[i].x, w.y - v[i].y);
     }
     return std::max(100 * system_tolerance, c.count ? 2 * total / c.count : 1.0);  // twice the mean segment
@@ -236,7 +236,7 @@ void GrowingRegion::BuildRing(const contour& outer) {
         if (v[i].type == kContourArcMiddle && (i == 0 || v[i - 1].type == kContourArcMiddle)) clean_ = false;
         const int item = AddItem(v[i]);
         ring_[item].prev = (i + n - 1) % n;
-        ring_[item].next = (i + 1) % n;
+        ring_[item].next = RoundIndex(i + 1, n);
     }
     if (n > 0) {
         head_ = 0;
@@ -282,8 +282,10 @@ void GrowingRegion::Start(region* r, const std::vector<hole_state>& states) {
 }
 
 region GrowingRegion::Take(std::vector<hole_state>* states) {
-    region r;
-    ContourListInit(&r);
+    int holes = 0;
+    for (int h = first_hole_; h >= 0; h = holes_[h].next) ++holes;
+    region r;  // with room for all its contours at once
+    array_create(&r.data, &r.count, &r.capacity, &r.grow, sizeof(contour), nullptr, 0, holes + 1, 5);
     states->clear();
     if (has_outer_) {
         std::vector<contour_vertex> v;
@@ -702,7 +704,7 @@ join_result GrowingRegion::Join(region* b) {
             if (with_runs.empty() || with_runs.back() != c) with_runs.push_back(c);
             const stretch& st = stretches[stretch_of_run[v[i].flags]];
             if (!SamePoint(v[i], ring_[st.first].v) ||
-                !SamePoint(v[(i + 1) % tc.count], ring_[locals_[st.end_local]].v))
+                !SamePoint(v[RoundIndex(i + 1, tc.count)], ring_[locals_[st.end_local]].v))
                 return give_up();
         }
     }
@@ -779,9 +781,9 @@ join_result GrowingRegion::Join(region* b) {
         for (int i = 0; i < n; ++i) {
             if (v[i].type == kContourRun) continue;  // their terms are rest
             if (v[i].type == kContourArcMiddle) continue;
-            const contour_vertex* middle = v[(i + 1) % n].type == kContourArcMiddle ? &v[(i + 1) % n] : nullptr;
+            const contour_vertex* middle = v[RoundIndex(i + 1, n)].type == kContourArcMiddle ? &v[RoundIndex(i + 1, n)] : nullptr;
             double term = 0;
-            if (SegmentAreaTerm(v[i], middle, v[(i + (middle ? 2 : 1)) % n], &term) != segment_shape::fine)
+            if (SegmentAreaTerm(v[i], middle, v[RoundIndex(i + (middle ? 2 : 1), n)], &term) != segment_shape::fine)
                 return give_up();
             big_area += term;
         }
