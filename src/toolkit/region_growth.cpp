@@ -8,6 +8,7 @@
 #include "toolkit/region_growth.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -21,6 +22,17 @@ constexpr std::int64_t kLabelStep = std::int64_t{1} << 32;
 constexpr double kMaxCells = 4096;  // a box reaching more cells than this is searched by whole-region union
 
 bool SamePoint(const contour_vertex& a, const contour_vertex& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+std::uint64_t Bits(double d) { return std::bit_cast<std::uint64_t>(d); }
+
+// The same place bit for bit, so that all that is computed from it comes out the same.
+bool SamePlaceBits(const contour_vertex& a, const contour_vertex& b) {
+    return Bits(a.x) == Bits(b.x) && Bits(a.y) == Bits(b.y) && Bits(a.z) == Bits(b.z);
+}
+
+bool SameVertexBits(const contour_vertex& a, const contour_vertex& b) {
+    return SamePlaceBits(a, b) && a.type == b.type && a.flags == b.flags;
+}
 
 contour_box Widened(contour_box b, double d) { return {b.minx - d, b.miny - d, b.maxx + d, b.maxy + d}; }
 
@@ -335,6 +347,46 @@ bool GrowingRegion::OrderStretches(std::vector<stretch>& stretches, double* rest
         s.last_item = LastItem(s.last);
     }
     return true;
+}
+
+// The segments near B that come back in the new outline as they were: the same start vertex, the same arc middle
+// and an end at the same place (the end is an item of its own). Their items stay in the ring as they are, their
+// boxes and their listings in the grid still true, so they are neither dropped nor indexed anew.
+void GrowingRegion::FindUnchanged(const contour& outline) {
+    // The segments near B in a small table by the place of their start.
+    auto key = [](const contour_vertex& p) { return Bits(p.x) ^ std::rotl(Bits(p.y), 32); };
+    size_t size = 16;
+    while (size < 2 * locals_.size()) size *= 2;
+    const size_t mask = size - 1;
+    by_place_.assign(size, -1);
+    for (int s : locals_) {
+        size_t slot = SlotOf(key(ring_[s].v), mask);
+        while (by_place_[slot] >= 0) slot = (slot + 1) & mask;
+        by_place_[slot] = s;
+    }
+    const contour_vertex* v = ContourVertices(outline);
+    const int n = outline.count;
+    unchanged_.assign(n, -1);
+    local_unchanged_.assign(locals_.size(), 0);
+    for (int i = 0; i < n; ++i) {
+        if (v[i].type == kContourRun || v[i].type == kContourArcMiddle) continue;
+        const int middle = RoundIndex(i + 1, n);
+        const bool arc = v[middle].type == kContourArcMiddle;
+        const contour_vertex& next = v[RoundIndex(i + (arc ? 2 : 1), n)];
+        const contour_vertex& end =
+            next.type == kContourRun ? ring_[stretches_[stretch_of_run_[next.flags]].first].v : next;
+        for (size_t slot = SlotOf(key(v[i]), mask); by_place_[slot] >= 0; slot = (slot + 1) & mask) {
+            const int s = by_place_[slot], j = ring_[s].next;
+            char& taken = local_unchanged_[ring_[s].local];
+            if (taken || !SameVertexBits(ring_[s].v, v[i]) || IsMiddle(j) != arc ||
+                (arc && !SameVertexBits(ring_[j].v, v[middle])) || !SamePlaceBits(ring_[SegmentEnd(s)].v, end))
+                continue;
+            taken = 1;
+            unchanged_[i] = s;
+            if (arc) unchanged_[middle] = j;
+            break;
+        }
+    }
 }
 
 // Labels for the items between a and b (both labelled, a before b), spread evenly. Where the labels between
@@ -781,7 +833,8 @@ join_result GrowingRegion::Join(region* b) {
         for (int i = 0; i < n; ++i) {
             if (v[i].type == kContourRun) continue;  // their terms are rest
             if (v[i].type == kContourArcMiddle) continue;
-            const contour_vertex* middle = v[RoundIndex(i + 1, n)].type == kContourArcMiddle ? &v[RoundIndex(i + 1, n)] : nullptr;
+            const contour_vertex* middle =
+                v[RoundIndex(i + 1, n)].type == kContourArcMiddle ? &v[RoundIndex(i + 1, n)] : nullptr;
             double term = 0;
             if (SegmentAreaTerm(v[i], middle, v[RoundIndex(i + (middle ? 2 : 1), n)], &term) != segment_shape::fine)
                 return give_up();
@@ -819,7 +872,9 @@ join_result GrowingRegion::Join(region* b) {
             }
             traced_ = true;
         }
+        FindUnchanged(new_outer);
         for (int s : locals_) {
+            if (local_unchanged_[ring_[s].local]) continue;
             if (IsMiddle(ring_[s].next)) DropItem(ring_[s].next);
             DropItem(s);
         }
@@ -831,19 +886,34 @@ join_result GrowingRegion::Join(region* b) {
                 if (i == st.last_item) break;
             }
         }
-        int first = -1, tail = -1;
+        // The ring anew: the stretches kept, the unchanged items and fresh items for the rest. What is kept must
+        // follow round the ring in the order of its labels; then each gap between two kept pieces takes labels for
+        // the fresh items in it.
+        int first = -1, tail = -1, first_kept = -1, last_kept = -1, pieces_kept = 0;
+        unsigned __int128 round = 0;
         std::vector<int>& fresh = fresh_;
         fresh.clear();
         for (int i = 0; i < new_outer.count; ++i) {
             const contour_vertex v = ContourVertices(new_outer)[i];
             int from, to;
+            bool kept = true;
             if (v.type == kContourRun) {
                 const stretch& st = stretches[stretch_of_run[v.flags]];
                 from = st.first;
                 to = st.last_item;
+            } else if (unchanged_[i] >= 0) {
+                from = to = unchanged_[i];
             } else {
                 from = to = AddItem(v);
                 fresh.push_back(from);
+                kept = false;
+            }
+            if (kept) {
+                round += ring_[to].label - ring_[from].label;
+                if (last_kept >= 0) round += ring_[from].label - ring_[last_kept].label;
+                if (first_kept < 0) first_kept = from;
+                last_kept = to;
+                ++pieces_kept;
             }
             if (tail >= 0) {
                 ring_[tail].next = from;
@@ -859,22 +929,8 @@ join_result GrowingRegion::Join(region* b) {
         for (int i : fresh)
             if (!IsMiddle(i)) IndexSegment(i);
         area_ = big_area;
-        // The stretches kept must follow one another round the ring in the order of their labels; then each gap
-        // between two of them takes labels for the new items in it.
-        unsigned __int128 round = 0;
-        int first_kept = -1, kept = -1, stretches_kept = 0;
-        for (int i = 0; i < new_outer.count; ++i) {
-            const contour_vertex& v = ContourVertices(new_outer)[i];
-            if (v.type != kContourRun) continue;
-            const stretch& st = stretches[stretch_of_run[v.flags]];
-            round += ring_[st.last_item].label - ring_[st.first].label;
-            if (kept >= 0) round += ring_[st.first].label - ring_[kept].label;
-            if (first_kept < 0) first_kept = st.first;
-            kept = st.last_item;
-            ++stretches_kept;
-        }
-        round += ring_[first_kept].label - ring_[kept].label;
-        if (stretches_kept > 1 && round != static_cast<unsigned __int128>(1) << 64) {
+        round += ring_[first_kept].label - ring_[last_kept].label;
+        if (pieces_kept > 1 && round != static_cast<unsigned __int128>(1) << 64) {
             LabelRing();
         } else {
             for (int i : fresh) ring_[i].labelled = false;

@@ -149,6 +149,7 @@ private:
     void BuildRing(const contour& outer);
     void FreeAll();
     bool OrderStretches(std::vector<stretch>& stretches, double* rest);
+    void FindUnchanged(const contour& outline);
     void LabelBetween(int a, int b);
     void LabelRing();
     void AddHoleFirst(const contour* added, int count);
@@ -183,4 +184,7 @@ private:
     std::vector<char> run_kept_;
     std::vector<hole_outcome> outcomes_;
     std::vector<int> stretch_of_run_, with_runs_, candidates_, still_unsettled_, fresh_;
+    std::vector<int> unchanged_;         // per vertex of the new outline: the item it keeps, or -1
+    std::vector<char> local_unchanged_;  // per segment near B: it stays in the ring as it is
+    std::vector<int> by_place_;          // the segments near B by the place of their start, open addressing
 };
