@@ -351,41 +351,42 @@ bool GrowingRegion::OrderStretches(std::vector<stretch>& stretches, double* rest
 
 // The segments near B that come back in the new outline as they were: the same start vertex, the same arc middle
 // and an end at the same place (the end is an item of its own). Their items stay in the ring as they are, their
-// boxes and their listings in the grid still true, so they are neither dropped nor indexed anew.
+// boxes and their listings in the grid still true, so they are neither dropped nor indexed anew. Each is looked
+// for where the ring would have it: right after a stretch or an unchanged segment that leads on to it, or right
+// before the stretch that it leads on to.
 void GrowingRegion::FindUnchanged(const contour& outline) {
-    // The segments near B in a small table by the place of their start.
-    auto key = [](const contour_vertex& p) { return Bits(p.x) ^ std::rotl(Bits(p.y), 32); };
-    size_t size = 16;
-    while (size < 2 * locals_.size()) size *= 2;
-    const size_t mask = size - 1;
-    by_place_.assign(size, -1);
-    for (int s : locals_) {
-        size_t slot = SlotOf(key(ring_[s].v), mask);
-        while (by_place_[slot] >= 0) slot = (slot + 1) & mask;
-        by_place_[slot] = s;
-    }
     const contour_vertex* v = ContourVertices(outline);
     const int n = outline.count;
     unchanged_.assign(n, -1);
     local_unchanged_.assign(locals_.size(), 0);
-    for (int i = 0; i < n; ++i) {
-        if (v[i].type == kContourRun || v[i].type == kContourArcMiddle) continue;
+    int start = 0;  // a run, so that the walk knows from its first step where it is on the ring
+    while (start < n && v[start].type != kContourRun) ++start;
+    int after = -1;  // the segment near B that the ring goes on to from what the walk kept last
+    for (int step = 0; step < n; ++step) {
+        const int i = (start + step) % n;
+        if (v[i].type == kContourRun) {
+            after = stretches_[stretch_of_run_[v[i].flags]].end_local;
+            continue;
+        }
+        if (v[i].type == kContourArcMiddle) continue;
         const int middle = RoundIndex(i + 1, n);
         const bool arc = v[middle].type == kContourArcMiddle;
         const contour_vertex& next = v[RoundIndex(i + (arc ? 2 : 1), n)];
-        const contour_vertex& end =
-            next.type == kContourRun ? ring_[stretches_[stretch_of_run_[next.flags]].first].v : next;
-        for (size_t slot = SlotOf(key(v[i]), mask); by_place_[slot] >= 0; slot = (slot + 1) & mask) {
-            const int s = by_place_[slot], j = ring_[s].next;
-            char& taken = local_unchanged_[ring_[s].local];
-            if (taken || !SameVertexBits(ring_[s].v, v[i]) || IsMiddle(j) != arc ||
-                (arc && !SameVertexBits(ring_[j].v, v[middle])) || !SamePlaceBits(ring_[SegmentEnd(s)].v, end))
-                continue;
-            taken = 1;
-            unchanged_[i] = s;
-            if (arc) unchanged_[middle] = j;
-            break;
-        }
+        const int before = next.type == kContourRun ? stretch_of_run_[next.flags] : -1;  // the segment the run follows
+        const contour_vertex& end = before >= 0 ? ring_[stretches_[before].first].v : next;
+        auto same = [&](int k) {
+            if (k < 0 || local_unchanged_[k]) return false;
+            const int s = locals_[k], j = ring_[s].next;
+            return SameVertexBits(ring_[s].v, v[i]) && IsMiddle(j) == arc &&
+                   (!arc || SameVertexBits(ring_[j].v, v[middle])) && SamePlaceBits(ring_[SegmentEnd(s)].v, end);
+        };
+        const int k = same(after) ? after : same(before) ? before : -1;
+        after = -1;
+        if (k < 0) continue;
+        local_unchanged_[k] = 1;
+        unchanged_[i] = locals_[k];
+        if (arc) unchanged_[middle] = ring_[locals_[k]].next;
+        if (stretches_[k].last < 0) after = stretches_[k].end_local;
     }
 }
 

@@ -186,5 +186,4 @@ private:
     std::vector<int> stretch_of_run_, with_runs_, candidates_, still_unsettled_, fresh_;
     std::vector<int> unchanged_;         // per vertex of the new outline: the item it keeps, or -1
     std::vector<char> local_unchanged_;  // per segment near B: it stays in the ring as it is
-    std::vector<int> by_place_;          // the segments near B by the place of their start, open addressing
 };
