@@ -100,18 +100,9 @@ int* CellGrid::Find(std::uint64_t key) {
     }
 }
 
-int* CellGrid::Add(std::uint64_t key) {
-    if ((cells_ + 1) * 2 > slots_.size()) {  // grow the table, keeping its cells
-        const std::vector<cell_slot> old = std::move(slots_);
-        const size_t size = std::max<size_t>(64, old.size() * 2);
-        slots_.assign(size, {0, kFree});
-        for (const cell_slot& slot : old) {
-            if (slot.head == kFree) continue;
-            size_t i = SlotOf(slot.key, size - 1);
-            while (slots_[i].head != kFree) i = (i + 1) & (size - 1);
-            slots_[i] = slot;
-        }
-    }
+// Add, Push and CellOf run for each cell of each listing: they are inline, the table's growth apart.
+inline int* CellGrid::Add(std::uint64_t key) {
+    if ((cells_ + 1) * 2 > slots_.size()) Grow();
     const size_t mask = slots_.size() - 1;
     size_t i = SlotOf(key, mask);
     for (; slots_[i].head != kFree; i = (i + 1) & mask)
@@ -121,7 +112,20 @@ int* CellGrid::Add(std::uint64_t key) {
     return &slots_[i].head;
 }
 
-void CellGrid::Push(int* head, const entry& listed) {
+// The table twice as large, keeping its cells.
+void CellGrid::Grow() {
+    const std::vector<cell_slot> old = std::move(slots_);
+    const size_t size = std::max<size_t>(64, old.size() * 2);
+    slots_.assign(size, {0, kFree});
+    for (const cell_slot& slot : old) {
+        if (slot.head == kFree) continue;
+        size_t i = SlotOf(slot.key, size - 1);
+        while (slots_[i].head != kFree) i = (i + 1) & (size - 1);
+        slots_[i] = slot;
+    }
+}
+
+inline void CellGrid::Push(int* head, const entry& listed) {
     int e = free_;
     if (e >= 0) {
         free_ = entries_[e].next;
@@ -135,7 +139,7 @@ void CellGrid::Push(int* head, const entry& listed) {
 }
 
 // floor(v / cell) without a library call; the boxes met here lie within reach of the cast.
-std::int64_t CellGrid::CellOf(double v) const {
+inline std::int64_t CellGrid::CellOf(double v) const {
     const double q = v * inverse_;
     const auto i = static_cast<std::int64_t>(q);
     return i > q ? i - 1 : i;
@@ -181,7 +185,7 @@ void GrowingRegion::FreeAll() {
     area_ = 0;
 }
 
-int GrowingRegion::SegmentEnd(int i) const {
+inline int GrowingRegion::SegmentEnd(int i) const {
     const int j = ring_[i].next;
     return IsMiddle(j) ? ring_[j].next : j;
 }
@@ -362,8 +366,7 @@ void GrowingRegion::FindUnchanged(const contour& outline) {
     int start = 0;  // a run, so that the walk knows from its first step where it is on the ring
     while (start < n && v[start].type != kContourRun) ++start;
     int after = -1;  // the segment near B that the ring goes on to from what the walk kept last
-    for (int step = 0; step < n; ++step) {
-        const int i = (start + step) % n;
+    for (int step = 0, i = start < n ? start : 0; step < n; ++step, i = RoundIndex(i + 1, n)) {
         if (v[i].type == kContourRun) {
             after = stretches_[stretch_of_run_[v[i].flags]].end_local;
             continue;

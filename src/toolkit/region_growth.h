@@ -77,6 +77,7 @@ private:
     std::int64_t CellOf(double v) const;
     int* Find(std::uint64_t key);  // the cell's head, null when nothing was ever listed in it
     int* Add(std::uint64_t key);   // the cell's head, the cell made when it has none
+    void Grow();
     void Push(int* head, const entry& e);
     double cell_ = 1, inverse_ = 1;
     std::vector<cell_slot> slots_;  // open addressing from cell keys to cells
