@@ -12,6 +12,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <span>
 
 #include "support/plan_geometry.h"
 #include "support/vector_math.h"
@@ -766,14 +767,17 @@ join_result GrowingRegion::Join(region* b) {
     }
     // Of the contours that hold runs, all but the longest become contours of their own, walked a vertex each in
     // turn until one is left; that one stays a ring, its area terms what the others leave of rest.
-    struct contour_walk {
-        int c, element = 0, item = -1;
-        std::vector<contour_vertex> vertices{};
-        double sum = 0;
-    };
-    std::vector<contour_walk> walks;
-    if (with_runs.size() > 1)
-        for (int c : with_runs) walks.push_back({c});
+    const size_t walk_count = with_runs.size() > 1 ? with_runs.size() : 0;
+    if (walks_.size() < walk_count) walks_.resize(walk_count);
+    const std::span<contour_walk> walks(walks_.data(), walk_count);  // their vertices keep their room
+    for (size_t k = 0; k < walk_count; ++k) {
+        contour_walk& w = walks[k];
+        w.c = with_runs[k];
+        w.element = 0;
+        w.item = -1;
+        w.vertices.clear();
+        w.sum = 0;
+    }
     std::vector<char>& run_kept = run_kept_;
     run_kept.assign(runs.size(), 0);
     int big = with_runs.size() == 1 ? with_runs[0] : -1;

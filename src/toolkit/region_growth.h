@@ -132,6 +132,14 @@ private:
         int first = -1, last = -1, last_item = -1, end_local = -1;
     };
 
+    // A traced contour holding runs, walked a vertex at a time: where the walk is in it (its element, and the item
+    // of the ring within a run), what it has gathered and the area terms of the stretches passed.
+    struct contour_walk {
+        int c = -1, element = 0, item = -1;
+        std::vector<contour_vertex> vertices;
+        double sum = 0;
+    };
+
     // What becomes of a hole that B reaches: the relation of the hole to B and its pieces outside B.
     struct hole_outcome {
         int hole;
@@ -184,6 +192,7 @@ private:
     std::vector<contour_run> runs_;
     std::vector<char> run_kept_;
     std::vector<hole_outcome> outcomes_;
+    std::vector<contour_walk> walks_;
     std::vector<int> stretch_of_run_, with_runs_, candidates_, still_unsettled_, fresh_;
     std::vector<int> unchanged_;         // per vertex of the new outline: the item it keeps, or -1
     std::vector<char> local_unchanged_;  // per segment near B: it stays in the ring as it is
