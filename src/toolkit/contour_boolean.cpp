@@ -34,6 +34,9 @@ struct Point {
 
 Point At(const contour_vertex& v) { return {v.x, v.y, v.z}; }
 
+// The length of a vector of drawing coordinates, far from where its square would overflow.
+double Length(double dx, double dy) { return std::sqrt(dx * dx + dy * dy); }
+
 double WrapAngle(double a) {
     if (std::fabs(a) >= kTwoPi) a = std::fmod(a, kTwoPi);  // fmod leaves a smaller angle as it is
     if (a < 0) a += kTwoPi;
@@ -121,7 +124,7 @@ Segment MakeSegment(const Point& p0, const Point* pm, const Point& p1, std::int3
         s.sweep = WrapAngle(s.Sense() * (a1 - s.a0));
         s.length = s.sweep * s.r;
     } else {
-        s.length = std::hypot(p1.x - p0.x, p1.y - p0.y);
+        s.length = Length(p1.x - p0.x, p1.y - p0.y);
         s.heading = NodeDirection(std::atan2(p1.y - p0.y, p1.x - p0.x));
     }
     if (s.length < system_tolerance) {
@@ -323,7 +326,7 @@ void EndsAlong(const Segment& x, const Segment& y, double ex, std::vector<double
     const double d1x = x.p1.x - x.p0.x, d1y = x.p1.y - x.p0.y;
     for (const Point& q : {y.p0, y.p1}) {
         const double qx = q.x - x.p0.x, qy = q.y - x.p0.y;
-        double pos = std::hypot(qx, qy) / x.length;
+        double pos = Length(qx, qy) / x.length;
         if (qx * d1x + qy * d1y < 0) pos = -pos;
         if (pos > -ex && pos < 1 + ex) ts.push_back(pos);
     }
@@ -847,7 +850,7 @@ int PointSide(const std::vector<Segment>& segments, const Point& p) {
         if (!s.arc) {
             const double dx = s.p1.x - s.p0.x, dy = s.p1.y - s.p0.y;
             const double t = std::clamp(-(ax * dx + ay * dy) / (s.length * s.length), 0.0, 1.0);
-            if (std::hypot(ax + t * dx, ay + t * dy) < system_tolerance) return -1;
+            if (Length(ax + t * dx, ay + t * dy) < system_tolerance) return -1;
             total += chord;
             continue;
         }
