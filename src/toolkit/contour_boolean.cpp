@@ -462,7 +462,9 @@ struct OutRecord {
 struct contour_node {
     Point point;
     bool centre;
-    int first_record = 0, record_count = 0;  // the node's ordered records, in Graph::ordered
+    // The node's ordered records in Graph::ordered: its one record, or its records sorted and the copies that wrap
+    // past 2*pi.
+    int first_record = 0, record_count = 0;
 };
 
 struct contour_edge {
@@ -720,11 +722,13 @@ int Compare(double dir_a, double bend_a, double dir_b, double bend_b) {
 }
 
 void OrderNodes(Graph& g) {
-    for (OutRecord& r : g.records) r.bend = Bend(g, r.node, r.reference, r.direction);
-    // Group the records by node, keeping their order of creation.
+    // Group the records by node, keeping their order of creation. Where one edge leaves a node, a face has one way
+    // on: such a node needs no order.
     std::vector<int>& count = g.group_start;
     count.assign(g.nodes.size() + 1, 0);
     for (const OutRecord& r : g.records) ++count[r.node + 1];
+    for (OutRecord& r : g.records)
+        if (count[r.node + 1] > 1) r.bend = Bend(g, r.node, r.reference, r.direction);
     for (size_t i = 1; i < count.size(); ++i) count[i] += count[i - 1];
     std::vector<OutRecord>& grouped = g.grouped;
     grouped.resize(g.records.size());
@@ -736,6 +740,13 @@ void OrderNodes(Graph& g) {
     for (size_t n = 0; n < g.nodes.size(); ++n) {
         OutRecord* first = grouped.data() + count[n];
         const int size = count[n + 1] - count[n];
+        contour_node& node = g.nodes[n];
+        node.first_record = static_cast<int>(g.ordered.size());
+        if (size < 2) {
+            g.ordered.insert(g.ordered.end(), first, first + size);
+            node.record_count = size;
+            continue;
+        }
         // Insertion sort: the comparison treats near directions as equal, which a library sort must not be given.
         for (int i = 1; i < size; ++i) {
             const OutRecord r = first[i];
@@ -753,8 +764,6 @@ void OrderNodes(Graph& g) {
                 if (g.checking && first[i].edge < g.count_a && first[i + 1].edge < g.count_a) g.unsure = true;
                 if (first[i].edge > first[i + 1].edge) std::swap(first[i], first[i + 1]);
             }
-        contour_node& node = g.nodes[n];
-        node.first_record = static_cast<int>(g.ordered.size());
         g.ordered.insert(g.ordered.end(), first, first + size);
         for (int i = 0; i < size; ++i) {
             OutRecord copy = first[i];
@@ -770,9 +779,10 @@ void OrderNodes(Graph& g) {
 int Successor(const Graph& g, int e) {
     const contour_edge& edge = g.edges[e];
     const int node = g.EndNode(e);
-    const double bend = Bend(g, node, edge.reference_node, edge.reverse_direction);
     const contour_node& n = g.nodes[node];
     const OutRecord* records = g.ordered.data() + n.first_record;
+    if (n.record_count == 1) return records[0].edge;
+    const double bend = Bend(g, node, edge.reference_node, edge.reverse_direction);
     for (int i = 0; i < n.record_count; ++i)
         if (Compare(records[i].direction, records[i].bend, edge.reverse_direction, bend) > 0) return records[i].edge;
     return records[0].edge;
@@ -874,14 +884,19 @@ int PointSide(const std::vector<Segment>& segments, const Point& p) {
 // misses it because its face has no step from the second contour onto the first: a contour inside the other
 // touching it, or one outside touching it.
 void AppendWholeContour(Graph& g, int first, int end, const std::vector<Segment>& xs, const std::vector<Segment>& ys,
-                        bool y_clockwise, contour_list* out) {
+                        const contour_box& y_box, bool y_clockwise, contour_list* out) {
     if (first == end) return;
     for (int e = first; e < end; ++e)
         if (g.edges[e].visited) return;
+    // A point outside Y's box (which is widened by the tolerance) lies outside Y, away from its boundary.
+    auto side_of = [&](const Point& p) {
+        if (p.x < y_box.minx || p.x > y_box.maxx || p.y < y_box.miny || p.y > y_box.maxy) return 0;
+        return PointSide(ys, p);
+    };
     int side = -1;
     for (size_t i = 0; i < xs.size() && side < 0; ++i)
         for (double t : {0.5, 0.25, 0.75})
-            if (!xs[i].degenerate && (side = PointSide(ys, xs[i].PointAt(t))) >= 0) break;
+            if (!xs[i].degenerate && (side = side_of(xs[i].PointAt(t))) >= 0) break;
     if (side < 0 || (side == 1) != y_clockwise) return;
     AppendTraced(g, first, out);
 }
@@ -900,7 +915,8 @@ int ContourBoolean(contour* a, contour* b, int flags, contour_list* out) {
     g.Reset();
     Segments(*a, g.sa);
     Segments(*b, g.sb);
-    if (!ContourBoxesOverlap(BoxOfSegments(g.sa), BoxOfSegments(g.sb))) return 0;  // too far apart to share a point
+    const contour_box box_a = BoxOfSegments(g.sa), box_b = BoxOfSegments(g.sb);
+    if (!ContourBoxesOverlap(box_a, box_b)) return 0;  // too far apart to share a point
     BuildGraph(g);
     OrderNodes(g);
     const int total = static_cast<int>(g.edges.size());
@@ -910,8 +926,8 @@ int ContourBoolean(contour* a, contour* b, int flags, contour_list* out) {
         if (s < g.count_a && !g.edges[s].visited) AppendTraced(g, s, out);
     }
     if (g.touch) {
-        AppendWholeContour(g, 0, g.count_a, g.sa, g.sb, flags & 2, out);
-        AppendWholeContour(g, g.count_a, total, g.sb, g.sa, flags & 1, out);
+        AppendWholeContour(g, 0, g.count_a, g.sa, g.sb, box_b, flags & 2, out);
+        AppendWholeContour(g, g.count_a, total, g.sb, g.sa, box_a, flags & 1, out);
     }
     return g.touch ? 1 : 0;
 }
