@@ -178,14 +178,40 @@ void Segments(const contour& c, std::vector<Segment>& segments) {
     ForEachSegment(c, [&](const Segment& s) { segments.push_back(s); });
 }
 
-// The directions at both ends of a run, from its first and last segments.
+// How a run leaves its start and arrives at its end, from its first and last segments: the directions there, and
+// the centres of those that are arcs.
 struct RunEnds {
-    Segment first, last;
+    double leave = 0, back = 0;  // the direction leaving the start, and the one pointing back from the end
+    bool first_arc = false, last_arc = false;
+    Point first_centre{}, last_centre{};
+    int last_ccw = 0;
 };
 
-Segment SegmentOfPoints(const contour_vertex* points, int count) {
-    const Point pm = At(points[1]);
-    return MakeSegment(At(points[0]), count == 3 ? &pm : nullptr, At(points[count - 1]), points[0].flags);
+RunEnds EndsOf(const contour_run& run) {
+    RunEnds e;
+    // A straight end needs only its direction; the segments of a run are never degenerate.
+    auto heading = [](const contour_vertex* p) { return NodeDirection(std::atan2(p[1].y - p[0].y, p[1].x - p[0].x)); };
+    if (run.first_count == 3) {
+        const Point pm = At(run.first[1]);
+        const Segment s = MakeSegment(At(run.first[0]), &pm, At(run.first[2]), 0);
+        e.leave = s.DirectionAt(0);
+        e.first_arc = true;
+        e.first_centre = {s.cx, s.cy, s.p0.z};
+    } else {
+        e.leave = heading(run.first);
+    }
+    if (run.last_count == 3) {
+        const Point pm = At(run.last[1]);
+        const Segment s = MakeSegment(At(run.last[0]), &pm, At(run.last[2]), 0);
+        e.back = s.ReverseAt(1);
+        e.last_arc = true;
+        e.last_centre = {s.cx, s.cy, s.p0.z};
+        e.last_ccw = s.ccw;
+    } else {
+        const double d = heading(run.last);
+        e.back = d > kPi ? d - kPi : d + kPi;
+    }
+    return e;
 }
 
 // The segments of a contour some of whose vertices stand for runs: such a vertex starts one edge to the next vertex.
@@ -205,7 +231,7 @@ void SegmentsWithRuns(const contour& c, const std::vector<contour_run>& runs, st
             s.minx = s.miny = 1e300;
             s.maxx = s.maxy = -1e300;
             s.run = static_cast<int>(ends.size());
-            ends.push_back({SegmentOfPoints(run.first, run.first_count), SegmentOfPoints(run.last, run.last_count)});
+            ends.push_back(EndsOf(run));
             segments.push_back(s);
             i += 1;
         } else if (n > 2 && v[RoundIndex(i + 1, n)].type == kContourArcMiddle) {
@@ -656,12 +682,11 @@ void Report(const wchar_t* source) {
 void AppendRun(Graph& g, const Segment& x) {
     const RunEnds& ends = g.run_ends[x.run];
     const int node = g.Register(x.p0, false);
-    const int start_reference =
-        ends.first.arc ? g.Register({ends.first.cx, ends.first.cy, ends.first.p0.z}, true) : node;
-    const int end_reference = ends.last.arc ? g.Register({ends.last.cx, ends.last.cy, ends.last.p0.z}, true) : node;
+    const int start_reference = ends.first_arc ? g.Register(ends.first_centre, true) : node;
+    const int end_reference = ends.last_arc ? g.Register(ends.last_centre, true) : node;
     const int edge = static_cast<int>(g.edges.size());
-    g.records.push_back({node, edge, ends.first.DirectionAt(0), start_reference, 0});
-    g.edges.push_back({node, ends.last.ReverseAt(1), end_reference, ends.last.ccw, 0, 0, 0, 0, 0, x.run});
+    g.records.push_back({node, edge, ends.leave, start_reference, 0});
+    g.edges.push_back({node, ends.back, end_reference, ends.last_ccw, 0, 0, 0, 0, 0, x.run});
 }
 
 // Cuts every segment of X at its crossings and appends its pieces as edges, registering their nodes. Answers the
