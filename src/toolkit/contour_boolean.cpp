@@ -1027,21 +1027,15 @@ void DeleteVertex(contour* c, int index) { array_delete(&c->count, c->data, size
 
 }  // namespace
 
-segment_shape SegmentAreaTerm(const contour_vertex& p0, const contour_vertex* pm, const contour_vertex& p1,
-                              double* term) {
-    if (!pm) {
-        const double dx = p1.x - p0.x, dy = p1.y - p0.y;
-        if (std::fabs(dx) < system_tolerance && std::fabs(dy) < system_tolerance) return segment_shape::too_short;
-        *term = (p1.y + p0.y) * dx / 2;
-        return segment_shape::fine;
-    }
+segment_shape ArcAreaTerm(const contour_vertex& p0, const contour_vertex& pm, const contour_vertex& p1,
+                          double* term) {
     double cx, cy, r;
     int ccw;
-    if (!CircleFrom3Points(At(p0), At(*pm), At(p1), &cx, &cy, &r, &ccw)) return segment_shape::no_circle;
+    if (!CircleFrom3Points(At(p0), At(pm), At(p1), &cx, &cy, &r, &ccw)) return segment_shape::no_circle;
     const double a0 = std::atan2(p0.y - cy, p0.x - cx), a2 = std::atan2(p1.y - cy, p1.x - cx);
     const double sweep = WrapAngle((ccw ? 1 : -1) * (a2 - a0));
     if (sweep * r < system_tolerance) return segment_shape::too_short;
-    const double left = (p1.x - p0.x) * (pm->y - p0.y) - (p1.y - p0.y) * (pm->x - p0.x);
+    const double left = (p1.x - p0.x) * (pm.y - p0.y) - (p1.y - p0.y) * (pm.x - p0.x);
     *term = (p1.y + p0.y) * (p1.x - p0.x) / 2 + (left > 0 ? 1 : -1) * (r * r / 2) * (sweep - std::sin(sweep));
     return segment_shape::fine;
 }

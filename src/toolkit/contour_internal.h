@@ -1,8 +1,10 @@
 // Calls between the contour engine and the piece clipping that callers outside them do not use.
 #pragma once
 
+#include <cmath>
 #include <vector>
 
+#include "support/vector_math.h"
 #include "toolkit/contour.h"
 
 // Cleans the contour (as ContourIsClockwise does) and turns it round unless it runs as asked.
@@ -32,9 +34,16 @@ contour_box SegmentBox(const contour_vertex& p0, const contour_vertex* pm, const
 // How a segment fails to be one: an arc whose three points give no circle, or a segment shorter than the tolerance.
 enum class segment_shape { fine, no_circle, too_short };
 // The segment's term of a contour's signed area (positive sum: clockwise); pm is an arc's middle, null for a
-// straight segment. The term is set only for a fine segment.
-segment_shape SegmentAreaTerm(const contour_vertex& p0, const contour_vertex* pm, const contour_vertex& p1,
-                              double* term);
+// straight segment. The term is set only for a fine segment. ArcAreaTerm is its part for arcs.
+segment_shape ArcAreaTerm(const contour_vertex& p0, const contour_vertex& pm, const contour_vertex& p1, double* term);
+inline segment_shape SegmentAreaTerm(const contour_vertex& p0, const contour_vertex* pm, const contour_vertex& p1,
+                                     double* term) {
+    if (pm) return ArcAreaTerm(p0, *pm, p1, term);
+    const double dx = p1.x - p0.x, dy = p1.y - p0.y;
+    if (std::fabs(dx) < system_tolerance && std::fabs(dy) < system_tolerance) return segment_shape::too_short;
+    *term = (p1.y + p0.y) * dx / 2;
+    return segment_shape::fine;
+}
 
 // A run: a stretch of a contour that the union below takes as one edge, without cutting it or tracing through it.
 // A vertex of type kContourRun stands for it, from that vertex to the next one, with the run's index in its flags;
