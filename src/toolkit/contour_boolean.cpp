@@ -1098,10 +1098,7 @@ int ContourReverse(contour* c) {
 
 contour_box ContourBox(const contour& c) { return BoxOf(c); }
 
-contour_box SegmentBox(const contour_vertex& p0, const contour_vertex* pm, const contour_vertex& p1) {
-    const double t = system_tolerance;
-    if (!pm && (std::fabs(p1.x - p0.x) >= t || std::fabs(p1.y - p0.y) >= t))  // straight and long enough
-        return {std::min(p0.x, p1.x) - t, std::min(p0.y, p1.y) - t, std::max(p0.x, p1.x) + t, std::max(p0.y, p1.y) + t};
+contour_box MeasuredSegmentBox(const contour_vertex& p0, const contour_vertex* pm, const contour_vertex& p1) {
     const Point m = pm ? At(*pm) : Point{};
     const Segment s = MakeSegment(At(p0), pm ? &m : nullptr, At(p1), 0);
     if (s.degenerate) return {1e300, 1e300, -1e300, -1e300};

@@ -1,6 +1,7 @@
 // Calls between the contour engine and the piece clipping that callers outside them do not use.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -29,7 +30,14 @@ inline bool ContourBoxesOverlap(const contour_box& a, const contour_box& b) {
     return a.minx <= b.maxx && b.minx <= a.maxx && a.miny <= b.maxy && b.miny <= a.maxy;
 }
 // The box of one segment (pm an arc's middle, null for a straight segment), widened by the tolerance.
-contour_box SegmentBox(const contour_vertex& p0, const contour_vertex* pm, const contour_vertex& p1);
+// MeasuredSegmentBox is its general way, through the segment's shape.
+contour_box MeasuredSegmentBox(const contour_vertex& p0, const contour_vertex* pm, const contour_vertex& p1);
+inline contour_box SegmentBox(const contour_vertex& p0, const contour_vertex* pm, const contour_vertex& p1) {
+    const double t = system_tolerance;
+    if (!pm && (std::fabs(p1.x - p0.x) >= t || std::fabs(p1.y - p0.y) >= t))  // straight and long enough
+        return {std::min(p0.x, p1.x) - t, std::min(p0.y, p1.y) - t, std::max(p0.x, p1.x) + t, std::max(p0.y, p1.y) + t};
+    return MeasuredSegmentBox(p0, pm, p1);
+}
 
 // How a segment fails to be one: an arc whose three points give no circle, or a segment shorter than the tolerance.
 enum class segment_shape { fine, no_circle, too_short };
