@@ -488,6 +488,9 @@ struct OutRecord {
 struct contour_node {
     Point point;
     bool centre;
+    // The records of the edges leaving it, in order of creation: the first, the last (chained by Graph::next_out)
+    // and how many.
+    int first_out = -1, last_out = -1, out_count = 0;
     // The node's ordered records in Graph::ordered: its one record, or its records sorted and the copies that wrap
     // past 2*pi.
     int first_record = 0, record_count = 0;
@@ -583,8 +586,7 @@ struct Graph {
     std::vector<Segment> sa, sb;
     std::vector<std::pair<int, int>> pairs;
     Crossings crossings_a, crossings_b;
-    std::vector<int> group_start, group_fill;
-    std::vector<OutRecord> grouped;
+    std::vector<int> next_out;  // per record, the next record of an edge leaving the same node; -1 after the last
     std::vector<contour_vertex> traced;
 
     // Empties the tables; what they hold stays allocated for the next operation.
@@ -592,6 +594,7 @@ struct Graph {
         nodes.clear();
         edges.clear();
         records.clear();
+        next_out.clear();
         ordered.clear();
         cell_head.Clear();
         cell_next.clear();
@@ -666,6 +669,19 @@ struct Graph {
         return index;
     }
 
+    // Appends the record of an edge leaving a node, after the node's earlier ones.
+    void AddRecord(const OutRecord& r) {
+        const int index = static_cast<int>(records.size());
+        records.push_back(r);
+        next_out.push_back(-1);
+        contour_node& n = nodes[r.node];
+        if (n.out_count++ == 0)
+            n.first_out = index;
+        else
+            next_out[n.last_out] = index;
+        n.last_out = index;
+    }
+
     int NextEdge(int e) const {
         const int total = static_cast<int>(edges.size());
         if (e < count_a) return e + 1 < count_a ? e + 1 : 0;
@@ -685,7 +701,7 @@ void AppendRun(Graph& g, const Segment& x) {
     const int start_reference = ends.first_arc ? g.Register(ends.first_centre, true) : node;
     const int end_reference = ends.last_arc ? g.Register(ends.last_centre, true) : node;
     const int edge = static_cast<int>(g.edges.size());
-    g.records.push_back({node, edge, ends.leave, start_reference, 0});
+    g.AddRecord({node, edge, ends.leave, start_reference, 0});
     g.edges.push_back({node, ends.back, end_reference, ends.last_ccw, 0, 0, 0, 0, 0, x.run});
 }
 
@@ -721,7 +737,7 @@ int CutPass(Graph& g, const std::vector<Segment>& xs, Crossings& crossings) {
             const int node = g.Register(x.PointAt(t0), false);
             const int edge = static_cast<int>(g.edges.size());
             const int reference = x.arc ? centre : node;
-            g.records.push_back({node, edge, x.DirectionAt(t0), reference, 0});
+            g.AddRecord({node, edge, x.DirectionAt(t0), reference, 0});
             g.edges.push_back({node, x.ReverseAt(t1), reference, x.ccw, x.arc ? 1 : 0, 0, x.flags, x.cx, x.cy, -1});
         }
     }
@@ -747,31 +763,22 @@ int Compare(double dir_a, double bend_a, double dir_b, double bend_b) {
 }
 
 void OrderNodes(Graph& g) {
-    // Group the records by node, keeping their order of creation. Where one edge leaves a node, a face has one way
-    // on: such a node needs no order.
-    std::vector<int>& count = g.group_start;
-    count.assign(g.nodes.size() + 1, 0);
-    for (const OutRecord& r : g.records) ++count[r.node + 1];
-    for (OutRecord& r : g.records)
-        if (count[r.node + 1] > 1) r.bend = Bend(g, r.node, r.reference, r.direction);
-    for (size_t i = 1; i < count.size(); ++i) count[i] += count[i - 1];
-    std::vector<OutRecord>& grouped = g.grouped;
-    grouped.resize(g.records.size());
-    g.group_fill.assign(count.begin(), count.end() - 1);
-    for (const OutRecord& r : g.records) grouped[g.group_fill[r.node]++] = r;
-
     g.ordered.clear();
-    g.ordered.reserve(grouped.size() * 2);
-    for (size_t n = 0; n < g.nodes.size(); ++n) {
-        OutRecord* first = grouped.data() + count[n];
-        const int size = count[n + 1] - count[n];
-        contour_node& node = g.nodes[n];
+    g.ordered.reserve(g.records.size() * 2);
+    for (contour_node& node : g.nodes) {
         node.first_record = static_cast<int>(g.ordered.size());
-        if (size < 2) {
-            g.ordered.insert(g.ordered.end(), first, first + size);
-            node.record_count = size;
+        node.record_count = node.out_count;
+        if (node.out_count < 2) {  // one way on, or none: no order needed
+            if (node.out_count == 1) g.ordered.push_back(g.records[node.first_out]);
             continue;
         }
+        for (int r = node.first_out; r >= 0; r = g.next_out[r]) {
+            OutRecord record = g.records[r];
+            record.bend = Bend(g, record.node, record.reference, record.direction);
+            g.ordered.push_back(record);
+        }
+        OutRecord* first = g.ordered.data() + node.first_record;
+        const int size = node.out_count;
         // Insertion sort: the comparison treats near directions as equal, which a library sort must not be given.
         for (int i = 1; i < size; ++i) {
             const OutRecord r = first[i];
@@ -789,7 +796,7 @@ void OrderNodes(Graph& g) {
                 if (g.checking && first[i].edge < g.count_a && first[i + 1].edge < g.count_a) g.unsure = true;
                 if (first[i].edge > first[i + 1].edge) std::swap(first[i], first[i + 1]);
             }
-        g.ordered.insert(g.ordered.end(), first, first + size);
+        // The copies past 2*pi (the reserve above leaves room for them: first stays valid).
         for (int i = 0; i < size; ++i) {
             OutRecord copy = first[i];
             copy.direction += kTwoPi;
