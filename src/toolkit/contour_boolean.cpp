@@ -34,6 +34,9 @@ struct Point {
 
 Point At(const contour_vertex& v) { return {v.x, v.y, v.z}; }
 
+// The length of a vector of drawing coordinates, far from where its square would overflow.
+double Length(double dx, double dy) { return std::sqrt(dx * dx + dy * dy); }
+
 double WrapAngle(double a) {
     if (std::fabs(a) >= kTwoPi) a = std::fmod(a, kTwoPi);  // fmod leaves a smaller angle as it is
     if (a < 0) a += kTwoPi;
@@ -121,7 +124,7 @@ Segment MakeSegment(const Point& p0, const Point* pm, const Point& p1, std::int3
         s.sweep = WrapAngle(s.Sense() * (a1 - s.a0));
         s.length = s.sweep * s.r;
     } else {
-        s.length = std::hypot(p1.x - p0.x, p1.y - p0.y);
+        s.length = Length(p1.x - p0.x, p1.y - p0.y);
         s.heading = NodeDirection(std::atan2(p1.y - p0.y, p1.x - p0.x));
     }
     if (s.length < system_tolerance) {
@@ -175,14 +178,40 @@ void Segments(const contour& c, std::vector<Segment>& segments) {
     ForEachSegment(c, [&](const Segment& s) { segments.push_back(s); });
 }
 
-// The directions at both ends of a run, from its first and last segments.
+// How a run leaves its start and arrives at its end, from its first and last segments: the directions there, and
+// the centres of those that are arcs.
 struct RunEnds {
-    Segment first, last;
+    double leave = 0, back = 0;  // the direction leaving the start, and the one pointing back from the end
+    bool first_arc = false, last_arc = false;
+    Point first_centre{}, last_centre{};
+    int last_ccw = 0;
 };
 
-Segment SegmentOfPoints(const contour_vertex* points, int count) {
-    const Point pm = At(points[1]);
-    return MakeSegment(At(points[0]), count == 3 ? &pm : nullptr, At(points[count - 1]), points[0].flags);
+RunEnds EndsOf(const contour_run& run) {
+    RunEnds e;
+    // A straight end needs only its direction; the segments of a run are never degenerate.
+    auto heading = [](const contour_vertex* p) { return NodeDirection(std::atan2(p[1].y - p[0].y, p[1].x - p[0].x)); };
+    if (run.first_count == 3) {
+        const Point pm = At(run.first[1]);
+        const Segment s = MakeSegment(At(run.first[0]), &pm, At(run.first[2]), 0);
+        e.leave = s.DirectionAt(0);
+        e.first_arc = true;
+        e.first_centre = {s.cx, s.cy, s.p0.z};
+    } else {
+        e.leave = heading(run.first);
+    }
+    if (run.last_count == 3) {
+        const Point pm = At(run.last[1]);
+        const Segment s = MakeSegment(At(run.last[0]), &pm, At(run.last[2]), 0);
+        e.back = s.ReverseAt(1);
+        e.last_arc = true;
+        e.last_centre = {s.cx, s.cy, s.p0.z};
+        e.last_ccw = s.ccw;
+    } else {
+        const double d = heading(run.last);
+        e.back = d > kPi ? d - kPi : d + kPi;
+    }
+    return e;
 }
 
 // The segments of a contour some of whose vertices stand for runs: such a vertex starts one edge to the next vertex.
@@ -202,7 +231,7 @@ void SegmentsWithRuns(const contour& c, const std::vector<contour_run>& runs, st
             s.minx = s.miny = 1e300;
             s.maxx = s.maxy = -1e300;
             s.run = static_cast<int>(ends.size());
-            ends.push_back({SegmentOfPoints(run.first, run.first_count), SegmentOfPoints(run.last, run.last_count)});
+            ends.push_back(EndsOf(run));
             segments.push_back(s);
             i += 1;
         } else if (n > 2 && v[RoundIndex(i + 1, n)].type == kContourArcMiddle) {
@@ -323,7 +352,7 @@ void EndsAlong(const Segment& x, const Segment& y, double ex, std::vector<double
     const double d1x = x.p1.x - x.p0.x, d1y = x.p1.y - x.p0.y;
     for (const Point& q : {y.p0, y.p1}) {
         const double qx = q.x - x.p0.x, qy = q.y - x.p0.y;
-        double pos = std::hypot(qx, qy) / x.length;
+        double pos = Length(qx, qy) / x.length;
         if (qx * d1x + qy * d1y < 0) pos = -pos;
         if (pos > -ex && pos < 1 + ex) ts.push_back(pos);
     }
@@ -459,7 +488,12 @@ struct OutRecord {
 struct contour_node {
     Point point;
     bool centre;
-    int first_record = 0, record_count = 0;  // the node's ordered records, in Graph::ordered
+    // The records of the edges leaving it, in order of creation: the first, the last (chained by Graph::next_out)
+    // and how many.
+    int first_out = -1, last_out = -1, out_count = 0;
+    // The node's ordered records in Graph::ordered: its one record, or its records sorted and the copies that wrap
+    // past 2*pi.
+    int first_record = 0, record_count = 0;
 };
 
 struct contour_edge {
@@ -552,8 +586,7 @@ struct Graph {
     std::vector<Segment> sa, sb;
     std::vector<std::pair<int, int>> pairs;
     Crossings crossings_a, crossings_b;
-    std::vector<int> group_start, group_fill;
-    std::vector<OutRecord> grouped;
+    std::vector<int> next_out;  // per record, the next record of an edge leaving the same node; -1 after the last
     std::vector<contour_vertex> traced;
 
     // Empties the tables; what they hold stays allocated for the next operation.
@@ -561,6 +594,7 @@ struct Graph {
         nodes.clear();
         edges.clear();
         records.clear();
+        next_out.clear();
         ordered.clear();
         cell_head.Clear();
         cell_next.clear();
@@ -635,6 +669,19 @@ struct Graph {
         return index;
     }
 
+    // Appends the record of an edge leaving a node, after the node's earlier ones.
+    void AddRecord(const OutRecord& r) {
+        const int index = static_cast<int>(records.size());
+        records.push_back(r);
+        next_out.push_back(-1);
+        contour_node& n = nodes[r.node];
+        if (n.out_count++ == 0)
+            n.first_out = index;
+        else
+            next_out[n.last_out] = index;
+        n.last_out = index;
+    }
+
     int NextEdge(int e) const {
         const int total = static_cast<int>(edges.size());
         if (e < count_a) return e + 1 < count_a ? e + 1 : 0;
@@ -651,12 +698,11 @@ void Report(const wchar_t* source) {
 void AppendRun(Graph& g, const Segment& x) {
     const RunEnds& ends = g.run_ends[x.run];
     const int node = g.Register(x.p0, false);
-    const int start_reference =
-        ends.first.arc ? g.Register({ends.first.cx, ends.first.cy, ends.first.p0.z}, true) : node;
-    const int end_reference = ends.last.arc ? g.Register({ends.last.cx, ends.last.cy, ends.last.p0.z}, true) : node;
+    const int start_reference = ends.first_arc ? g.Register(ends.first_centre, true) : node;
+    const int end_reference = ends.last_arc ? g.Register(ends.last_centre, true) : node;
     const int edge = static_cast<int>(g.edges.size());
-    g.records.push_back({node, edge, ends.first.DirectionAt(0), start_reference, 0});
-    g.edges.push_back({node, ends.last.ReverseAt(1), end_reference, ends.last.ccw, 0, 0, 0, 0, 0, x.run});
+    g.AddRecord({node, edge, ends.leave, start_reference, 0});
+    g.edges.push_back({node, ends.back, end_reference, ends.last_ccw, 0, 0, 0, 0, 0, x.run});
 }
 
 // Cuts every segment of X at its crossings and appends its pieces as edges, registering their nodes. Answers the
@@ -691,7 +737,7 @@ int CutPass(Graph& g, const std::vector<Segment>& xs, Crossings& crossings) {
             const int node = g.Register(x.PointAt(t0), false);
             const int edge = static_cast<int>(g.edges.size());
             const int reference = x.arc ? centre : node;
-            g.records.push_back({node, edge, x.DirectionAt(t0), reference, 0});
+            g.AddRecord({node, edge, x.DirectionAt(t0), reference, 0});
             g.edges.push_back({node, x.ReverseAt(t1), reference, x.ccw, x.arc ? 1 : 0, 0, x.flags, x.cx, x.cy, -1});
         }
     }
@@ -717,22 +763,22 @@ int Compare(double dir_a, double bend_a, double dir_b, double bend_b) {
 }
 
 void OrderNodes(Graph& g) {
-    for (OutRecord& r : g.records) r.bend = Bend(g, r.node, r.reference, r.direction);
-    // Group the records by node, keeping their order of creation.
-    std::vector<int>& count = g.group_start;
-    count.assign(g.nodes.size() + 1, 0);
-    for (const OutRecord& r : g.records) ++count[r.node + 1];
-    for (size_t i = 1; i < count.size(); ++i) count[i] += count[i - 1];
-    std::vector<OutRecord>& grouped = g.grouped;
-    grouped.resize(g.records.size());
-    g.group_fill.assign(count.begin(), count.end() - 1);
-    for (const OutRecord& r : g.records) grouped[g.group_fill[r.node]++] = r;
-
     g.ordered.clear();
-    g.ordered.reserve(grouped.size() * 2);
-    for (size_t n = 0; n < g.nodes.size(); ++n) {
-        OutRecord* first = grouped.data() + count[n];
-        const int size = count[n + 1] - count[n];
+    g.ordered.reserve(g.records.size() * 2);
+    for (contour_node& node : g.nodes) {
+        node.first_record = static_cast<int>(g.ordered.size());
+        node.record_count = node.out_count;
+        if (node.out_count < 2) {  // one way on, or none: no order needed
+            if (node.out_count == 1) g.ordered.push_back(g.records[node.first_out]);
+            continue;
+        }
+        for (int r = node.first_out; r >= 0; r = g.next_out[r]) {
+            OutRecord record = g.records[r];
+            record.bend = Bend(g, record.node, record.reference, record.direction);
+            g.ordered.push_back(record);
+        }
+        OutRecord* first = g.ordered.data() + node.first_record;
+        const int size = node.out_count;
         // Insertion sort: the comparison treats near directions as equal, which a library sort must not be given.
         for (int i = 1; i < size; ++i) {
             const OutRecord r = first[i];
@@ -750,9 +796,7 @@ void OrderNodes(Graph& g) {
                 if (g.checking && first[i].edge < g.count_a && first[i + 1].edge < g.count_a) g.unsure = true;
                 if (first[i].edge > first[i + 1].edge) std::swap(first[i], first[i + 1]);
             }
-        contour_node& node = g.nodes[n];
-        node.first_record = static_cast<int>(g.ordered.size());
-        g.ordered.insert(g.ordered.end(), first, first + size);
+        // The copies past 2*pi (the reserve above leaves room for them: first stays valid).
         for (int i = 0; i < size; ++i) {
             OutRecord copy = first[i];
             copy.direction += kTwoPi;
@@ -767,9 +811,10 @@ void OrderNodes(Graph& g) {
 int Successor(const Graph& g, int e) {
     const contour_edge& edge = g.edges[e];
     const int node = g.EndNode(e);
-    const double bend = Bend(g, node, edge.reference_node, edge.reverse_direction);
     const contour_node& n = g.nodes[node];
     const OutRecord* records = g.ordered.data() + n.first_record;
+    if (n.record_count == 1) return records[0].edge;
+    const double bend = Bend(g, node, edge.reference_node, edge.reverse_direction);
     for (int i = 0; i < n.record_count; ++i)
         if (Compare(records[i].direction, records[i].bend, edge.reverse_direction, bend) > 0) return records[i].edge;
     return records[0].edge;
@@ -847,7 +892,7 @@ int PointSide(const std::vector<Segment>& segments, const Point& p) {
         if (!s.arc) {
             const double dx = s.p1.x - s.p0.x, dy = s.p1.y - s.p0.y;
             const double t = std::clamp(-(ax * dx + ay * dy) / (s.length * s.length), 0.0, 1.0);
-            if (std::hypot(ax + t * dx, ay + t * dy) < system_tolerance) return -1;
+            if (Length(ax + t * dx, ay + t * dy) < system_tolerance) return -1;
             total += chord;
             continue;
         }
@@ -871,14 +916,19 @@ int PointSide(const std::vector<Segment>& segments, const Point& p) {
 // misses it because its face has no step from the second contour onto the first: a contour inside the other
 // touching it, or one outside touching it.
 void AppendWholeContour(Graph& g, int first, int end, const std::vector<Segment>& xs, const std::vector<Segment>& ys,
-                        bool y_clockwise, contour_list* out) {
+                        const contour_box& y_box, bool y_clockwise, contour_list* out) {
     if (first == end) return;
     for (int e = first; e < end; ++e)
         if (g.edges[e].visited) return;
+    // A point outside Y's box (which is widened by the tolerance) lies outside Y, away from its boundary.
+    auto side_of = [&](const Point& p) {
+        if (p.x < y_box.minx || p.x > y_box.maxx || p.y < y_box.miny || p.y > y_box.maxy) return 0;
+        return PointSide(ys, p);
+    };
     int side = -1;
     for (size_t i = 0; i < xs.size() && side < 0; ++i)
         for (double t : {0.5, 0.25, 0.75})
-            if (!xs[i].degenerate && (side = PointSide(ys, xs[i].PointAt(t))) >= 0) break;
+            if (!xs[i].degenerate && (side = side_of(xs[i].PointAt(t))) >= 0) break;
     if (side < 0 || (side == 1) != y_clockwise) return;
     AppendTraced(g, first, out);
 }
@@ -897,7 +947,8 @@ int ContourBoolean(contour* a, contour* b, int flags, contour_list* out) {
     g.Reset();
     Segments(*a, g.sa);
     Segments(*b, g.sb);
-    if (!ContourBoxesOverlap(BoxOfSegments(g.sa), BoxOfSegments(g.sb))) return 0;  // too far apart to share a point
+    const contour_box box_a = BoxOfSegments(g.sa), box_b = BoxOfSegments(g.sb);
+    if (!ContourBoxesOverlap(box_a, box_b)) return 0;  // too far apart to share a point
     BuildGraph(g);
     OrderNodes(g);
     const int total = static_cast<int>(g.edges.size());
@@ -907,8 +958,8 @@ int ContourBoolean(contour* a, contour* b, int flags, contour_list* out) {
         if (s < g.count_a && !g.edges[s].visited) AppendTraced(g, s, out);
     }
     if (g.touch) {
-        AppendWholeContour(g, 0, g.count_a, g.sa, g.sb, flags & 2, out);
-        AppendWholeContour(g, g.count_a, total, g.sb, g.sa, flags & 1, out);
+        AppendWholeContour(g, 0, g.count_a, g.sa, g.sb, box_b, flags & 2, out);
+        AppendWholeContour(g, g.count_a, total, g.sb, g.sa, box_a, flags & 1, out);
     }
     return g.touch ? 1 : 0;
 }
@@ -983,21 +1034,15 @@ void DeleteVertex(contour* c, int index) { array_delete(&c->count, c->data, size
 
 }  // namespace
 
-segment_shape SegmentAreaTerm(const contour_vertex& p0, const contour_vertex* pm, const contour_vertex& p1,
-                              double* term) {
-    if (!pm) {
-        const double dx = p1.x - p0.x, dy = p1.y - p0.y;
-        if (std::fabs(dx) < system_tolerance && std::fabs(dy) < system_tolerance) return segment_shape::too_short;
-        *term = (p1.y + p0.y) * dx / 2;
-        return segment_shape::fine;
-    }
+segment_shape ArcAreaTerm(const contour_vertex& p0, const contour_vertex& pm, const contour_vertex& p1,
+                          double* term) {
     double cx, cy, r;
     int ccw;
-    if (!CircleFrom3Points(At(p0), At(*pm), At(p1), &cx, &cy, &r, &ccw)) return segment_shape::no_circle;
+    if (!CircleFrom3Points(At(p0), At(pm), At(p1), &cx, &cy, &r, &ccw)) return segment_shape::no_circle;
     const double a0 = std::atan2(p0.y - cy, p0.x - cx), a2 = std::atan2(p1.y - cy, p1.x - cx);
     const double sweep = WrapAngle((ccw ? 1 : -1) * (a2 - a0));
     if (sweep * r < system_tolerance) return segment_shape::too_short;
-    const double left = (p1.x - p0.x) * (pm->y - p0.y) - (p1.y - p0.y) * (pm->x - p0.x);
+    const double left = (p1.x - p0.x) * (pm.y - p0.y) - (p1.y - p0.y) * (pm.x - p0.x);
     *term = (p1.y + p0.y) * (p1.x - p0.x) / 2 + (left > 0 ? 1 : -1) * (r * r / 2) * (sweep - std::sin(sweep));
     return segment_shape::fine;
 }
@@ -1060,10 +1105,7 @@ int ContourReverse(contour* c) {
 
 contour_box ContourBox(const contour& c) { return BoxOf(c); }
 
-contour_box SegmentBox(const contour_vertex& p0, const contour_vertex* pm, const contour_vertex& p1) {
-    const double t = system_tolerance;
-    if (!pm && (std::fabs(p1.x - p0.x) >= t || std::fabs(p1.y - p0.y) >= t))  // straight and long enough
-        return {std::min(p0.x, p1.x) - t, std::min(p0.y, p1.y) - t, std::max(p0.x, p1.x) + t, std::max(p0.y, p1.y) + t};
+contour_box MeasuredSegmentBox(const contour_vertex& p0, const contour_vertex* pm, const contour_vertex& p1) {
     const Point m = pm ? At(*pm) : Point{};
     const Segment s = MakeSegment(At(p0), pm ? &m : nullptr, At(p1), 0);
     if (s.degenerate) return {1e300, 1e300, -1e300, -1e300};

@@ -1,8 +1,11 @@
 // Calls between the contour engine and the piece clipping that callers outside them do not use.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
+#include "support/vector_math.h"
 #include "toolkit/contour.h"
 
 // Cleans the contour (as ContourIsClockwise does) and turns it round unless it runs as asked.
@@ -27,14 +30,28 @@ inline bool ContourBoxesOverlap(const contour_box& a, const contour_box& b) {
     return a.minx <= b.maxx && b.minx <= a.maxx && a.miny <= b.maxy && b.miny <= a.maxy;
 }
 // The box of one segment (pm an arc's middle, null for a straight segment), widened by the tolerance.
-contour_box SegmentBox(const contour_vertex& p0, const contour_vertex* pm, const contour_vertex& p1);
+// MeasuredSegmentBox is its general way, through the segment's shape.
+contour_box MeasuredSegmentBox(const contour_vertex& p0, const contour_vertex* pm, const contour_vertex& p1);
+inline contour_box SegmentBox(const contour_vertex& p0, const contour_vertex* pm, const contour_vertex& p1) {
+    const double t = system_tolerance;
+    if (!pm && (std::fabs(p1.x - p0.x) >= t || std::fabs(p1.y - p0.y) >= t))  // straight and long enough
+        return {std::min(p0.x, p1.x) - t, std::min(p0.y, p1.y) - t, std::max(p0.x, p1.x) + t, std::max(p0.y, p1.y) + t};
+    return MeasuredSegmentBox(p0, pm, p1);
+}
 
 // How a segment fails to be one: an arc whose three points give no circle, or a segment shorter than the tolerance.
 enum class segment_shape { fine, no_circle, too_short };
 // The segment's term of a contour's signed area (positive sum: clockwise); pm is an arc's middle, null for a
-// straight segment. The term is set only for a fine segment.
-segment_shape SegmentAreaTerm(const contour_vertex& p0, const contour_vertex* pm, const contour_vertex& p1,
-                              double* term);
+// straight segment. The term is set only for a fine segment. ArcAreaTerm is its part for arcs.
+segment_shape ArcAreaTerm(const contour_vertex& p0, const contour_vertex& pm, const contour_vertex& p1, double* term);
+inline segment_shape SegmentAreaTerm(const contour_vertex& p0, const contour_vertex* pm, const contour_vertex& p1,
+                                     double* term) {
+    if (pm) return ArcAreaTerm(p0, *pm, p1, term);
+    const double dx = p1.x - p0.x, dy = p1.y - p0.y;
+    if (std::fabs(dx) < system_tolerance && std::fabs(dy) < system_tolerance) return segment_shape::too_short;
+    *term = (p1.y + p0.y) * dx / 2;
+    return segment_shape::fine;
+}
 
 // A run: a stretch of a contour that the union below takes as one edge, without cutting it or tracing through it.
 // A vertex of type kContourRun stands for it, from that vertex to the next one, with the run's index in its flags;
