@@ -196,19 +196,6 @@ int GrowingRegion::LastItem(int segment_start) const {
     return IsMiddle(j) ? j : segment_start;
 }
 
-bool GrowingRegion::Term(int i, double* term) const {
-    const int j = ring_[i].next;
-    if (IsMiddle(j))
-        return SegmentAreaTerm(ring_[i].v, &ring_[j].v, ring_[ring_[j].next].v, term) == segment_shape::fine;
-    return SegmentAreaTerm(ring_[i].v, nullptr, ring_[j].v, term) == segment_shape::fine;
-}
-
-contour_box GrowingRegion::SegmentBoxAt(int i) const {
-    const int j = ring_[i].next;
-    if (IsMiddle(j)) return SegmentBox(ring_[i].v, &ring_[j].v, ring_[ring_[j].next].v);
-    return SegmentBox(ring_[i].v, nullptr, ring_[j].v);
-}
-
 // A new item, in the slot of one that went out of the ring when there is one; the slot keeps its version, so the
 // grid's listings of its old segment stay stale.
 int GrowingRegion::AddItem(const contour_vertex& v) {
@@ -232,9 +219,17 @@ void GrowingRegion::DropItem(int i) {
     free_.push_back(i);
 }
 
+// The segment's box and area term, kept in its item while the segment stays as it is, and its listing in the grid.
 void GrowingRegion::IndexSegment(int i) {
-    ring_[i].box = SegmentBoxAt(i);
-    ring_grid_.Insert(ring_[i].box, i, ring_[i].version);
+    ring_item& item = ring_[i];
+    const int j = item.next;
+    const bool arc = IsMiddle(j);
+    const contour_vertex* middle = arc ? &ring_[j].v : nullptr;
+    const contour_vertex& end = arc ? ring_[ring_[j].next].v : ring_[j].v;
+    item.box = SegmentBox(item.v, middle, end);
+    item.term = 0;
+    item.fine = SegmentAreaTerm(item.v, middle, end, &item.term) == segment_shape::fine;
+    ring_grid_.Insert(item.box, i, item.version);
 }
 
 // The ring of an outer boundary. It serves joins only when the union would take it as it is: counter-clockwise,
@@ -262,10 +257,9 @@ void GrowingRegion::BuildRing(const contour& outer) {
     if (!clean_) return;
     for (int i = 0; i < n; ++i) {
         if (IsMiddle(i)) continue;
-        double term = 0;
-        if (!Term(i, &term)) clean_ = false;
-        area_ += term;
         IndexSegment(i);
+        if (!ring_[i].fine) clean_ = false;
+        area_ += ring_[i].term;
     }
     if (area_ > system_tolerance) clean_ = false;
 }
@@ -338,9 +332,8 @@ bool GrowingRegion::OrderStretches(std::vector<stretch>& stretches, double* rest
     for (size_t k = 0; k < m; ++k) ring_[locals_[k]].local = static_cast<int>(k);
     stretches.assign(m, stretch{});
     for (size_t k = 0; k < m; ++k) {
-        double term = 0;
-        if (!Term(locals_[k], &term)) return false;
-        *rest -= term;
+        if (!ring_[locals_[k]].fine) return false;
+        *rest -= ring_[locals_[k]].term;
         stretch& s = stretches[k];
         const int next = locals_[(k + 1) % m];
         s.first = SegmentEnd(locals_[k]);
@@ -801,9 +794,7 @@ join_result GrowingRegion::Join(region* b) {
                 if (IsMiddle(w.item)) {
                     w.vertices.back().flags = ring_[ring_[w.item].prev].v.flags;  // as a trace gives it
                 } else {
-                    double term = 0;
-                    Term(w.item, &term);
-                    w.sum += term;
+                    w.sum += ring_[w.item].term;
                 }
                 if (w.item == st.last_item) {
                     w.item = -1;

@@ -114,7 +114,9 @@ private:
         unsigned version = 0;     // moves on when the item goes out of the ring
         unsigned seen = 0;        // the last search that met it
         int local = -1;           // its index among the segments near the joining region, while a join looks at them
-        contour_box box{};        // of the segment that starts here
+        contour_box box{};        // of the segment that starts here, set when the segment is indexed
+        double term = 0;          // the segment's area term, set with its box
+        bool fine = false;        // the segment is no degenerate one, its term set
         std::uint64_t label = 0;  // grows along the ring, modulo 2^64: tells the order of items without a walk
         bool labelled = false;
     };
@@ -150,8 +152,6 @@ private:
     bool IsMiddle(int i) const { return ring_[i].v.type == kContourArcMiddle; }
     int SegmentEnd(int i) const;
     int LastItem(int segment_start) const;  // the segment's start, or its arc middle
-    bool Term(int i, double* term) const;
-    contour_box SegmentBoxAt(int i) const;
     int AddItem(const contour_vertex& v);
     void DropItem(int i);
     void IndexSegment(int i);
