@@ -172,7 +172,25 @@ void CellGrid::Insert(const contour_box& box, int index, unsigned version) {
     ForCells(box, [&](std::uint64_t key) { Push(Add(key), listed); });
 }
 
-GrowingRegion::~GrowingRegion() { FreeAll(); }
+GrowingRegion::~GrowingRegion() {
+    FreeAll();
+    ContourFree(&b_copy_);
+    array_free(&traced_list_.count, &traced_list_.capacity, &traced_list_.data);
+}
+
+// A copy of B's outer boundary in the room of the last one; a refused join swaps it with B's, leaving B's old room
+// here.
+contour& GrowingRegion::CopyOfB(const contour& b_outer) {
+    if (!b_copy_.data || b_copy_.capacity < b_outer.count) {
+        ContourFree(&b_copy_);
+        ContourCopy(&b_outer, &b_copy_);
+        return b_copy_;
+    }
+    std::copy_n(ContourVertices(b_outer), b_outer.count, ContourVertices(b_copy_));
+    b_copy_.count = b_outer.count;
+    b_copy_.grow = b_outer.grow > 0 ? b_outer.grow : 20;
+    return b_copy_;
+}
 
 void GrowingRegion::FreeAll() {
     for (hole_record& h : holes_)
@@ -647,8 +665,7 @@ int GrowingRegion::RingSide(const contour_vertex& p) {
 
 // B lies apart from the ring: outside it, the regions stay apart; inside it, only the holes can change.
 join_result GrowingRegion::JoinApart(contour* b_outer) {
-    contour b_copy;
-    ContourCopy(b_outer, &b_copy);
+    contour& b_copy = CopyOfB(*b_outer);
     ContourOrient(&b_copy, false);
     // No segment of the ring comes near B's box, so the whole box lies on one side of the ring; a point inside it
     // off the middle keeps the rays clear of the vertices that walls on a grid line up on.
@@ -656,18 +673,13 @@ join_result GrowingRegion::JoinApart(contour* b_outer) {
     const contour_vertex inside{box.minx + 0.5377 * (box.maxx - box.minx), box.miny + 0.4689 * (box.maxy - box.miny), 0,
                                 kContourVertex, 0};
     const int side = b_copy.count >= 3 ? RingSide(inside) : -1;
-    if (side < 0) {
-        ContourFree(&b_copy);
-        return join_result::unsure;
-    }
+    if (side < 0) return join_result::unsure;
     std::vector<hole_outcome> outcomes;
     if (side == 0 || UniteHoles(&b_copy, ContourBox(b_copy), &outcomes)) {
-        ContourFree(b_outer);
-        *b_outer = b_copy;
+        std::swap(*b_outer, b_copy);
         return join_result::refused;
     }
     ApplyHoles(outcomes);
-    ContourFree(&b_copy);
     return join_result::joined;
 }
 
@@ -731,14 +743,16 @@ join_result GrowingRegion::Join(region* b) {
     contour near_contour{};  // a view of near, which the engine only reads
     near_contour.data = near.data();
     near_contour.count = near_contour.capacity = static_cast<std::int32_t>(near.size());
-    contour b_copy;
-    ContourCopy(outer_b, &b_copy);
-    contour_list traced;
-    ContourListInit(&traced);
+    contour& b_copy = CopyOfB(*outer_b);
+    contour_list& traced = traced_list_;
+    if (!traced.data) ContourListInit(&traced);
     const bool sure = ContourUnionWithRuns(&near_contour, runs, &b_copy, &traced);
+    auto drop_traced = [&] {
+        for (int c = 0; c < traced.count; ++c) ContourFree(&ContourListItems(traced)[c]);
+        traced.count = 0;
+    };
     auto give_up = [&] {
-        ContourListFree(&traced);
-        ContourFree(&b_copy);
+        drop_traced();
         return join_result::unsure;
     };
     if (!sure) return give_up();
@@ -850,9 +864,8 @@ join_result GrowingRegion::Join(region* b) {
     // Orienting B only removes vertices where it cleans it; else B keeps its box.
     const contour_box box_b = b_copy.count == outer_b->count ? b_box : ContourBox(b_copy);
     if (UniteHoles(&b_copy, box_b, &outcomes)) {  // B lies in a hole: the regions stay apart
-        ContourListFree(&traced);
-        ContourFree(outer_b);
-        *outer_b = b_copy;
+        drop_traced();
+        std::swap(*outer_b, b_copy);
         return join_result::refused;
     }
     ApplyHoles(outcomes);
@@ -943,8 +956,7 @@ join_result GrowingRegion::Join(region* b) {
         }
     }
     ContourFree(&new_outer);
-    array_free(&traced.count, &traced.capacity, &traced.data);
+    traced.count = 0;  // its other contours went to the holes
     box_ = Joined(box_, box_b);
-    ContourFree(&b_copy);
     return join_result::joined;
 }

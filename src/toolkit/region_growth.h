@@ -170,6 +170,7 @@ private:
     void KeepUnsettled();
     int RingSide(const contour_vertex& p);
     join_result JoinApart(contour* b_outer);
+    contour& CopyOfB(const contour& b_outer);
 
     std::vector<ring_item> ring_;
     std::vector<int> free_;  // slots of items that went out of the ring
@@ -196,4 +197,6 @@ private:
     std::vector<int> stretch_of_run_, with_runs_, candidates_, still_unsettled_, fresh_;
     std::vector<int> unchanged_;         // per vertex of the new outline: the item it keeps, or -1
     std::vector<char> local_unchanged_;  // per segment near B: it stays in the ring as it is
+    contour b_copy_{};                   // B's outer boundary as the union orients it
+    contour_list traced_list_{};         // the contours traced, emptied after each join
 };
