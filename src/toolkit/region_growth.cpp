@@ -163,13 +163,26 @@ bool CellGrid::Reaches(const contour_box& box) const {
     return nx * ny <= kMaxCells && far * inverse_ < 1e15;
 }
 
+// Counts the cells from the first and last ones instead of asking Reaches, which only bounds them: where a box is
+// listed does not change what a search meets.
 void CellGrid::Insert(const contour_box& box, int index, unsigned version) {
+    if (box.minx > box.maxx || box.miny > box.maxy) return;  // reaches no cell
     const entry listed{box, index, -1, version};
-    if (!Reaches(box)) {
+    const double far = std::max(std::max(std::fabs(box.minx), std::fabs(box.maxx)),
+                                std::max(std::fabs(box.miny), std::fabs(box.maxy)));
+    if (!(far * inverse_ < 1e15)) {
         Push(&oversized_, listed);
         return;
     }
-    ForCells(box, [&](std::uint64_t key) { Push(Add(key), listed); });
+    const std::int64_t x0 = CellOf(box.minx), x1 = CellOf(box.maxx), y0 = CellOf(box.miny), y1 = CellOf(box.maxy);
+    if (static_cast<double>(x1 - x0 + 1) * static_cast<double>(y1 - y0 + 1) > kMaxCells) {
+        Push(&oversized_, listed);
+        return;
+    }
+    for (std::int64_t x = x0; x <= x1; ++x) {
+        const std::uint64_t column = static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32;
+        for (std::int64_t y = y0; y <= y1; ++y) Push(Add(column | static_cast<std::uint32_t>(y)), listed);
+    }
 }
 
 GrowingRegion::~GrowingRegion() {
@@ -237,17 +250,17 @@ void GrowingRegion::DropItem(int i) {
     free_.push_back(i);
 }
 
-// The segment's box and area term, kept in its item while the segment stays as it is, and its listing in the grid.
+// The segment's area term, kept in its item while the segment stays as it is, and its listing in the grid with its
+// box.
 void GrowingRegion::IndexSegment(int i) {
     ring_item& item = ring_[i];
     const int j = item.next;
     const bool arc = IsMiddle(j);
     const contour_vertex* middle = arc ? &ring_[j].v : nullptr;
     const contour_vertex& end = arc ? ring_[ring_[j].next].v : ring_[j].v;
-    item.box = SegmentBox(item.v, middle, end);
     item.term = 0;
     item.fine = SegmentAreaTerm(item.v, middle, end, &item.term) == segment_shape::fine;
-    ring_grid_.Insert(item.box, i, item.version);
+    ring_grid_.Insert(SegmentBox(item.v, middle, end), i, item.version);
 }
 
 // The ring of an outer boundary. It serves joins only when the union would take it as it is: counter-clockwise,
@@ -617,7 +630,6 @@ int GrowingRegion::RingSide(const contour_vertex& p) {
                 ring_item& item = ring_[i];
                 if (degenerate || item.seen == stamp_ || IsMiddle(i)) return;
                 item.seen = stamp_;
-                if (!ContourBoxesOverlap(item.box, ray)) return;
                 const int j = ring_[i].next;
                 const contour_vertex& a = item.v;
                 const contour_vertex& b = IsMiddle(j) ? ring_[ring_[j].next].v : ring_[j].v;

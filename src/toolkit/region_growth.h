@@ -111,14 +111,13 @@ private:
     struct ring_item {
         contour_vertex v;
         int next = -1, prev = -1;
-        unsigned version = 0;     // moves on when the item goes out of the ring
-        unsigned seen = 0;        // the last search that met it
-        int local = -1;           // its index among the segments near the joining region, while a join looks at them
-        contour_box box{};        // of the segment that starts here, set when the segment is indexed
-        double term = 0;          // the segment's area term, set with its box
-        bool fine = false;        // the segment is no degenerate one, its term set
-        std::uint64_t label = 0;  // grows along the ring, modulo 2^64: tells the order of items without a walk
+        unsigned version = 0;  // moves on when the item goes out of the ring
+        unsigned seen = 0;     // the last search that met it
+        int local = -1;        // its index among the segments near the joining region, while a join looks at them
+        bool fine = false;     // the segment that starts here is no degenerate one, its term set
         bool labelled = false;
+        double term = 0;          // the segment's area term, set when the segment is indexed
+        std::uint64_t label = 0;  // grows along the ring, modulo 2^64: tells the order of items without a walk
     };
     struct hole_record {
         contour c;
