@@ -277,19 +277,18 @@ contour_box BoxOfSegments(const std::vector<Segment>& segments) {
     return b;
 }
 
-// For every segment of X, the segments of Y whose boxes overlap its box (a sweep along X). Only segments that
+// Calls meet(i, j) for every segment i of X and j of Y whose boxes overlap (a sweep along X). Only segments that
 // reach the other contour's box take part: a large contour against a small one sorts a few segments, not all.
-void OverlappingPairs(const std::vector<Segment>& xs, const std::vector<Segment>& ys,
-                      std::vector<std::pair<int, int>>& pairs) {
+template <typename Meet>
+void OverlappingPairs(const std::vector<Segment>& xs, const std::vector<Segment>& ys, Meet meet_pair) {
     if (xs.size() * ys.size() <= 256) {  // few enough to test every pair
-        pairs.clear();
         for (size_t i = 0; i < xs.size(); ++i) {
             const Segment& x = xs[i];
             if (x.degenerate) continue;
             for (size_t j = 0; j < ys.size(); ++j) {
                 const Segment& y = ys[j];
                 if (!y.degenerate && x.minx <= y.maxx && y.minx <= x.maxx && x.miny <= y.maxy && y.miny <= x.maxy)
-                    pairs.emplace_back(static_cast<int>(i), static_cast<int>(j));
+                    meet_pair(static_cast<int>(i), static_cast<int>(j));
             }
         }
         return;
@@ -307,7 +306,6 @@ void OverlappingPairs(const std::vector<Segment>& xs, const std::vector<Segment>
     by_minx(ys, BoxOfSegments(xs), oy);
     active_x.clear();
     active_y.clear();
-    pairs.clear();
     // Meets a new box with the active boxes of the other side, dropping those that end before it starts.
     auto meet = [&](const Segment& s, int index, std::vector<int>& others, const std::vector<Segment>& other_set,
                     bool s_is_x) {
@@ -319,7 +317,7 @@ void OverlappingPairs(const std::vector<Segment>& xs, const std::vector<Segment>
                 continue;
             }
             if (o.miny <= s.maxy && s.miny <= o.maxy)
-                pairs.emplace_back(s_is_x ? index : others[k], s_is_x ? others[k] : index);
+                meet_pair(s_is_x ? index : others[k], s_is_x ? others[k] : index);
             ++k;
         }
     };
@@ -584,7 +582,6 @@ struct Graph {
     std::vector<RunEnds> run_ends;
     // Working space of the operation kept from call to call.
     std::vector<Segment> sa, sb;
-    std::vector<std::pair<int, int>> pairs;
     Crossings crossings_a, crossings_b;
     std::vector<int> next_out;  // per record, the next record of an edge leaving the same node; -1 after the last
     std::vector<contour_vertex> traced;
@@ -868,10 +865,10 @@ double CellSize(const std::vector<Segment>& a, const std::vector<Segment>& b) {
 // Cuts A against B and B against A into g.
 void BuildGraph(Graph& g) {
     g.cell = CellSize(g.sa, g.sb);
-    OverlappingPairs(g.sa, g.sb, g.pairs);
     ClearCrossings(g.crossings_a, g.sa.size());
     ClearCrossings(g.crossings_b, g.sb.size());
-    for (const auto& [i, j] : g.pairs) PairCrossings(g.sa[i], g.sb[j], g.crossings_a[i], g.crossings_b[j]);
+    OverlappingPairs(g.sa, g.sb,
+                     [&](int i, int j) { PairCrossings(g.sa[i], g.sb[j], g.crossings_a[i], g.crossings_b[j]); });
     CutPass(g, g.sa, g.crossings_a);
     g.count_a = static_cast<int>(g.edges.size());
     g.node_count_between = static_cast<int>(g.nodes.size());
@@ -996,13 +993,12 @@ int ContourIsSimple(const contour* c) {
     g.Reset();
     Segments(*c, g.sa);
     g.cell = CellSize(g.sa, g.sa);
-    OverlappingPairs(g.sa, g.sa, g.pairs);  // each pair in both orders
     ClearCrossings(g.crossings_a, g.sa.size());
     static std::vector<double> other;  // crossings along the second of a pair, which its own pair gives
-    for (const auto& [i, j] : g.pairs) {
+    OverlappingPairs(g.sa, g.sa, [&](int i, int j) {  // each pair in both orders
         PairCrossings(g.sa[i], g.sa[j], g.crossings_a[i], other);
         other.clear();
-    }
+    });
     // A degenerate segment leaves pieces out, which could make up for pieces that crossings added.
     if (CutPass(g, g.sa, g.crossings_a) > 0) return 0;
     int pieces = 0;
