@@ -617,9 +617,11 @@ struct Graph {
     }
 
     bool Near(const contour_node& n, const Point& p, bool centre) const {
-        const double dx = n.point.x - p.x;
-        if (std::fabs(dx) >= system_tolerance || n.centre != centre) return false;  // the quick test first
-        const double dy = n.point.y - p.y, dz = n.point.z - p.z;
+        const double dx = n.point.x - p.x, dy = n.point.y - p.y;
+        // The quick tests first: a node away in x or in y is not near.
+        if ((std::fabs(dx) >= system_tolerance) | (std::fabs(dy) >= system_tolerance) || n.centre != centre)
+            return false;
+        const double dz = n.point.z - p.z;
         return dx * dx + dy * dy + dz * dz < system_tolerance * system_tolerance;
     }
 
@@ -719,9 +721,10 @@ int CutPass(Graph& g, const std::vector<Segment>& xs, Crossings& crossings) {
             continue;
         }
         std::vector<double>& ts = crossings[i];
-        std::sort(ts.begin(), ts.end());
+        if (ts.size() > 1) std::sort(ts.begin(), ts.end());
         const double ex = system_tolerance / x.length;
-        cuts.assign(1, 0.0);
+        cuts.clear();
+        cuts.push_back(0.0);
         double last = -1e300;
         for (double t : ts) {
             if (t - last < ex) continue;  // a neighbour too close to the one kept before
