@@ -364,13 +364,14 @@ void LineLine(const Segment& x, const Segment& y, double ex, double ey, std::vec
     const double d1x = x.p1.x - x.p0.x, d1y = x.p1.y - x.p0.y;
     const double d2x = y.p1.x - y.p0.x, d2y = y.p1.y - y.p0.y;
     const double ux = y.p0.x - x.p0.x, uy = y.p0.y - x.p0.y;
-    // Distances of each segment's ends from the other's line.
-    const double y0_off = (d1x * uy - d1y * ux) / x.length;
-    const double y1_off = (d1x * (y.p1.y - x.p0.y) - d1y * (y.p1.x - x.p0.x)) / x.length;
-    const double x0_off = (d2x * uy - d2y * ux) / y.length;
-    const double x1_off = (d2x * (y.p0.y - x.p1.y) - d2y * (y.p0.x - x.p1.x)) / y.length;
-    if ((std::fabs(y0_off) < system_tolerance && std::fabs(y1_off) < system_tolerance) ||
-        (std::fabs(x0_off) < system_tolerance && std::fabs(x1_off) < system_tolerance)) {
+    // Distances of each segment's ends from the other's line, times the length of that line's segment.
+    const double y0_off = d1x * uy - d1y * ux;
+    const double y1_off = d1x * (y.p1.y - x.p0.y) - d1y * (y.p1.x - x.p0.x);
+    const double x0_off = d2x * uy - d2y * ux;
+    const double x1_off = d2x * (y.p0.y - x.p1.y) - d2y * (y.p0.x - x.p1.x);
+    const double near_x = system_tolerance * x.length, near_y = system_tolerance * y.length;
+    if ((std::fabs(y0_off) < near_x && std::fabs(y1_off) < near_x) ||
+        (std::fabs(x0_off) < near_y && std::fabs(x1_off) < near_y)) {
         EndsAlong(x, y, ex, tx);
         EndsAlong(y, x, ey, ty);
         return;
