@@ -72,6 +72,7 @@ struct Segment {
     int ccw = 0;
     double a0 = 0, sweep = 0;  // start angle about the centre and the sweep in the arc's own sense
     double length = 0;
+    double reach = 0;                               // the tolerance as a fraction of the length
     double heading = 0;                             // a straight segment's direction, the same all along it
     double minx = 0, miny = 0, maxx = 0, maxy = 0;  // box widened by the tolerance
     std::int32_t flags = 0;
@@ -131,6 +132,7 @@ Segment MakeSegment(const Point& p0, const Point* pm, const Point& p1, std::int3
         s.degenerate = true;
         return s;
     }
+    s.reach = system_tolerance / s.length;
     s.minx = std::min(p0.x, p1.x);
     s.maxx = std::max(p0.x, p1.x);
     s.miny = std::min(p0.y, p1.y);
@@ -437,7 +439,7 @@ int ArcArc(const Segment& a1, const Segment& a2, Point pts[2]) {
 
 // Adds to ts the parameters along arc x where arc y meets it.
 void ArcCrossings(const Segment& x, const Segment& y, std::vector<double>& ts) {
-    const double ex = system_tolerance / x.length, ey = system_tolerance / y.length;
+    const double ex = x.reach, ey = y.reach;
     Point pts[2];
     const int n = ArcArc(x, y, pts);
     if (n == 3) {
@@ -455,13 +457,13 @@ void ArcCrossings(const Segment& x, const Segment& y, std::vector<double>& ts) {
 
 // Adds the parameters where x and y meet: along x to tx, along y to ty.
 void PairCrossings(const Segment& x, const Segment& y, std::vector<double>& tx, std::vector<double>& ty) {
-    const double ex = system_tolerance / x.length, ey = system_tolerance / y.length;
+    const double ex = x.reach, ey = y.reach;
     if (!x.arc && !y.arc) {
         LineLine(x, y, ex, ey, tx, ty);
     } else if (x.arc != y.arc) {
         const Segment& line = x.arc ? y : x;
         const Segment& arc = x.arc ? x : y;
-        const double el = system_tolerance / line.length, ea = system_tolerance / arc.length;
+        const double el = line.reach, ea = arc.reach;
         double t[2], f[2];
         const int n = LineArc(line, arc, t, f);
         for (int k = 0; k < n; ++k)
@@ -723,7 +725,7 @@ int CutPass(Graph& g, const std::vector<Segment>& xs, Crossings& crossings) {
         }
         std::vector<double>& ts = crossings[i];
         if (ts.size() > 1) std::sort(ts.begin(), ts.end());
-        const double ex = system_tolerance / x.length;
+        const double ex = x.reach;
         cuts.clear();
         cuts.push_back(0.0);
         double last = -1e300;
