@@ -72,6 +72,7 @@ struct Segment {
     int ccw = 0;
     double a0 = 0, sweep = 0;  // start angle about the centre and the sweep in the arc's own sense
     double length = 0;
+    double reach = 0;                               // the tolerance as a fraction of the length
     double heading = 0;                             // a straight segment's direction, the same all along it
     double minx = 0, miny = 0, maxx = 0, maxy = 0;  // box widened by the tolerance
     std::int32_t flags = 0;
@@ -131,6 +132,7 @@ Segment MakeSegment(const Point& p0, const Point* pm, const Point& p1, std::int3
         s.degenerate = true;
         return s;
     }
+    s.reach = system_tolerance / s.length;
     s.minx = std::min(p0.x, p1.x);
     s.maxx = std::max(p0.x, p1.x);
     s.miny = std::min(p0.y, p1.y);
@@ -277,19 +279,18 @@ contour_box BoxOfSegments(const std::vector<Segment>& segments) {
     return b;
 }
 
-// For every segment of X, the segments of Y whose boxes overlap its box (a sweep along X). Only segments that
+// Calls meet(i, j) for every segment i of X and j of Y whose boxes overlap (a sweep along X). Only segments that
 // reach the other contour's box take part: a large contour against a small one sorts a few segments, not all.
-void OverlappingPairs(const std::vector<Segment>& xs, const std::vector<Segment>& ys,
-                      std::vector<std::pair<int, int>>& pairs) {
+template <typename Meet>
+void OverlappingPairs(const std::vector<Segment>& xs, const std::vector<Segment>& ys, Meet meet_pair) {
     if (xs.size() * ys.size() <= 256) {  // few enough to test every pair
-        pairs.clear();
         for (size_t i = 0; i < xs.size(); ++i) {
             const Segment& x = xs[i];
             if (x.degenerate) continue;
             for (size_t j = 0; j < ys.size(); ++j) {
                 const Segment& y = ys[j];
                 if (!y.degenerate && x.minx <= y.maxx && y.minx <= x.maxx && x.miny <= y.maxy && y.miny <= x.maxy)
-                    pairs.emplace_back(static_cast<int>(i), static_cast<int>(j));
+                    meet_pair(static_cast<int>(i), static_cast<int>(j));
             }
         }
         return;
@@ -307,7 +308,6 @@ void OverlappingPairs(const std::vector<Segment>& xs, const std::vector<Segment>
     by_minx(ys, BoxOfSegments(xs), oy);
     active_x.clear();
     active_y.clear();
-    pairs.clear();
     // Meets a new box with the active boxes of the other side, dropping those that end before it starts.
     auto meet = [&](const Segment& s, int index, std::vector<int>& others, const std::vector<Segment>& other_set,
                     bool s_is_x) {
@@ -319,7 +319,7 @@ void OverlappingPairs(const std::vector<Segment>& xs, const std::vector<Segment>
                 continue;
             }
             if (o.miny <= s.maxy && s.miny <= o.maxy)
-                pairs.emplace_back(s_is_x ? index : others[k], s_is_x ? others[k] : index);
+                meet_pair(s_is_x ? index : others[k], s_is_x ? others[k] : index);
             ++k;
         }
     };
@@ -366,13 +366,14 @@ void LineLine(const Segment& x, const Segment& y, double ex, double ey, std::vec
     const double d1x = x.p1.x - x.p0.x, d1y = x.p1.y - x.p0.y;
     const double d2x = y.p1.x - y.p0.x, d2y = y.p1.y - y.p0.y;
     const double ux = y.p0.x - x.p0.x, uy = y.p0.y - x.p0.y;
-    // Distances of each segment's ends from the other's line.
-    const double y0_off = (d1x * uy - d1y * ux) / x.length;
-    const double y1_off = (d1x * (y.p1.y - x.p0.y) - d1y * (y.p1.x - x.p0.x)) / x.length;
-    const double x0_off = (d2x * uy - d2y * ux) / y.length;
-    const double x1_off = (d2x * (y.p0.y - x.p1.y) - d2y * (y.p0.x - x.p1.x)) / y.length;
-    if ((std::fabs(y0_off) < system_tolerance && std::fabs(y1_off) < system_tolerance) ||
-        (std::fabs(x0_off) < system_tolerance && std::fabs(x1_off) < system_tolerance)) {
+    // Distances of each segment's ends from the other's line, times the length of that line's segment.
+    const double y0_off = d1x * uy - d1y * ux;
+    const double y1_off = d1x * (y.p1.y - x.p0.y) - d1y * (y.p1.x - x.p0.x);
+    const double x0_off = d2x * uy - d2y * ux;
+    const double x1_off = d2x * (y.p0.y - x.p1.y) - d2y * (y.p0.x - x.p1.x);
+    const double near_x = system_tolerance * x.length, near_y = system_tolerance * y.length;
+    if ((std::fabs(y0_off) < near_x && std::fabs(y1_off) < near_x) ||
+        (std::fabs(x0_off) < near_y && std::fabs(x1_off) < near_y)) {
         EndsAlong(x, y, ex, tx);
         EndsAlong(y, x, ey, ty);
         return;
@@ -438,7 +439,7 @@ int ArcArc(const Segment& a1, const Segment& a2, Point pts[2]) {
 
 // Adds to ts the parameters along arc x where arc y meets it.
 void ArcCrossings(const Segment& x, const Segment& y, std::vector<double>& ts) {
-    const double ex = system_tolerance / x.length, ey = system_tolerance / y.length;
+    const double ex = x.reach, ey = y.reach;
     Point pts[2];
     const int n = ArcArc(x, y, pts);
     if (n == 3) {
@@ -456,13 +457,13 @@ void ArcCrossings(const Segment& x, const Segment& y, std::vector<double>& ts) {
 
 // Adds the parameters where x and y meet: along x to tx, along y to ty.
 void PairCrossings(const Segment& x, const Segment& y, std::vector<double>& tx, std::vector<double>& ty) {
-    const double ex = system_tolerance / x.length, ey = system_tolerance / y.length;
+    const double ex = x.reach, ey = y.reach;
     if (!x.arc && !y.arc) {
         LineLine(x, y, ex, ey, tx, ty);
     } else if (x.arc != y.arc) {
         const Segment& line = x.arc ? y : x;
         const Segment& arc = x.arc ? x : y;
-        const double el = system_tolerance / line.length, ea = system_tolerance / arc.length;
+        const double el = line.reach, ea = arc.reach;
         double t[2], f[2];
         const int n = LineArc(line, arc, t, f);
         for (int k = 0; k < n; ++k)
@@ -584,7 +585,6 @@ struct Graph {
     std::vector<RunEnds> run_ends;
     // Working space of the operation kept from call to call.
     std::vector<Segment> sa, sb;
-    std::vector<std::pair<int, int>> pairs;
     Crossings crossings_a, crossings_b;
     std::vector<int> next_out;  // per record, the next record of an edge leaving the same node; -1 after the last
     std::vector<contour_vertex> traced;
@@ -620,9 +620,11 @@ struct Graph {
     }
 
     bool Near(const contour_node& n, const Point& p, bool centre) const {
-        const double dx = n.point.x - p.x;
-        if (std::fabs(dx) >= system_tolerance || n.centre != centre) return false;  // the quick test first
-        const double dy = n.point.y - p.y, dz = n.point.z - p.z;
+        const double dx = n.point.x - p.x, dy = n.point.y - p.y;
+        // The quick tests first: a node away in x or in y is not near.
+        if ((std::fabs(dx) >= system_tolerance) | (std::fabs(dy) >= system_tolerance) || n.centre != centre)
+            return false;
+        const double dz = n.point.z - p.z;
         return dx * dx + dy * dy + dz * dz < system_tolerance * system_tolerance;
     }
 
@@ -722,9 +724,10 @@ int CutPass(Graph& g, const std::vector<Segment>& xs, Crossings& crossings) {
             continue;
         }
         std::vector<double>& ts = crossings[i];
-        std::sort(ts.begin(), ts.end());
-        const double ex = system_tolerance / x.length;
-        cuts.assign(1, 0.0);
+        if (ts.size() > 1) std::sort(ts.begin(), ts.end());
+        const double ex = x.reach;
+        cuts.clear();
+        cuts.push_back(0.0);
         double last = -1e300;
         for (double t : ts) {
             if (t - last < ex) continue;  // a neighbour too close to the one kept before
@@ -868,10 +871,10 @@ double CellSize(const std::vector<Segment>& a, const std::vector<Segment>& b) {
 // Cuts A against B and B against A into g.
 void BuildGraph(Graph& g) {
     g.cell = CellSize(g.sa, g.sb);
-    OverlappingPairs(g.sa, g.sb, g.pairs);
     ClearCrossings(g.crossings_a, g.sa.size());
     ClearCrossings(g.crossings_b, g.sb.size());
-    for (const auto& [i, j] : g.pairs) PairCrossings(g.sa[i], g.sb[j], g.crossings_a[i], g.crossings_b[j]);
+    OverlappingPairs(g.sa, g.sb,
+                     [&](int i, int j) { PairCrossings(g.sa[i], g.sb[j], g.crossings_a[i], g.crossings_b[j]); });
     CutPass(g, g.sa, g.crossings_a);
     g.count_a = static_cast<int>(g.edges.size());
     g.node_count_between = static_cast<int>(g.nodes.size());
@@ -996,13 +999,12 @@ int ContourIsSimple(const contour* c) {
     g.Reset();
     Segments(*c, g.sa);
     g.cell = CellSize(g.sa, g.sa);
-    OverlappingPairs(g.sa, g.sa, g.pairs);  // each pair in both orders
     ClearCrossings(g.crossings_a, g.sa.size());
     static std::vector<double> other;  // crossings along the second of a pair, which its own pair gives
-    for (const auto& [i, j] : g.pairs) {
+    OverlappingPairs(g.sa, g.sa, [&](int i, int j) {  // each pair in both orders
         PairCrossings(g.sa[i], g.sa[j], g.crossings_a[i], other);
         other.clear();
-    }
+    });
     // A degenerate segment leaves pieces out, which could make up for pieces that crossings added.
     if (CutPass(g, g.sa, g.crossings_a) > 0) return 0;
     int pieces = 0;
