@@ -189,6 +189,7 @@ GrowingRegion::~GrowingRegion() {
     FreeAll();
     ContourFree(&b_copy_);
     array_free(&traced_list_.count, &traced_list_.capacity, &traced_list_.data);
+    for (contour_list& list : spare_lists_) array_free(&list.count, &list.capacity, &list.data);
 }
 
 // A copy of B's outer boundary in the room of the last one; a refused join swaps it with B's, leaving B's old room
@@ -558,7 +559,12 @@ bool GrowingRegion::UniteHoles(contour* b_outer, const contour_box& box_b, std::
         if (rec.c.count >= 3 && !ContourBoxesOverlap(rec.state.box, box_b)) continue;
         rec.state.settled = false;
         hole_outcome o{h, 0, {}};
-        ContourListInit(&o.pieces);
+        if (spare_lists_.empty()) {
+            ContourListInit(&o.pieces);
+        } else {
+            o.pieces = spare_lists_.back();
+            spare_lists_.pop_back();
+        }
         o.relation = RegionRelation(&rec.c, b_outer, 1, &o.pieces);
         outcomes->push_back(o);
         if (o.relation == 3) {
@@ -568,7 +574,7 @@ bool GrowingRegion::UniteHoles(contour* b_outer, const contour_box& box_b, std::
     }
     for (int h : candidates) unsettled_.push_back(h);
     if (nested) {
-        for (hole_outcome& o : *outcomes) ContourListFree(&o.pieces);
+        for (hole_outcome& o : *outcomes) SpareList(&o.pieces);
         outcomes->clear();
         KeepUnsettled();
     }
@@ -580,13 +586,20 @@ void GrowingRegion::ApplyHoles(std::vector<hole_outcome>& outcomes) {
     for (hole_outcome& o : outcomes) {
         if (o.relation == 0) {
             ReplaceHole(o.hole, o.pieces);
-            array_free(&o.pieces.count, &o.pieces.capacity, &o.pieces.data);
-            continue;
+            o.pieces.count = 0;  // the pieces are holes now
+        } else if (o.relation == 2) {
+            RemoveHole(o.hole);
         }
-        if (o.relation == 2) RemoveHole(o.hole);
-        ContourListFree(&o.pieces);
+        SpareList(&o.pieces);
     }
     KeepUnsettled();
+}
+
+// Frees the contours the list still holds and keeps the emptied list for the next hole's pieces.
+void GrowingRegion::SpareList(contour_list* list) {
+    for (int i = 0; i < list->count; ++i) ContourFree(&ContourListItems(*list)[i]);
+    list->count = 0;
+    spare_lists_.push_back(*list);
 }
 
 void GrowingRegion::KeepUnsettled() {
@@ -686,7 +699,8 @@ join_result GrowingRegion::JoinApart(contour* b_outer) {
                                 kContourVertex, 0};
     const int side = b_copy.count >= 3 ? RingSide(inside) : -1;
     if (side < 0) return join_result::unsure;
-    std::vector<hole_outcome> outcomes;
+    std::vector<hole_outcome>& outcomes = outcomes_;
+    outcomes.clear();
     if (side == 0 || UniteHoles(&b_copy, ContourBox(b_copy), &outcomes)) {
         std::swap(*b_outer, b_copy);
         return join_result::refused;

@@ -166,6 +166,7 @@ private:
     void LabelHoles();
     bool UniteHoles(contour* b_outer, const contour_box& box_b, std::vector<hole_outcome>* outcomes);
     void ApplyHoles(std::vector<hole_outcome>& outcomes);
+    void SpareList(contour_list* list);
     void KeepUnsettled();
     int RingSide(const contour_vertex& p);
     join_result JoinApart(contour* b_outer);
@@ -194,8 +195,9 @@ private:
     std::vector<hole_outcome> outcomes_;
     std::vector<contour_walk> walks_;
     std::vector<int> stretch_of_run_, with_runs_, candidates_, still_unsettled_, fresh_;
-    std::vector<int> unchanged_;         // per vertex of the new outline: the item it keeps, or -1
-    std::vector<char> local_unchanged_;  // per segment near B: it stays in the ring as it is
-    contour b_copy_{};                   // B's outer boundary as the union orients it
-    contour_list traced_list_{};         // the contours traced, emptied after each join
+    std::vector<int> unchanged_;             // per vertex of the new outline: the item it keeps, or -1
+    std::vector<char> local_unchanged_;      // per segment near B: it stays in the ring as it is
+    contour b_copy_{};                       // B's outer boundary as the union orients it
+    contour_list traced_list_{};             // the contours traced, emptied after each join
+    std::vector<contour_list> spare_lists_;  // emptied lists for the pieces of holes
 };
