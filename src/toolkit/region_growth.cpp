@@ -155,7 +155,7 @@ void CellGrid::ForCells(const contour_box& box, F f) const {
             f((static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(y));
 }
 
-bool CellGrid::Reaches(const contour_box& box) const {
+inline bool CellGrid::Reaches(const contour_box& box) const {
     if (box.minx > box.maxx || box.miny > box.maxy) return true;
     const double nx = (box.maxx - box.minx) * inverse_ + 2, ny = (box.maxy - box.miny) * inverse_ + 2;  // at most
     const double far = std::max(std::max(std::fabs(box.minx), std::fabs(box.maxx)),
