@@ -258,10 +258,11 @@ contour_box OuterBox(const region& r) {
 
 namespace {
 
-// Unites the growing region with b, near b when it can. Answers whether they joined.
-bool JoinGrowing(GrowingRegion* growing, std::vector<hole_state>* states, region* b) {
+// Unites the growing region with b, whose outer boundary has the box b_box, near b when it can. Answers whether
+// they joined.
+bool JoinGrowing(GrowingRegion* growing, std::vector<hole_state>* states, region* b, const contour_box& b_box) {
     if (g_region_local_merge) {
-        const join_result result = growing->Join(b);
+        const join_result result = growing->Join(b, b_box);
         if (result != join_result::unsure) return result == join_result::joined;
     }
     region current = growing->Take(states);
@@ -285,7 +286,8 @@ int RegionListMerge(region_list* in, region_list* out) {
     const int total = in->count;
     PrintPercent(kMsgMergeStart, total, in->count);
     // Every outer boundary is made counter-clockwise once, as the first union it takes part in would do; then two
-    // regions whose boxes do not meet are passed over without a union, which would only copy them.
+    // regions whose boxes do not meet are passed over without a union, which would only copy them. A boundary keeps
+    // its box: orienting it again, as later unions do, changes it no more.
     std::vector<contour_box> boxes;
     for (int i = 0; i < in->count && total > 1; ++i) {
         region& r = RegionListItems(*in)[i];
@@ -304,7 +306,8 @@ int RegionListMerge(region_list* in, region_list* out) {
         growing.Start(&current, states);
         for (int k = in->count - 1; k >= 0;) {
             const bool joined =
-                ContourBoxesOverlap(current_box, boxes[k]) && JoinGrowing(&growing, &states, &RegionListItems(*in)[k]);
+                ContourBoxesOverlap(current_box, boxes[k]) &&
+                JoinGrowing(&growing, &states, &RegionListItems(*in)[k], boxes[k]);
             if (joined) {
                 RegionFree(&RegionListItems(*in)[k]);
                 array_delete(&in->count, in->data, sizeof(region), k);

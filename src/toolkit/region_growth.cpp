@@ -709,10 +709,9 @@ join_result GrowingRegion::JoinApart(contour* b_outer) {
     return join_result::joined;
 }
 
-join_result GrowingRegion::Join(region* b) {
+join_result GrowingRegion::Join(region* b, const contour_box& b_box) {
     if (!clean_ || b->count != 1) return join_result::unsure;
     contour* outer_b = &ContourListItems(*b)[0];
-    const contour_box b_box = ContourBox(*outer_b);
     const contour_box query = Widened(b_box, 10 * system_tolerance);
     if (!ring_grid_.Reaches(query) || !hole_grid_.Reaches(query)) return join_result::unsure;
 

@@ -99,9 +99,10 @@ public:
     // Takes over the contours of r, leaving r empty. states has one entry per contour of r (the outer's unused), or
     // none when no hole was oriented yet.
     void Start(region* r, const std::vector<hole_state>& states);
-    // Unites b with the region. Refused: the union of the whole regions refuses b too (b's outer is left oriented as
-    // that union leaves it). Unsure: nothing has changed, and the caller unites the whole regions.
-    join_result Join(region* b);
+    // Unites b, whose outer boundary has the box b_box (as ContourBox gives it), with the region. Refused: the union
+    // of the whole regions refuses b too (b's outer is left oriented as that union leaves it). Unsure: nothing has
+    // changed, and the caller unites the whole regions.
+    join_result Join(region* b, const contour_box& b_box);
     // Gives the region back, with the states of its contours, and is empty afterwards.
     region Take(std::vector<hole_state>* states);
     // The box of the outer boundary.
