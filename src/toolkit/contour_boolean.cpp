@@ -190,23 +190,26 @@ struct RunEnds {
 };
 
 RunEnds EndsOf(const contour_run& run) {
-    RunEnds e;
-    // A straight end needs only its direction; the segments of a run are never degenerate.
+    // A straight end needs only its direction, an arc is measured whole for its centre too; the segments of a run
+    // are never degenerate.
     auto heading = [](const contour_vertex* p) { return NodeDirection(std::atan2(p[1].y - p[0].y, p[1].x - p[0].x)); };
-    if (run.first_count == 3) {
-        const Point pm = At(run.first[1]);
-        const Segment s = MakeSegment(At(run.first[0]), &pm, At(run.first[2]), 0);
+    auto arc = [](const contour_vertex* p) {
+        const Point pm = At(p[1]);
+        return MakeSegment(At(p[0]), &pm, At(p[2]), 0);
+    };
+    RunEnds e;
+    e.first_arc = run.first_count == 3;
+    e.last_arc = run.last_count == 3;
+    if (e.first_arc) {
+        const Segment s = arc(run.first);
         e.leave = s.DirectionAt(0);
-        e.first_arc = true;
         e.first_centre = {s.cx, s.cy, s.p0.z};
     } else {
         e.leave = heading(run.first);
     }
-    if (run.last_count == 3) {
-        const Point pm = At(run.last[1]);
-        const Segment s = MakeSegment(At(run.last[0]), &pm, At(run.last[2]), 0);
+    if (e.last_arc) {
+        const Segment s = arc(run.last);
         e.back = s.ReverseAt(1);
-        e.last_arc = true;
         e.last_centre = {s.cx, s.cy, s.p0.z};
         e.last_ccw = s.ccw;
     } else {
@@ -318,8 +321,7 @@ void OverlappingPairs(const std::vector<Segment>& xs, const std::vector<Segment>
                 others.pop_back();
                 continue;
             }
-            if (o.miny <= s.maxy && s.miny <= o.maxy)
-                meet_pair(s_is_x ? index : others[k], s_is_x ? others[k] : index);
+            if (o.miny <= s.maxy && s.miny <= o.maxy) meet_pair(s_is_x ? index : others[k], s_is_x ? others[k] : index);
             ++k;
         }
     };
@@ -1000,8 +1002,9 @@ int ContourIsSimple(const contour* c) {
     Segments(*c, g.sa);
     g.cell = CellSize(g.sa, g.sa);
     ClearCrossings(g.crossings_a, g.sa.size());
-    static std::vector<double> other;  // crossings along the second of a pair, which its own pair gives
-    OverlappingPairs(g.sa, g.sa, [&](int i, int j) {  // each pair in both orders
+    // Each pair comes in both orders, so the crossings along the second of a pair are dropped: its own pair gives them.
+    static std::vector<double> other;
+    OverlappingPairs(g.sa, g.sa, [&](int i, int j) {
         PairCrossings(g.sa[i], g.sa[j], g.crossings_a[i], other);
         other.clear();
     });
@@ -1036,8 +1039,7 @@ void DeleteVertex(contour* c, int index) { array_delete(&c->count, c->data, size
 
 }  // namespace
 
-segment_shape ArcAreaTerm(const contour_vertex& p0, const contour_vertex& pm, const contour_vertex& p1,
-                          double* term) {
+segment_shape ArcAreaTerm(const contour_vertex& p0, const contour_vertex& pm, const contour_vertex& p1, double* term) {
     double cx, cy, r;
     int ccw;
     if (!CircleFrom3Points(At(p0), At(pm), At(p1), &cx, &cy, &r, &ccw)) return segment_shape::no_circle;

@@ -305,9 +305,8 @@ int RegionListMerge(region_list* in, region_list* out) {
         states.clear();
         growing.Start(&current, states);
         for (int k = in->count - 1; k >= 0;) {
-            const bool joined =
-                ContourBoxesOverlap(current_box, boxes[k]) &&
-                JoinGrowing(&growing, &states, &RegionListItems(*in)[k], boxes[k]);
+            const bool joined = ContourBoxesOverlap(current_box, boxes[k]) &&
+                                JoinGrowing(&growing, &states, &RegionListItems(*in)[k], boxes[k]);
             if (joined) {
                 RegionFree(&RegionListItems(*in)[k]);
                 array_delete(&in->count, in->data, sizeof(region), k);
