@@ -267,6 +267,10 @@ std::vector<Case> Cases() {
         std::mt19937 rng(200 + seed);
         add("random curved walls " + std::to_string(seed), RandomCurvedWalls(rng, 16));
     }
+    // Each quarter ring starts where the one before ends: the arcs the joins pass by come back unchanged.
+    std::vector<Input> chain;
+    for (int k = 0; k < 30; ++k) chain.push_back({RingSector(-k * 3.8, k * 3.8, 4, 0, 90)});
+    add("long chain of curved walls", chain);
 
     // Regions with holes.
     const Input frame = {Rect(0, 0, 12, 12), Reversed(Rect(1, 1, 5, 5)), Reversed(Rect(7, 1, 11, 5)),
