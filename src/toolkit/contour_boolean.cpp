@@ -157,27 +157,20 @@ Segment MakeSegment(const Point& p0, const Point* pm, const Point& p1, std::int3
 }
 
 // The segments of a contour from vertex 0; an arc takes three vertices and the walk steps over its middle.
-// Calls f with each segment of a contour from vertex 0; an arc takes three vertices and the walk steps over its
-// middle.
-template <typename F>
-void ForEachSegment(const contour& c, F f) {
+void Segments(const contour& c, std::vector<Segment>& segments) {
+    segments.clear();
     const int n = c.count;
     const contour_vertex* v = ContourVertices(c);
     for (int i = 0; i < n;) {
         if (n > 2 && v[RoundIndex(i + 1, n)].type == kContourArcMiddle) {
             const Point pm = At(v[RoundIndex(i + 1, n)]);
-            f(MakeSegment(At(v[i]), &pm, At(v[RoundIndex(i + 2, n)]), v[i].flags));
+            segments.push_back(MakeSegment(At(v[i]), &pm, At(v[RoundIndex(i + 2, n)]), v[i].flags));
             i += 2;
         } else {
-            f(MakeSegment(At(v[i]), nullptr, At(v[RoundIndex(i + 1, n)]), v[i].flags));
+            segments.push_back(MakeSegment(At(v[i]), nullptr, At(v[RoundIndex(i + 1, n)]), v[i].flags));
             i += 1;
         }
     }
-}
-
-void Segments(const contour& c, std::vector<Segment>& segments) {
-    segments.clear();
-    ForEachSegment(c, [&](const Segment& s) { segments.push_back(s); });
 }
 
 // How a run leaves its start and arrives at its end, from its first and last segments: the directions there, and
@@ -361,8 +354,9 @@ void EndsAlong(const Segment& x, const Segment& y, double ex, std::vector<double
 }
 
 // Where two straight segments cross, as parameters along each (to tx along X, to ty along Y), or where each one's
-// ends lie along the other when they are collinear. The tests are on distances, not on the raw cross products:
-// those would take short segments at any angle for parallel.
+// ends lie along the other when they are collinear. The tests are on distances (cross products against the
+// tolerance times the length), not on raw cross products against the tolerance: those would take short segments at
+// any angle for parallel.
 void LineLine(const Segment& x, const Segment& y, double ex, double ey, std::vector<double>& tx,
               std::vector<double>& ty) {
     const double d1x = x.p1.x - x.p0.x, d1y = x.p1.y - x.p0.y;
