@@ -5,7 +5,7 @@
 
 #include "apps/document.h"
 #include "apps/modules.h"
-#include "db/ads_names.h"
+#include "ads/ads_names.h"
 #include "editor/typed_input.h"
 
 namespace qx {

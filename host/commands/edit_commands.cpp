@@ -5,8 +5,8 @@
 
 #include "commands/command_helpers.h"
 #include "commands/host_commands.h"
-#include "db/ads_hooks.h"
-#include "db/ads_names.h"
+#include "ads/ads_hooks.h"
+#include "ads/ads_names.h"
 #include "editor/selection_sets.h"
 #include "editor/typed_input.h"
 

@@ -9,7 +9,7 @@
 #include "apps/document.h"
 #include "commands/command_helpers.h"
 #include "commands/host_commands.h"
-#include "db/ads_hooks.h"
+#include "ads/ads_hooks.h"
 #include "editor/picking.h"
 #include "editor/sysvars.h"
 #include "editor/typed_input.h"

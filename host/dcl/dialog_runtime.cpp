@@ -10,7 +10,7 @@
 #include <map>
 #include <memory>
 
-#include "db/ads_format.h"
+#include "ads/ads_format.h"
 #include "dcl/dcl_parser.h"
 #include "dcl/slide_file.h"
 

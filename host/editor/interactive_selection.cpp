@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "ads.h"
-#include "db/ads_names.h"
+#include "ads/ads_names.h"
 #include "editor/input_functions.h"
 #include "editor/picking.h"
 #include "editor/selection_sets.h"

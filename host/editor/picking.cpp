@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "ads.h"
-#include "db/ads_hooks.h"
-#include "db/ads_names.h"
+#include "ads/ads_hooks.h"
+#include "ads/ads_names.h"
 #include "editor/input_functions.h"
 #include "editor/ucs.h"
 

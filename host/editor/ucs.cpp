@@ -6,8 +6,8 @@
 
 #include "ads.h"
 #include "apps/document.h"
-#include "db/ads_resbuf.h"
-#include "db/ads_services.h"
+#include "ads/ads_resbuf.h"
+#include "ads/ads_services.h"
 #include "db/database.h"
 
 namespace qx {

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "ads.h"
-#include "db/ads_resbuf.h"
+#include "ads/ads_resbuf.h"
 #include "editor/typed_input.h"
 #include "lisp/functions.h"
 #include "lisp/symbols.h"

@@ -6,7 +6,7 @@
 
 #include "ads.h"
 #include "apps/document.h"
-#include "db/ads_services.h"
+#include "ads/ads_services.h"
 
 namespace qx {
 

@@ -10,7 +10,7 @@
 
 #include "ads.h"
 #include "apps/document.h"
-#include "db/ads_resbuf.h"
+#include "ads/ads_resbuf.h"
 
 namespace adstest {
 

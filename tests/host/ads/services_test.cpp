@@ -6,7 +6,7 @@
 #include <fstream>
 #include <numbers>
 
-#include "db/ads_environment.h"
+#include "ads/ads_environment.h"
 #include "db/database.h"
 #include "drawing_fixture.h"
 #include "editor/sysvars.h"

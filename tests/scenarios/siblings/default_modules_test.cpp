@@ -13,7 +13,7 @@
 #include "ads.h"
 #include "apps/document.h"
 #include "apps/modules.h"
-#include "db/ads_resbuf.h"
+#include "ads/ads_resbuf.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "apps/document.h"
 #include "apps/modules.h"
 #include "apps/session.h"
-#include "db/ads_resbuf.h"
+#include "ads/ads_resbuf.h"
 #include "editor/input_queue.h"
 #include "editor/transcript.h"
 

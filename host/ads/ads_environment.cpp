@@ -1,15 +1,15 @@
 // Environment values: set in the session with acedSetEnv, else from the process environment, else the defaults of
 // the data folder's "environment" file (NAME=VALUE lines; a relative value is a path in the data folder).
 // File search: absolute paths as given; otherwise the current folder, the drawing's folder, then the support path.
-#include "db/ads_environment.h"
+#include "ads/ads_environment.h"
 
 #include <filesystem>
 #include <fstream>
 #include <map>
 
 #include "ads.h"
-#include "db/ads_format.h"
-#include "db/ads_services.h"
+#include "ads/ads_format.h"
+#include "ads/ads_services.h"
 
 #ifndef QX_DEFAULT_DATA_DIR
 #define QX_DEFAULT_DATA_DIR "data"

@@ -1,5 +1,5 @@
 // Wildcards, plane geometry, and the conversions of numbers and angles to and from text.
-#include "db/ads_services.h"
+#include "ads/ads_services.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,13 +1,13 @@
 // Entity names, handles and group <-> result-buffer conversion.
-#include "db/ads_names.h"
+#include "ads/ads_names.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <numbers>
 
-#include "db/ads_resbuf.h"
-#include "db/ads_services.h"
+#include "ads/ads_resbuf.h"
+#include "ads/ads_services.h"
 
 namespace qx {
 

@@ -1,4 +1,4 @@
-#include "db/ads_hooks.h"
+#include "ads/ads_hooks.h"
 
 #include "apps/document.h"
 

@@ -5,9 +5,9 @@
 
 #include "ads.h"
 #include "apps/document.h"
-#include "db/ads_names.h"
-#include "db/ads_resbuf.h"
-#include "db/ads_services.h"
+#include "ads/ads_names.h"
+#include "ads/ads_resbuf.h"
+#include "ads/ads_services.h"
 
 namespace qx {
 

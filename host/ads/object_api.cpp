@@ -8,10 +8,10 @@
 
 #include "ads.h"
 #include "apps/document.h"
-#include "db/ads_names.h"
-#include "db/ads_resbuf.h"
-#include "db/ads_services.h"
-#include "db/object_api_internal.h"
+#include "ads/ads_names.h"
+#include "ads/ads_resbuf.h"
+#include "ads/ads_services.h"
+#include "ads/object_api_internal.h"
 
 namespace qx {
 

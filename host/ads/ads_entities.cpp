@@ -5,10 +5,10 @@
 
 #include "ads.h"
 #include "apps/document.h"
-#include "db/ads_hooks.h"
-#include "db/ads_names.h"
-#include "db/ads_resbuf.h"
-#include "db/ads_services.h"
+#include "ads/ads_hooks.h"
+#include "ads/ads_names.h"
+#include "ads/ads_resbuf.h"
+#include "ads/ads_services.h"
 
 namespace qx {
 

@@ -1,6 +1,6 @@
 // Wide formatting with the host's conventions over the C library's vswprintf, whose %s is narrow: each conversion
 // of the format is rewritten to the C library's spelling before the call.
-#include "db/ads_format.h"
+#include "ads/ads_format.h"
 
 #include <locale.h>
 
