@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "ads.h"
-#include "apps/document.h"
+#include "core/document.h"
 #include "ads/ads_hooks.h"
 #include "ads/ads_names.h"
 #include "ads/ads_resbuf.h"

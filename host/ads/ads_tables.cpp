@@ -4,7 +4,7 @@
 #include <map>
 
 #include "ads.h"
-#include "apps/document.h"
+#include "core/document.h"
 #include "ads/ads_names.h"
 #include "ads/ads_resbuf.h"
 #include "ads/ads_services.h"

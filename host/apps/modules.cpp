@@ -8,7 +8,7 @@
 
 #include "ads.h"
 #include "apps/command_stack.h"
-#include "apps/document.h"
+#include "core/document.h"
 #include "ads/ads_resbuf.h"
 #include "editor/typed_input.h"
 #include "lisp/functions.h"

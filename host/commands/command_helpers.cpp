@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "apps/document.h"
+#include "core/document.h"
 #include "apps/modules.h"
 #include "ads/ads_names.h"
 #include "editor/typed_input.h"

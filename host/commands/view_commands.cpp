@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "apps/document.h"
+#include "core/document.h"
 #include "commands/command_helpers.h"
 #include "commands/host_commands.h"
 #include "ads/ads_hooks.h"

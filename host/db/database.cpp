@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "apps/document.h"
+#include "core/document.h"
 
 namespace qx::db {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ads.h"
-#include "apps/document.h"
+#include "core/document.h"
 #include "ads/ads_services.h"
 
 namespace qx {

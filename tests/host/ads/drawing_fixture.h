@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ads.h"
-#include "apps/document.h"
+#include "core/document.h"
 #include "ads/ads_resbuf.h"
 
 namespace adstest {

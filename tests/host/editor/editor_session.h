@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ads.h"
-#include "apps/document.h"
+#include "core/document.h"
 #include "apps/session.h"
 #include "commands/command_line.h"
 #include "ads/ads_names.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "ads.h"
-#include "apps/document.h"
+#include "core/document.h"
 #include "apps/modules.h"
 #include "ads/ads_resbuf.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ads.h"
-#include "apps/document.h"
+#include "core/document.h"
 #include "apps/modules.h"
 #include "apps/session.h"
 #include "ads/ads_resbuf.h"
