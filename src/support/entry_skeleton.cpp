@@ -16,6 +16,7 @@ constexpr std::int32_t kResultError = 3;  // the call failed
 
 wchar_t module_path[kModulePathSize];
 wchar_t version_name[kVersionNameSize];
+void* host_runtime = nullptr;
 // The version texts the version function prints; they carry nothing in this system.
 const wchar_t* const version_texts[3] = {L"", L"", L""};
 
@@ -143,6 +144,10 @@ void RunLispHandler(const wchar_t* lisp_name) {
         }
     }
 }
+
+int acrxGetApiVersion() { return kAcrxApiVersion; }
+
+void _SetacrxPtp(void* ptp) { host_runtime = ptp; }
 
 AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* app) {
     switch (msg) {
