@@ -1,5 +1,7 @@
 // The entry skeleton in a module loaded by the host: commands and groups, LISP functions per drawing, the result
 // mapping of the dispatcher and the release-stack check after LISP calls only.
+#include "support/entry_skeleton.h"
+
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -13,7 +15,6 @@
 #include "apps/session.h"
 #include "editor/transcript.h"
 #include "lisp/functions.h"
-#include "support/entry_skeleton.h"
 
 namespace {
 
