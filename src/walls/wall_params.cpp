@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cwchar>
 #include <cwctype>
+#include <span>
 
 #include "ads.h"
 #include "sandwich/application_frame.h"
@@ -22,8 +23,9 @@ std::int32_t wall_dcl_id = 0;
 
 namespace {
 
-// The parameters as their symbols are read, in this order.
-const default_var kReadVars[] = {
+// The parameters' symbols in the order they are read. They are written back in the same order, except the crossing
+// settings, which WriteCrashParams writes on their own.
+const default_var kParamVars[] = {
     {L"QXA1", DEF_REAL, &wall_params.axis_offset},
     {L"QXD1", DEF_REAL, &QXD1},
     {L"QXD1N", DEF_REAL, &QXD1N},
@@ -42,30 +44,9 @@ const default_var kReadVars[] = {
     {L"QX_SOLID_COLOR", DEF_SHORT, &wall_params.solid_colour},
     {L"QX_SOLID", DEF_SHORT, &wall_params.solid_fills},
 };
-
-// Written back by WriteGlobalParams; the crossing settings follow through WriteCrashParams.
-const default_var kWriteVars[] = {
-    {L"QXA1", DEF_REAL, &wall_params.axis_offset},
-    {L"QXD1", DEF_REAL, &QXD1},
-    {L"QXD1N", DEF_REAL, &QXD1N},
-    {L"QXH1", DEF_REAL, &wall_params.height},
-    {L"QXB1", DEF_REAL, &wall_params.base_elevation},
-    {L"QXE1", DEF_SHORT, &wall_params.input_mode},
-    {L"QXE3", DEF_SHORT, &wall_params.side},
-    {L"QXZT", DEF_SHORT, &wall_params.linear_width},
-    {L"QXZV", DEF_SHORT, &wall_params.linear_height},
-    {L"QXHP", DEF_SHORT, &wall_params.top_faces},
-    {L"QXSP", DEF_SHORT, &wall_params.bottom_faces},
-    {L"QXE5", DEF_SHORT, &wall_params.auto_close},
-    {L"QX_050_7", DEF_SHORT, &QX_050_7},
-    {L"QX_SOLID_COLOR", DEF_SHORT, &wall_params.solid_colour},
-    {L"QX_SOLID", DEF_SHORT, &wall_params.solid_fills},
-};
-
-const default_var kCrashVars[] = {
-    {L"QX_050_5", DEF_SHORT, &wall_params.auto_crossing},
-    {L"QX_050_6", DEF_SHORT, &wall_params.crossing_colour},
-};
+constexpr std::size_t kCrashFirst = 12;  // QX_050_5 and QX_050_6
+constexpr std::size_t kCrashCount = 2;
+constexpr std::span<const default_var> kAllVars(kParamVars);
 
 bool EqualsNoCase(const wchar_t* a, const wchar_t* b) {
     for (; *a && *b; ++a, ++b)
@@ -148,9 +129,9 @@ std::int16_t ReadGlobalParams() {
     ReadElementNames();
     SetText(wall_params.linetype, std::size(wall_params.linetype), L"CONTINUOUS");
     seg_table.current = 0;
-    if (DefaultsGetSyms(kReadVars) != 0) {
+    if (DefaultsGetSyms(kAllVars) != 0) {
         InitDefaults();
-        DefaultsGetSyms(kReadVars);
+        DefaultsGetSyms(kAllVars);
     }
     wall_params.aprox_mode = AproxParams.type;
     wall_params.aprox_count = AproxParams.nr_seg;
@@ -164,7 +145,7 @@ void RestoreColourAndLinetype() {
     GiveBack(L"CELTYPE", remembered_celtype);
 }
 
-int WriteCrashParams() { return DefaultsPutSyms(kCrashVars); }
+int WriteCrashParams() { return DefaultsPutSyms(kAllVars.subspan(kCrashFirst, kCrashCount)); }
 
 void SaveAproxFromParams() {
     AproxParams.type = static_cast<std::int16_t>(wall_params.aprox_mode);
@@ -175,7 +156,7 @@ void SaveAproxFromParams() {
 }
 
 void WriteGlobalParams() {
-    DefaultsPutSyms(kWriteVars);
+    if (DefaultsPutSyms(kAllVars.first(kCrashFirst)) == 0) DefaultsPutSyms(kAllVars.subspan(kCrashFirst + kCrashCount));
     SaveAproxFromParams();
     WriteCrashParams();
     RestoreColourAndLinetype();
