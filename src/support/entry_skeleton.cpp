@@ -2,12 +2,12 @@
 #include "support/entry_skeleton.h"
 
 #include <cwchar>
-#include <cwctype>
 #include <iterator>
 
 #include "acedcmd.h"
 #include "support/err.h"
 #include "support/release_stack.h"
+#include "support/text_case.h"
 
 namespace {
 
@@ -41,12 +41,6 @@ void BaseName(const wchar_t* path, wchar_t* out, std::size_t size) {
     if (n > size - 1) n = size - 1;
     std::wmemcpy(out, start, n);
     out[n] = L'\0';
-}
-
-bool SameNoCase(const wchar_t* a, const wchar_t* b) {
-    for (; *a && *b; ++a, ++b)
-        if (std::towupper(*a) != std::towupper(*b)) return false;
-    return *a == *b;
 }
 
 void BuildVersionName() {

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cwchar>
-#include <cwctype>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "support/handles.h"
 #include "support/parts.h"
 #include "support/result_buffers.h"
+#include "support/text_case.h"
 
 namespace {
 
@@ -422,11 +422,7 @@ int CompareHandles(const wchar_t* a, const wchar_t* b) {
     const std::size_t width = la > lb ? la : lb;
     const std::wstring pa = std::wstring(width - la, L'0') + a;
     const std::wstring pb = std::wstring(width - lb, L'0') + b;
-    for (std::size_t i = 0; i < width; ++i) {
-        const int ca = std::towupper(pa[i]), cb = std::towupper(pb[i]);
-        if (ca != cb) return ca < cb ? -1 : 1;
-    }
-    return 0;
+    return CompareNoCase(pa, pb);
 }
 
 void SortHandles(grow_array* handles) {

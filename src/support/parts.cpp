@@ -3,7 +3,6 @@
 #include "support/parts.h"
 
 #include <cwchar>
-#include <cwctype>
 
 #include "ads.h"
 #include "support/db_support.h"
@@ -11,20 +10,15 @@
 #include "support/handle_lists.h"
 #include "support/messages.h"
 #include "support/result_buffers.h"
+#include "support/text_case.h"
 
 namespace {
 
 constexpr const wchar_t* kStoreName = L"QCHK_HANDLE";
 constexpr const wchar_t* kOpening = L"{QUAVEX_PART";
 
-bool SameText(const wchar_t* a, const wchar_t* b) {
-    for (; *a && *b; ++a, ++b)
-        if (std::towupper(*a) != std::towupper(*b)) return false;
-    return *a == *b;
-}
-
 bool IsItem(const resbuf* rb, short code, const wchar_t* text) {
-    return rb->restype == code && rb->resval.rstring && SameText(rb->resval.rstring, text);
+    return rb->restype == code && rb->resval.rstring && SameNoCase(rb->resval.rstring, text);
 }
 
 void Failed(const wchar_t* call, Acad::ErrorStatus es) {

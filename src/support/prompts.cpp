@@ -2,11 +2,11 @@
 #include "support/prompts.h"
 
 #include <cmath>
-#include <cwctype>
 #include <string>
 
 #include "ads.h"
 #include "support/messages.h"
+#include "support/text_case.h"
 #include "support/value_helpers.h"
 
 namespace {
@@ -140,7 +140,7 @@ int GetKwordDef(wchar_t* def, const wchar_t* keywords, const wchar_t* prompt, wc
     out[0] = 0;
     // Enter keeps the default; without one there is nothing to keep and Enter stays RTNONE.
     if (status == RTNONE && def && *def) {
-        for (wchar_t* c = def; *c; ++c) *c = static_cast<wchar_t>(std::towupper(*c));
+        UpperText(def);
         const std::wstring kept = Cut(def, kInputTextMax);
         kept.copy(out, kept.size());
         out[kept.size()] = 0;

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
-#include <cwctype>
 #include <iterator>
 
 #include "support/release_stack.h"
+#include "support/text_case.h"
 
 namespace {
 
@@ -355,7 +355,7 @@ resbuf* adsx_appxdata(const ads_name ent, const wchar_t* app) {
     resbuf* data = acdbEntGetX(ent, &apps);
     wchar_t upper[kValueTextSize];
     CopyText(upper, app, kValueTextSize);
-    for (wchar_t* p = upper; *p; ++p) *p = static_cast<wchar_t>(std::towupper(*p));
+    UpperText(upper);
     for (resbuf* rb = data; rb; rb = rb->rbnext) {
         if (rb->restype == 1001 && rb->resval.rstring && std::wcscmp(rb->resval.rstring, upper) == 0) {
             resbuf* items = rb->rbnext;

@@ -3,12 +3,12 @@
 
 #include <cstdlib>
 #include <cwchar>
-#include <cwctype>
 #include <span>
 
 #include "ads.h"
 #include "sandwich/application_frame.h"
 #include "support/arc_approximation.h"
+#include "support/text_case.h"
 #include "toolkit/default_sets.h"
 #include "walls/segment_record.h"
 #include "walls/wall_layers.h"
@@ -48,12 +48,6 @@ constexpr std::size_t kCrashFirst = 12;  // QX_050_5 and QX_050_6
 constexpr std::size_t kCrashCount = 2;
 constexpr std::span<const default_var> kAllVars(kParamVars);
 
-bool EqualsNoCase(const wchar_t* a, const wchar_t* b) {
-    for (; *a && *b; ++a, ++b)
-        if (std::towupper(*a) != std::towupper(*b)) return false;
-    return *a == *b;
-}
-
 void SetText(wchar_t* out, std::size_t size, const wchar_t* text) {
     std::wcsncpy(out, text, size - 1);
     out[size - 1] = L'\0';
@@ -63,7 +57,7 @@ void SetText(wchar_t* out, std::size_t size, const wchar_t* text) {
 void RememberAndSetByLayer(const wchar_t* name, wchar_t (&remembered)[kRememberedVarSize]) {
     resbuf rb{};
     if (acedGetVar(name, &rb) != RTNORM) return;
-    if (rb.restype == RTSTR && rb.resval.rstring && !EqualsNoCase(rb.resval.rstring, L"BYLAYER") &&
+    if (rb.restype == RTSTR && rb.resval.rstring && !SameNoCase(rb.resval.rstring, L"BYLAYER") &&
         std::wcslen(rb.resval.rstring) < kRememberedVarSize) {
         SetText(remembered, kRememberedVarSize, rb.resval.rstring);
         resbuf bylayer{};
@@ -75,7 +69,7 @@ void RememberAndSetByLayer(const wchar_t* name, wchar_t (&remembered)[kRemembere
 }
 
 void GiveBack(const wchar_t* name, const wchar_t* remembered) {
-    if (EqualsNoCase(remembered, L"BYLAYER")) return;
+    if (SameNoCase(remembered, L"BYLAYER")) return;
     resbuf rb{};
     rb.restype = RTSTR;
     rb.resval.rstring = const_cast<wchar_t*>(remembered);
