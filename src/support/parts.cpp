@@ -1,5 +1,5 @@
 // The part store in the named-object dictionary: writing, extending and reading the member xrecords, and moving
-// parts of the older store into it.
+// parts of the older store (handle lists) into it.
 #include "support/parts.h"
 
 #include <cwchar>
@@ -413,7 +413,8 @@ int GetOldPartSet(const wchar_t* part, short quiet, ads_name ss) {
     acedSSFree(ss);
     ss[0] = ss[1] = 0;
     grow_array list{0, 0, 5, nullptr};
-    if (ReadHandleList(part, &list) == 1)
+    // A part already in the dictionary has no older members.
+    if (PartExists(part) || ReadHandleListItems(part, &list) == 1)
         ExpandHandleRuns(&list, ss);
     else
         SsgetByApp(part, quiet, ss);

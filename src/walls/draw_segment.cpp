@@ -10,7 +10,7 @@
 #include "support/coordinates.h"
 #include "support/entity_data.h"
 #include "support/err.h"
-#include "support/handle_lists.h"
+#include "support/part_recording.h"
 #include "support/plan_geometry.h"
 #include "toolkit/shared_services.h"
 #include "walls/segment_record.h"
