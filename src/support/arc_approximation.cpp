@@ -9,7 +9,7 @@
 #include "support/result_buffers.h"
 #include "support/text_case.h"
 
-aprox_params AproxParams = {0, 10, 0.1, 0.5};
+aprox_params AproxParams = kAproxParamsAtLoad;
 
 namespace {
 

@@ -274,6 +274,8 @@ int adsx_keycode(wchar_t* format) {
     return RTERROR;
 }
 
+void ResetKeycodeReader() { keycode_state = nullptr; }
+
 int adsx_getvalues(int allocate, resbuf* first, resbuf** cursor, const wchar_t* format, ...) {
     wchar_t* copy = *static_cast<wchar_t**>(res_register(&copy, RES_MEMORY));
     copy = DupString(format ? format : L"");

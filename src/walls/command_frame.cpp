@@ -49,9 +49,19 @@ void SetElementSymbol(wchar_t (&symbol)[kElementNameSize], const wchar_t* suffix
 
 void WriteCrash() { WriteCrashParams(); }
 
+constexpr command_worker kWallDrawingStandIn = NotAvailable<L"DrawWallLoop">;
+constexpr command_worker kFoundationDrawingStandIn = NotAvailable<L"DrawBasementLoop">;
+
 }  // namespace
 
-command_worker wall_drawing_loop = NotAvailable<L"DrawWallLoop">;
+command_worker wall_drawing_loop = kWallDrawingStandIn;
+command_worker foundation_drawing_loop = kFoundationDrawingStandIn;
+
+void ResetCommandFrame() {
+    remembered_cmdecho = 1;
+    wall_drawing_loop = kWallDrawingStandIn;
+    foundation_drawing_loop = kFoundationDrawingStandIn;
+}
 
 void BracketCommand(std::int16_t begin) {
     resbuf rb{};
@@ -178,8 +188,6 @@ std::int32_t BaseCommand(const base_command& command) {
 }
 
 }  // namespace
-
-command_worker foundation_drawing_loop = NotAvailable<L"DrawBasementLoop">;
 
 std::int32_t WallCommand00() { return WallCommand(1330, L"TK", L"00"); }
 std::int32_t WallCommand01() { return WallCommand(1331, L"NK", L"01"); }

@@ -51,6 +51,9 @@ extern command_worker wall_drawing_loop;
 // The worker of the foundation drawing command, likewise.
 extern command_worker foundation_drawing_loop;
 
+// The values of a fresh load: CMDECHO remembered as 1, the drawing loops' stand-ins (part of ResetWallsModule).
+void ResetCommandFrame();
+
 // The LISP handlers of the command groups WALL and BASE.
 std::int32_t WallCommand00();             // c:qx050-00
 std::int32_t WallCommand01();             // c:qx050-01

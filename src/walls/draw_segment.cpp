@@ -299,6 +299,12 @@ const wchar_t* MakeArcWireOutline(seg_data* s, const wchar_t* layer) {
     return EndWire(s, name);
 }
 
+void ResetSegmentDrawing() {
+    for (wchar_t* handle : {last_line_handle, last_arc_handle, last_face_handle, last_wire_handle}) handle[0] = L'\0';
+    zero_lines.clear();
+    zero_lines_enabled = 1;
+}
+
 std::int16_t ZeroLineList(const ads_name ent, std::int16_t mode) {
     if (mode == 0 && zero_lines_enabled == 1 && ent) {
         zero_lines.push_back({ent[0], ent[1]});

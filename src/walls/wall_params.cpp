@@ -96,6 +96,15 @@ void PutElementName(const wchar_t* symbol, const wchar_t* name) {
 
 }  // namespace
 
+void ResetWallParams() {
+    wall_params = wall_params_t{};
+    QXD1 = QXD1N = 0;
+    QX_050_7 = 0;
+    SetText(remembered_cecolor, kRememberedVarSize, L"BYLAYER");
+    SetText(remembered_celtype, kRememberedVarSize, L"BYLAYER");
+    wall_dcl_id = 0;
+}
+
 void ReadWallModeSymbol() {
     wall_params.wall_mode = -1;
     resbuf* rb = nullptr;

@@ -14,6 +14,7 @@
 #include "editor/transcript.h"
 #include "fresh_document.h"
 #include "support/db_support.h"
+#include "support/support_module.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ struct ArcApproximation : ::testing::Test {
     supporttest::FreshDocument doc;
     void SetUp() override {
         qx::clear_transcript();
-        AproxParams = {0, 10, 0.1, 0.5};
+        ResetSupportModule();
     }
     void TearDown() override {
         EXPECT_TRUE(qx::open_objects().empty());
