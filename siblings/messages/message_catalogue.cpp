@@ -1,5 +1,5 @@
 // Reading the message catalogue files.
-#include "siblings/messages/message_catalogue.h"
+#include "messages/message_catalogue.h"
 
 #include <algorithm>
 #include <charconv>
