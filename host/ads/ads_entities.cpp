@@ -9,6 +9,7 @@
 #include "ads/ads_names.h"
 #include "ads/ads_resbuf.h"
 #include "ads/ads_services.h"
+#include "core/text.h"
 
 namespace qx {
 
@@ -137,7 +138,7 @@ bool xdata_acceptable(const Groups& xdata) {
     return depth == 0 && db::xdata_size(xdata) <= db::kMaxXdataBytes;
 }
 
-bool is_byname(const std::wstring& s) { return equal_nocase(s, L"BYLAYER") || equal_nocase(s, L"BYBLOCK"); }
+bool is_byname(const std::wstring& s) { return same_name(s, L"BYLAYER") || same_name(s, L"BYBLOCK"); }
 
 std::wstring current_layer() {
     resbuf rb{};
@@ -227,7 +228,7 @@ bool prepare_entity(const std::wstring& type, Groups& groups) {
     for (Group& g : common) {
         if (g.code == 8) continue;
         if (g.code == 62 && g.as_int() == 256) continue;
-        if (g.code == 6 && equal_nocase(g.as_string(), L"BYLAYER")) continue;
+        if (g.code == 6 && same_name(g.as_string(), L"BYLAYER")) continue;
         groups.push_back(std::move(g));
     }
     for (Group& g : own) groups.push_back(std::move(g));
@@ -444,7 +445,7 @@ void apply_changes(Groups& data, const Groups& changes) {
     // BYLAYER colour and linetype are not kept.
     std::erase_if(data, [](const Group& g) {
         return (g.code == 62 && g.is_int() && g.as_int() == 256) ||
-               (g.code == 6 && g.is_string() && equal_nocase(g.as_string(), L"BYLAYER"));
+               (g.code == 6 && g.is_string() && same_name(g.as_string(), L"BYLAYER"));
     });
 }
 
@@ -505,7 +506,7 @@ int acdbEntMod(const resbuf* list) {
         for (const qx::db::Group& g : obj->xdata) {
             if (g.code == 1001)
                 keep = std::none_of(xdata.begin(), xdata.end(), [&](const qx::db::Group& x) {
-                    return x.code == 1001 && qx::equal_nocase(x.as_string(), g.as_string());
+                    return x.code == 1001 && qx::same_name(x.as_string(), g.as_string());
                 });
             if (keep) merged.push_back(g);
         }

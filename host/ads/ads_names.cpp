@@ -8,6 +8,7 @@
 
 #include "ads/ads_resbuf.h"
 #include "ads/ads_services.h"
+#include "core/text.h"
 
 namespace qx {
 
@@ -186,7 +187,7 @@ resbuf* object_list(const db::Object& obj, const resbuf* apps) {
     for (const db::Group& g : obj.data) {
         if (g.code == 100) continue;
         if (g.code == 62 && g.is_int() && g.as_int() == 256) continue;  // BYLAYER is not listed
-        if (g.code == 6 && g.is_string() && equal_nocase(g.as_string(), L"BYLAYER")) continue;
+        if (g.code == 6 && g.is_string() && same_name(g.as_string(), L"BYLAYER")) continue;
         resbuf* item = group_to_rb(g);
         if (item && is_degree_angle(obj.type, g.code) && g.is_real())
             item->resval.rreal = g.as_real() * std::numbers::pi / 180.0;

@@ -10,6 +10,7 @@
 #include "commands/command_helpers.h"
 #include "commands/host_commands.h"
 #include "ads/ads_hooks.h"
+#include "core/text.h"
 #include "editor/typed_input.h"
 
 namespace qx {
@@ -21,7 +22,7 @@ int ucs_named(const std::wstring& action) {
     int s = RTNORM;
     if (action == L"Restore") {
         if ((s = ask_text(L"\nEnter name of UCS to restore or [?]: ", L"", name)) != RTNORM) return s;
-        if (to_upper(name) == L"*WORLD*" || to_upper(name) == L"WORLD") {
+        if (upper(name) == L"*WORLD*" || upper(name) == L"WORLD") {
             set_world_ucs();
             return RTNORM;
         }
@@ -68,7 +69,7 @@ std::optional<LinetypeDefinition> read_linetype(const std::wstring& path, const 
             if (found) return found;
             const auto comma = line.find(L',');
             const std::wstring n = trim(line.substr(1, comma == std::wstring::npos ? std::wstring::npos : comma - 1));
-            if (to_upper(n) == to_upper(name)) {
+            if (upper(n) == upper(name)) {
                 found = LinetypeDefinition{n, comma == std::wstring::npos ? L"" : line.substr(comma + 1), {}};
             }
         } else if (found && found->dashes.empty()) {
