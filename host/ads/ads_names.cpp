@@ -8,6 +8,7 @@
 
 #include "ads/ads_resbuf.h"
 #include "ads/ads_services.h"
+#include "core/entity_kinds.h"
 #include "core/text.h"
 
 namespace qx {
@@ -153,13 +154,6 @@ bool rb_to_group(const resbuf& rb, db::Group& g) {
         default:
             return false;
     }
-}
-
-bool is_degree_angle(const std::wstring& type, int code) {
-    if (code < 50 || code > 58) return false;
-    // Kinds whose angle groups are not angles in degrees.
-    return type != L"XRECORD" && type != L"DICTIONARY" && type != L"MTEXT" && type != L"LAYOUT" && type != L"TABLE" &&
-           type != L"APPID" && type != L"BLOCK_RECORD";
 }
 
 void angles_to_radians(const std::wstring& type, resbuf* list) {
