@@ -62,14 +62,14 @@ std::optional<LinetypeDefinition> read_linetype(const std::wstring& path, const 
     std::string raw;
     std::optional<LinetypeDefinition> found;
     while (std::getline(in, raw)) {
-        std::wstring line(raw.begin(), raw.end());
+        std::wstring line = decode_text(raw);
         while (!line.empty() && (line.back() == L'\r' || line.back() == L' ')) line.pop_back();
         if (line.empty() || line[0] == L';') continue;
         if (line[0] == L'*') {
             if (found) return found;
             const auto comma = line.find(L',');
             const std::wstring n = trim(line.substr(1, comma == std::wstring::npos ? std::wstring::npos : comma - 1));
-            if (upper(n) == upper(name)) {
+            if (same_name(n, name)) {
                 found = LinetypeDefinition{n, comma == std::wstring::npos ? L"" : line.substr(comma + 1), {}};
             }
         } else if (found && found->dashes.empty()) {
