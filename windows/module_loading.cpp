@@ -12,9 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "core/files.h"
+#include "core/text.h"
 #include "host_link.h"
 #include "loaded_modules.h"
-#include "wide_text.h"
 
 struct LoadedModule {
     std::string path;  // the file that was loaded
@@ -41,19 +42,14 @@ Loader& loader() {
 
 std::wstring FileKey(const std::wstring& name) {
     const auto slash = name.find_last_of(L"/\\");
-    return qxwin::upper(slash == std::wstring::npos ? name : name.substr(slash + 1));
-}
-
-std::wstring Widen(const std::string& bytes) {
-    if (auto text = qxwin::from_utf8(bytes)) return *text;
-    return std::wstring(bytes.begin(), bytes.end());
+    return qx::upper(slash == std::wstring::npos ? name : name.substr(slash + 1));
 }
 
 // The file in the folder whose name matches without regard to case; empty when there is none.
 std::string FindInFolder(const fs::path& folder, const std::wstring& key) {
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (qxwin::upper(Widen(it->path().filename().string())) == key && it->is_regular_file(ec))
+        if (qx::upper(qx::from_utf8(it->path().filename().string())) == key && it->is_regular_file(ec))
             return it->path().string();
     }
     return {};
@@ -71,7 +67,7 @@ std::string Locate(const std::wstring& name) {
     std::replace(path.begin(), path.end(), L'\\', L'/');
     const std::wstring key = FileKey(path);
     const auto slash = path.find_last_of(L'/');
-    if (slash != std::wstring::npos) return FindInFolder(fs::path(qxwin::to_utf8(path.substr(0, slash + 1))), key);
+    if (slash != std::wstring::npos) return FindInFolder(fs::path(qx::to_utf8(path.substr(0, slash + 1))), key);
     if (std::string found = FindInFolder(OwnFolder(), key); !found.empty()) return found;
     return FindInFolder(fs::current_path(), key);
 }
@@ -104,8 +100,8 @@ bool IsSharedLibrary(const std::string& path) {
 // Reads a resource library; null (with the reason printed) when it cannot be read.
 std::unique_ptr<const qxwin::ResourceFile> ReadResources(const std::string& path) {
     std::wstring& error = loader().resource_error;
-    const std::wstring name = Widen(path);
-    const auto bytes = qxwin::read_file_bytes(path);
+    const std::wstring name = qx::from_utf8(path);
+    const auto bytes = qx::read_file_bytes(path);
     if (!bytes) {
         error = name + L": cannot be read";
     } else if (auto file = qxwin::parse_resource_file(*bytes, name, error)) {
@@ -181,7 +177,7 @@ BOOL GetModuleHandleExW(DWORD flags, LPCWSTR name, HMODULE* module) {
     }
     auto foreign = std::make_unique<LoadedModule>();
     foreign->path = path;
-    foreign->key = FileKey(Widen(path));
+    foreign->key = FileKey(qx::from_utf8(path));
     foreign->foreign = true;
     modules.push_back(std::move(foreign));
     *module = modules.back().get();
@@ -200,7 +196,7 @@ DWORD GetModuleFileNameW(HMODULE module, LPWSTR path, DWORD size) {
     } else {
         return 0;
     }
-    const std::wstring wide = Widen(file);
+    const std::wstring wide = qx::from_utf8(file);
     const DWORD n = std::min<DWORD>(static_cast<DWORD>(wide.size()), size - 1);
     std::copy_n(wide.begin(), n, path);
     path[n] = L'\0';
