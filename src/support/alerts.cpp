@@ -9,7 +9,7 @@
 #include "ads.h"
 #include "support/messages.h"
 #include "support/prompts.h"
-#include "support/text_case.h"
+#include "text_conversion.h"
 
 namespace {
 
@@ -170,5 +170,5 @@ const wchar_t* AskYesNo(short type, const wchar_t* text, const wchar_t* second, 
         }
         if (dcl >= 0) ads_unload_dialog(dcl);
     }
-    return UpperText(g_answer);
+    return CharUpperW(g_answer);
 }

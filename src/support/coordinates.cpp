@@ -5,7 +5,7 @@
 
 #include "ads.h"
 #include "support/err.h"
-#include "support/text_case.h"
+#include "text_conversion.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ void ScanNames(const resbuf* list, const wchar_t* name, bool& listed, bool& empt
     for (const resbuf* rb = list; rb; rb = rb->rbnext) {
         if (rb->restype != RTSTR || !rb->resval.rstring) continue;
         empty = false;
-        if (SameNoCase(rb->resval.rstring, name)) listed = true;
+        if (lstrcmpiW(rb->resval.rstring, name) == 0) listed = true;
     }
 }
 

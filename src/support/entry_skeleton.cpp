@@ -7,7 +7,7 @@
 #include "acedcmd.h"
 #include "support/err.h"
 #include "support/release_stack.h"
-#include "support/text_case.h"
+#include "text_conversion.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ void RememberModulePath() {
         if (rb->restype != RTSTR || !rb->resval.rstring) continue;
         wchar_t base[kModulePathSize];
         BaseName(rb->resval.rstring, base, std::size(base));
-        if (!qx_module_tables.module_name || SameNoCase(base, qx_module_tables.module_name)) {
+        if (!qx_module_tables.module_name || lstrcmpiW(base, qx_module_tables.module_name) == 0) {
             acutSPrintf(module_path, kModulePathSize, L"%s", rb->resval.rstring);
             break;
         }

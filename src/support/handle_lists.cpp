@@ -14,7 +14,7 @@
 #include "support/err.h"
 #include "support/handles.h"
 #include "support/result_buffers.h"
-#include "support/text_case.h"
+#include "text_conversion.h"
 
 namespace {
 
@@ -399,7 +399,8 @@ int CompareHandles(const wchar_t* a, const wchar_t* b) {
     const std::size_t width = la > lb ? la : lb;
     const std::wstring pa = std::wstring(width - la, L'0') + a;
     const std::wstring pb = std::wstring(width - lb, L'0') + b;
-    return CompareNoCase(pa, pb);
+    const int order = lstrcmpiW(pa.c_str(), pb.c_str());
+    return order < 0 ? -1 : order > 0 ? 1 : 0;
 }
 
 void SortHandles(grow_array* handles) {

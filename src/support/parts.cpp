@@ -10,7 +10,7 @@
 #include "support/handle_lists.h"
 #include "support/messages.h"
 #include "support/result_buffers.h"
-#include "support/text_case.h"
+#include "text_conversion.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ constexpr const wchar_t* kStoreName = L"QCHK_HANDLE";
 constexpr const wchar_t* kOpening = L"{QUAVEX_PART";
 
 bool IsItem(const resbuf* rb, short code, const wchar_t* text) {
-    return rb->restype == code && rb->resval.rstring && SameNoCase(rb->resval.rstring, text);
+    return rb->restype == code && rb->resval.rstring && lstrcmpiW(rb->resval.rstring, text) == 0;
 }
 
 void Failed(const wchar_t* call, Acad::ErrorStatus es) {

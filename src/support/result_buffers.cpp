@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "support/release_stack.h"
-#include "support/text_case.h"
+#include "text_conversion.h"
 
 namespace {
 
@@ -357,7 +357,7 @@ resbuf* adsx_appxdata(const ads_name ent, const wchar_t* app) {
     resbuf* data = acdbEntGetX(ent, &apps);
     wchar_t upper[kValueTextSize];
     CopyText(upper, app, kValueTextSize);
-    UpperText(upper);
+    CharUpperW(upper);
     for (resbuf* rb = data; rb; rb = rb->rbnext) {
         if (rb->restype == 1001 && rb->resval.rstring && std::wcscmp(rb->resval.rstring, upper) == 0) {
             resbuf* items = rb->rbnext;

@@ -9,7 +9,7 @@
 #include "ads.h"
 #include "support/alerts.h"
 #include "support/messages.h"
-#include "support/text_case.h"
+#include "text_conversion.h"
 
 namespace {
 
@@ -135,7 +135,7 @@ void CheckAutoSave() {
     const std::wstring question = JGetMessage(1, 1, 11);
     const std::wstring header = JGetMessage(1, 1, 12);
     const std::wstring answer = AskYesNo(kAskYesNo, question.c_str(), nullptr, header.c_str());
-    if (!SameNoCase(answer, JGetMessage(1, 1, 6))) {
+    if (lstrcmpiW(answer.c_str(), JGetMessage(1, 1, 6)) != 0) {
         PutRealSym(L"qxt5", now);
         return;
     }

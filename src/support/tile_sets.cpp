@@ -8,7 +8,7 @@
 #include "support/entity_data.h"
 #include "support/err.h"
 #include "support/parts.h"
-#include "support/text_case.h"
+#include "text_conversion.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ int JGetWholeTileSet(const wchar_t* part, ads_name ss) {
 
 void JAddTileIds(ads_name ss, const resbuf* chain) {
     const resbuf* rb = chain;
-    while (rb && !(rb->restype == 102 && rb->resval.rstring && SameNoCase(rb->resval.rstring, L"{QUAVEX_PART")))
+    while (rb && !(rb->restype == 102 && rb->resval.rstring && lstrcmpiW(rb->resval.rstring, L"{QUAVEX_PART") == 0))
         rb = rb->rbnext;
     for (; rb; rb = rb->rbnext)
         if (rb->restype == 330 || rb->restype == 340) AddWritable(ss, rb->resval.rlname);

@@ -8,7 +8,7 @@
 #include "ads.h"
 #include "sandwich/application_frame.h"
 #include "support/arc_approximation.h"
-#include "support/text_case.h"
+#include "text_conversion.h"
 #include "toolkit/default_sets.h"
 #include "walls/segment_record.h"
 #include "walls/wall_layers.h"
@@ -57,7 +57,7 @@ void SetText(wchar_t* out, std::size_t size, const wchar_t* text) {
 void RememberAndSetByLayer(const wchar_t* name, wchar_t (&remembered)[kRememberedVarSize]) {
     resbuf rb{};
     if (acedGetVar(name, &rb) != RTNORM) return;
-    if (rb.restype == RTSTR && rb.resval.rstring && !SameNoCase(rb.resval.rstring, L"BYLAYER") &&
+    if (rb.restype == RTSTR && rb.resval.rstring && lstrcmpiW(rb.resval.rstring, L"BYLAYER") != 0 &&
         std::wcslen(rb.resval.rstring) < kRememberedVarSize) {
         SetText(remembered, kRememberedVarSize, rb.resval.rstring);
         resbuf bylayer{};
@@ -69,7 +69,7 @@ void RememberAndSetByLayer(const wchar_t* name, wchar_t (&remembered)[kRemembere
 }
 
 void GiveBack(const wchar_t* name, const wchar_t* remembered) {
-    if (SameNoCase(remembered, L"BYLAYER")) return;
+    if (lstrcmpiW(remembered, L"BYLAYER") == 0) return;
     resbuf rb{};
     rb.restype = RTSTR;
     rb.resval.rstring = const_cast<wchar_t*>(remembered);
