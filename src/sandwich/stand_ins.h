@@ -10,13 +10,13 @@ std::int32_t ReportNotAvailable(const wchar_t* name);
 
 // The name of a stand-in, given as a literal: NotAvailable<L"JoinWallPieces"> stands in for that function.
 template <std::size_t N>
-struct stand_in_name {
+struct StandInName {
     wchar_t text[N];
-    constexpr stand_in_name(const wchar_t (&name)[N]) {
+    constexpr StandInName(const wchar_t (&name)[N]) {
         for (std::size_t i = 0; i < N; ++i) text[i] = name[i];
     }
 };
-template <stand_in_name Name>
+template <StandInName Name>
 std::int32_t NotAvailable() {
     return ReportNotAvailable(Name.text);
 }

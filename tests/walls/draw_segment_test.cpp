@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <string>
 
 #include "apps/document.h"
 #include "editor/ucs.h"
@@ -170,7 +171,11 @@ TEST_P(DrawSegmentModes, ModesAndLayerSuffixes) {
     EXPECT_EQ(layers.made, made);
     EXPECT_EQ(PartSize(s), static_cast<long>(expected.size()));
 }
-INSTANTIATE_TEST_SUITE_P(EveryModeAndHeight, DrawSegmentModes, testing::ValuesIn(ModeCases()));
+INSTANTIATE_TEST_SUITE_P(EveryModeAndHeight, DrawSegmentModes, testing::ValuesIn(ModeCases()),
+                         [](const testing::TestParamInfo<ModeCase>& info) {
+                             return std::string(info.param.arc ? "Arc" : "Straight") + "Mode" +
+                                    std::to_string(-info.param.mode) + "_" + std::to_string(info.index);
+                         });
 
 // Two segments in one command make each layer once; a new command (mask cleared) asks again.
 TEST_F(DrawSegmentTest, LayersAreMadeOncePerCommand) {
@@ -204,7 +209,10 @@ TEST_P(ZeroLengthLeftFace, IsMadeShortAndDeletedAtTheRunsEnd) {
     ZeroLineList(nullptr, 2);
     EXPECT_EQ(Summary(false, s).size(), 2u);
 }
-INSTANTIATE_TEST_SUITE_P(InMetresAndMillimetres, ZeroLengthLeftFace, testing::Bool());
+INSTANTIATE_TEST_SUITE_P(InMetresAndMillimetres, ZeroLengthLeftFace, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Millimetres" : "Metres");
+                         });
 
 // A zero line erased meanwhile (undone before the run's end) stays erased: the list must not bring it back.
 TEST_F(DrawSegmentTest, ZeroLineErasedMeanwhileStaysErased) {
@@ -344,7 +352,12 @@ TEST_P(StepJoint, EndFacesAndCapLinesCloseTheStep) {
     // The step entities join the second segment's selection set, whichever part records them.
     EXPECT_EQ(SetSize(s->sel_set), (c.mode == -3 ? 2 : 4) + static_cast<long>(c.steps.size()));
 }
-INSTANTIATE_TEST_SUITE_P(ThinnerThickerAlignedEqual, StepJoint, testing::ValuesIn(kStepCases));
+INSTANTIATE_TEST_SUITE_P(ThinnerThickerAlignedEqual, StepJoint, testing::ValuesIn(kStepCases),
+                         [](const testing::TestParamInfo<StepCase>& info) {
+                             std::string name = info.param.name;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
 
 // With every selection set of the host open, the sets of the oldest drawn segments are given up one at a time so
 // that a new segment can still be drawn; with none left to give up the segment is reported and nothing is drawn.
