@@ -11,6 +11,9 @@ struct WindowRecord {
     int height = 0;
     int pixel_format = 0;  // 0 until set
     PIXELFORMATDESCRIPTOR format{};
+    // The off-screen surface every context of the window draws into, made with the window's first context.
+    void* surface = nullptr;
+    void* config = nullptr;
 };
 
 struct GdiObject {

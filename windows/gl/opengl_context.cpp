@@ -10,9 +10,9 @@
 #include "gdi_objects.h"
 
 struct RenderingContext {
-    HDC dc = nullptr;
+    HDC dc = nullptr;  // the device context it is current on, or was made for
     EGLContext context = EGL_NO_CONTEXT;
-    EGLSurface surface = EGL_NO_SURFACE;
+    void* config = nullptr;  // it draws on windows whose surface has this configuration
 };
 
 namespace {
@@ -58,6 +58,7 @@ std::set<GdiObject*> g_objects;
 std::set<HGLRC> g_contexts;
 std::optional<std::vector<PIXELFORMATDESCRIPTOR>> g_test_formats;
 thread_local HGLRC g_current = nullptr;
+thread_local HWND g_current_window = nullptr;  // the window whose surface the current context draws on
 
 EGLint Attribute(EGLDisplay display, EGLConfig config, EGLint name) {
     EGLint value = 0;
@@ -148,6 +149,10 @@ HWND CreateOffscreenWindow(int client_width, int client_height) {
 
 BOOL DestroyWindow(HWND window) {
     if (!g_windows.erase(window)) return 0;
+    if (window->surface) {
+        if (g_current_window == window) wglMakeCurrent(nullptr, nullptr);
+        eglDestroySurface(g_display.Get(), window->surface);
+    }
     delete window;
     return 1;
 }
@@ -224,26 +229,28 @@ HGLRC wglCreateContext(HDC dc) {
         SetLastError(kErrorInvalidPixelFormat);
         return nullptr;
     }
-    const std::optional<EGLConfig> config = ConfigFor(window->format);
-    if (!config) {
-        SetLastError(kErrorInvalidPixelFormat);
-        return nullptr;
+    if (!window->surface) {
+        const std::optional<EGLConfig> config = ConfigFor(window->format);
+        const EGLint size[] = {EGL_WIDTH, std::max(window->width, 1), EGL_HEIGHT, std::max(window->height, 1),
+                               EGL_NONE};
+        EGLSurface surface = config ? eglCreatePbufferSurface(g_display.Get(), *config, size) : EGL_NO_SURFACE;
+        if (surface == EGL_NO_SURFACE) {
+            SetLastError(kErrorInvalidPixelFormat);
+            return nullptr;
+        }
+        window->surface = surface;
+        window->config = *config;
     }
-    auto context = std::make_unique<RenderingContext>();
-    context->dc = dc;
     const EGLint compatibility[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT,
                                     EGL_NONE};
-    context->context = eglCreateContext(g_display.Get(), *config, EGL_NO_CONTEXT, compatibility);
-    const EGLint size[] = {EGL_WIDTH, std::max(window->width, 1), EGL_HEIGHT, std::max(window->height, 1), EGL_NONE};
-    context->surface = eglCreatePbufferSurface(g_display.Get(), *config, size);
-    if (context->context == EGL_NO_CONTEXT || context->surface == EGL_NO_SURFACE) {
-        if (context->context != EGL_NO_CONTEXT) eglDestroyContext(g_display.Get(), context->context);
-        if (context->surface != EGL_NO_SURFACE) eglDestroySurface(g_display.Get(), context->surface);
+    EGLContext egl = eglCreateContext(g_display.Get(), window->config, EGL_NO_CONTEXT, compatibility);
+    if (egl == EGL_NO_CONTEXT) {
         SetLastError(kErrorInvalidPixelFormat);
         return nullptr;
     }
-    g_contexts.insert(context.get());
-    return context.release();
+    auto* context = new RenderingContext{dc, egl, window->config};
+    g_contexts.insert(context);
+    return context;
 }
 
 BOOL wglDeleteContext(HGLRC context) {
@@ -252,7 +259,6 @@ BOOL wglDeleteContext(HGLRC context) {
         return 0;
     }
     if (g_current == context) wglMakeCurrent(nullptr, nullptr);
-    eglDestroySurface(g_display.Get(), context->surface);
     eglDestroyContext(g_display.Get(), context->context);
     delete context;
     return 1;
@@ -262,15 +268,21 @@ BOOL wglMakeCurrent(HDC dc, HGLRC context) {
     if (!context) {
         if (g_current) eglMakeCurrent(g_display.Get(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         g_current = nullptr;
+        g_current_window = nullptr;
         return 1;
     }
-    if (!g_contexts.contains(context) || !IsDeviceContext(dc) || dc->window != context->dc->window) {
+    if (!g_contexts.contains(context) || !IsDeviceContext(dc) || !g_windows.contains(dc->window)) {
         SetLastError(kErrorInvalidHandle);
         return 0;
     }
-    if (!eglMakeCurrent(g_display.Get(), context->surface, context->surface, context->context)) return 0;
+    if (!dc->window->surface || dc->window->config != context->config) {
+        SetLastError(kErrorInvalidPixelFormat);
+        return 0;
+    }
+    if (!eglMakeCurrent(g_display.Get(), dc->window->surface, dc->window->surface, context->context)) return 0;
     context->dc = dc;
     g_current = context;
+    g_current_window = dc->window;
     return 1;
 }
 
