@@ -262,7 +262,8 @@ DWORD GetGlyphOutlineW(HDC dc, UINT character, UINT format, GLYPHMETRICS* metric
         *metrics = {};
         metrics->gmBlackBoxX = static_cast<UINT>(std::lround((box.xMax - box.xMin) * s));
         metrics->gmBlackBoxY = static_cast<UINT>(std::lround((box.yMax - box.yMin) * s));
-        metrics->gmptGlyphOrigin = {static_cast<LONG>(std::lround(box.xMin * s)), static_cast<LONG>(std::lround(box.yMax * s))};
+        metrics->gmptGlyphOrigin = {static_cast<LONG>(std::lround(box.xMin * s)),
+                                    static_cast<LONG>(std::lround(box.yMax * s))};
         metrics->gmCellIncX = static_cast<short>(std::lround(face->glyph->advance.x * s));
     }
     if (format == GGO_METRICS) return 0;

@@ -35,11 +35,10 @@ public:
             tried_ = true;
             auto get_platform_display =
                 reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-            EGLDisplay display =
-                get_platform_display ? get_platform_display(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr)
+            EGLDisplay display = get_platform_display
+                                     ? get_platform_display(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr)
                                      : EGL_NO_DISPLAY;
-            if (display != EGL_NO_DISPLAY && eglInitialize(display, nullptr, nullptr) &&
-                eglBindAPI(EGL_OPENGL_API)) {
+            if (display != EGL_NO_DISPLAY && eglInitialize(display, nullptr, nullptr) && eglBindAPI(EGL_OPENGL_API)) {
                 display_ = display;
             }
         }
@@ -110,10 +109,10 @@ HWND WindowOf(HDC dc) { return IsDeviceContext(dc) ? dc->window : nullptr; }
 
 // The EGL configuration closest to a pixel format: at least its colour, alpha, depth and stencil bits.
 std::optional<EGLConfig> ConfigFor(const PIXELFORMATDESCRIPTOR& format) {
-    const EGLint wanted[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
-                             EGL_RED_SIZE,     format.cRedBits,  EGL_GREEN_SIZE,      format.cGreenBits,
-                             EGL_BLUE_SIZE,    format.cBlueBits, EGL_ALPHA_SIZE,      format.cAlphaBits,
-                             EGL_DEPTH_SIZE,   format.cDepthBits, EGL_STENCIL_SIZE,   format.cStencilBits,
+    const EGLint wanted[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,   EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
+                             EGL_RED_SIZE,     format.cRedBits,   EGL_GREEN_SIZE,      format.cGreenBits,
+                             EGL_BLUE_SIZE,    format.cBlueBits,  EGL_ALPHA_SIZE,      format.cAlphaBits,
+                             EGL_DEPTH_SIZE,   format.cDepthBits, EGL_STENCIL_SIZE,    format.cStencilBits,
                              EGL_NONE};
     EGLConfig config;
     EGLint found = 0;
@@ -189,7 +188,8 @@ int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* request) {
     for (int i = 0; i < static_cast<int>(formats.size()); ++i) {
         const PIXELFORMATDESCRIPTOR& f = formats[i];
         if ((f.dwFlags & required) != required || f.iPixelType != request->iPixelType) continue;
-        if (f.cColorBits >= std::min<int>(request->cColorBits, 24) && f.cDepthBits >= std::min<int>(request->cDepthBits, 24)) {
+        if (f.cColorBits >= std::min<int>(request->cColorBits, 24) &&
+            f.cDepthBits >= std::min<int>(request->cDepthBits, 24)) {
             return i + 1;
         }
         if (!fallback) fallback = i + 1;

@@ -96,8 +96,7 @@ void TransformPoints(GLPointArray& points, const GLMatrix& m) {
 }
 
 // The points (a cos t, b sin t, 0) for t = start + i step, placed into the world by the frame's transform.
-void FillCurve(GLPointArray& points, int32_t n, const GLMatrix& frame, double a, double b, double start,
-               double step) {
+void FillCurve(GLPointArray& points, int32_t n, const GLMatrix& frame, double a, double b, double start, double step) {
     points.SetCount(n);
     for (int32_t i = 0; i < points.count; ++i) {
         const double t = start + i * step;
@@ -253,7 +252,7 @@ void GLPolygon::Draw(int mode, GLMatLib& library) {
 
 namespace {
 
-void CombineInStore(GLdouble coords[3], void*[4], GLfloat[4], void** out, void* store) {
+void CombineInStore(GLdouble coords[3], void* [4], GLfloat[4], void** out, void* store) {
     auto& vertices = *static_cast<std::deque<GLVector>*>(store);
     vertices.emplace_back(coords[0], coords[1], coords[2]);
     *out = &vertices.back().x;

@@ -70,9 +70,7 @@ void GLMatLib::ApplyMaterial(GLenum faces) {
     if (GLMaterial* m = Current()) m->Apply(faces);
 }
 
-bool GLLight::Write(GLStream& stream) {
-    return stream.WriteInt(number) && stream.WriteByte(stored_flag);
-}
+bool GLLight::Write(GLStream& stream) { return stream.WriteInt(number) && stream.WriteByte(stored_flag); }
 
 bool GLLight::Read(GLStream& stream) { return stream.ReadInt(number) && stream.ReadByte(stored_flag); }
 

@@ -16,9 +16,9 @@ class GLClass;
 class GLScene;
 
 // Each registered class keeps its class record in a static pointer that its registration sets.
-#define GL_CLASS_RECORD            \
-public:                            \
-    static GLClass* class_record;  \
+#define GL_CLASS_RECORD           \
+public:                           \
+    static GLClass* class_record; \
     GLClass* GetClass() const override { return class_record; }
 
 // Flags of objects: bit values used by the entities.

@@ -128,8 +128,7 @@ bool GLViewportWin::ChoosePixelFormatOf() {
     for (int i = 1; i <= formats && (!software || !hardware); ++i) {
         DescribePixelFormat(dc, i, sizeof f, &f);
         const DWORD needed = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-        if (f.iPixelType != PFD_TYPE_RGBA || (f.dwFlags & needed) != needed || f.cColorBits < 24 ||
-            f.cDepthBits < 16) {
+        if (f.iPixelType != PFD_TYPE_RGBA || (f.dwFlags & needed) != needed || f.cColorBits < 24 || f.cDepthBits < 16) {
             continue;
         }
         int& slot = (f.dwFlags & PFD_GENERIC_FORMAT) ? software : hardware;
@@ -166,13 +165,16 @@ namespace {
 BYTE ColourLevel(int index, BYTE bits, BYTE shift) {
     const int value = (index >> shift) & ((1 << bits) - 1);
     switch (bits) {
-        case 1: return static_cast<BYTE>(value * 255);
-        case 2: return static_cast<BYTE>(value * 85);
+        case 1:
+            return static_cast<BYTE>(value * 255);
+        case 2:
+            return static_cast<BYTE>(value * 85);
         case 3: {
             static const BYTE kLevels[8] = {0, 36, 73, 109, 146, 182, 219, 255};
             return kLevels[value];
         }
-        default: return 0;
+        default:
+            return 0;
     }
 }
 

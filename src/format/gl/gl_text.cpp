@@ -35,7 +35,7 @@ void EndFaces(void* data) {
     t->current = nullptr;
 }
 
-void CombineVertex(GLdouble coords[3], void*[4], GLfloat[4], void** out, void* data) {
+void CombineVertex(GLdouble coords[3], void* [4], GLfloat[4], void** out, void* data) {
     auto* t = static_cast<Tessellation*>(data);
     t->store.emplace_back(coords[0], coords[1], coords[2]);
     *out = &t->store.back();

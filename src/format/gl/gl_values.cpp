@@ -50,9 +50,13 @@ void GLVector::TransformDirection(const GLMatrix& t) {
     Set(m[0] * x + m[4] * y + m[8] * z, m[1] * x + m[5] * y + m[9] * z, m[2] * x + m[6] * y + m[10] * z);
 }
 
-bool GLVector::Write(GLStream& stream) const { return stream.WriteBytes(&x, 8) && stream.WriteBytes(&y, 8) && stream.WriteBytes(&z, 8); }
+bool GLVector::Write(GLStream& stream) const {
+    return stream.WriteBytes(&x, 8) && stream.WriteBytes(&y, 8) && stream.WriteBytes(&z, 8);
+}
 
-bool GLVector::Read(GLStream& stream) { return stream.ReadBytes(&x, 8) && stream.ReadBytes(&y, 8) && stream.ReadBytes(&z, 8); }
+bool GLVector::Read(GLStream& stream) {
+    return stream.ReadBytes(&x, 8) && stream.ReadBytes(&y, 8) && stream.ReadBytes(&z, 8);
+}
 
 void GLMatrix::Identity() {
     Zero();
@@ -205,7 +209,8 @@ bool GLUIntArray::Read(GLStream& stream) {
     count = capacity = 0;
     int32_t n = 0;
     // A count beyond what the stream still holds is a damaged record: nothing is read.
-    if (!stream.ReadInt(grow_step) || !stream.ReadInt(n) || n <= 0 || n > static_cast<int64_t>(stream.Remaining()) / 4) {
+    if (!stream.ReadInt(grow_step) || !stream.ReadInt(n) || n <= 0 ||
+        n > static_cast<int64_t>(stream.Remaining()) / 4) {
         return true;
     }
     auto* fresh = new uint32_t[n]();

@@ -99,7 +99,9 @@ public:
     int32_t count = 0;
     int32_t grow_step;
 
-    explicit GLArray(int32_t initial_capacity = 0, int32_t grow = 10) : grow_step(grow) { SetCapacity(initial_capacity); }
+    explicit GLArray(int32_t initial_capacity = 0, int32_t grow = 10) : grow_step(grow) {
+        SetCapacity(initial_capacity);
+    }
     GLArray(const GLArray& other) : grow_step(other.grow_step) { *this = other; }
     ~GLArray() { delete[] data; }
 
@@ -144,21 +146,19 @@ public:
     void Add(const T& element) { InsertAt(count, element); }
 
     // The record of a point array: count, grow step, then each point (24 bytes).
-    bool Write(GLStream& stream) const
-        requires std::same_as<T, GLVector>
-    {
+    bool Write(GLStream& stream) const requires std::same_as<T, GLVector> {
         stream.WriteInt(count);
         stream.WriteInt(grow_step);
         for (int32_t i = 0; i < count; ++i) data[i].Write(stream);
         return true;
     }
-    bool Read(GLStream& stream)
-        requires std::same_as<T, GLVector>
-    {
+    bool Read(GLStream& stream) requires std::same_as<T, GLVector> {
         SetCapacity(0);
         int32_t n = 0;
         // A count beyond what the stream still holds is a damaged record: the array stays empty.
-        if (!stream.ReadInt(n) || !stream.ReadInt(grow_step) || n < 0 || n > static_cast<int64_t>(stream.Remaining()) / 24) n = 0;
+        if (!stream.ReadInt(n) || !stream.ReadInt(grow_step) || n < 0 ||
+            n > static_cast<int64_t>(stream.Remaining()) / 24)
+            n = 0;
         SetCapacity(n);
         count = capacity;
         for (int32_t i = 0; i < count; ++i) data[i].Read(stream);

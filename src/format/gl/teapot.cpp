@@ -16,8 +16,8 @@ struct Profile {
 };
 
 const Profile kBodyAndLid[] = {
-    {0, 0},        {0.9, 0},      {1.15, 0.15},  {1.3, 0.45},  {1.3, 0.8},  {1.15, 1.1},  {0.85, 1.25}, {0.75, 1.32},
-    {0.45, 1.42},  {0.12, 1.5},   {0.1, 1.62},   {0.2, 1.7},   {0.12, 1.8}, {0, 1.82},
+    {0, 0},       {0.9, 0},     {1.15, 0.15}, {1.3, 0.45}, {1.3, 0.8}, {1.15, 1.1}, {0.85, 1.25},
+    {0.75, 1.32}, {0.45, 1.42}, {0.12, 1.5},  {0.1, 1.62}, {0.2, 1.7}, {0.12, 1.8}, {0, 1.82},
 };
 
 constexpr double kPi = std::numbers::pi;
@@ -75,8 +75,11 @@ void Tube(Centre centre, double r0, double r1, int steps, int slices) {
 
 void Teapot(int grid) {
     TurnedSurface(2 * grid);
-    Tube([](double t) { return std::pair{-1.2 - 0.4 * std::cos(kPi * (t - 0.5)), 0.7 + 0.4 * std::sin(kPi * (t - 0.5))}; },
-         0.1, 0.1, grid, grid / 2 + 2);
+    Tube(
+        [](double t) {
+            return std::pair{-1.2 - 0.4 * std::cos(kPi * (t - 0.5)), 0.7 + 0.4 * std::sin(kPi * (t - 0.5))};
+        },
+        0.1, 0.1, grid, grid / 2 + 2);
     Tube([](double t) { return std::pair{1.1 + 0.8 * t, 0.4 + 0.8 * t * std::sqrt(t)}; }, 0.25, 0.1, grid, grid);
 }
 

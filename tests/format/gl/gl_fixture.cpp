@@ -6,11 +6,8 @@
 // Mesa's software driver keeps allocations of its own for the life of the process: leaks found in its libraries are
 // not the library's.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libEGL_mesa.so\n"
-           "leak:swrast_dri.so\n"
-           "leak:libgallium\n"
-           "leak:libLLVM\n"
-           "leak:libglapi.so\n";
+    return "leak:swrast_dri.so\n"
+           "leak:libgallium\n";
 }
 
 OffscreenScene::OffscreenScene(int width, int height, Rgb clear)

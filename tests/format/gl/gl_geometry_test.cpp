@@ -138,15 +138,15 @@ std::vector<GLVector> Parsed(const std::vector<unsigned char>& buffer, int conto
 TEST(ParseOutline, LineRecordsGiveTheirPointsAndTheStartAgain) {
     const auto buffer = Contour(Fx(0, 0), {{TT_PRIM_LINE, {Fx(10.5, 0), Fx(10.5, 20)}}, {TT_PRIM_LINE, {Fx(0, 20)}}});
     EXPECT_EQ(Parsed(buffer), (std::vector<GLVector>{GLVector(0, 0, 0), GLVector(10.5, 0, 0), GLVector(10.5, 20, 0),
-                                                      GLVector(0, 20, 0), GLVector(0, 0, 0)}));
+                                                     GLVector(0, 20, 0), GLVector(0, 0, 0)}));
 }
 
 // A spline from (0,0) through control (100,200) to (200,0) gives its midpoint (100,100) and its end, in whole units;
 // a second control point makes the midpoint of the two controls an end on the way.
 TEST(ParseOutline, SplinesAreFlattenedTwoPointsPerControl) {
-    EXPECT_EQ(Parsed(Contour(Fx(0, 0), {{TT_PRIM_QSPLINE, {Fx(100, 200), Fx(200, 0)}}})),
-              (std::vector<GLVector>{GLVector(0, 0, 0), GLVector(100, 100, 0), GLVector(200, 0, 0),
-                                     GLVector(0, 0, 0)}));
+    EXPECT_EQ(
+        Parsed(Contour(Fx(0, 0), {{TT_PRIM_QSPLINE, {Fx(100, 200), Fx(200, 0)}}})),
+        (std::vector<GLVector>{GLVector(0, 0, 0), GLVector(100, 100, 0), GLVector(200, 0, 0), GLVector(0, 0, 0)}));
     const std::vector<GLVector> two =
         Parsed(Contour(Fx(0, 0), {{TT_PRIM_QSPLINE, {Fx(0, 100), Fx(100, 100), Fx(100, 0)}}}));
     ASSERT_EQ(two.size(), 6u);

@@ -13,11 +13,11 @@
 namespace {
 
 const wchar_t* const kRegistrationOrder[] = {
-    L"GLObject",      L"GLClass",          L"GLScene",  L"GLLight",        L"GLCamera",  L"GLEntity",
-    L"GLLine",        L"GLFace",           L"GLFace4",  L"GLCircle",       L"GLViewport", L"GLViewportWin",
-    L"GLMatLib",      L"GLMaterial",       L"GLTexture", L"GLOmniLight",   L"GLDirectionLight", L"GLShell",
-    L"GLPolygonArray", L"GLMesh",          L"GLTeaPot", L"GLName",         L"GLSelectPoint", L"GLArrow",
-    L"GLArc",         L"GLEllipse",        L"GLPolygon", L"GLTextStyle",   L"GLText",
+    L"GLObject",       L"GLClass",    L"GLScene",   L"GLLight",     L"GLCamera",         L"GLEntity",
+    L"GLLine",         L"GLFace",     L"GLFace4",   L"GLCircle",    L"GLViewport",       L"GLViewportWin",
+    L"GLMatLib",       L"GLMaterial", L"GLTexture", L"GLOmniLight", L"GLDirectionLight", L"GLShell",
+    L"GLPolygonArray", L"GLMesh",     L"GLTeaPot",  L"GLName",      L"GLSelectPoint",    L"GLArrow",
+    L"GLArc",          L"GLEllipse",  L"GLPolygon", L"GLTextStyle", L"GLText",
 };
 
 std::vector<std::wstring> Names(GLClass* first) {
@@ -61,8 +61,8 @@ TEST_F(GLLibraryTest, LinksTheClassTreeWithChildrenInRegistrationOrder) {
 
 TEST_F(GLLibraryTest, KindOfFollowsTheParentChain) {
     const GLClass* light = GLDirectionLight::class_record;
-    for (const GLClass* c : {GLDirectionLight::class_record, GLOmniLight::class_record, GLLight::class_record,
-                             GLObject::class_record}) {
+    for (const GLClass* c :
+         {GLDirectionLight::class_record, GLOmniLight::class_record, GLLight::class_record, GLObject::class_record}) {
         EXPECT_TRUE(light->IsKindOf(c)) << c->GetName();
     }
     EXPECT_FALSE(light->IsKindOf(GLEntity::class_record));
@@ -171,11 +171,9 @@ struct LockCase {
 
 TEST(GLOpenObject, LockAnswers) {
     const LockCase cases[] = {
-        {1, 1, 2},  // already reading
-        {1, 2, 2},
-        {2, 1, 1},  // already writing: nothing changes
-        {2, 2, 1},
-        {0, 1, 0},
+        {1, 1, 2},             // already reading
+        {1, 2, 2}, {2, 1, 1},  // already writing: nothing changes
+        {2, 2, 1}, {0, 1, 0},
     };
     for (const LockCase& c : cases) {
         GLObjectArray array;

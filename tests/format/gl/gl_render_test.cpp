@@ -465,8 +465,8 @@ TEST_F(GLLibraryTest, MarkersTakeTheirSizeFromThePixelSize) {
     EXPECT_DOUBLE_EQ(box.maximum.y - box.minimum.y, 10);  // the head 10 wide
     GLVector points[7];
     arrow.Points(points);
-    EXPECT_EQ(points[0], GLVector(0, 0, 0));  // the tip at the position
-    EXPECT_DOUBLE_EQ(points[1].x, 5);         // the head 5 long
+    EXPECT_EQ(points[0], GLVector(0, 0, 0));         // the tip at the position
+    EXPECT_DOUBLE_EQ(points[1].x, 5);                // the head 5 long
     EXPECT_DOUBLE_EQ(points[3].y - points[4].y, 5);  // the shaft 5 wide
     arrow.SetHidden(true);
     EXPECT_TRUE(arrow.GetExtents().IsEmpty());

@@ -95,8 +95,9 @@ TEST(GLMatrix, FrameToFrameCarriesFrameCoordinates) {
         GLVector p(so.x + a * sx.x + b * sy.x + c * sz.x, so.y + a * sx.y + b * sy.y + c * sz.y,
                    so.z + a * sx.z + b * sy.z + c * sz.z);
         p.TransformPoint(GLMatrix::FrameToFrame(so, sx, sy, sz, to, tx, ty, tz));
-        ExpectNear(p, GLVector(to.x + a * tx.x + b * ty.x + c * tz.x, to.y + a * tx.y + b * ty.y + c * tz.y,
-                               to.z + a * tx.z + b * ty.z + c * tz.z),
+        ExpectNear(p,
+                   GLVector(to.x + a * tx.x + b * ty.x + c * tz.x, to.y + a * tx.y + b * ty.y + c * tz.y,
+                            to.z + a * tx.z + b * ty.z + c * tz.z),
                    1e-9);
     }
     // Zero axes give a pure translation.
