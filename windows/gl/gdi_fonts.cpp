@@ -2,7 +2,6 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
-#include <iconv.h>
 
 #include <cmath>
 #include <cstring>
@@ -154,44 +153,11 @@ std::vector<BYTE> NativeOutline(const FT_Outline& outline, double scale) {
             }
         }
         if (!run.empty()) AppendCurve(out, run_type, run);
-        const auto bytes = static_cast<DWORD>(out.size() - header_at);
+        const auto bytes = static_cast<uint32_t>(out.size() - header_at);
         std::memcpy(out.data() + header_at, &bytes, sizeof bytes);
         first = last + 1;
     }
     return out;
-}
-
-// The code page's 256 characters, read once through iconv; a byte that has no character maps to U+FFFD.
-const std::vector<wchar_t>& AnsiTable() {
-    static const std::vector<wchar_t> table = [] {
-        std::vector<wchar_t> t(256, L'\xFFFD');
-        iconv_t cd = iconv_open("WCHAR_T", "CP1250");
-        for (int b = 0; b < 256; ++b) {
-            if (b < 0x80 || cd == reinterpret_cast<iconv_t>(-1)) {
-                if (b < 0x80) t[b] = static_cast<wchar_t>(b);
-                continue;
-            }
-            char in = static_cast<char>(b);
-            wchar_t out = 0;
-            char* in_p = &in;
-            char* out_p = reinterpret_cast<char*>(&out);
-            size_t in_left = 1, out_left = sizeof out;
-            if (iconv(cd, &in_p, &in_left, &out_p, &out_left) != static_cast<size_t>(-1)) t[b] = out;
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        }
-        if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
-        return t;
-    }();
-    return table;
-}
-
-int AnsiByte(wchar_t c) {
-    if (c < 0x80) return c;
-    const auto& table = AnsiTable();
-    for (int b = 0x80; b < 256; ++b) {
-        if (table[b] == c) return b;
-    }
-    return -1;
 }
 
 }  // namespace
@@ -272,34 +238,4 @@ DWORD GetGlyphOutlineW(HDC dc, UINT character, UINT format, GLYPHMETRICS* metric
     if (size < outline.size()) return GDI_ERROR;
     std::memcpy(buffer, outline.data(), outline.size());
     return static_cast<DWORD>(outline.size());
-}
-
-int WideCharToMultiByte(UINT, DWORD, LPCWSTR text, int length, LPSTR out, int out_size, LPCSTR default_char,
-                        BOOL* used_default) {
-    if (!text) return 0;
-    const size_t n = length < 0 ? std::wcslen(text) + 1 : static_cast<size_t>(length);
-    if (used_default) *used_default = 0;
-    if (out_size == 0) return static_cast<int>(n);
-    if (!out || static_cast<size_t>(out_size) < n) {
-        SetLastError(122);  // insufficient buffer
-        return 0;
-    }
-    for (size_t i = 0; i < n; ++i) {
-        const int b = AnsiByte(text[i]);
-        if (b < 0 && used_default) *used_default = 1;
-        out[i] = static_cast<char>(b >= 0 ? b : default_char ? *default_char : '?');
-    }
-    return static_cast<int>(n);
-}
-
-int MultiByteToWideChar(UINT, DWORD, LPCSTR text, int length, LPWSTR out, int out_size) {
-    if (!text) return 0;
-    const size_t n = length < 0 ? std::strlen(text) + 1 : static_cast<size_t>(length);
-    if (out_size == 0) return static_cast<int>(n);
-    if (!out || static_cast<size_t>(out_size) < n) {
-        SetLastError(122);
-        return 0;
-    }
-    for (size_t i = 0; i < n; ++i) out[i] = AnsiTable()[static_cast<unsigned char>(text[i])];
-    return static_cast<int>(n);
 }

@@ -6,7 +6,8 @@
 #include "gdi_fonts.h"
 #include "opengl32.h"
 
-struct WindowRecord {
+// The window behind an HWND of this layer (the handle is opaque: it points to this record).
+struct OffscreenWindow {
     int width = 0;
     int height = 0;
     int pixel_format = 0;  // 0 until set
@@ -30,7 +31,7 @@ struct FontObject : GdiObject {
 };
 
 struct DeviceContext {
-    HWND window = nullptr;  // null for a memory device context
+    OffscreenWindow* window = nullptr;  // null for a memory device context
     HPALETTE palette = nullptr;
     HFONT font = nullptr;
 };
@@ -39,5 +40,5 @@ struct DeviceContext {
 bool IsGdiObject(HGDIOBJ object);
 void KeepGdiObject(GdiObject* object);
 bool IsDeviceContext(HDC dc);
-HDC NewDeviceContext(HWND window);
+HDC NewDeviceContext(OffscreenWindow* window);
 void DeleteDeviceContext(HDC dc);

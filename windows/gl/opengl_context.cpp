@@ -51,13 +51,13 @@ private:
 };
 
 Display g_display;
-std::set<HWND> g_windows;
+std::set<OffscreenWindow*> g_windows;
 std::set<HDC> g_dcs;
 std::set<GdiObject*> g_objects;
 std::set<HGLRC> g_contexts;
 std::optional<std::vector<PIXELFORMATDESCRIPTOR>> g_test_formats;
 thread_local HGLRC g_current = nullptr;
-thread_local HWND g_current_window = nullptr;  // the window whose surface the current context draws on
+thread_local OffscreenWindow* g_current_window = nullptr;  // the window whose surface the current context draws on
 
 EGLint Attribute(EGLDisplay display, EGLConfig config, EGLint name) {
     EGLint value = 0;
@@ -105,7 +105,13 @@ const std::vector<PIXELFORMATDESCRIPTOR>& Formats() {
     return g_test_formats ? *g_test_formats : machine;
 }
 
-HWND WindowOf(HDC dc) { return IsDeviceContext(dc) ? dc->window : nullptr; }
+OffscreenWindow* WindowOf(HDC dc) { return IsDeviceContext(dc) ? dc->window : nullptr; }
+
+// The record of a window handle this layer made, or null.
+OffscreenWindow* Window(HWND handle) {
+    auto* window = reinterpret_cast<OffscreenWindow*>(handle);
+    return g_windows.contains(window) ? window : nullptr;
+}
 
 // The EGL configuration closest to a pixel format: at least its colour, alpha, depth and stencil bits.
 std::optional<EGLConfig> ConfigFor(const PIXELFORMATDESCRIPTOR& format) {
@@ -126,7 +132,7 @@ bool IsGdiObject(HGDIOBJ object) { return g_objects.contains(object); }
 void KeepGdiObject(GdiObject* object) { g_objects.insert(object); }
 bool IsDeviceContext(HDC dc) { return g_dcs.contains(dc); }
 
-HDC NewDeviceContext(HWND window) {
+HDC NewDeviceContext(OffscreenWindow* window) {
     HDC dc = new DeviceContext;
     dc->window = window;
     g_dcs.insert(dc);
@@ -139,15 +145,17 @@ void DeleteDeviceContext(HDC dc) {
 }
 
 HWND CreateOffscreenWindow(int client_width, int client_height) {
-    HWND window = new WindowRecord;
+    auto* window = new OffscreenWindow;
     window->width = std::max(client_width, 0);
     window->height = std::max(client_height, 0);
     g_windows.insert(window);
-    return window;
+    return reinterpret_cast<HWND>(window);
 }
 
-BOOL DestroyWindow(HWND window) {
-    if (!g_windows.erase(window)) return 0;
+BOOL DestroyWindow(HWND handle) {
+    OffscreenWindow* window = Window(handle);
+    if (!window) return 0;
+    g_windows.erase(window);
     if (window->surface) {
         if (g_current_window == window) wglMakeCurrent(nullptr, nullptr);
         eglDestroySurface(g_display.Get(), window->surface);
@@ -156,16 +164,20 @@ BOOL DestroyWindow(HWND window) {
     return 1;
 }
 
-BOOL GetClientRect(HWND window, RECT* rect) {
-    if (!g_windows.contains(window) || !rect) return 0;
+BOOL GetClientRect(HWND handle, RECT* rect) {
+    OffscreenWindow* window = Window(handle);
+    if (!window || !rect) return 0;
     *rect = {0, 0, window->width, window->height};
     return 1;
 }
 
-HDC GetDC(HWND window) { return g_windows.contains(window) ? NewDeviceContext(window) : nullptr; }
+HDC GetDC(HWND handle) {
+    OffscreenWindow* window = Window(handle);
+    return window ? NewDeviceContext(window) : nullptr;
+}
 
-int ReleaseDC(HWND window, HDC dc) {
-    if (!IsDeviceContext(dc) || dc->window != window) return 0;
+int ReleaseDC(HWND handle, HDC dc) {
+    if (!IsDeviceContext(dc) || !dc->window || dc->window != Window(handle)) return 0;
     DeleteDeviceContext(dc);
     return 1;
 }
@@ -198,7 +210,7 @@ int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* request) {
 }
 
 BOOL SetPixelFormat(HDC dc, int index, const PIXELFORMATDESCRIPTOR*) {
-    HWND window = WindowOf(dc);
+    OffscreenWindow* window = WindowOf(dc);
     const auto& formats = Formats();
     if (!window || index < 1 || index > static_cast<int>(formats.size()) ||
         (window->pixel_format != 0 && window->pixel_format != index)) {
@@ -211,7 +223,7 @@ BOOL SetPixelFormat(HDC dc, int index, const PIXELFORMATDESCRIPTOR*) {
 }
 
 int GetPixelFormat(HDC dc) {
-    HWND window = WindowOf(dc);
+    OffscreenWindow* window = WindowOf(dc);
     return window ? window->pixel_format : 0;
 }
 
@@ -224,7 +236,7 @@ void SetPixelFormatsForTesting(const std::vector<PIXELFORMATDESCRIPTOR>* formats
 }
 
 HGLRC wglCreateContext(HDC dc) {
-    HWND window = WindowOf(dc);
+    OffscreenWindow* window = WindowOf(dc);
     if (!window || window->pixel_format == 0 || g_display.Get() == EGL_NO_DISPLAY) {
         SetLastError(kErrorInvalidPixelFormat);
         return nullptr;

@@ -1,5 +1,4 @@
-// Message boxes logged for tests, resource strings (none yet: no resource library is built) and an in-memory
-// per-user registry.
+// Message boxes logged for tests and an in-memory per-user registry.
 #include "user_interim.h"
 
 #include <cwctype>
@@ -78,11 +77,6 @@ std::vector<MessageBoxRecord>& RecordedMessageBoxes() {
 int MessageBoxW(HWND, LPCWSTR text, LPCWSTR caption, UINT style) {
     RecordedMessageBoxes().push_back({text ? text : L"", caption ? caption : L"", style});
     return IDOK;
-}
-
-int LoadStringW(HMODULE, UINT, LPWSTR buffer, int size) {
-    if (buffer && size > 0) buffer[0] = L'\0';
-    return 0;
 }
 
 LONG RegOpenKeyExW(HKEY root, LPCWSTR subkey, DWORD, REGSAM, HKEY* key) {

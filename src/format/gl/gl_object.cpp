@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "format/gl/gl_library.h"
+#include "module_loading.h"
+#include "resources.h"
 
 GLClass::GLClass(const wchar_t* class_name, const wchar_t* parent, const wchar_t* library, Factory create)
     : factory(create) {

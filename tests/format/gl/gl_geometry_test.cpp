@@ -117,7 +117,7 @@ std::vector<unsigned char> Contour(POINTFX start, const std::vector<std::pair<WO
         Put(out, head, sizeof head);
         Put(out, points.data(), points.size() * sizeof(POINTFX));
     }
-    const auto cb = static_cast<DWORD>(out.size());
+    const auto cb = static_cast<uint32_t>(out.size());
     std::memcpy(out.data(), &cb, 4);
     return out;
 }

@@ -6,6 +6,7 @@
 // coordinates in 16.16 fixed point, y upwards from the base line.
 #pragma once
 
+#include "text_conversion.h"
 #include "win_gl_types.h"
 
 constexpr int SYSTEM_FONT = 13;
@@ -13,7 +14,7 @@ constexpr BYTE PROOF_QUALITY = 2;
 constexpr UINT GGO_METRICS = 0;
 constexpr UINT GGO_NATIVE = 2;
 constexpr DWORD GDI_ERROR = 0xFFFFFFFF;
-constexpr DWORD TT_POLYGON_TYPE = 24;
+constexpr uint32_t TT_POLYGON_TYPE = 24;
 constexpr WORD TT_PRIM_LINE = 1;
 constexpr WORD TT_PRIM_QSPLINE = 2;
 
@@ -58,9 +59,10 @@ struct POINTFX {
     FIXED x, y;
 };
 
+// The native records keep their 32-bit fields whatever the size of DWORD.
 struct TTPOLYGONHEADER {
-    DWORD cb;  // bytes of the header and its curve records
-    DWORD dwType;
+    uint32_t cb;  // bytes of the header and its curve records
+    uint32_t dwType;
     POINTFX pfxStart;
 };
 
@@ -85,8 +87,3 @@ BOOL GetTextMetricsW(HDC dc, TEXTMETRICW* metrics);
 DWORD GetGlyphOutlineW(HDC dc, UINT character, UINT format, GLYPHMETRICS* metrics, DWORD size, void* buffer,
                        const MAT2* transformation);
 
-// 8-bit text in the ANSI code page (Windows-1250, the host's) and back.
-constexpr UINT CP_ACP = 0;
-int WideCharToMultiByte(UINT code_page, DWORD flags, LPCWSTR text, int length, LPSTR out, int out_size,
-                        LPCSTR default_char, BOOL* used_default);
-int MultiByteToWideChar(UINT code_page, DWORD flags, LPCSTR text, int length, LPWSTR out, int out_size);

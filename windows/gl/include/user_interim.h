@@ -1,5 +1,5 @@
-// Message boxes, resource strings and the per-user registry, in the small form the OpenGL library needs until the
-// Windows layer's dialog, resource and registry services take their place.
+// Message boxes and the per-user registry, in the small form the OpenGL library needs until the Windows layer's dialog
+// and registry services take their place.
 #pragma once
 
 #include <string>
@@ -20,9 +20,6 @@ struct MessageBoxRecord {
     UINT style;
 };
 std::vector<MessageBoxRecord>& RecordedMessageBoxes();
-
-// A string of a resource library into the buffer (cut to size - 1 characters); answers its length, 0 when missing.
-int LoadStringW(HMODULE module, UINT id, LPWSTR buffer, int size);
 
 typedef struct RegistryKey* HKEY;
 typedef DWORD REGSAM;
