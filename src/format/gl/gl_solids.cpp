@@ -233,26 +233,42 @@ GLExtents GLTeaPot::GetExtents() {
 
 namespace {
 
-// Writes the arrays present in the order of their presence bits; the index array's bit is 8.
-int32_t Presence(std::initializer_list<const void*> arrays) {
-    int32_t word = 0, bit = 1;
-    for (const void* a : arrays) {
-        if (a) word |= bit;
+void FreeArrays(GLPointArray*& a, GLPointArray*& b, GLPointArray*& c, GLUIntArray*& indices) {
+    delete a;
+    delete b;
+    delete c;
+    delete indices;
+    a = b = c = nullptr;
+    indices = nullptr;
+}
+
+// The presence word (bits 1, 2 and 4 for the point arrays, 8 for the index array), then the present arrays.
+void WriteArrays(GLStream& stream, const GLPointArray* a, const GLPointArray* b, const GLPointArray* c,
+                 const GLUIntArray* indices) {
+    stream.WriteInt((a ? 1 : 0) | (b ? 2 : 0) | (c ? 4 : 0) | (indices ? 8 : 0));
+    for (const GLPointArray* points : {a, b, c}) {
+        if (points) points->Write(stream);
+    }
+    if (indices) indices->Write(stream);
+}
+
+// Frees the arrays, then reads the presence word and makes and reads each present array.
+void ReadArrays(GLStream& stream, GLPointArray*& a, GLPointArray*& b, GLPointArray*& c, GLUIntArray*& indices) {
+    FreeArrays(a, b, c, indices);
+    int32_t presence = 0;
+    stream.ReadInt(presence);
+    int32_t bit = 1;
+    for (GLPointArray** points : {&a, &b, &c}) {
+        if (presence & bit) {
+            *points = new GLPointArray(0, 10);
+            (*points)->Read(stream);
+        }
         bit <<= 1;
     }
-    return word;
-}
-
-GLPointArray* ReadPoints(GLStream& stream) {
-    auto* points = new GLPointArray(0, 10);
-    points->Read(stream);
-    return points;
-}
-
-GLUIntArray* ReadIndices(GLStream& stream) {
-    auto* indices = new GLUIntArray(0, 10);
-    indices->Read(stream);
-    return indices;
+    if (presence & 8) {
+        indices = new GLUIntArray(0, 10);
+        indices->Read(stream);
+    }
 }
 
 GLExtents PointsBox(const GLPointArray* points) {
@@ -263,14 +279,7 @@ GLExtents PointsBox(const GLPointArray* points) {
 
 }  // namespace
 
-void GLMesh::FreeArrays() {
-    delete indices;
-    delete vertices;
-    delete normals;
-    delete third;
-    indices = nullptr;
-    vertices = normals = third = nullptr;
-}
+GLMesh::~GLMesh() { FreeArrays(vertices, normals, third, indices); }
 
 void GLMesh::Draw(int mode, GLMatLib& library) {
     if (!indices || !vertices || !normals) return;
@@ -291,11 +300,7 @@ void GLMesh::Draw(int mode, GLMatLib& library) {
 
 bool GLMesh::Write(GLStream& stream) {
     const bool base = GLEntity::Write(stream);
-    stream.WriteInt(Presence({vertices, normals, third, indices}));
-    if (vertices) vertices->Write(stream);
-    if (normals) normals->Write(stream);
-    if (third) third->Write(stream);
-    if (indices) indices->Write(stream);
+    WriteArrays(stream, vertices, normals, third, indices);
     stream.WriteInt(material);
     stream.WriteInt(strip_count);
     stream.WriteInt(pairs_per_strip);
@@ -304,13 +309,7 @@ bool GLMesh::Write(GLStream& stream) {
 
 bool GLMesh::Read(GLStream& stream) {
     const bool base = GLEntity::Read(stream);
-    FreeArrays();
-    int32_t presence = 0;
-    stream.ReadInt(presence);
-    if (presence & 1) vertices = ReadPoints(stream);
-    if (presence & 2) normals = ReadPoints(stream);
-    if (presence & 4) third = ReadPoints(stream);
-    if (presence & 8) indices = ReadIndices(stream);
+    ReadArrays(stream, vertices, normals, third, indices);
     stream.ReadInt(material);
     stream.ReadInt(strip_count);
     stream.ReadInt(pairs_per_strip);
@@ -319,14 +318,7 @@ bool GLMesh::Read(GLStream& stream) {
 
 GLExtents GLMesh::GetExtents() { return PointsBox(vertices); }
 
-void GLShell::FreeArrays() {
-    delete vertices;
-    delete normals;
-    delete texture_coordinates;
-    delete indices;
-    vertices = normals = texture_coordinates = nullptr;
-    indices = nullptr;
-}
+GLShell::~GLShell() { FreeArrays(vertices, normals, texture_coordinates, indices); }
 
 void GLShell::DrawElements(GLenum primitive, int mode, GLMatLib& library) {
     if (!indices || !vertices) return;
@@ -360,11 +352,7 @@ void GLShell::DrawElements(GLenum primitive, int mode, GLMatLib& library) {
 
 bool GLShell::Write(GLStream& stream) {
     const bool base = GLEntity::Write(stream);
-    stream.WriteInt(Presence({vertices, normals, texture_coordinates, indices}));
-    if (vertices) vertices->Write(stream);
-    if (normals) normals->Write(stream);
-    if (texture_coordinates) texture_coordinates->Write(stream);
-    if (indices) indices->Write(stream);
+    WriteArrays(stream, vertices, normals, texture_coordinates, indices);
     stream.WriteInt(material);
     stream.WriteInt(index_count);
     return base;
@@ -372,13 +360,7 @@ bool GLShell::Write(GLStream& stream) {
 
 bool GLShell::Read(GLStream& stream) {
     const bool base = GLEntity::Read(stream);
-    FreeArrays();
-    int32_t presence = 0;
-    stream.ReadInt(presence);
-    if (presence & 1) vertices = ReadPoints(stream);
-    if (presence & 2) normals = ReadPoints(stream);
-    if (presence & 4) texture_coordinates = ReadPoints(stream);
-    if (presence & 8) indices = ReadIndices(stream);
+    ReadArrays(stream, vertices, normals, texture_coordinates, indices);
     stream.ReadInt(material);
     stream.ReadInt(index_count);
     return base;

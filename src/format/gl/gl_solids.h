@@ -100,7 +100,7 @@ public:
     GLPointArray* normals = nullptr;
     GLPointArray* third = nullptr;
 
-    ~GLMesh() override { FreeArrays(); }
+    ~GLMesh() override;
     void Draw(int mode, GLMatLib& library) override;
     // Record: presence word (1 vertices, 2 normals, 4 third array, 8 indices), the present arrays, material, strip
     // count, pairs per strip.
@@ -109,9 +109,6 @@ public:
     GLExtents GetExtents() override;
     void SetMaterial(int32_t index) override { material = index; }
     int32_t GetMaterial() override { return material; }
-
-private:
-    void FreeArrays();
 };
 
 // Indexed quads from vertex, normal and texture-coordinate arrays.
@@ -125,7 +122,7 @@ public:
     GLPointArray* texture_coordinates = nullptr;
     GLUIntArray* indices = nullptr;
 
-    ~GLShell() override { FreeArrays(); }
+    ~GLShell() override;
     void Draw(int mode, GLMatLib& library) override { DrawElements(GL_QUADS, mode, library); }
     // Record: presence word (1 vertices, 2 normals, 4 texture coordinates, 8 indices), the present arrays, material,
     // index count.
@@ -137,9 +134,6 @@ public:
 
 protected:
     void DrawElements(GLenum primitive, int mode, GLMatLib& library);
-
-private:
-    void FreeArrays();
 };
 
 // A shell drawn as one indexed polygon.
