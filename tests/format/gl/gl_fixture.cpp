@@ -65,3 +65,9 @@ bool Near(Rgb a, Rgb b, int tolerance) {
     }
     return true;
 }
+
+void ExpectNear(const GLVector& a, const GLVector& b, double tolerance) {
+    EXPECT_NEAR(a.x, b.x, tolerance);
+    EXPECT_NEAR(a.y, b.y, tolerance);
+    EXPECT_NEAR(a.z, b.z, tolerance);
+}

@@ -55,3 +55,4 @@ private:
 };
 
 bool Near(Rgb a, Rgb b, int tolerance = 2);
+void ExpectNear(const GLVector& a, const GLVector& b, double tolerance = 1e-9);

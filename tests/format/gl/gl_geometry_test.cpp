@@ -13,12 +13,6 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-void ExpectNear(const GLVector& a, const GLVector& b, double tolerance = 1e-9) {
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-}
-
 std::vector<GLVector> CurvePoints(GLCurve& curve) {
     curve.GetExtents();
     return std::vector<GLVector>(curve.points.data, curve.points.data + curve.points.count);
