@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "apps/modules.h"
+#include "core/text.h"
 #include "db/database.h"
 #include "dxf/dxf.h"
 #include "editor/typed_input.h"
@@ -18,7 +19,7 @@ std::wstring widen(const std::string& s) { return fs::path(s).wstring(); }
 
 std::wstring drawing_file_path(const std::wstring& name) {
     fs::path p(name);
-    if (to_upper(p.extension().wstring()) == L".DWG") p.replace_extension(L".dxf");
+    if (upper(p.extension().wstring()) == L".DWG") p.replace_extension(L".dxf");
     return p.wstring();
 }
 

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "core/document.h"
+#include "core/text.h"
 
 namespace qx::db {
 

@@ -12,6 +12,7 @@
 #include "ads/ads_names.h"
 #include "ads/ads_resbuf.h"
 #include "ads/ads_services.h"
+#include "core/text.h"
 
 namespace qx {
 

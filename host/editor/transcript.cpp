@@ -8,6 +8,7 @@
 
 #include "ads.h"
 #include "ads/ads_format.h"
+#include "core/text.h"
 #include "editor/selection_sets.h"
 
 namespace qx {

@@ -7,6 +7,7 @@
 #include "core/document.h"
 #include "ads/ads_resbuf.h"
 #include "ads/ads_services.h"
+#include "core/text.h"
 
 namespace qx {
 

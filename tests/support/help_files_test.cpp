@@ -8,6 +8,7 @@
 
 #include "ads.h"
 #include "ads/ads_environment.h"
+#include "core/files.h"
 #include "editor/transcript.h"
 #include "fresh_document.h"
 

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "ads/ads_environment.h"
+#include "core/files.h"
 #include "db/database.h"
 #include "drawing_fixture.h"
 #include "editor/sysvars.h"
