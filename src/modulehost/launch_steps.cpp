@@ -111,7 +111,7 @@ bool InsertBlockLibrary() {
     const short echo = GetShortVar(L"CMDECHO", 1);
     SetShortVar(L"CMDECHO", 0);
     wchar_t folder[kPathTextMax];
-    const bool found = acedGetEnv(L"QXDWG", folder, kPathTextMax) == RTNORM;
+    const bool found = acedGetEnv(L"QXDWG", folder, kPathTextMax) == RTNORM && folder[0];
     if (found) {
         const std::wstring path = std::wstring(folder) + L"\\QXPOPIS.DWG";
         ads_name before = {0, 0}, after = {0, 0};

@@ -137,19 +137,18 @@ void CallTagdot(HMODULE plugin, const wchar_t* symbols, int mode, const ads_name
 
 // ---- Tag points, leaders and their editing ------------------------------------------------------------------------
 
-const drawing_setup kTagdotSetup{kSymbolsRequired, 1, L"", UcsStep::DefineFirstAndActivate, false, false};
+const drawing_setup kTagPointSetup{kSymbolsOptional, 1, L"", UcsStep::DefineFirstAndActivate, false, false};
+const drawing_setup kLeaderSetup{kSymbolsRequired, 1, L"", UcsStep::DefineFirstAndActivate, false, false};
 
 void RunTagdotMode12(int mode) {
     HMODULE plugin = LoadPlugin(L"TAGDOT.CRX");
     if (!plugin) return;
     NewCollector();
     wchar_t bases[1][kBaseNameSize], code[kUcsNameSize];
-    drawing_setup setup = kTagdotSetup;
-    setup.groups = kSymbolsOptional;
     wchar_t prompts[1][kDictionaryTextSize];
     ads_point at;
     ads_name point, ss, marker;
-    if (PrepareDrawing(setup, bases, code)) {
+    if (PrepareDrawing(kTagPointSetup, bases, code)) {
         Announce(L"QX_ASSOCDESC1", 3000, {3}, prompts);
         if (acedGetPoint(nullptr, prompts[0], at) == RTNORM && MakePoint(at, point)) {
             SetOf(point, ss);
@@ -169,7 +168,7 @@ void RunTagdotMode34(int mode) {
     wchar_t prompts[2][kDictionaryTextSize];
     ads_point first, second;
     ads_name line, ss, marker;
-    if (PrepareDrawing(kTagdotSetup, bases, code)) {
+    if (PrepareDrawing(kLeaderSetup, bases, code)) {
         Announce(L"QX_ASSOCDESC1", 3000, {7, 8}, prompts);
         if (acedGetPoint(nullptr, prompts[0], first) == RTNORM && acedGetPoint(first, prompts[1], second) == RTNORM &&
             MakeLine(first, second, line)) {
@@ -190,7 +189,7 @@ void RunTagdotMode56(int mode) {
     wchar_t prompts[3][kDictionaryTextSize];
     ads_point first, second, third;
     ads_name line1, line2, ss, marker;
-    if (PrepareDrawing(kTagdotSetup, bases, code)) {
+    if (PrepareDrawing(kLeaderSetup, bases, code)) {
         Announce(L"QX_ASSOCDESC1", 3000, {4, 5, 6}, prompts);
         // Both lines are made once all three points are in, so that Escape leaves nothing behind.
         if (acedGetPoint(nullptr, prompts[0], first) == RTNORM && acedGetPoint(first, prompts[1], second) == RTNORM &&

@@ -139,6 +139,22 @@ std::wstring LayerColour(const wchar_t* name) {
     return L"missing";
 }
 
+// Sets an environment value for the rest of a test and gives the old one back at its end.
+class EnvironmentValue {
+public:
+    EnvironmentValue(const wchar_t* name, const wchar_t* value) : name_(name) {
+        wchar_t old[kPathTextMax] = L"";
+        acedGetEnv(name, old, kPathTextMax);
+        old_ = old;
+        acedSetEnv(name, value);
+    }
+    ~EnvironmentValue() { acedSetEnv(name_, old_.c_str()); }
+
+private:
+    const wchar_t* name_;
+    std::wstring old_;
+};
+
 std::wstring Variable(const wchar_t* name) {
     resbuf value{};
     if (acedGetVar(name, &value) != RTNORM || value.restype != RTSTR) return L"";
@@ -259,10 +275,11 @@ TEST_F(ModuleHost, TagAtAPointBecomesOnePart) {
     EXPECT_EQ(GetModuleHandleW(L"TAGDOT.CRX"), nullptr) << "the plug-in is freed";
 }
 
-// Modes 2 to 6: a point, a leader of two points, or of three with the second leg handed over first.
+// Modes 2 to 6: a point, a leader of two points, or of three with the second leg handed over first. The first runs
+// as the LISP command.
 TEST_F(ModuleHost, TagModesHandTheirMarkersOver) {
     Start(
-        L"QXTAG2x\n1,1\nQXTAG3x\n0,10\n8,10\nQXTAG4x\n0,20\n8,20\nQXTAG5x\n0,30\n8,30\n8,40\n"
+        L"QXTAG2\n1,1\nQXTAG3x\n0,10\n8,10\nQXTAG4x\n0,20\n8,20\nQXTAG5x\n0,30\n8,30\n8,40\n"
         L"QXTAG6x\n0,50\n8,50\n8,60\n");
     Run();
     std::vector<std::wstring> calls;
@@ -294,6 +311,16 @@ TEST_F(ModuleHost, TagModesHandTheirMarkersOver) {
     for (const auto& [part, count] : parts) EXPECT_EQ(count, 4) << part;
     const std::vector<Entity> all = Entities();
     EXPECT_EQ(Item(all[4].list.get(), 10)->resval.rpoint[0], 8.0) << "mode 3 tags the leader's end";
+}
+
+// Without the block library's folder the tag commands say so and go no further.
+TEST_F(ModuleHost, TagsNeedTheBlockLibrary) {
+    Start(L"QXTAG1x\n");
+    const EnvironmentValue unset(L"QXDWG", L"");
+    Run();
+    EXPECT_TRUE(Printed(L"\nThe environment variable QXDWG is not set: the block library cannot be found."));
+    EXPECT_FALSE(Printed(L"Point of the tag"));
+    EXPECT_TRUE(PluginLog().empty());
 }
 
 // The picked tag goes to the plug-in with the entities after it, is erased, and comes back through the replay;
@@ -574,7 +601,7 @@ TEST_F(Exports, ProfilePathGetsItsSeparatorOnlyWhereItFits) {
         {L"/data/quavex", 12, L""},              // a cut folder would name another one
     };
     for (const auto& c : cases) {
-        acedSetEnv(L"QXDAT", c.folder);
+        const EnvironmentValue folder(L"QXDAT", c.folder);
         wchar_t path[300];
         std::wmemset(path, L'#', 300);
         GetProfilePath(0, path, c.size);
