@@ -326,11 +326,11 @@ TEST_F(ModuleHost, TagsNeedTheBlockLibrary) {
 // The picked tag goes to the plug-in with the entities after it, is erased, and comes back through the replay;
 // what comes back joins the tag's part.
 TEST_F(ModuleHost, TagEditPutsThePickedTagBackIntoItsPart) {
-    Start(L"QXTAG1x\n5,5\nQXTAGEDITx\n10,5\n");
+    Start(L"QXTAG1x\n5,5\n(setvar \"CECOLOR\" \"3\")\nQXTAGEDITx\n10,5\n");
     Run();
     const std::vector<std::wstring> log = PluginLog();
     const auto edit =
-        std::find(log.begin(), log.end(), L"TagdotEdit units 1000 scale 50 colour 256 symbols S1SY001 style Standard");
+        std::find(log.begin(), log.end(), L"TagdotEdit units 1000 scale 50 colour 3 symbols S1SY001 style Standard");
     ASSERT_NE(edit, log.end());
     EXPECT_EQ(std::vector<std::wstring>(edit + 1, log.end()),
               (std::vector<std::wstring>{L"entity LINE S1SY0012W 5,5"}));
