@@ -206,6 +206,19 @@ void PushNode(list_node*& head, list_node*& tail, resbuf* list) {
 
 }  // namespace
 
+bool IsArchitecturalEntity(const ads_name ent) {
+    AcRxDictionary* classes = acrxSysRegistry()->atDictionary(L"ClassDictionary");
+    AcRxClass* architectural = classes ? classes->atClass(L"AecDbEntity") : nullptr;
+    AcDbObjectId id;
+    AcDbObject* object = nullptr;
+    if (!architectural || acdbGetObjectId(id, ent) != Acad::eOk ||
+        acdbOpenObject(object, id, AcDb::kForRead) != Acad::eOk)
+        return false;
+    const bool is = object->isKindOf(architectural);
+    object->close();
+    return is;
+}
+
 resbuf* CopyEntityList(const resbuf* list) {
     resbuf* head = nullptr;
     resbuf* tail = nullptr;
@@ -256,22 +269,10 @@ void ent_collector::AddBlockDefinition(const wchar_t* name) {
 void ent_collector::CollectSelection(const ads_name ss, int nested) {
     long length = 0;
     if (acedSSLength(ss, &length) != RTNORM) return;
-    // Entities of the architectural extension's class are left to it, when that class is known.
-    AcRxClass* excluded = nullptr;
-    if (AcRxDictionary* classes = acrxSysRegistry()->atDictionary(L"ClassDictionary"))
-        excluded = classes->atClass(L"AecDbEntity");
     resbuf* all_apps = acutBuildList(RTSTR, L"*", 0);
     for (long i = 0; i < length; ++i) {
         ads_name ent;
-        if (acedSSName(ss, i, ent) != RTNORM) continue;
-        AcDbObjectId id;
-        AcDbObject* object = nullptr;
-        if (excluded && acdbGetObjectId(id, ent) == Acad::eOk &&
-            acdbOpenObject(object, id, AcDb::kForRead) == Acad::eOk) {
-            const bool skip = object->isKindOf(excluded);
-            object->close();
-            if (skip) continue;
-        }
+        if (acedSSName(ss, i, ent) != RTNORM || IsArchitecturalEntity(ent)) continue;
         resbuf* list = acdbEntGetX(ent, all_apps);
         if (!list) continue;
         Add(list);

@@ -12,6 +12,10 @@
 // points and numbers as their values.
 resbuf* CopyEntityList(const resbuf* list);
 
+// True for an entity of the class "AecDbEntity", when the host knows that class: the architectural extension's
+// objects are neither handed to plug-ins nor erased for them. An entity that cannot be opened is not one.
+bool IsArchitecturalEntity(const ads_name ent);
+
 struct list_node {
     list_node* next;
     resbuf* list;

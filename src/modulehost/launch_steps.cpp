@@ -6,6 +6,7 @@
 #include <cwchar>
 #include <string>
 
+#include "modulehost/entity_lists.h"
 #include "modulehost/plugin_host.h"
 #include "object_api.h"
 #include "support/db_support.h"
@@ -214,23 +215,11 @@ void ErasePicked(const ads_name ss, int mode) {
         ads_name last;
         if (acdbEntLast(last) == RTNORM) acdbEntDel(last);
     } else if (mode == 1) {
-        AcRxClass* kept = nullptr;
-        if (AcRxDictionary* classes = acrxSysRegistry()->atDictionary(L"ClassDictionary"))
-            kept = classes->atClass(L"AecDbEntity");
         long length = 0;
         if (acedSSLength(ss, &length) != RTNORM) length = 0;
         for (long i = 0; i < length; ++i) {
             ads_name ent;
-            if (acedSSName(ss, i, ent) != RTNORM) continue;
-            AcDbObjectId id;
-            AcDbObject* object = nullptr;
-            if (kept && acdbGetObjectId(id, ent) == Acad::eOk &&
-                acdbOpenObject(object, id, AcDb::kForRead) == Acad::eOk) {
-                const bool skip = object->isKindOf(kept);
-                object->close();
-                if (skip) continue;
-            }
-            acdbEntDel(ent);
+            if (acedSSName(ss, i, ent) == RTNORM && !IsArchitecturalEntity(ent)) acdbEntDel(ent);
         }
     }
     acedSSFree(ss);
