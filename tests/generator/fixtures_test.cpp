@@ -1,15 +1,13 @@
 // Small drawings whose section or view is known by hand, run through qxadssa as its caller runs it.
 #include <cmath>
 
-#include "generator_fixture.h"
+#include "scenes.h"
 
 namespace gentest {
 namespace {
 
 using Lines = std::vector<std::string>;
 using FixtureTest = GeneratorTest;
-
-constexpr double kPi = 3.14159265358979323846;
 
 std::string Num(double v) {
     char b[32];
@@ -35,8 +33,7 @@ const char kHidden[] = "ABCDE122P";
 
 // Seen from the front, a box is its front face: the back edges lie behind it on the same lines and are not drawn.
 TEST_F(FixtureTest, BoxSeenFromTheFront) {
-    Box({0, 0, 0}, {1, 1, 1});
-    ParamFile::View("0.5 -10 0.5", "0.5 10 0.5").Write();
+    BoxFrontScene().Write();
     EXPECT_EQ(Run(), Sorted({Line(kVisible, 9.5, -0.5, 10.5, -0.5), Line(kVisible, 9.5, 0.5, 10.5, 0.5),
                              Line(kVisible, 9.5, -0.5, 9.5, 0.5), Line(kVisible, 10.5, -0.5, 10.5, 0.5)}));
     EXPECT_NE(Transcript().find(L"The section is finished."), std::wstring::npos) << Transcript();
@@ -45,10 +42,7 @@ TEST_F(FixtureTest, BoxSeenFromTheFront) {
 
 // Seen at an angle, the box's outline and its front vertical edge are visible and its back vertical edge is hidden.
 TEST_F(FixtureTest, BoxSeenAtAnAngleHidesItsBackEdge) {
-    Box({0, 0, 0}, {1, 1, 1});
-    ParamFile p = ParamFile::View("-10 -20 0.5", "10 20 0.5");
-    p.angle = "0";
-    p.Write();
+    BoxAtAnAngleScene().Write();
     // Along the view a corner lies at (2x - y) / sqrt(5); the result is placed at (10, 0).
     const double r = std::sqrt(5.0), left = 10 - 1 / r, front = 10, back = 10 + 1 / r, right = 10 + 2 / r;
     EXPECT_EQ(Run(), Sorted({Line(kVisible, left, -0.5, front, -0.5), Line(kVisible, front, -0.5, right, -0.5),
@@ -60,8 +54,7 @@ TEST_F(FixtureTest, BoxSeenAtAnAngleHidesItsBackEdge) {
 // A unit box cut through the middle: the cut face is the square of four section polylines in the section width;
 // the kept half's edges lie on them or run along the view, so nothing else is drawn.
 TEST_F(FixtureTest, BoxCutThroughTheMiddle) {
-    Box({0, 0, 0}, {1, 1, 1});
-    ParamFile().Write();
+    BoxCutScene().Write();
     EXPECT_EQ(Run(), (Lines{
                          "POLYLINE ABCDE122S w=0.5000: (11.0000,0.0000,0.0000) (11.0000,1.0000,0.0000)",
                          "POLYLINE ABCDE122S w=0.5000: (11.0000,0.0000,0.0000) (12.0000,0.0000,0.0000)",
@@ -73,9 +66,7 @@ TEST_F(FixtureTest, BoxCutThroughTheMiddle) {
 
 // Two boxes one behind the other: the back one's outline is hidden where the front one covers it.
 TEST_F(FixtureTest, TwoBoxesOneBehindTheOther) {
-    Box({0, 0, 0}, {1, 1, 1});
-    Box({0.5, 2, 0.5}, {1.5, 3, 1.5});
-    ParamFile::View("0 -10 0", "0 10 0").Write();
+    TwoBoxesScene().Write();
     EXPECT_EQ(Run(), Sorted({Line(kVisible, 10, 0, 11, 0), Line(kVisible, 10, 1, 11, 1), Line(kVisible, 10, 0, 10, 1),
                              Line(kVisible, 11, 0, 11, 1), Line(kVisible, 10.5, 1, 10.5, 1.5),
                              Line(kVisible, 10.5, 1.5, 11.5, 1.5), Line(kVisible, 11.5, 0.5, 11.5, 1.5),
@@ -86,17 +77,7 @@ TEST_F(FixtureTest, TwoBoxesOneBehindTheOther) {
 // A box in a block, repeated by a multiple insert inside another block that an insert scales and places: the frames
 // apply innermost first; the box's BYBLOCK faces on layer "0" take the outer insert's layer and its colour.
 TEST_F(FixtureTest, BoxInNestedAndMultipleInserts) {
-    Make(acutBuildList(RTDXF0, L"BLOCK", 2, L"CUBE", 70, 0, 10, Point{0, 0, 0}.data(), 0));
-    Box({0, 0, 0}, {1, 1, 1}, L"0", 0);
-    Make(acutBuildList(RTDXF0, L"ENDBLK", 0));
-    Make(acutBuildList(RTDXF0, L"BLOCK", 2, L"ROW", 70, 0, 10, Point{0, 0, 0}.data(), 0));
-    Make(acutBuildList(RTDXF0, L"INSERT", 2, L"CUBE", 8, L"0", 10, Point{0, 0, 0}.data(), 70, 2, 44, 2.0, 0));
-    Make(acutBuildList(RTDXF0, L"ENDBLK", 0));
-    Make(acutBuildList(RTDXF0, L"INSERT", 2, L"ROW", 8, L"ABCDEFGH", 10, Point{10, 0, 0}.data(), 41, 1.0, 42, 1.0, 43,
-                       2.0, 0));
-    ParamFile p = ParamFile::View("0 -100 0", "0 100 0");
-    p.offset = "0 0 0";
-    p.Write();
+    NestedInsertsScene().Write();
     Lines expected;
     for (double x : {10.0, 12.0})
         for (const std::string& l : {Line(kVisible, x, 0, x + 1, 0), Line(kVisible, x, 2, x + 1, 2),
@@ -108,12 +89,7 @@ TEST_F(FixtureTest, BoxInNestedAndMultipleInserts) {
 // An arc of radius 1 from 0 to pi with thickness 1, seen from the open side: nine faces (arc step 0.5), every edge
 // visible once.
 TEST_F(FixtureTest, ArcWithThickness) {
-    Make(acutBuildList(RTDXF0, L"ARC", 8, L"ABCDEFGH", 10, Point{0, 0, 0}.data(), 40, 1.0, 50, 0.0, 51, kPi, 39, 1.0,
-                       0));
-    ParamFile p = ParamFile::View("0 -100 0", "0 100 0");
-    p.step = "0.5";
-    p.offset = "0 0 0";
-    p.Write();
+    ArcScene().Write();
     Lines expected;
     for (int k = 0; k <= 9; ++k) {
         const double x = std::cos(k * kPi / 9);
@@ -128,11 +104,7 @@ TEST_F(FixtureTest, ArcWithThickness) {
 
 // A circle with thickness (arc step 1: nine faces): the front half's edges are drawn; the back half's lie on them.
 TEST_F(FixtureTest, CircleWithThickness) {
-    Make(acutBuildList(RTDXF0, L"CIRCLE", 8, L"ABCDEFGH", 10, Point{0, 0, 0}.data(), 40, 1.0, 39, 1.0, 0));
-    ParamFile p = ParamFile::View("0 -100 0", "0 100 0");
-    p.step = "1";
-    p.offset = "0 0 0";
-    p.Write();
+    CircleScene().Write();
     // The points at 0, 200, 240, 280 and 320 degrees face the viewer (or lie on the outline).
     std::vector<double> xs;
     for (int k : {5, 6, 7, 8, 0}) xs.push_back(std::cos(2 * kPi * k / 9));
@@ -151,18 +123,7 @@ TEST_F(FixtureTest, CircleWithThickness) {
 // the bulged segments are tessellated on their arcs (nine segments at arc step 0.5) and the closing segment, which
 // carries the last vertex's bulge, is bulged too.
 TEST_F(FixtureTest, OldStylePolylineWithBulges) {
-    Make(acutBuildList(RTDXF0, L"POLYLINE", 8, L"ABCDEFGH", 66, 1, 10, Point{0, 0, 0}.data(), 70, 1, 0));
-    Make(acutBuildList(RTDXF0, L"VERTEX", 8, L"ABCDEFGH", 10, Point{0, 0, 0}.data(), 42, 1.0, 0));
-    Make(acutBuildList(RTDXF0, L"VERTEX", 8, L"ABCDEFGH", 10, Point{2, 0, 0}.data(), 0));
-    Make(acutBuildList(RTDXF0, L"VERTEX", 8, L"ABCDEFGH", 10, Point{2, 2, 0}.data(), 42, -1.0, 0));
-    Make(acutBuildList(RTDXF0, L"SEQEND", 0));
-    ParamFile p = ParamFile::View("0 -100 0", "0 100 0");
-    p.mode = "20";
-    p.step = "0.5";
-    p.offset = "0 -100 0";
-    p.clip = "0";
-    p.overlap = "0";
-    p.Write();
+    BulgedPolylineScene().Write();
     const Lines drawn = Run();
     Lines expected;
     // (0,0) to (2,0) with bulge 1: the half circle about (1,0) below the chord, drawn counter-clockwise.
@@ -184,10 +145,7 @@ TEST_F(FixtureTest, OldStylePolylineWithBulges) {
 
 // A 3DFACE whose first and third edges are invisible (flags 1 and 4) shows only its two other edges.
 TEST_F(FixtureTest, FaceWithInvisibleEdges) {
-    Face({0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}, L"ABCDEFGH", 1 | 4);
-    ParamFile p = ParamFile::View("0 -100 0", "0 100 0");
-    p.offset = "0 0 0";
-    p.Write();
+    InvisibleEdgesScene().Write();
     EXPECT_EQ(Run(), Sorted({Line(kVisible, 0, 0, 0, 1), Line(kVisible, 1, 0, 1, 1)}));
 }
 

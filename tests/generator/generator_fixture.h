@@ -173,6 +173,37 @@ inline std::vector<std::string> Summary(const ads_name after, bool from_start) {
     return out;
 }
 
+// Every group of every entity made after the marker, in the order made, reals with all their digits: two runs that
+// give the same text drew the same bytes.
+inline std::string FullDump(const ads_name after, bool from_start) {
+    std::string out;
+    ads_name ent;
+    int status = from_start ? acdbEntNext(nullptr, ent) : acdbEntNext(after, ent);
+    for (; status == RTNORM; status = acdbEntNext(ent, ent)) {
+        resbuf* list = acdbEntGet(ent);
+        for (const resbuf* rb = list; rb; rb = rb->rbnext) {
+            const int code = rb->restype;
+            if (code == -1 || code == 5 || code == 330) continue;
+            char b[128];
+            if ((code >= 10 && code < 20) || code == 210)
+                std::snprintf(b, sizeof b, " %d:%.17g,%.17g,%.17g", code, rb->resval.rpoint[0], rb->resval.rpoint[1],
+                              rb->resval.rpoint[2]);
+            else if (code >= 38 && code < 60)
+                std::snprintf(b, sizeof b, " %d:%.17g", code, rb->resval.rreal);
+            else if ((code >= 60 && code < 80) || (code >= 170 && code < 180))
+                std::snprintf(b, sizeof b, " %d:%d", code, rb->resval.rint);
+            else if (code >= 0 && code < 10)
+                std::snprintf(b, sizeof b, " %d:%s", code, fs::path(rb->resval.rstring).string().c_str());
+            else
+                std::snprintf(b, sizeof b, " %d:?", code);
+            out += b;
+        }
+        out += "\n";
+        acutRelRb(list);
+    }
+    return out;
+}
+
 struct GeneratorTest : ::testing::Test {
     qx::Document* doc = nullptr;
     fs::path folder;
@@ -224,6 +255,15 @@ struct GeneratorTest : ::testing::Test {
         return Drawn();
     }
     std::vector<std::string> Drawn() const { return Summary(marker, !had_marker); }
+    std::string DrawnInFull() const { return FullDump(marker, !had_marker); }
+    // A new empty drawing in place of the test's, and the module as freshly loaded.
+    void NewDrawing() {
+        qx::close_document(*doc);
+        doc = &qx::new_document();
+        ResetGeneratorModule();
+        Layer(L"ABCDEFGH", 1);
+        qx::clear_transcript();
+    }
 
     static std::wstring Transcript() { return qx::transcript().text; }
     // The temporary and parameter files left in the folder.
