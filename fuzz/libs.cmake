@@ -2,3 +2,4 @@
 set(QX_FUZZ_LIBS_message_catalogue_fuzz qxmessages)
 set(QX_FUZZ_LIBS_layer_data_fuzz siblings_layers)
 set(QX_FUZZ_LIBS_resource_library_fuzz qxwin)
+set(QX_FUZZ_LIBS_qx243_inp_fuzz qxgenerator)

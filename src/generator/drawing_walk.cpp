@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cwctype>
 #include <iterator>
-#include <ranges>
 
 #include "generator/decomposition.h"
 #include "generator/gen_messages.h"
@@ -409,11 +408,11 @@ int StoreThroughInserts(int kind) {
             if (kind != KIND_3DFACE && !InsertFrameApply(*f, *f->block, v.extrusion, v.extrusion, 1)) return 0;
         }
         if (!StoreByKind(kind)) return 0;
-        for (insert_frame& f : gen.frames | std::views::reverse) {  // the odometer, innermost first
-            if (++f.column < f.columns) break;
-            f.column = 0;
-            if (++f.row < f.rows) break;
-            f.row = 0;
+        for (auto f = gen.frames.rbegin(); f != gen.frames.rend(); ++f) {  // the odometer, innermost first
+            if (++f->column < f->columns) break;
+            f->column = 0;
+            if (++f->row < f->rows) break;
+            f->row = 0;
         }
     }
     for (int p = 0; p < mapped; ++p) SetValuePoint(v, 10 + p, saved[p]);

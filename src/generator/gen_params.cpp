@@ -7,8 +7,6 @@
 //   7, 8   its X and Y axes     13  output offset point          and optionally the overlap-pass switch
 #include "generator/gen_params.h"
 
-#include <iconv.h>
-
 #include <charconv>
 #include <cmath>
 #include <cwctype>
@@ -16,11 +14,14 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "generator/gen_messages.h"
 #include "generator/generator_state.h"
 #include "generator/geometry.h"
+#include "text_conversion.h"
 
 namespace {
 
@@ -43,34 +44,34 @@ std::optional<fs::path> FindParamFile() {
     return std::nullopt;
 }
 
-// A line of the file (Windows-1250, the caller's code page) as wide text.
-std::wstring Widen(const std::string& bytes) {
-    std::wstring out;
-    iconv_t cd = iconv_open("WCHAR_T", "CP1250");
-    if (cd == iconv_t(-1)) return std::wstring(bytes.begin(), bytes.end());
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        char in[1] = {bytes[i]};
-        wchar_t wide[2];
-        char* src = in;
-        char* dst = reinterpret_cast<char*>(wide);
-        std::size_t src_left = 1, dst_left = sizeof wide;
-        // A byte the code page leaves undefined stands for the character of its number.
-        out += iconv(cd, &src, &src_left, &dst, &dst_left) == std::size_t(-1)
-                   ? wchar_t(static_cast<unsigned char>(bytes[i]))
-                   : wide[0];
+// The file's text as the host reads 8-bit files: UTF-8 when it is valid UTF-8, else the ANSI code page.
+std::wstring Decode(std::string_view bytes) {
+    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+    const int size = static_cast<int>(bytes.size());
+    for (const auto& [code_page, flags] : {std::pair{CP_UTF8, MB_ERR_INVALID_CHARS}, std::pair{CP_ACP, DWORD{0}}}) {
+        const int needed = size ? MultiByteToWideChar(code_page, flags, bytes.data(), size, nullptr, 0) : 0;
+        if (needed == 0) continue;
+        std::wstring text(static_cast<std::size_t>(needed), L'\0');
+        MultiByteToWideChar(code_page, flags, bytes.data(), size, text.data(), needed);
+        return text;
     }
-    iconv_close(cd);
-    return out;
+    return L"";
 }
 
 // Whole lines, without their line ends.
 std::vector<std::wstring> ReadLines(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    const std::wstring text = Decode(bytes);
     std::vector<std::wstring> lines;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(Widen(line));
+    std::size_t from = 0;
+    while (from < text.size()) {
+        std::size_t end = text.find(L'\n', from);
+        if (end == std::wstring::npos) end = text.size();
+        std::wstring line = text.substr(from, end - from);
+        if (!line.empty() && line.back() == L'\r') line.pop_back();
+        lines.push_back(std::move(line));
+        from = end + 1;
     }
     return lines;
 }
@@ -225,6 +226,8 @@ int ReadParamFile(gen_params& params) {
     if (view ? m != 1 : m < 2) return BadFile();
     const std::int32_t kind = params.mode & 15;
     const std::int32_t k = kind == MODE_CUT_ONLY ? 0 : (kind == MODE_SEGMENTS ? m / 2 : 1);
+    // The counts are checked against the lines there are before room is made for the points.
+    if (static_cast<std::int64_t>(m) + k > static_cast<std::int64_t>(lines.size() - i)) return BadFile();
     params.section_points.assign(m, gen_point{});
     params.direction_points.assign(k, gen_point{});
     for (std::int32_t p = 0; p < m + k; ++p, ++i) {
