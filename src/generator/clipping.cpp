@@ -7,6 +7,7 @@
 #include "generator/generator.h"
 #include "generator/generator_state.h"
 #include "generator/geometry.h"
+#include "generator/plane_grid.h"
 
 namespace {
 
@@ -44,6 +45,21 @@ int DepthLineCrossing(const double p[3], const face_rec& face, int* code, double
     return GeoSegmentFaceIntersect(from, to, c[0], c[1], c[2], c[3], &t, code, point);
 }
 
+// The grid of the faces' bounds, wide enough for the overlap test's tolerance; 0 after a read failure.
+int FaceGrid(plane_grid& grid) {
+    std::vector<plane_box> boxes(RecordCount(ARRAY_FACES));
+    for (std::size_t f = 0; f < boxes.size(); ++f) {
+        face_rec face;
+        if (!Get(static_cast<std::int32_t>(f), face)) return 0;
+        const bounds b = FaceBounds(static_cast<std::int32_t>(f), face);
+        boxes[f] = {b.x0, b.x1, b.y0, b.y1};
+    }
+    grid.Build(boxes, GridMargin(boxes, gen.tolerance));
+    return 1;
+}
+
+plane_box BoxOf(const bounds& b) { return {b.x0, b.x1, b.y0, b.y1}; }
+
 }  // namespace
 
 int FaceBoundsBuild() {
@@ -75,12 +91,16 @@ int HidePointBehindFace(const face_rec& face, point_rec& point, std::int32_t ind
 int HidePointsBehindFaces() {
     const std::int32_t faces = RecordCount(ARRAY_FACES), points = RecordCount(ARRAY_POINTS);
     if (faces == 0 || points == 0) return 1;
+    plane_grid grid;
+    if (!FaceGrid(grid)) return 0;
+    std::vector<std::int32_t> candidates;
     for (std::int32_t i = 0; i < points; ++i) {
         if (!ProgressTick()) return 0;
         point_rec point;
         if (!Get(i, point)) return 0;
         const bounds at{point.point[0], point.point[0], point.point[1], point.point[1]};
-        for (std::int32_t f = 0; f < faces; ++f) {
+        grid.Query(BoxOf(at), 0, gen.hooks.plain_pairs, candidates);
+        for (std::int32_t f : candidates) {
             face_rec face;
             if (!Get(f, face)) return 0;
             if (Overlap(at, FaceBounds(f, face)) && !HidePointBehindFace(face, point, i)) return 0;
@@ -151,12 +171,16 @@ int HideEdgeBehindFace(const face_rec& face, const double e0[3], const double e1
 int HideFaceEdgesBehindFaces() {
     const std::int32_t faces = RecordCount(ARRAY_FACES);
     if (faces < 2) return 1;
+    plane_grid grid;
+    if (!FaceGrid(grid)) return 0;
+    std::vector<std::int32_t> candidates;
     for (std::int32_t i = 0; i + 1 < faces; ++i) {
         if (!ProgressTick()) return 0;
         face_rec fi;
         if (!Get(i, fi)) return 0;
         const bounds bi = FaceBounds(i, fi);
-        for (std::int32_t j = i + 1; j < faces; ++j) {
+        grid.Query(BoxOf(bi), i + 1, gen.hooks.plain_pairs, candidates);
+        for (std::int32_t j : candidates) {
             face_rec fj;
             if (!Get(j, fj)) return 0;
             if (!Overlap(bi, FaceBounds(j, fj))) continue;
@@ -172,12 +196,16 @@ int HideFaceEdgesBehindFaces() {
 int HideLinesBehindFaces() {
     const std::int32_t faces = RecordCount(ARRAY_FACES), lines = RecordCount(ARRAY_LINES);
     if (faces == 0 || lines == 0) return 1;
+    plane_grid grid;
+    if (!FaceGrid(grid)) return 0;
+    std::vector<std::int32_t> candidates;
     for (std::int32_t i = 0; i < lines; ++i) {
         if (!ProgressTick()) return 0;
         line_rec line;
         if (!Get(i, line)) return 0;
         const bounds bl = SegmentBounds(line.start, line.end);
-        for (std::int32_t f = 0; f < faces; ++f) {
+        grid.Query(BoxOf(bl), 0, gen.hooks.plain_pairs, candidates);
+        for (std::int32_t f : candidates) {
             if (f == line.source_face || f == line.second_source_face) continue;
             face_rec face;
             if (!Get(f, face)) return 0;

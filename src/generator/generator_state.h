@@ -30,6 +30,7 @@ struct polyline_state {
 struct generator_hooks {
     long page_limit = -1;                            // bytes an array's memory block may hold; -1 no limit
     void (*pass_started)(const wchar_t*) = nullptr;  // called as each pass of the main sequence begins
+    bool plain_pairs = false;  // the pair passes test every pair, as first written: the reference for the grid
 };
 
 struct generator_module {

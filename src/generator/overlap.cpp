@@ -8,6 +8,7 @@
 #include "generator/generator.h"
 #include "generator/generator_state.h"
 #include "generator/geometry.h"
+#include "generator/plane_grid.h"
 
 namespace {
 
@@ -35,6 +36,45 @@ bool RangeInSegment(const double p0[3], const double p1[3], int s, double range[
         return false;
     return ClipParamsToDepth(&range[0], &range[1], points[0][2], points[1][2], gen.params.cut_depth[s]) == 1;
 }
+
+plane_box FlatBox(const double a[3], const double b[3]) {
+    return {std::min(a[0], b[0]), std::max(a[0], b[0]), std::min(a[1], b[1]), std::max(a[1], b[1])};
+}
+
+// The grid of the lines' boxes in the drawing plane; 0 after a read failure.
+int LineGrid(plane_grid& grid) {
+    std::vector<plane_box> boxes(RecordCount(ARRAY_LINES));
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        line_rec line;
+        if (!Get(static_cast<std::int32_t>(i), line)) return 0;
+        boxes[i] = FlatBox(line.start, line.end);
+    }
+    grid.Build(boxes, GridMargin(boxes, gen.tolerance));
+    return 1;
+}
+
+// The grid of the face edges' boxes, edge e of face f as item 4f + e; 0 after a read failure.
+int EdgeGrid(plane_grid& grid) {
+    std::vector<plane_box> boxes(4 * static_cast<std::size_t>(RecordCount(ARRAY_FACES)));
+    for (std::size_t f = 0; f < boxes.size() / 4; ++f) {
+        face_rec face;
+        if (!Get(static_cast<std::int32_t>(f), face)) return 0;
+        for (int e = 0; e < 4; ++e) boxes[4 * f + e] = FlatBox(face.corners[e], face.corners[(e + 1) % 4]);
+    }
+    grid.Build(boxes, GridMargin(boxes, gen.tolerance));
+    return 1;
+}
+
+// The face of a candidate edge, read once for its edges in a row.
+struct face_cache {
+    std::int32_t index = -1;
+    face_rec face;
+    const face_rec* Of(std::int32_t f) {
+        if (f != index && !Get(f, face)) return nullptr;
+        index = f;
+        return &face;
+    }
+};
 
 }  // namespace
 
@@ -110,6 +150,9 @@ int OverlapPair(const double a0[3], const double a1[3], std::int32_t pa, const d
 int OverlapLines() {
     const std::int32_t lines = RecordCount(ARRAY_LINES);
     if (lines < 2) return 1;
+    plane_grid grid;
+    if (!LineGrid(grid)) return 0;
+    std::vector<std::int32_t> candidates;
     for (std::int32_t i = 0; i < lines; ++i) {
         if (!ProgressTick()) return 0;
         line_rec a;
@@ -119,7 +162,8 @@ int OverlapLines() {
             if (!status) return 0;
             continue;
         }
-        for (std::int32_t j = i + 1; j < lines; ++j) {
+        grid.Query(FlatBox(a.start, a.end), i + 1, gen.hooks.plain_pairs, candidates);
+        for (std::int32_t j : candidates) {
             line_rec b;
             if (!Get(j, b) || !OverlapPair(a.start, a.end, a.first_piece, b.start, b.end, b.first_piece)) return 0;
         }
@@ -130,6 +174,10 @@ int OverlapLines() {
 int OverlapLinesEdges() {
     const std::int32_t lines = RecordCount(ARRAY_LINES), faces = RecordCount(ARRAY_FACES);
     if (lines < 1 || faces < 1) return 1;
+    plane_grid grid;
+    if (!EdgeGrid(grid)) return 0;
+    std::vector<std::int32_t> candidates;
+    face_cache cache;
     for (std::int32_t i = 0; i < lines; ++i) {
         if (!ProgressTick()) return 0;
         line_rec a;
@@ -139,13 +187,13 @@ int OverlapLinesEdges() {
             if (!status) return 0;
             continue;
         }
-        for (std::int32_t f = 0; f < faces; ++f) {
-            face_rec face;
-            if (!Get(f, face)) return 0;
-            for (int e = 0; e < 4; ++e)
-                if (!OverlapPair(a.start, a.end, a.first_piece, face.corners[e], face.corners[(e + 1) % 4],
-                                 face.edge_pieces[e]))
-                    return 0;
+        grid.Query(FlatBox(a.start, a.end), 0, gen.hooks.plain_pairs, candidates);
+        for (std::int32_t edge : candidates) {
+            const face_rec* face = cache.Of(edge / 4);
+            const int e = edge % 4;
+            if (!face || !OverlapPair(a.start, a.end, a.first_piece, face->corners[e], face->corners[(e + 1) % 4],
+                                      face->edge_pieces[e]))
+                return 0;
         }
     }
     return 1;
@@ -153,6 +201,10 @@ int OverlapLinesEdges() {
 
 int OverlapEdges() {
     const std::int32_t faces = RecordCount(ARRAY_FACES);
+    plane_grid grid;
+    if (!EdgeGrid(grid)) return 0;
+    std::vector<std::int32_t> candidates;
+    face_cache cache;
     for (std::int32_t f = 0; f < faces; ++f) {
         if (!ProgressTick()) return 0;
         face_rec a;
@@ -165,16 +217,14 @@ int OverlapEdges() {
             }
             const double* a0 = a.corners[e];
             const double* a1 = a.corners[(e + 1) % 4];
-            for (int e2 = e + 1; e2 < 4; ++e2)
-                if (!OverlapPair(a0, a1, a.edge_pieces[e], a.corners[e2], a.corners[(e2 + 1) % 4], a.edge_pieces[e2]))
+            // The later edges of the same face come first, then the edges of the later faces.
+            grid.Query(FlatBox(a0, a1), 4 * f + e + 1, gen.hooks.plain_pairs, candidates);
+            for (std::int32_t edge : candidates) {
+                const face_rec* b = edge / 4 == f ? &a : cache.Of(edge / 4);
+                const int e2 = edge % 4;
+                if (!b || !OverlapPair(a0, a1, a.edge_pieces[e], b->corners[e2], b->corners[(e2 + 1) % 4],
+                                       b->edge_pieces[e2]))
                     return 0;
-            for (std::int32_t g = f + 1; g < faces; ++g) {
-                face_rec b;
-                if (!Get(g, b)) return 0;
-                for (int e2 = 0; e2 < 4; ++e2)
-                    if (!OverlapPair(a0, a1, a.edge_pieces[e], b.corners[e2], b.corners[(e2 + 1) % 4],
-                                     b.edge_pieces[e2]))
-                        return 0;
             }
         }
     }
