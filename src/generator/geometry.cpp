@@ -14,6 +14,14 @@ void Sub(const double a[3], const double b[3], double out[3]) {
     for (int i = 0; i < 3; ++i) out[i] = a[i] - b[i];
 }
 
+// Five points copied one after the other into a point list, to be flattened.
+void Gather(double out[15], std::initializer_list<const double*> points) {
+    for (const double* p : points) {
+        std::memcpy(out, p, 3 * sizeof(double));
+        out += 3;
+    }
+}
+
 }  // namespace
 
 double GeoPointDistance(const double a[3], const double b[3]) {
@@ -244,11 +252,7 @@ int GeoSegmentFaceIntersect(const double a[3], const double b[3], const double c
         if (GeoPointLineDistance(c3, c0, c1) < kGeoTol) return 0;
     }
     double flat[15];
-    std::memcpy(flat, c0, 3 * sizeof(double));
-    std::memcpy(flat + 3, c1, 3 * sizeof(double));
-    std::memcpy(flat + 6, third, 3 * sizeof(double));
-    std::memcpy(flat + 9, a, 3 * sizeof(double));
-    std::memcpy(flat + 12, b, 3 * sizeof(double));
+    Gather(flat, {c0, c1, third, a, b});
     if (!GeoFlattenPoints(5, flat)) return 0;
     const double za = flat[11], zb = flat[14];
     if (std::fabs(za) < kGeoTol && std::fabs(zb) < kGeoTol) {
@@ -267,11 +271,7 @@ int GeoPointInQuad(const double c0[3], const double c1[3], const double c2[3], c
     for (const double* c : {c0, c1, c2, c3})
         if (GeoPointDistance(c, p) < kGeoTol) return kInside;
     double flat[15];
-    std::memcpy(flat, c0, 3 * sizeof(double));
-    std::memcpy(flat + 3, c1, 3 * sizeof(double));
-    std::memcpy(flat + 6, c2, 3 * sizeof(double));
-    std::memcpy(flat + 9, c3, 3 * sizeof(double));
-    std::memcpy(flat + 12, p, 3 * sizeof(double));
+    Gather(flat, {c0, c1, c2, c3, p});
     GeoFlattenPoints(5, flat);
     for (int i = 0; i < 5; ++i) flat[3 * i + 2] = 0;
     for (int side = 1; side <= 2; ++side) {

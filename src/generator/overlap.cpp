@@ -147,11 +147,13 @@ int OverlapPair(const double a0[3], const double a1[3], std::int32_t pa, const d
     return 1;
 }
 
-int OverlapLines() {
+namespace {
+
+// Every line that draws something (with the progress tick), paired with the grid's candidates for its box: the later
+// lines, or every face edge.
+template <typename Pair>
+int PairDrawnLines(plane_grid& grid, bool later_only, Pair pair) {
     const std::int32_t lines = RecordCount(ARRAY_LINES);
-    if (lines < 2) return 1;
-    plane_grid grid;
-    if (!LineGrid(grid)) return 0;
     std::vector<std::int32_t> candidates;
     for (std::int32_t i = 0; i < lines; ++i) {
         if (!ProgressTick()) return 0;
@@ -162,41 +164,36 @@ int OverlapLines() {
             if (!status) return 0;
             continue;
         }
-        grid.Query(FlatBox(a.start, a.end), i + 1, gen.hooks.plain_pairs, candidates);
-        for (std::int32_t j : candidates) {
-            line_rec b;
-            if (!Get(j, b) || !OverlapPair(a.start, a.end, a.first_piece, b.start, b.end, b.first_piece)) return 0;
-        }
+        grid.Query(FlatBox(a.start, a.end), later_only ? i + 1 : 0, gen.hooks.plain_pairs, candidates);
+        for (std::int32_t c : candidates)
+            if (!pair(a, c)) return 0;
     }
     return 1;
 }
 
+}  // namespace
+
+int OverlapLines() {
+    if (RecordCount(ARRAY_LINES) < 2) return 1;
+    plane_grid grid;
+    if (!LineGrid(grid)) return 0;
+    return PairDrawnLines(grid, true, [](const line_rec& a, std::int32_t j) {
+        line_rec b;
+        return Get(j, b) && OverlapPair(a.start, a.end, a.first_piece, b.start, b.end, b.first_piece);
+    });
+}
+
 int OverlapLinesEdges() {
-    const std::int32_t lines = RecordCount(ARRAY_LINES), faces = RecordCount(ARRAY_FACES);
-    if (lines < 1 || faces < 1) return 1;
+    if (RecordCount(ARRAY_LINES) < 1 || RecordCount(ARRAY_FACES) < 1) return 1;
     plane_grid grid;
     if (!EdgeGrid(grid)) return 0;
-    std::vector<std::int32_t> candidates;
     face_cache cache;
-    for (std::int32_t i = 0; i < lines; ++i) {
-        if (!ProgressTick()) return 0;
-        line_rec a;
-        int status;
-        if (!Get(i, a)) return 0;
-        if (!DrawnAtAll(a.first_piece, false, &status)) {
-            if (!status) return 0;
-            continue;
-        }
-        grid.Query(FlatBox(a.start, a.end), 0, gen.hooks.plain_pairs, candidates);
-        for (std::int32_t edge : candidates) {
-            const face_rec* face = cache.Of(edge / 4);
-            const int e = edge % 4;
-            if (!face || !OverlapPair(a.start, a.end, a.first_piece, face->corners[e], face->corners[(e + 1) % 4],
-                                      face->edge_pieces[e]))
-                return 0;
-        }
-    }
-    return 1;
+    return PairDrawnLines(grid, false, [&](const line_rec& a, std::int32_t edge) {
+        const face_rec* face = cache.Of(edge / 4);
+        const int e = edge % 4;
+        return face && OverlapPair(a.start, a.end, a.first_piece, face->corners[e], face->corners[(e + 1) % 4],
+                                   face->edge_pieces[e]);
+    });
 }
 
 int OverlapEdges() {

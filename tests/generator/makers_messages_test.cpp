@@ -31,7 +31,9 @@ TEST_F(MakersTest, GroupsWrittenOnlyWhenTheyCarrySomething) {
     acdbEntLast(last);
     resbuf* list = acdbEntGet(last);
     for (const resbuf* rb = list; rb; rb = rb->rbnext) {
-        if (rb->restype == 210) EXPECT_EQ(rb->resval.rpoint[2], -1);
+        if (rb->restype == 210) {
+            EXPECT_EQ(rb->resval.rpoint[2], -1);
+        }
     }
     acutRelRb(list);
     EntMakeLine(L"L1", L"", -1, p, q);
