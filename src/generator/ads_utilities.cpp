@@ -78,8 +78,8 @@ int EnsureHandles() {
 
 int MakeStampName(std::wstring& name) {
     const double v = RealVariable(L"TDUSRTIMER") + RealVariable(L"TDUPDATE") + std::rand();
-    unsigned long long n = static_cast<unsigned long long>(v) +
-                           static_cast<unsigned long long>((v - std::floor(v)) * 1e8);
+    unsigned long long n =
+        static_cast<unsigned long long>(v) + static_cast<unsigned long long>((v - std::floor(v)) * 1e8);
     static const wchar_t kDigits[] = L"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
     std::wstring digits;
     do {

@@ -6,8 +6,8 @@
 
 // Each answers 0, or -1 when a line could not be written whole (or there is no stream).
 int DxfWriteText(std::FILE* stream, int code, const wchar_t* text);
-int DxfWriteInt(std::FILE* stream, int code, int value);  // "%6d"
-int DxfWriteFloat(std::FILE* stream, int code, double value);  // "%f"
+int DxfWriteInt(std::FILE* stream, int code, int value);        // "%6d"
+int DxfWriteFloat(std::FILE* stream, int code, double value);   // "%f"
 int DxfWriteDouble(std::FILE* stream, int code, double value);  // "%lf", the same text
 // The groups 0 SECTION and 2 ENTITIES; 1.
 int DxfBeginEntities(std::FILE* stream);

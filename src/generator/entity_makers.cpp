@@ -63,8 +63,7 @@ resbuf* FaceList(const std::wstring& layer, int colour, int edge_flags, const do
 resbuf* PolylineHeader(const std::wstring& layer, int colour, int flags, double start_width, double end_width,
                        double elevation, resbuf** tail) {
     resbuf* list = Begin(L"POLYLINE", layer, colour, tail);
-    if (list && start_width != 0 && end_width != 0)
-        adsx_buildlist(tail, 40, start_width, 41, end_width, kBuildListEnd);
+    if (list && start_width != 0 && end_width != 0) adsx_buildlist(tail, 40, start_width, 41, end_width, kBuildListEnd);
     const double at[3] = {0, 0, elevation};
     if (list) adsx_buildlist(tail, 66, 1, 10, at, 70, flags, kBuildListEnd);
     return list;

@@ -16,7 +16,7 @@ enum : int {
     MSG_CANNOT_WRITE = 3157,  // a record or an entity cannot be written
     // Messages of the ADS utilities.
     MSG_ARG_MISSING = 2366,
-    MSG_ARG_TYPE = 2367,   // the expected type's name
+    MSG_ARG_TYPE = 2367,    // the expected type's name
     MSG_CANNOT_REG = 2368,  // the application name
     MSG_NO_MEMORY = 2371,
     MSG_CANNOT_READ = 2381,  // an entity or a selection

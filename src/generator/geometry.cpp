@@ -2,12 +2,12 @@
 #include "generator/geometry.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
-#include <cmath>
-#include <cstring>
 
 #include "ads.h"
 #include "support/vector_math.h"
@@ -371,8 +371,7 @@ int GeoGrowBuffer(int* count, int number, int* capacity, int initial, int step, 
 }
 
 double GeoDet3(const double m[9]) {
-    return m[0] * (m[4] * m[8] - m[5] * m[7]) - m[1] * (m[3] * m[8] - m[5] * m[6]) +
-           m[2] * (m[3] * m[7] - m[4] * m[6]);
+    return m[0] * (m[4] * m[8] - m[5] * m[7]) - m[1] * (m[3] * m[8] - m[5] * m[6]) + m[2] * (m[3] * m[7] - m[4] * m[6]);
 }
 
 int GeoSolve3(const double A[9], const double b[3], double x[3], int n) {

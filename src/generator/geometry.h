@@ -1,7 +1,8 @@
 // The generator's own 3D geometry: distances, products, angles, a parallelism test, frames (the object system of an
-// extrusion direction among them), 3x3 transforms, line-line and segment-face crossings, the inside test of a
-// four-cornered face and the parameter of a point on a segment. Stateless; points are three contiguous doubles,
-// matrices row-major. Lengths compare with 1e-5, components and determinants with 1e-10.
+// extrusion direction among them), 3x3 transforms, line-line and segment-plane crossings, the inside test of a
+// four-cornered face, the parameter of a point on a segment, inclined planes through a line, line-circle and
+// circle-circle crossings and small matrix services. Stateless; points are three contiguous doubles, matrices
+// row-major. Lengths compare with 1e-5, components and determinants with 1e-10.
 #pragma once
 
 #include <cstddef>
@@ -58,12 +59,12 @@ void GeoLerpPoint(const double p0[3], const double p1[3], double t, double out[3
 // The signed parameter of p on the line a-b; 0 when the segment is degenerate or p lies off its line.
 int GeoPointParamOnSegment(const double p[3], const double a[3], const double b[3], double* t);
 
+// Small services the module's own passes do not use.
+
 // Replaces the first newline of the text by its end; 1.
 int GeoCutAtNewline(wchar_t* line);
 // C = A + B element by element (C may be A or B); 1.
 int GeoMatAdd(int rows, int columns, const double* A, const double* B, double* C);
-
-// Small services the module's own passes do not use.
 
 // "Memory allocation error" on the error stream.
 void GeoAllocError();
@@ -123,4 +124,3 @@ int GeoCircleCircleIntersect(const double centre1[3], double radius1, const doub
                              double points[2][3], double angles[2]);
 // Each point replaced by M times it, through a copy; 0 when the copy cannot be had.
 int GeoTransformPointsInPlace(int n, double* points, const double m[9]);
-

@@ -41,8 +41,8 @@ void PrintFileMessage(int mode, int n, const wchar_t* text) {
     const message_table& table = gen.file_messages;
     const std::wstring given = text ? text : L"";
     const bool known = n >= 0 && static_cast<std::size_t>(n) < table.formats.size();
-    const std::wstring line = known ? FillTextArguments(table.formats[n], {n > 5 ? L"\n\n" : L"", given.c_str()}) + L"\n"
-                                    : given;
+    const std::wstring line =
+        known ? FillTextArguments(table.formats[n], {n > 5 ? L"\n\n" : L"", given.c_str()}) + L"\n" : given;
     if (mode == 1) {
         if (table.log) Write(table.log, line);
         return;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-constexpr int kMessageFileCount = 15;     // messages when the file is missing or its count is no number
+constexpr int kMessageFileCount = 15;       // messages when the file is missing or its count is no number
 constexpr int kMessageFileMaxCount = 1000;  // a larger count is cut to this
 constexpr wchar_t kMessageFileDefault[] = L"%sS/A Generator: %s";  // the format of a message the file lacks
 

@@ -2,8 +2,8 @@
 // decoded as the host reads 8-bit files, and split into lines.
 #pragma once
 
-#include <filesystem>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>

@@ -66,7 +66,8 @@ int SelectTaggedEntities(const wchar_t* app, const wchar_t* filter_text, ads_nam
         const wchar_t* type;
         std::int64_t* ss;
         bool take;
-    } kinds[] = {{L"LINE", lines, take_lines}, {L"3DFACE", faces, take_faces}, {L"POLYLINE", polylines, take_polylines}};
+    } kinds[] = {
+        {L"LINE", lines, take_lines}, {L"3DFACE", faces, take_faces}, {L"POLYLINE", polylines, take_polylines}};
     int answer = 1;
     for (const auto& kind : kinds) {
         NoSet(kind.ss);
@@ -105,10 +106,11 @@ int SplitByXdataKind(const ads_name source, ads_name kind3, ads_name kind4, ads_
     if (acedSSLength(source, &length) != RTNORM) return 0;
     const bool made = NewSet(kind3) && NewSet(kind4) && NewSet(kind5);
     const int split = made && ForEachMember(source, [&](const ads_name ent) {
-        std::wstring text;
-        if (!GetXdataText(ent, kTagApp, text) || text.empty() || text[0] < L'3' || text[0] > L'5') return 1;
-        return AddTo(ent, sets[text[0] - L'3']);
-    });
+                          std::wstring text;
+                          if (!GetXdataText(ent, kTagApp, text) || text.empty() || text[0] < L'3' || text[0] > L'5')
+                              return 1;
+                          return AddTo(ent, sets[text[0] - L'3']);
+                      });
     // A split that fails leaves no half-filled sets behind.
     for (std::int64_t* ss : sets) {
         if (split) continue;

@@ -55,7 +55,8 @@ struct DxfTextWriterTest : ::testing::Test {
 TEST_F(DxfTextWriterTest, LinesAsWritten) {
     WriteDrawing();
     const std::string text = Written();
-    EXPECT_TRUE(text.starts_with("  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\nWALL\n 62\n     3\n 10\n1.500000\n")) << text;
+    EXPECT_TRUE(text.starts_with("  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\nWALL\n 62\n     3\n 10\n1.500000\n"))
+        << text;
     EXPECT_NE(text.find(" 20\n-2.000000\n 30\n0.000000\n 11\n4.250000\n"), std::string::npos);
     EXPECT_NE(text.find("  1\n100% %s %d\n"), std::string::npos);  // written, not interpreted
     EXPECT_TRUE(text.ends_with("  0\nENDSEC\n  0\nEOF\n"));

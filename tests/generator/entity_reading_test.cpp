@@ -14,8 +14,7 @@ using EntityReadingTest = GeneratorTest;
 void Polyline(const std::vector<std::array<double, 4>>& vertices, int flags = 0, const Point& extrusion = {0, 0, 1}) {
     const Point at = {0, 0, 0};
     Make(acutBuildList(RTDXF0, L"POLYLINE", 8, L"L1", 66, 1, 10, at.data(), 70, flags, 210, extrusion.data(), 0));
-    for (const auto& v : vertices)
-        Make(acutBuildList(RTDXF0, L"VERTEX", 8, L"L1", 10, v.data(), 42, v[3], 0));
+    for (const auto& v : vertices) Make(acutBuildList(RTDXF0, L"VERTEX", 8, L"L1", 10, v.data(), 42, v[3], 0));
     Make(acutBuildList(RTDXF0, L"SEQEND", 8, L"L1", 0));
 }
 
@@ -95,7 +94,7 @@ TEST_F(EntityReadingTest, ArcsOfBulges) {
         double bulge, radius, centre[2];
     };
     const Case cases[] = {
-        {1, 1, {1, 0}},     {-1, 1, {1, 0}},        // half circles
+        {1, 1, {1, 0}},         {-1, 1, {1, 0}},           // half circles
         {0.5, 1.25, {1, 0.75}}, {-0.5, 1.25, {1, -0.75}},  // less than half: the centre on the far side
         {2, 1.25, {1, -0.75}},  {-2, 1.25, {1, 0.75}},     // more than half: on the arc's own side
     };

@@ -126,7 +126,6 @@ TEST(GeneratorGeometry, OcsAxesAndMatrices) {
     EXPECT_EQ(hi, 3);
 }
 
-
 // The plane through a line rising to its right, as the face tests take it in their second mode.
 TEST(GeneratorGeometry, SegmentAgainstInclinedPlane) {
     const double c0[3] = {0, 0, 0}, c1[3] = {1, 0, 5}, unused[3] = {9, 9, 9};  // c1 counts at c0's height
@@ -136,10 +135,10 @@ TEST(GeneratorGeometry, SegmentAgainstInclinedPlane) {
         double t;
     };
     const Case cases[] = {
-        {0, {0.5, -0.5, -1}, {0.5, -0.5, 1}, 1, 0.5},     // the level plane z = 0
-        {kPi / 4, {0.5, -1, -5}, {0.5, -1, 5}, 1, 0.6},   // z = -y: rising to the right of +x
-        {kPi / 4, {0, -1, 1}, {3, -2, 2}, 2, 0},          // within the plane
-        {0, {0, 0, 1}, {1, 1, 1}, 3, 0},                  // parallel to it
+        {0, {0.5, -0.5, -1}, {0.5, -0.5, 1}, 1, 0.5},    // the level plane z = 0
+        {kPi / 4, {0.5, -1, -5}, {0.5, -1, 5}, 1, 0.6},  // z = -y: rising to the right of +x
+        {kPi / 4, {0, -1, 1}, {3, -2, 2}, 2, 0},         // within the plane
+        {0, {0, 0, 1}, {1, 1, 1}, 3, 0},                 // parallel to it
     };
     for (const Case& c : cases) {
         double t = -9, point[3];
@@ -376,13 +375,13 @@ TEST(GeneratorGeometry, CircleCircleIntersect) {
     const double s = std::sqrt(0.75);
     const Case cases[] = {
         {1, {1, 0, 9}, 1, 2, {{0.5, s}, {0.5, -s}}},  // the second centre is taken at the first's height
-        {1, {2, 0, 0}, 1, 1, {{1, 0}}},                // touching outside
-        {2, {1, 0, 0}, 1, 1, {{2, 0}}},                // the second inside, touching
-        {1, {-1, 0, 0}, 2, 1, {{1, 0}}},               // the first inside the second, touching
-        {1, {3, 0, 0}, 1, 0, {}},                      // apart
-        {3, {0.5, 0, 0}, 1, 0, {}},                    // one well inside the other
-        {1, {0, 0, 0}, 2, 0, {}},                      // concentric
-        {1e-6, {0.5, 0, 0}, 1, 0, {}},                 // no radius
+        {1, {2, 0, 0}, 1, 1, {{1, 0}}},               // touching outside
+        {2, {1, 0, 0}, 1, 1, {{2, 0}}},               // the second inside, touching
+        {1, {-1, 0, 0}, 2, 1, {{1, 0}}},              // the first inside the second, touching
+        {1, {3, 0, 0}, 1, 0, {}},                     // apart
+        {3, {0.5, 0, 0}, 1, 0, {}},                   // one well inside the other
+        {1, {0, 0, 0}, 2, 0, {}},                     // concentric
+        {1e-6, {0.5, 0, 0}, 1, 0, {}},                // no radius
     };
     const double c1[3] = {0, 0, 0};
     for (const Case& c : cases) {

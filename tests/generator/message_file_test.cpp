@@ -26,7 +26,7 @@ TEST_F(MessageFileTest, MissingFile) {
     ASSERT_EQ(gen.file_messages.formats.size(), 15u);
     EXPECT_EQ(gen.file_messages.errors, stderr);
     PrintFileMessage(0, 3, L"text");
-    PrintFileMessage(0, 6, L"later");  // numbers above 5 begin after two line breaks
+    PrintFileMessage(0, 6, L"later");   // numbers above 5 begin after two line breaks
     PrintFileMessage(0, 15, L"alone");  // outside the table: the text alone
     PrintFileMessage(0, -1, L"!");
     EXPECT_EQ(Transcript(), L"S/A Generator: text\n\n\nS/A Generator: later\nalone!");
@@ -48,8 +48,8 @@ TEST_F(MessageFileTest, Counts) {
         const char* first_line;
         std::size_t count;
     };
-    const Case cases[] = {{"2", 2}, {"0", 0}, {"  7 messages", 7}, {"many", 15}, {"-4", 15}, {"", 15},
-                          {"99999999", 1000}};
+    const Case cases[] = {{"2", 2},   {"0", 0}, {"  7 messages", 7}, {"many", 15},
+                          {"-4", 15}, {"", 15}, {"99999999", 1000}};
     for (const Case& c : cases) {
         std::ofstream("QX243.MSG", std::ios::binary) << c.first_line << "\nOne %s%s\n";
         EXPECT_EQ(LoadMessageFile(), 1);
