@@ -68,7 +68,8 @@ int SelectTaggedEntities(const wchar_t* app, const wchar_t* filter_text, ads_nam
         bool take;
     } kinds[] = {
         {L"LINE", lines, take_lines}, {L"3DFACE", faces, take_faces}, {L"POLYLINE", polylines, take_polylines}};
-    int answer = 1;
+    // Without its filter a selection would take every entity of the type.
+    int answer = tagged ? 1 : GenMessageFail(MSG_NO_MEMORY, L"");
     for (const auto& kind : kinds) {
         NoSet(kind.ss);
         if (!kind.take || !answer) continue;
@@ -81,12 +82,13 @@ int SelectTaggedEntities(const wchar_t* app, const wchar_t* filter_text, ads_nam
 }
 
 int NarrowByXdataText(const wchar_t* filter_text, const wchar_t* app, ads_name ss, long* count) {
+    const std::wstring wanted = filter_text ? filter_text : L"";
     ads_name narrowed;
     *count = 0;
     if (!NewSet(narrowed)) return 0;
     const int read = ForEachMember(ss, [&](const ads_name ent) {
         std::wstring text;
-        return GetXdataText(ent, app, text) && text.find(filter_text) != std::wstring::npos ? AddTo(ent, narrowed) : 1;
+        return GetXdataText(ent, app, text) && text.find(wanted) != std::wstring::npos ? AddTo(ent, narrowed) : 1;
     });
     if (!read) {
         acedSSFree(narrowed);
