@@ -12,6 +12,10 @@ std::string to_utf8(std::wstring_view text);
 std::optional<std::wstring> from_utf8(std::string_view bytes, size_t* bad_at = nullptr);
 std::wstring upper(std::wstring text);
 bool same_name(std::wstring_view a, std::wstring_view b);
+// Splits off the first blank-separated word of `rest`; `rest` keeps what follows the blank after it.
+std::wstring take_word(std::wstring& rest);
+// A whole decimal number of at most 9 digits, optionally negative; nullopt for anything else.
+std::optional<long> parse_int(std::wstring_view text);
 // The whole file as bytes; nullopt when it cannot be read.
 std::optional<std::string> read_file_bytes(const std::string& path);
 

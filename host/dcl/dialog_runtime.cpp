@@ -553,6 +553,11 @@ void set_dialog_line_from_terminal(std::function<bool()> from_terminal) {
 
 bool dialog_is_running() { return !rt().running.empty(); }
 bool dialog_script_failed() { return rt().failed; }
+
+void fail_dialog_session(const std::wstring& message) {
+    report(message);
+    rt().failed = true;
+}
 std::wstring dialog_last_error() { return rt().last_error; }
 
 std::wstring top_dialog_name() { return rt().running.empty() ? L"" : rt().running.back()->name; }
