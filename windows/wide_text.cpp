@@ -66,15 +66,44 @@ std::optional<std::wstring> from_utf8(std::string_view bytes, size_t* bad_at) {
     return out;
 }
 
+std::wstring from_bytes(std::string_view bytes) {
+    std::wstring text;
+    for (char b : bytes) text += static_cast<wchar_t>(static_cast<unsigned char>(b));
+    return text;
+}
+
+std::wstring decode_text(std::string_view bytes) {
+    if (auto text = from_utf8(bytes)) return *text;
+    return from_bytes(bytes);
+}
+
+namespace {
+
+// Upper case of the Latin letters of Central European texts (Basic Latin, Latin-1, Latin Extended-A), whatever the
+// process's locale.
+wchar_t upper_letter(wchar_t c) {
+    if (c >= L'a' && c <= L'z') return static_cast<wchar_t>(c - 0x20);
+    if (c < 0xE0 || c > 0x17F) return c;
+    if (c <= 0xFE) return c == 0xF7 ? c : static_cast<wchar_t>(c - 0x20);
+    if (c == 0xFF) return 0x178;
+    if (c == 0x130 || c == 0x131 || c == 0x138 || c == 0x149 || c == 0x17F) return c;
+    // Pairs of upper and lower case: even-odd, but odd-even from U+0139 to U+0148 and U+0179 to U+017E.
+    const bool odd_upper = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
+    const bool lower = odd_upper ? c % 2 == 0 : c % 2 == 1;
+    return lower ? static_cast<wchar_t>(c - 1) : c;
+}
+
+}  // namespace
+
 std::wstring upper(std::wstring text) {
-    for (wchar_t& c : text) c = static_cast<wchar_t>(std::towupper(c));
+    for (wchar_t& c : text) c = upper_letter(c);
     return text;
 }
 
 bool same_name(std::wstring_view a, std::wstring_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (std::towupper(a[i]) != std::towupper(b[i])) return false;
+        if (upper_letter(a[i]) != upper_letter(b[i])) return false;
     return true;
 }
 
