@@ -1,5 +1,5 @@
 // Fuzz target: the reader of the registry's text file. What it reads is written and read again unchanged.
-// Seeds: files written by tests/windows/settings_test.cpp (build/test-tmp/registry/*.reg).
+// Seeds: tests/fixtures/windows/registry.reg.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>

@@ -3,8 +3,8 @@
 #include <map>
 #include <utility>
 
+#include "core/text.h"
 #include "dialogs.h"
-#include "wide_text.h"
 #include "window_records.h"
 
 using qxwin::record_of;
@@ -367,7 +367,7 @@ int find_exact(const WindowRecord* box, int start, LPCWSTR text) {
     if (start < -1 || start >= count) start = -1;  // from the first item
     for (int k = 1; k <= count; ++k) {
         const int i = (start + k) % count;  // after `start`, wrapping round
-        if (qxwin::same_name(box->items[i], text)) return i;
+        if (qx::same_name(box->items[i], text)) return i;
     }
     return CB_ERR;
 }

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "core/text.h"
 #include "dialog_events.h"
 #include "dialogs.h"
+#include "event_words.h"
 #include "host_link.h"
 #include "inspection.h"
 #include "loaded_modules.h"
-#include "wide_text.h"
 #include "window_records.h"
 
 using qxwin::ControlKind;
@@ -104,7 +105,7 @@ void handle_line(WindowRecord* dialog, const std::wstring& line) {
     if (verb == L"cancel" || verb == L"<esc>") return cancel(dialog);
     if (verb == L"expect") {
         const std::wstring name = qxwin::take_word(rest);
-        if (!qxwin::same_name(name, dialog->name))
+        if (!qx::same_name(name, dialog->name))
             refuse(L"expected dialog \"" + name + L"\", but \"" + dialog->name + L"\" is on top");
         return;
     }
@@ -150,7 +151,7 @@ void handle_line(WindowRecord* dialog, const std::wstring& line) {
     }
     if (verb == L"key") {
         const auto key = std::find_if(std::begin(kKeys), std::end(kKeys),
-                                      [&](const KeyName& k) { return qxwin::same_name(arg, k.name); });
+                                      [&](const KeyName& k) { return qx::same_name(arg, k.name); });
         if (key == std::end(kKeys) || !takes_focus(c)) return cannot();
         qxwin::move_focus(dialog, c);
         return press_key(dialog, key->key);

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "file_names.h"
+#include "core/files.h"
+#include "core/text.h"
 #include "host_link.h"
 #include "loaded_modules.h"
-#include "wide_text.h"
 
 struct LoadedModule {
     std::string path;  // the file that was loaded
@@ -42,7 +42,17 @@ Loader& loader() {
 
 std::wstring FileKey(const std::wstring& name) {
     const auto slash = name.find_last_of(L"/\\");
-    return qxwin::upper(slash == std::wstring::npos ? name : name.substr(slash + 1));
+    return qx::upper(slash == std::wstring::npos ? name : name.substr(slash + 1));
+}
+
+// The file in the folder whose name matches without regard to case; empty when there is none.
+std::string FindInFolder(const fs::path& folder, const std::wstring& key) {
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (qx::upper(qx::from_utf8(it->path().filename().string())) == key && it->is_regular_file(ec))
+            return it->path().string();
+    }
+    return {};
 }
 
 // The folder of this library: the platform libraries and the modules are built into one folder.
@@ -52,18 +62,14 @@ fs::path OwnFolder() {
     return fs::absolute(fs::path(info.dli_fname)).parent_path();
 }
 
-// The file a module name stands for: a path as it is, a bare name in the folder of the modules or else the current
-// folder; empty when there is none.
 std::string Locate(const std::wstring& name) {
-    const auto existing = [](const std::wstring& path) {
-        const std::string file = qxwin::resolve_file(path);
-        std::error_code ec;
-        return fs::is_regular_file(file, ec) ? file : std::string();
-    };
-    if (name.find_first_of(L"/\\") != std::wstring::npos) return existing(name);
-    if (std::string found = existing(qxwin::decode_text(OwnFolder().string()) + L"/" + name); !found.empty())
-        return found;
-    return existing(name);
+    std::wstring path = name;
+    std::replace(path.begin(), path.end(), L'\\', L'/');
+    const std::wstring key = FileKey(path);
+    const auto slash = path.find_last_of(L'/');
+    if (slash != std::wstring::npos) return FindInFolder(fs::path(qx::to_utf8(path.substr(0, slash + 1))), key);
+    if (std::string found = FindInFolder(OwnFolder(), key); !found.empty()) return found;
+    return FindInFolder(fs::current_path(), key);
 }
 
 LoadedModule* FindLoaded(const std::wstring& name) {
@@ -94,8 +100,8 @@ bool IsSharedLibrary(const std::string& path) {
 // Reads a resource library; null (with the reason printed) when it cannot be read.
 std::unique_ptr<const qxwin::ResourceFile> ReadResources(const std::string& path) {
     std::wstring& error = loader().resource_error;
-    const std::wstring name = qxwin::decode_text(path);
-    const auto bytes = qxwin::read_file_bytes(path);
+    const std::wstring name = qx::from_utf8(path);
+    const auto bytes = qx::read_file_bytes(path);
     if (!bytes) {
         error = name + L": cannot be read";
     } else if (auto file = qxwin::parse_resource_file(*bytes, name, error)) {
@@ -171,7 +177,7 @@ BOOL GetModuleHandleExW(DWORD flags, LPCWSTR name, HMODULE* module) {
     }
     auto foreign = std::make_unique<LoadedModule>();
     foreign->path = path;
-    foreign->key = FileKey(qxwin::decode_text(path));
+    foreign->key = FileKey(qx::from_utf8(path));
     foreign->foreign = true;
     modules.push_back(std::move(foreign));
     *module = modules.back().get();
@@ -190,7 +196,7 @@ DWORD GetModuleFileNameW(HMODULE module, LPWSTR path, DWORD size) {
     } else {
         return 0;
     }
-    const std::wstring wide = qxwin::decode_text(file);
+    const std::wstring wide = qx::from_utf8(file);
     const DWORD n = std::min<DWORD>(static_cast<DWORD>(wide.size()), size - 1);
     std::copy_n(wide.begin(), n, path);
     path[n] = L'\0';

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "file_names.h"
-#include "wide_text.h"
+#include "core/files.h"
+#include "core/text.h"
 
 namespace {
 
@@ -19,11 +19,18 @@ std::wstring trim(const std::wstring& text) {
     return text.substr(start, text.find_last_not_of(L" \t") - start + 1);
 }
 
+// The file a name given by the product stands for: "\" taken as "/", every folder and the name found in any case; a
+// file that does not exist yet keeps the name as given.
+std::string file_path(const std::wstring& name) {
+    const auto found = qx::find_path_nocase(name);
+    return qx::to_utf8(found ? *found : qx::slashes(name));
+}
+
 std::vector<std::wstring> read_lines(const std::string& path) {
     std::vector<std::wstring> lines;
-    const auto bytes = qxwin::read_file_bytes(path);
+    const auto bytes = qx::read_file_bytes(path);
     if (!bytes) return lines;
-    const std::wstring text = qxwin::decode_text(*bytes);
+    const std::wstring text = qx::decode_text(*bytes);
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find(L'\n', start);
@@ -64,13 +71,13 @@ Place find(const std::vector<std::wstring>& lines, const std::wstring& section, 
     for (size_t i = 0; i < lines.size(); ++i) {
         if (auto s = section_of(lines[i])) {
             if (place.header != std::wstring::npos) break;
-            if (qxwin::same_name(*s, section)) place.header = i, place.end = i + 1;
+            if (qx::same_name(*s, section)) place.header = i, place.end = i + 1;
             continue;
         }
         if (place.header == std::wstring::npos) continue;
         if (auto k = key_of(lines[i])) {
             place.end = i + 1;
-            if (key && place.key == std::wstring::npos && qxwin::same_name(*k, *key)) place.key = i;
+            if (key && place.key == std::wstring::npos && qx::same_name(*k, *key)) place.key = i;
         }
     }
     return place;
@@ -78,7 +85,7 @@ Place find(const std::vector<std::wstring>& lines, const std::wstring& section, 
 
 std::optional<std::wstring> read_value(LPCWSTR section, LPCWSTR key, LPCWSTR file) {
     if (!section || !key || !file) return std::nullopt;
-    const auto lines = read_lines(qxwin::resolve_file(file));
+    const auto lines = read_lines(file_path(file));
     const std::wstring wanted = key;
     const Place place = find(lines, section, &wanted);
     if (place.key == std::wstring::npos) return std::nullopt;
@@ -121,7 +128,7 @@ UINT GetPrivateProfileIntW(LPCWSTR section, LPCWSTR key, int fallback, LPCWSTR f
 
 BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR file) {
     if (!section || !file) return FALSE;
-    const std::string path = qxwin::resolve_file(file);
+    const std::string path = file_path(file);
     auto lines = read_lines(path);
     const std::wstring wanted = key ? key : L"";
     const Place place = find(lines, section, key ? &wanted : nullptr);
@@ -142,7 +149,7 @@ BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPC
         lines.push_back(wanted + L"=" + value);
     }
     std::string bytes;
-    for (const std::wstring& line : lines) bytes += qxwin::to_utf8(line) + "\r\n";
+    for (const std::wstring& line : lines) bytes += qx::to_utf8(line) + "\r\n";
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     return out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) && out.flush() ? TRUE : FALSE;
 }

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "file_names.h"
+#include "core/files.h"
+#include "core/text.h"
 #include "host_link.h"
 #include "registry_file.h"
-#include "wide_text.h"
 
 struct RegistryKey {
     std::wstring path;  // an open key's full path
@@ -72,9 +72,9 @@ qxwin::RegistryData& data() {
         r.loaded = true;
         r.stamp = stamp_of(file);
         r.data = {};
-        if (const auto bytes = qxwin::read_file_bytes(file)) {
+        if (const auto bytes = qx::read_file_bytes(file)) {
             std::vector<std::wstring> errors;
-            r.data = qxwin::parse_registry(*bytes, qxwin::decode_text(file), errors);
+            r.data = qxwin::parse_registry(*bytes, qx::from_utf8(file), errors);
             for (const std::wstring& e : errors) qxwin::print_line(L"Registry " + e);
         }
     }

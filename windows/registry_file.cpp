@@ -6,8 +6,8 @@
 #include <cwchar>
 #include <optional>
 
+#include "core/text.h"
 #include "registry.h"
-#include "wide_text.h"
 
 namespace qxwin {
 
@@ -108,7 +108,7 @@ std::optional<RegistryValue> read_value(const std::wstring& text, std::wstring& 
 
 RegistryData parse_registry(std::string_view bytes, const std::wstring& file, std::vector<std::wstring>& errors) {
     RegistryData data;
-    const std::wstring text = decode_text(bytes);
+    const std::wstring text = qx::decode_text(bytes);
     RegistryKeyData* key = nullptr;
     int number = 0;
     size_t start = 0;
@@ -126,7 +126,7 @@ RegistryData parse_registry(std::string_view bytes, const std::wstring& file, st
         if (line[0] == L'[') {
             const std::wstring path = line.back() == L']' ? line.substr(1, line.size() - 2) : L"";
             key = nullptr;
-            if (!same_name(path.substr(0, kRootLength), kRootName) ||
+            if (!qx::same_name(path.substr(0, kRootLength), kRootName) ||
                 (path.size() > kRootLength && path[kRootLength] != L'\\')) {
                 fail(L"a key path starts with HKEY_CURRENT_USER");
                 continue;
@@ -190,25 +190,25 @@ std::string write_registry(const RegistryData& data) {
             text += L"\r\n";
         }
     }
-    return to_utf8(text);
+    return qx::to_utf8(text);
 }
 
 RegistryKeyData* find_key(RegistryData& data, const std::wstring& path) {
-    const auto it = data.find(upper(path));
+    const auto it = data.find(qx::upper(path));
     return it == data.end() ? nullptr : &it->second;
 }
 
 void add_key(RegistryData& data, const std::wstring& path) {
     for (size_t end = path.find(L'\\');; end = path.find(L'\\', end + 1)) {
         const std::wstring part = path.substr(0, end);
-        if (part.size() > kRootLength && !find_key(data, part)) data[upper(part)].path = part;
+        if (part.size() > kRootLength && !find_key(data, part)) data[qx::upper(part)].path = part;
         if (end == std::wstring::npos) break;
     }
 }
 
 RegistryValue* find_value(RegistryKeyData& key, const std::wstring& name) {
     for (RegistryValue& v : key.values)
-        if (same_name(v.name, name)) return &v;
+        if (qx::same_name(v.name, name)) return &v;
     return nullptr;
 }
 
@@ -224,7 +224,7 @@ void set_value(RegistryKeyData& key, const std::wstring& name, DWORD type, std::
 
 bool remove_value(RegistryKeyData& key, const std::wstring& name) {
     const auto it = std::find_if(key.values.begin(), key.values.end(),
-                                 [&](const RegistryValue& v) { return same_name(v.name, name); });
+                                 [&](const RegistryValue& v) { return qx::same_name(v.name, name); });
     if (it == key.values.end()) return false;
     key.values.erase(it);
     return true;

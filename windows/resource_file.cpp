@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cwctype>
 
-#include "wide_text.h"
+#include "core/text.h"
 
 namespace qxwin {
 
@@ -339,18 +339,10 @@ void read_statements(Reader& r, ResourceFile& file) {
 
 std::optional<ResourceFile> parse_resource_file(std::string_view bytes, const std::wstring& file_name,
                                                 std::wstring& error) {
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-    size_t bad_at = 0;
-    std::optional<std::wstring> text = from_utf8(bytes, &bad_at);
-    if (!text) {
-        const int line = 1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + bad_at, '\n'));
-        error = file_name + L"(" + std::to_wstring(line) + L"): the text is not UTF-8";
-        return std::nullopt;
-    }
     ResourceFile file;
     file.path = file_name;
     try {
-        Reader reader(std::move(*text));
+        Reader reader(qx::decode_text(bytes));
         read_statements(reader, file);
     } catch (const ParseError& e) {
         error = file_name + L"(" + std::to_wstring(e.line) + L"): " + e.message;

@@ -1,11 +1,12 @@
 // Message boxes answered from the host's input, and the records of beeps and help calls.
 #include "user_services.h"
 
+#include "core/text.h"
 #include "dialog_events.h"
 #include "dialogs.h"
+#include "event_words.h"
 #include "host_link.h"
 #include "inspection.h"
-#include "wide_text.h"
 #include "window_records.h"
 
 namespace qxwin {
@@ -79,11 +80,11 @@ std::wstring show(const std::wstring& caption, UINT type, const std::vector<Butt
 int answer_of(std::wstring line, const std::vector<Button>& buttons) {
     const std::wstring verb = take_word(line);
     const std::wstring arg = take_word(line);
-    if (same_name(verb, L"cancel") || verb == L"<esc>") return escape_answer(buttons);
-    if (same_name(verb, L"expect") && same_name(arg, L"MessageBox")) return -1;
-    if (!same_name(verb, L"click")) return 0;
+    if (qx::same_name(verb, L"cancel") || verb == L"<esc>") return escape_answer(buttons);
+    if (qx::same_name(verb, L"expect") && qx::same_name(arg, L"MessageBox")) return -1;
+    if (!qx::same_name(verb, L"click")) return 0;
     for (const Button& b : buttons)
-        if (arg == std::to_wstring(b.id) || same_name(arg, b.name)) return b.id;
+        if (arg == std::to_wstring(b.id) || qx::same_name(arg, b.name)) return b.id;
     return 0;
 }
 

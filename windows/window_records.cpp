@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <set>
 
-#include "wide_text.h"
+#include "core/text.h"
 
 namespace qxwin {
 
@@ -218,7 +218,7 @@ int insert_item(WindowRecord* box, int index, const std::wstring& text) {
     int at = index < 0 ? count : index;
     if (index < 0 && sorted(box)) {
         at = 0;
-        while (at < count && upper(box->items[at]) <= upper(text)) ++at;
+        while (at < count && qx::upper(box->items[at]) <= qx::upper(text)) ++at;
     }
     box->items.insert(box->items.begin() + at, text);
     box->selected.insert(box->selected.begin() + at, false);

@@ -136,7 +136,6 @@ TEST(ResourceFile, ErrorsNameTheLine) {
         {"icon 1 1 2 {\n \"0\"\n}", L"t.qxr(3): 1 rows, not 2"},
         {"bitmap 1 1 1 {\n \".\"\n}", L"t.qxr(2): pixel '.' is no colour 0-9 or a-f"},
         {"icon 1 300 1 {}", L"t.qxr(1): width 300 is out of range 1..256"},
-        {"string 1 \"a\"\nstring 2 \"\xC3\x28\"", L"t.qxr(2): the text is not UTF-8"},
     };
     for (const Case& c : cases) EXPECT_EQ(parse_error(c.text), c.error) << c.text;
 }
@@ -148,6 +147,10 @@ TEST(ResourceFile, CommentsAndByteOrderMark) {
     ASSERT_TRUE(file) << error;
     EXPECT_EQ(file->strings.at(4), L"x");
     EXPECT_TRUE(qxwin::parse_resource_file("", L"t", error));
+    // A file that is no UTF-8 is read in the host's ANSI code page.
+    file = qxwin::parse_resource_file("string 5 \"\x8C\x63iana\"\n", L"t", error);
+    ASSERT_TRUE(file) << error;
+    EXPECT_EQ(file->strings.at(5), L"\u015Aciana");
 }
 
 TEST(ModuleFileName, ProgramAndModulesFoundByAddress) {
