@@ -391,7 +391,7 @@ void CComboBox::ResetContent() {
         w->items.clear();
         w->selected.clear();
         w->cur_sel = -1;
-        if (w->styles & qxwin::kStyleDropDownList) w->text.clear();
+        qxwin::set_text(w, L"");  // the edit field is emptied with the list
     }
 }
 

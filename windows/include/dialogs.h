@@ -203,7 +203,7 @@ public:
     int AddString(LPCWSTR text);  // answers the item's index (sorted boxes keep their order)
     int InsertString(int index, LPCWSTR text);
     int DeleteString(UINT index);  // answers the number of items left, CB_ERR for a bad index
-    void ResetContent();
+    void ResetContent();           // the items and the edit field's text
     int GetCount() const;
     int GetCurSel() const;
     int SetCurSel(int index);  // -1 clears; the edit field shows the item
