@@ -5,6 +5,8 @@
 
 #include "environment.h"
 #include "format/format_dlg.h"
+#include "format/gl/gl_library.h"
+#include "format/gl/gl_values.h"
 #include "format/sheet_frame.h"
 #include "module_loading.h"
 #include "resources.h"
@@ -19,21 +21,14 @@ using GetProfilePath_entry = void (*)(int kind, wchar_t* path, int size);
 
 HINSTANCE previous_resources = nullptr;
 
-// The part of a path after its last "\" or "/" (the whole path without one).
-const wchar_t* FileNameOf(const wchar_t* path) {
-    const wchar_t* name = path;
-    for (const wchar_t* c = path; *c; ++c)
-        if (*c == L'\\' || *c == L'/') name = c + 1;
-    return name;
-}
-
 // The module folder, found when the module is loaded: the LT edition's program folder when that program hosts the
 // process, else the folder of this module's own file. Left "" when no file name can be had: Set_formats then
 // answers -1, as a module whose initialisation failed.
 bool FindModuleFolder() {
-    wchar_t path[kPathSize];
+    wchar_t path[kPathSize], name[kPathSize];
     if (GetModuleFileNameW(nullptr, path, kPathSize) == 0) return false;
-    if (lstrcmpiW(FileNameOf(path), L"QUAVEXLT.EXE") == 0) {
+    GetFileNameFromPath(path, name, kPathSize);
+    if (lstrcmpiW(name, L"QUAVEXLT.EXE") == 0) {
         theApp.lt_host = true;
     } else {
         HMODULE self = nullptr;
@@ -42,13 +37,15 @@ bool FindModuleFolder() {
             GetModuleFileNameW(self, path, kPathSize) == 0)
             return false;
     }
-    const size_t folder = static_cast<size_t>(FileNameOf(path) - path);
+    const auto folder = static_cast<size_t>(GetFileNameFromPath(path, name, kPathSize)) - std::wcslen(name);
     std::wcsncpy(theApp.module_folder, path, folder);
     theApp.module_folder[folder] = L'\0';
     return true;
 }
 
 const bool kModuleFolderFound = FindModuleFolder();
+// The OpenGL object library registers its classes after the application object is made.
+ObjectGLModule gl_library;
 
 // `folder` + `name` into `path`; false (and "") when they do not fit.
 bool JoinPath(wchar_t* path, const std::wstring& folder, const wchar_t* name, int size) {
