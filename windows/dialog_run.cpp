@@ -215,6 +215,16 @@ std::wstring render(const WindowRecord* dialog) {
     return out;
 }
 
+struct Views {
+    bool recording = false;
+    std::vector<std::wstring> seen;
+};
+
+Views& views() {
+    static Views v;
+    return v;
+}
+
 void run_modal(WindowRecord* dialog) {
     const LRESULT focus_first = qxwin::send_message(dialog, WM_INITDIALOG, 0, 0);
     if (focus_first && !dialog->ended && !dialog->focus) {
@@ -238,6 +248,7 @@ void run_modal(WindowRecord* dialog) {
             qxwin::send_message(dialog, WM_PAINT, 0, 0);
             continue;
         }
+        if (views().recording) views().seen.push_back(render(dialog));
         const auto line = qx::next_dialog_event(dialog->name, [dialog] { return render(dialog); });
         if (!line) {
             cancel(dialog);  // the end of input is Escape; a dialog that stays open ends cancelled
@@ -263,6 +274,13 @@ std::vector<DrawOp> painting_of(HWND window) {
     const WindowRecord* w = record_of(window);
     return w ? w->painting : std::vector<DrawOp>{};
 }
+
+void record_dialog_views(bool on) {
+    views().recording = on;
+    views().seen.clear();
+}
+
+const std::vector<std::wstring>& dialog_views() { return views().seen; }
 
 std::wstring render_dialog(HWND dialog) {
     const WindowRecord* w = record_of(dialog);

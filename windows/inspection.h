@@ -29,6 +29,10 @@ std::vector<DrawOp> painting_of(HWND window);
 // The dialog as the terminal shows it.
 std::wstring render_dialog(HWND dialog);
 
+// While on, the view of the innermost dialog is kept each time it waits for an event (tests read what a user saw).
+void record_dialog_views(bool on);
+const std::vector<std::wstring>& dialog_views();
+
 // Forgets the logs and the current resource library (tests).
 void reset_windows_layer();
 

@@ -197,6 +197,14 @@ LSTATUS RegDeleteValueW(HKEY key, LPCWSTR name) {
     return save();
 }
 
+LSTATUS RegDeleteKeyW(HKEY key, LPCWSTR sub_key) {
+    const auto path = full_path(key, sub_key);
+    if (!path) return ERROR_INVALID_HANDLE;
+    if (*path == kRoot || !qxwin::find_key(data(), *path)) return ERROR_FILE_NOT_FOUND;
+    if (!qxwin::remove_key(data(), *path)) return ERROR_ACCESS_DENIED;
+    return save();
+}
+
 LSTATUS RegCloseKey(HKEY key) {
     auto& open = reg().open;
     const auto it = std::find_if(open.begin(), open.end(), [&](const auto& k) { return k.get() == key; });

@@ -206,6 +206,14 @@ void add_key(RegistryData& data, const std::wstring& path) {
     }
 }
 
+bool remove_key(RegistryData& data, const std::wstring& path) {
+    const std::wstring below = qx::upper(path) + L"\\";
+    const auto next = data.lower_bound(below);
+    if (next != data.end() && next->first.rfind(below, 0) == 0) return false;
+    data.erase(qx::upper(path));
+    return true;
+}
+
 RegistryValue* find_value(RegistryKeyData& key, const std::wstring& name) {
     for (RegistryValue& v : key.values)
         if (qx::same_name(v.name, name)) return &v;

@@ -30,6 +30,8 @@ std::string write_registry(const RegistryData& data);
 RegistryKeyData* find_key(RegistryData& data, const std::wstring& path);
 // Adds the key and the keys above it that are missing.
 void add_key(RegistryData& data, const std::wstring& path);
+// Removes a key that has no keys below it; false when it has some.
+bool remove_key(RegistryData& data, const std::wstring& path);
 RegistryValue* find_value(RegistryKeyData& key, const std::wstring& name);
 void set_value(RegistryKeyData& key, const std::wstring& name, DWORD type, std::vector<BYTE> data);
 bool remove_value(RegistryKeyData& key, const std::wstring& name);

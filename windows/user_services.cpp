@@ -96,6 +96,7 @@ const std::vector<HelpCall>& help_calls() { return logs().help; }
 
 void reset_windows_layer() {
     logs() = Logs{};
+    record_dialog_views(false);
     AfxSetResourceHandle(nullptr);
 }
 

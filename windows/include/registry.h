@@ -40,4 +40,6 @@ LSTATUS RegCreateKeyExW(HKEY key, LPCWSTR sub_key, DWORD reserved, LPWSTR key_cl
 LSTATUS RegQueryValueExW(HKEY key, LPCWSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD size);
 LSTATUS RegSetValueExW(HKEY key, LPCWSTR name, DWORD reserved, DWORD type, const BYTE* data, DWORD size);
 LSTATUS RegDeleteValueW(HKEY key, LPCWSTR name);
+// Deletes a key with its values; a key that has keys below it is not deleted (ERROR_ACCESS_DENIED).
+LSTATUS RegDeleteKeyW(HKEY key, LPCWSTR sub_key);
 LSTATUS RegCloseKey(HKEY key);
