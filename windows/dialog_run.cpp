@@ -203,14 +203,15 @@ std::wstring render(const WindowRecord* dialog) {
                quoted(c->text);
         if (c->kind == ControlKind::CheckBox || c->kind == ControlKind::Radio)
             out += c->check == BST_CHECKED ? L" [x]" : L" [ ]";
-        if (c->kind == ControlKind::Combo || c->kind == ControlKind::List) {
-            out += L" selected " + std::to_wstring(c->cur_sel);
-            if (c->dropped) out += L" (open)";
+        const bool box = c->kind == ControlKind::Combo || c->kind == ControlKind::List;
+        if (box) out += L" selected " + std::to_wstring(c->cur_sel);
+        if (c->dropped) out += L" (open)";
+        if (c->styles & qxwin::kStyleDefault) out += L" (default)";
+        if (!c->enabled) out += L" (disabled)";
+        if (box) {
             for (size_t i = 0; i < c->items.size(); ++i)
                 out += L"\n       " + std::to_wstring(i) + L": " + quoted(c->items[i]);
         }
-        if (c->styles & qxwin::kStyleDefault) out += L" (default)";
-        if (!c->enabled) out += L" (disabled)";
     }
     return out;
 }
