@@ -33,7 +33,8 @@ F Entry(HMODULE module, const char* name) {
 
 // A copy of format.crx in its folder with the host module's stand-in beside it.
 struct Plugin {
-    explicit Plugin(const char* variant) {
+    // A variant's folder by name, or any folder by its path.
+    explicit Plugin(const fs::path& variant) {
         module = LoadLibraryW((kVariants / variant / "format.crx").wstring().c_str());
         host = LoadLibraryW((kVariants / variant / "ZUQXMODULE.ARX").wstring().c_str());
         if (!module || !host) return;
@@ -158,6 +159,21 @@ TEST_F(FormatPlugin, MissingResourceLibraryIsReported) {
     EXPECT_EQ(qxwin::message_boxes()[0].caption, L"QUAVEX 2D");
     EXPECT_EQ(qxwin::message_boxes()[0].type, MB_OK | MB_ICONWARNING);
     EXPECT_FALSE(qx::dcl::dialog_script_failed());
+}
+
+// A FORMAT.QXR that cannot be read counts as missing; what is wrong with it is printed with its line.
+TEST_F(FormatPlugin, DamagedResourceLibraryIsReported) {
+    const fs::path folder = folder_ / "damaged";
+    fs::create_directories(folder);
+    for (const char* file : {"format.crx", "ZUQXMODULE.ARX"})
+        fs::copy_file(kVariants / "with_host" / file, folder / file);
+    std::ofstream(folder / "FORMAT.QXR") << "string 3 \"Formát\"\ndialog 102 {\n  control 1 slider \"\" 0 0 1 1\n}\n";
+    Plugin plugin(folder.c_str());
+    ASSERT_TRUE(plugin.set_formats);
+    EXPECT_EQ(Run(plugin, L"click 1\n"), -1);
+    ASSERT_EQ(qxwin::message_boxes().size(), 1u);
+    EXPECT_EQ(qxwin::message_boxes()[0].text, L"Nemohu načíst soubor \"format.qxr\".");
+    EXPECT_NE(qx::transcript().text.find(L"FORMAT.QXR(3): unknown control kind \"slider\""), std::wstring::npos);
 }
 
 // ---- Standard sheets
@@ -478,6 +494,25 @@ TEST_F(FormatPlugin, RecentSizesMostRecentFirst) {
 
 // Typing into a size box takes digits and the point (a comma becomes one); Delete in its open list asks before it
 // removes the entry, and the lists are saved at once.
+// Values of FORMAT.DAT that are no numbers count as missing; the file is written whole again at OK.
+TEST_F(FormatPlugin, DamagedSettingsFile) {
+    std::ofstream(Dat(), std::ios::binary) << "\xff\xfe garbage\n[AKTUAL_SETTINGS]\nCHECK_A4=zz\nCHECK_INNER_BOX=x\n"
+                                              "[COMBO_WIDTHMM]\n0=abc\n1=\x01\x02\n2=150\n";
+    Plugin plugin("with_host");
+    plugin.Rectangle(0, 0, 1300, 900);
+    qxwin::record_dialog_views(true);
+    EXPECT_EQ(Run(plugin, L"set 1012 80\nclick 1\n"), 0);
+    ASSERT_FALSE(qxwin::dialog_views().empty());
+    const std::wstring& view = qxwin::dialog_views()[0];
+    EXPECT_NE(view.find(L"1046 checkbox \"Rozměry v mm\" [ ]"), std::wstring::npos) << view;
+    EXPECT_NE(view.find(L"1052 checkbox \"Vnitřní rámeček\" [ ]"), std::wstring::npos) << view;
+    EXPECT_NE(view.find(L"1011 combo \"1300\" selected -1\n       0: \"150\"\n   1028"), std::wstring::npos) << view;
+    EXPECT_EQ(BlockLines(plugin).size(), 4u + 2 * 6);  // 1300 x 80: no inner box, no height marks
+    const std::string dat = Read(Dat());
+    EXPECT_NE(dat.find("CHECK_A4=0\r\nCHECK_INNER_BOX=0\r\n"), std::string::npos) << dat;
+    EXPECT_NE(dat.find("[COMBO_WIDTHMM]\r\n0=1300\r\n1=150\r\n2=\r\n"), std::string::npos) << dat;
+}
+
 TEST_F(FormatPlugin, SizeBoxesFilterAndRemoveEntries) {
     std::ofstream(Dat()) << "[COMBO_WIDTHMM]\n0=100\n1=200\n2=300\n";
     Plugin plugin("with_host");
