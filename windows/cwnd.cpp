@@ -347,9 +347,18 @@ void CEdit::ReplaceSel(LPCWSTR text) {
 
 // Combo and list boxes.
 
-namespace {
+int CItemBox::AddString(LPCWSTR text) {
+    WindowRecord* w = box_of(this);
+    return w && text ? qxwin::insert_item(w, -1, text) : CB_ERR;
+}
 
-int delete_item(WindowRecord* box, UINT index) {
+int CItemBox::InsertString(int index, LPCWSTR text) {
+    WindowRecord* w = box_of(this);
+    return w && text ? qxwin::insert_item(w, index, text) : CB_ERR;
+}
+
+int CItemBox::DeleteString(UINT index) {
+    WindowRecord* box = box_of(this);
     if (!box || index >= box->items.size()) return CB_ERR;
     box->items.erase(box->items.begin() + index);
     box->selected.erase(box->selected.begin() + index);
@@ -361,7 +370,32 @@ int delete_item(WindowRecord* box, UINT index) {
     return static_cast<int>(box->items.size());
 }
 
-int find_exact(const WindowRecord* box, int start, LPCWSTR text) {
+void CItemBox::ResetContent() {
+    if (WindowRecord* w = box_of(this)) {
+        w->items.clear();
+        w->selected.clear();
+        w->cur_sel = -1;
+        qxwin::set_text(w, L"");  // a combo box's edit field is emptied with the list
+    }
+}
+
+int CItemBox::GetCount() const {
+    WindowRecord* w = box_of(this);
+    return w ? static_cast<int>(w->items.size()) : CB_ERR;
+}
+
+int CItemBox::GetCurSel() const {
+    WindowRecord* w = box_of(this);
+    return w ? w->cur_sel : CB_ERR;
+}
+
+int CItemBox::SetCurSel(int index) {
+    WindowRecord* w = box_of(this);
+    return w ? qxwin::set_selection(w, index) : CB_ERR;
+}
+
+int CItemBox::FindStringExact(int start, LPCWSTR text) const {
+    const WindowRecord* box = box_of(this);
     if (!box || !text) return CB_ERR;
     const int count = static_cast<int>(box->items.size());
     if (start < -1 || start >= count) start = -1;  // from the first item
@@ -372,45 +406,7 @@ int find_exact(const WindowRecord* box, int start, LPCWSTR text) {
     return CB_ERR;
 }
 
-}  // namespace
-
-int CComboBox::AddString(LPCWSTR text) {
-    WindowRecord* w = box_of(this);
-    return w && text ? qxwin::insert_item(w, -1, text) : CB_ERR;
-}
-
-int CComboBox::InsertString(int index, LPCWSTR text) {
-    WindowRecord* w = box_of(this);
-    return w && text ? qxwin::insert_item(w, index, text) : CB_ERR;
-}
-
-int CComboBox::DeleteString(UINT index) { return delete_item(box_of(this), index); }
-
-void CComboBox::ResetContent() {
-    if (WindowRecord* w = box_of(this)) {
-        w->items.clear();
-        w->selected.clear();
-        w->cur_sel = -1;
-        qxwin::set_text(w, L"");  // the edit field is emptied with the list
-    }
-}
-
-int CComboBox::GetCount() const {
-    WindowRecord* w = box_of(this);
-    return w ? static_cast<int>(w->items.size()) : CB_ERR;
-}
-
-int CComboBox::GetCurSel() const {
-    WindowRecord* w = box_of(this);
-    return w ? w->cur_sel : CB_ERR;
-}
-
-int CComboBox::SetCurSel(int index) {
-    WindowRecord* w = box_of(this);
-    return w ? qxwin::set_selection(w, index) : CB_ERR;
-}
-
-void CComboBox::GetLBText(int index, std::wstring& text) const {
+void CItemBox::ItemText(int index, std::wstring& text) const {
     WindowRecord* w = box_of(this);
     text = w && index >= 0 && index < static_cast<int>(w->items.size()) ? w->items[index] : L"";
 }
@@ -420,8 +416,6 @@ int CComboBox::GetLBTextLen(int index) const {
     return w && index >= 0 && index < static_cast<int>(w->items.size()) ? static_cast<int>(w->items[index].size())
                                                                         : CB_ERR;
 }
-
-int CComboBox::FindStringExact(int start, LPCWSTR text) const { return find_exact(box_of(this), start, text); }
 
 BOOL CComboBox::SetEditSel(int start, int end) {
     WindowRecord* w = box_of(this);
@@ -465,48 +459,6 @@ BOOL CComboBox::GetExtendedUI() const {
     WindowRecord* w = box_of(this);
     return w && w->extended_ui;
 }
-
-int CListBox::AddString(LPCWSTR text) {
-    WindowRecord* w = box_of(this);
-    return w && text ? qxwin::insert_item(w, -1, text) : LB_ERR;
-}
-
-int CListBox::InsertString(int index, LPCWSTR text) {
-    WindowRecord* w = box_of(this);
-    return w && text ? qxwin::insert_item(w, index, text) : LB_ERR;
-}
-
-int CListBox::DeleteString(UINT index) { return delete_item(box_of(this), index); }
-
-void CListBox::ResetContent() {
-    if (WindowRecord* w = box_of(this)) {
-        w->items.clear();
-        w->selected.clear();
-        w->cur_sel = -1;
-    }
-}
-
-int CListBox::GetCount() const {
-    WindowRecord* w = box_of(this);
-    return w ? static_cast<int>(w->items.size()) : LB_ERR;
-}
-
-int CListBox::GetCurSel() const {
-    WindowRecord* w = box_of(this);
-    return w ? w->cur_sel : LB_ERR;
-}
-
-int CListBox::SetCurSel(int index) {
-    WindowRecord* w = box_of(this);
-    return w ? qxwin::set_selection(w, index) : LB_ERR;
-}
-
-void CListBox::GetText(int index, std::wstring& text) const {
-    WindowRecord* w = box_of(this);
-    text = w && index >= 0 && index < static_cast<int>(w->items.size()) ? w->items[index] : L"";
-}
-
-int CListBox::FindStringExact(int start, LPCWSTR text) const { return find_exact(box_of(this), start, text); }
 
 int CListBox::GetSel(int index) const {
     WindowRecord* w = box_of(this);

@@ -2,11 +2,12 @@
 // the host's input, and the dialog shown as text at the terminal.
 #include <algorithm>
 #include <cwctype>
+#include <optional>
+#include <string_view>
 
 #include "core/text.h"
 #include "dialog_events.h"
 #include "dialogs.h"
-#include "event_words.h"
 #include "host_link.h"
 #include "inspection.h"
 #include "loaded_modules.h"
@@ -63,11 +64,23 @@ struct KeyName {
 const KeyName kKeys[] = {{L"enter", VK_RETURN}, {L"escape", VK_ESCAPE}, {L"delete", VK_DELETE}, {L"back", VK_BACK},
                          {L"up", VK_UP},        {L"down", VK_DOWN},     {L"f4", VK_F4}};
 
+// A whole decimal number of at most 9 digits, optionally negative; nullopt for anything else.
+std::optional<long> parse_int(std::wstring_view text) {
+    const size_t digits_from = !text.empty() && text[0] == L'-' ? 1 : 0;
+    if (text.size() == digits_from || text.size() - digits_from > 9) return std::nullopt;
+    long value = 0;
+    for (size_t i = digits_from; i < text.size(); ++i) {
+        if (!std::iswdigit(text[i])) return std::nullopt;
+        value = value * 10 + (text[i] - L'0');
+    }
+    return digits_from ? -value : value;
+}
+
 std::optional<POINT> parse_xy(const std::wstring& text) {
     const size_t comma = text.find(L',');
     if (comma == std::wstring::npos) return std::nullopt;
-    const auto x = qxwin::parse_int(text.substr(0, comma));
-    const auto y = qxwin::parse_int(text.substr(comma + 1));
+    const auto x = parse_int(text.substr(0, comma));
+    const auto y = parse_int(text.substr(comma + 1));
     if (!x || !y) return std::nullopt;
     return POINT{*x, *y};
 }
@@ -99,18 +112,18 @@ void mouse(WindowRecord* dialog, const std::wstring& verb, POINT p) {
 void handle_line(WindowRecord* dialog, const std::wstring& line) {
     std::wstring rest = line;
     while (!rest.empty() && (rest.back() == L'\r' || rest.back() == L' ' || rest.back() == L'\t')) rest.pop_back();
-    std::wstring verb = qxwin::take_word(rest);
+    std::wstring verb = qx::take_word(rest);
     std::transform(verb.begin(), verb.end(), verb.begin(), ::towlower);
     if (verb.empty()) return;
     if (verb == L"cancel" || verb == L"<esc>") return cancel(dialog);
     if (verb == L"expect") {
-        const std::wstring name = qxwin::take_word(rest);
+        const std::wstring name = qx::take_word(rest);
         if (!qx::same_name(name, dialog->name))
             refuse(L"expected dialog \"" + name + L"\", but \"" + dialog->name + L"\" is on top");
         return;
     }
     if (verb == L"mouse" || verb == L"lclick" || verb == L"rclick") {
-        const auto p = parse_xy(qxwin::take_word(rest));
+        const auto p = parse_xy(qx::take_word(rest));
         const RECT& r = dialog->rect;
         if (!p || p->x < 0 || p->y < 0 || p->x >= r.right - r.left || p->y >= r.bottom - r.top)
             return refuse(L"no point of the dialog in \"" + line + L"\"");
@@ -118,12 +131,12 @@ void handle_line(WindowRecord* dialog, const std::wstring& line) {
     }
     const bool known = verb == L"set" || verb == L"click" || verb == L"select" || verb == L"dropdown" || verb == L"key";
     if (!known) return refuse(L"unknown dialog event \"" + line + L"\"");
-    const std::wstring id_text = qxwin::take_word(rest);
-    const auto id = qxwin::parse_int(id_text);
+    const std::wstring id_text = qx::take_word(rest);
+    const auto id = parse_int(id_text);
     WindowRecord* c = id ? qxwin::control_of(dialog, static_cast<int>(*id)) : nullptr;
     if (!c) return refuse(L"dialog \"" + dialog->name + L"\" has no control \"" + id_text + L"\"");
     if (!qxwin::is_usable(c)) return refuse(L"control " + id_text + (c->visible ? L" is disabled" : L" is hidden"));
-    const std::wstring arg = verb == L"set" ? rest : qxwin::take_word(rest);
+    const std::wstring arg = verb == L"set" ? rest : qx::take_word(rest);
     const auto cannot = [&] {
         refuse(L"cannot " + verb + L" the " + qxwin::control_kind_name(c->kind) + L" " + id_text + L": \"" + line +
                L"\"");
@@ -163,7 +176,7 @@ void handle_line(WindowRecord* dialog, const std::wstring& line) {
         return qxwin::open_drop_down(c);
     }
     // select
-    const auto index = qxwin::parse_int(arg);
+    const auto index = parse_int(arg);
     if ((c->kind != ControlKind::Combo && c->kind != ControlKind::List) || !index || *index < 0 ||
         *index >= static_cast<long>(c->items.size()))
         return cannot();

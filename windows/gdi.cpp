@@ -33,17 +33,19 @@ BOOL CDC::LineTo(int x, int y) {
     return TRUE;
 }
 
+void CDC::record_box(qxwin::DrawOp::Kind kind, int left, int top, int right, int bottom) {
+    qxwin::DrawOp box = op(kind);
+    box.points = {CPoint(left, top), CPoint(right, bottom)};
+    record(std::move(box));
+}
+
 BOOL CDC::Rectangle(int left, int top, int right, int bottom) {
-    qxwin::DrawOp r = op(qxwin::DrawOp::Kind::Rectangle);
-    r.points = {CPoint(left, top), CPoint(right, bottom)};
-    record(std::move(r));
+    record_box(qxwin::DrawOp::Kind::Rectangle, left, top, right, bottom);
     return TRUE;
 }
 
 BOOL CDC::Ellipse(int left, int top, int right, int bottom) {
-    qxwin::DrawOp e = op(qxwin::DrawOp::Kind::Ellipse);
-    e.points = {CPoint(left, top), CPoint(right, bottom)};
-    record(std::move(e));
+    record_box(qxwin::DrawOp::Kind::Ellipse, left, top, right, bottom);
     return TRUE;
 }
 
@@ -73,11 +75,10 @@ BOOL CDC::TextOut(int x, int y, const std::wstring& text) {
 
 void CDC::FillSolidRect(LPCRECT r, COLORREF color) {
     if (!r) return;
-    qxwin::DrawOp f = op(qxwin::DrawOp::Kind::Fill);
-    f.points = {CPoint(r->left, r->top), CPoint(r->right, r->bottom)};
-    f.brush_hollow = false;
-    f.brush_color = color;
-    record(std::move(f));
+    CBrush fill(color);
+    CBrush* old = SelectObject(&fill);
+    record_box(qxwin::DrawOp::Kind::Fill, r->left, r->top, r->right, r->bottom);
+    SelectObject(old);
 }
 
 CPen* CDC::SelectObject(CPen* pen) { return std::exchange(pen_, pen ? pen : &default_pen_); }

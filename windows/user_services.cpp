@@ -4,7 +4,6 @@
 #include "core/text.h"
 #include "dialog_events.h"
 #include "dialogs.h"
-#include "event_words.h"
 #include "host_link.h"
 #include "inspection.h"
 #include "window_records.h"
@@ -78,8 +77,8 @@ std::wstring show(const std::wstring& caption, UINT type, const std::vector<Butt
 
 // One event line: the button's answer, -1 for a line that only checks the box, 0 for a line the box cannot take.
 int answer_of(std::wstring line, const std::vector<Button>& buttons) {
-    const std::wstring verb = take_word(line);
-    const std::wstring arg = take_word(line);
+    const std::wstring verb = qx::take_word(line);
+    const std::wstring arg = qx::take_word(line);
     if (qx::same_name(verb, L"cancel") || verb == L"<esc>") return escape_answer(buttons);
     if (qx::same_name(verb, L"expect") && qx::same_name(arg, L"MessageBox")) return -1;
     if (!qx::same_name(verb, L"click")) return 0;
@@ -115,7 +114,7 @@ int MessageBoxW(HWND, LPCWSTR text, LPCWSTR caption, UINT type) {
             break;
         }
         std::wstring rest = *line;
-        if (qxwin::take_word(rest).empty()) continue;
+        if (qx::take_word(rest).empty()) continue;
         answer = qxwin::answer_of(*line, buttons);
         if (answer == 0) {
             qxwin::refuse_event(L"the message box cannot take \"" + *line + L"\"");

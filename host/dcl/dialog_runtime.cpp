@@ -15,7 +15,6 @@
 #include "dcl/dcl_parser.h"
 #include "dcl/slide_file.h"
 
-
 namespace fs = std::filesystem;
 
 namespace qx::dcl {
@@ -385,19 +384,6 @@ void fail_script(const std::wstring& message) {
     if (rt().line_from_terminal && rt().line_from_terminal()) return;
     rt().failed = true;
     ads_term_dialog();
-}
-
-// Splits off the first word of `rest`; `rest` keeps what follows the single space after it.
-std::wstring take_word(std::wstring& rest) {
-    const size_t start = rest.find_first_not_of(L" \t");
-    if (start == std::wstring::npos) {
-        rest.clear();
-        return L"";
-    }
-    const size_t end = rest.find_first_of(L" \t", start);
-    std::wstring word = rest.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
-    rest = end == std::wstring::npos ? L"" : rest.substr(end + 1);
-    return word;
 }
 
 std::optional<long> parse_int(const std::wstring& text) {

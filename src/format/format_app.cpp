@@ -47,10 +47,10 @@ const bool kModuleFolderFound = FindModuleFolder();
 // The OpenGL object library registers its classes after the application object is made.
 ObjectGLModule gl_library;
 
-// `folder` + `name` into `path`; false (and "") when they do not fit.
+// `folder` + `name` into `path`; false (and "") when the folder is not known or they do not fit.
 bool JoinPath(wchar_t* path, const std::wstring& folder, const wchar_t* name, int size) {
     const std::wstring joined = folder + (name ? name : L"");
-    if (!path || size <= 0 || static_cast<int>(joined.size()) >= size) {
+    if (!path || size <= 0 || folder.empty() || static_cast<int>(joined.size()) >= size) {
         if (path && size > 0) path[0] = L'\0';
         return false;
     }
@@ -100,21 +100,11 @@ bool GetApiModulePath(wchar_t* path, int size) {
 }
 
 bool GetDataPath(wchar_t* path, const wchar_t* name, int size) {
-    const std::wstring folder = HostFolder(0, L"QXDAT");
-    if (folder.empty()) {
-        if (path && size > 0) path[0] = L'\0';
-        return false;
-    }
-    return JoinPath(path, folder, name, size);
+    return JoinPath(path, HostFolder(0, L"QXDAT"), name, size);
 }
 
 bool GetDrawingPath(wchar_t* path, const wchar_t* name, int size) {
-    const std::wstring folder = HostFolder(1, L"QXDWG");
-    if (folder.empty()) {
-        if (path && size > 0) path[0] = L'\0';
-        return false;
-    }
-    return JoinPath(path, folder, name, size);
+    return JoinPath(path, HostFolder(1, L"QXDWG"), name, size);
 }
 
 void GetHelpPath(wchar_t* path, const wchar_t* name, int size) {

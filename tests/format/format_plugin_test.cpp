@@ -294,51 +294,24 @@ TEST_F(FormatPlugin, MeasuredInATurnedUcs) {
 }
 
 TEST_F(FormatPlugin, RectanglesThatCannotBeMeasured) {
+    const std::wstring not_rectangle = L"Nakreslený objekt není uzavřený obdélník (uzavřená křivka se 4 vrcholy).";
+    const std::wstring no_area = L"Nakreslený obdélník nemá žádnou plochu.";
+    const std::wstring no_ucs = L"Nelze zjistit uživatelský souřadný systém.";
+    const std::wstring tilted_ucs =
+        L"Obdélník musí ležet v rovině rovnoběžné s půdorysem; uživatelský souřadný systém je nakloněný.";
+    const double square[8] = {0, 0, 10, 0, 10, 10, 0, 10}, point[8] = {5, 5, 5, 5, 9, 9, 5, 5};
     struct Case {
         const wchar_t* type;
         int flags, count;
-        double corners[8];
-        bool ucs_readable;
-        bool tilted;
-        const wchar_t* message;  // string of FORMAT.QXR
+        const double* corners;
+        bool ucs_readable, tilted;
+        const std::wstring& message;  // string of FORMAT.QXR
     };
     const Case cases[] = {
-        {L"LWPOLYLINE",
-         0,
-         4,
-         {0, 0, 10, 0, 10, 10, 0, 10},
-         true,
-         false,
-         L"Nakreslený objekt není uzavřený obdélník (uzavřená křivka se 4 vrcholy)."},
-        {L"LWPOLYLINE",
-         1,
-         3,
-         {0, 0, 10, 0, 10, 10, 0, 10},
-         true,
-         false,
-         L"Nakreslený objekt není uzavřený obdélník (uzavřená křivka se 4 vrcholy)."},
-        {L"LINE",
-         1,
-         4,
-         {0, 0, 10, 0, 10, 10, 0, 10},
-         true,
-         false,
-         L"Nakreslený objekt není uzavřený obdélník (uzavřená křivka se 4 vrcholy)."},
-        {L"LWPOLYLINE", 1, 4, {5, 5, 5, 5, 9, 9, 5, 5}, true, false, L"Nakreslený obdélník nemá žádnou plochu."},
-        {L"LWPOLYLINE",
-         1,
-         4,
-         {0, 0, 10, 0, 10, 10, 0, 10},
-         false,
-         false,
-         L"Nelze zjistit uživatelský souřadný systém."},
-        {L"LWPOLYLINE",
-         1,
-         4,
-         {0, 0, 10, 0, 10, 10, 0, 10},
-         true,
-         true,
-         L"Obdélník musí ležet v rovině rovnoběžné s půdorysem; uživatelský souřadný systém je nakloněný."},
+        {L"LWPOLYLINE", 0, 4, square, true, false, not_rectangle},  // open
+        {L"LWPOLYLINE", 1, 3, square, true, false, not_rectangle}, {L"LINE", 1, 4, square, true, false, not_rectangle},
+        {L"LWPOLYLINE", 1, 4, point, true, false, no_area},        {L"LWPOLYLINE", 1, 4, square, false, false, no_ucs},
+        {L"LWPOLYLINE", 1, 4, square, true, true, tilted_ucs},
     };
     Plugin plugin("with_host");
     for (const Case& c : cases) {

@@ -198,37 +198,37 @@ public:
     void ReplaceSel(LPCWSTR text);
 };
 
-class CComboBox : public CWnd {
+// What combo and list boxes share: their items and the selected one.
+class CItemBox : public CWnd {
 public:
     int AddString(LPCWSTR text);  // answers the item's index (sorted boxes keep their order)
     int InsertString(int index, LPCWSTR text);
     int DeleteString(UINT index);  // answers the number of items left, CB_ERR for a bad index
-    void ResetContent();           // the items and the edit field's text
+    void ResetContent();           // the items, and a combo box's edit field's text
     int GetCount() const;
     int GetCurSel() const;
-    int SetCurSel(int index);  // -1 clears; the edit field shows the item
-    void GetLBText(int index, std::wstring& text) const;
-    int GetLBTextLen(int index) const;
+    int SetCurSel(int index);                            // -1 clears; a combo box's edit field shows the item
     int FindStringExact(int start, LPCWSTR text) const;  // ignoring case, after `start` (-1: from the first)
-    BOOL SetEditSel(int start, int end);                 // -1 as end: to the end of the text
-    DWORD GetEditSel() const;                            // start in the low word, end in the high word
+
+protected:
+    void ItemText(int index, std::wstring& text) const;
+};
+
+class CComboBox : public CItemBox {
+public:
+    void GetLBText(int index, std::wstring& text) const { ItemText(index, text); }
+    int GetLBTextLen(int index) const;
+    BOOL SetEditSel(int start, int end);  // -1 as end: to the end of the text
+    DWORD GetEditSel() const;             // start in the low word, end in the high word
     void ShowDropDown(BOOL show = TRUE);
     BOOL GetDroppedState() const;
     int SetExtendedUI(BOOL extended = TRUE);
     BOOL GetExtendedUI() const;
 };
 
-class CListBox : public CWnd {
+class CListBox : public CItemBox {
 public:
-    int AddString(LPCWSTR text);
-    int InsertString(int index, LPCWSTR text);
-    int DeleteString(UINT index);
-    void ResetContent();
-    int GetCount() const;
-    int GetCurSel() const;
-    int SetCurSel(int index);
-    void GetText(int index, std::wstring& text) const;
-    int FindStringExact(int start, LPCWSTR text) const;
+    void GetText(int index, std::wstring& text) const { ItemText(index, text); }
     int GetSel(int index) const;                // multiple selection: > 0 when the item is selected
     int SetSel(int index, BOOL select = TRUE);  // multiple selection; -1 for every item
 };

@@ -113,6 +113,7 @@ public:
 private:
     qxwin::DrawOp op(qxwin::DrawOp::Kind kind) const;
     void record(qxwin::DrawOp op);
+    void record_box(qxwin::DrawOp::Kind kind, int left, int top, int right, int bottom);
 
     HWND window_;
     CPen default_pen_;
