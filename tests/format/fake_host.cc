@@ -4,8 +4,9 @@
 //   entmake 0=LINE 8=FRM2 10=0,0,0 ...     a buffered list (group=value; -3 marks the extended data)
 //   block *FOLDED_FORM 1 1000,0,0           alt_blkmake 0;  "blockentity ..." for 1;  "endblock *U1" for 2
 //   command "_-INSERT" "path" 500 (0,0,0)   RunCommand (texts quoted, reals, points in brackets)
-//   header, eof 1, send TEXT
-// Built with FAKE_WITHOUT_LAYERFIND it lacks alt_layerfind.
+//   header, eof 1, send TEXT (line ends as \n)
+// As the 2D edition's QUAVEX2D.arx it answers the FRM_ texts of GetAcadEnvStr and the profile folders "/q/data"
+// and "/q/dwg/". Built with FAKE_WITHOUT_LAYERFIND it lacks alt_layerfind.
 #include <cstdarg>
 #include <cstdio>
 #include <cwchar>
@@ -194,7 +195,12 @@ EXPORT void DXF_EOF(int count) { log(L"eof " + std::to_wstring(count)); }
 EXPORT void DXF_EOF_BIN(int) {}
 EXPORT void alt_prompt(const wchar_t*) {}
 EXPORT void err_message(const wchar_t*) {}
-EXPORT void alt_send(...) {}
+// A text sent to the command line, with its line ends shown as "\\n".
+EXPORT void alt_send(const wchar_t* text, ...) {
+    std::wstring shown;
+    for (const wchar_t* c = text; *c; ++c) shown += *c == L'\n' ? std::wstring(L"\\n") : std::wstring(1, *c);
+    log(L"send " + shown);
+}
 EXPORT void unlink_DXF(...) {}
 EXPORT void WriteAcadEnvStr(...) {}
 EXPORT void* GetDatabase() { return nullptr; }
@@ -204,8 +210,24 @@ EXPORT wchar_t* GetLastHandle() {
 }
 EXPORT int RegAppBin(const wchar_t*) { return RTNORM; }
 EXPORT bool CreateDefLineType() { return true; }
-EXPORT void GetProfilePath(int, wchar_t* path, int size) {
-    if (size > 0) path[0] = L'\0';
+EXPORT void GetProfilePath(int kind, wchar_t* path, int size) {
+    std::wcsncpy(path, kind == 0 ? L"/q/data" : L"/q/dwg/", static_cast<size_t>(size));
+}
+
+EXPORT int GetAcadEnvStr(const wchar_t* name, wchar_t* value, int size) {
+    State& s = state();
+    const std::wstring n = name;
+    std::wstring text;
+    if (n == L"FRM_TILEMODE" || n == L"FRM_CVPORT") {
+        text = std::to_wstring(n == L"FRM_TILEMODE" ? s.tilemode : s.cvport);
+    } else if (n == L"FRM_UCSORG" || n == L"FRM_UCSXDIR" || n == L"FRM_UCSYDIR") {
+        const double* p = s.ucs[n == L"FRM_UCSORG" ? 0 : n == L"FRM_UCSXDIR" ? 1 : 2];
+        text = number(p[0]) + L" , " + number(p[1]) + L",\t" + number(p[2]);
+    } else {
+        return 0;
+    }
+    std::wcsncpy(value, text.c_str(), static_cast<size_t>(size));
+    return 1;
 }
 EXPORT int GetBlockHandle(const wchar_t*, wchar_t* handle) {
     handle[0] = L'\0';

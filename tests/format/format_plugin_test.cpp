@@ -33,12 +33,13 @@ F Entry(HMODULE module, const char* name) {
 
 // A copy of format.crx in its folder with the host module's stand-in beside it.
 struct Plugin {
-    // A variant's folder by name, or any folder by its path.
-    explicit Plugin(const fs::path& variant) {
+    // A variant's folder by name, or any folder by its path; the plug-in called by ZuQxModule (standalone), or by
+    // the 2D edition's host QUAVEX2D.arx.
+    explicit Plugin(const fs::path& variant, bool standalone = true) {
         module = LoadLibraryW((kVariants / variant / "format.crx").wstring().c_str());
-        host = LoadLibraryW((kVariants / variant / "ZUQXMODULE.ARX").wstring().c_str());
+        host = LoadLibraryW((kVariants / variant / (standalone ? "ZUQXMODULE.ARX" : "QUAVEX2D.arx")).wstring().c_str());
         if (!module || !host) return;
-        Entry<void (*)()>(module, "SetQx2000")();
+        if (standalone) Entry<void (*)()>(module, "SetQx2000")();
         set_formats = Entry<int (*)(HWND, int, double, const wchar_t*)>(module, "Set_formats");
         set_rectangle = Entry<void (*)(const wchar_t*, int, int, const double*)>(host, "fake_set_rectangle");
         set_ucs = Entry<void (*)(const double*, const double*, const double*, int)>(host, "fake_set_ucs");
@@ -174,6 +175,27 @@ TEST_F(FormatPlugin, DamagedResourceLibraryIsReported) {
     ASSERT_EQ(qxwin::message_boxes().size(), 1u);
     EXPECT_EQ(qxwin::message_boxes()[0].text, L"Nemohu načíst soubor \"format.qxr\".");
     EXPECT_NE(qx::transcript().text.find(L"FORMAT.QXR(3): unknown control kind \"slider\""), std::wstring::npos);
+}
+
+// Under the 2D edition's host the layer is string 11, the settings and drawings are in the host's profile folders,
+// the UCS comes as texts and the commands are sent as texts.
+TEST_F(FormatPlugin, OtherHostGetsCommandTexts) {
+    const fs::path folder = folder_ / "edition";
+    fs::create_directories(folder);
+    fs::copy_file(kVariants / "with_host" / "format.crx", folder / "format.crx");
+    fs::copy_file(kVariants / "with_host" / "FORMAT.QXR", folder / "FORMAT.QXR");
+    fs::copy_file(kVariants / "with_host" / "ZUQXMODULE.ARX", folder / "QUAVEX2D.arx");
+    Plugin plugin(folder, false);
+    ASSERT_TRUE(plugin.set_formats);
+    plugin.Rectangle(100, 50, 297, 210);
+    EXPECT_EQ(Run(plugin, L"click 1\n"), 0);
+    EXPECT_EQ(plugin.Lines(L"send "),
+              (std::vector<std::wstring>{L"send _-insert \"/q/dwg/DWG\\FORM_A4_2.DWG\"\\n", L"send _Scale ",
+                                         L"send 10.0000000000 ", L"send _Rotate ", L"send 0.0000000000 \\n",
+                                         L"send 100.0000000000,50.0000000000,0.0000000000 ",
+                                         L"send _change _last \\n_properties _layer FORMAT\\n\\n_move _last \\n",
+                                         L"send 100.0000000000,50.0000000000 "}));
+    EXPECT_TRUE(plugin.Lines(L"command").empty());
 }
 
 // ---- Standard sheets
