@@ -48,7 +48,7 @@ public:
         ControlState s;
         CWnd* c = GetDlgItem(id);
         c->GetWindowText(s.text);
-        s.check = static_cast<CButton*>(c)->GetCheck();
+        s.check = static_cast<int>(IsDlgButtonChecked(id));
         if (id == 1007 || id == 1011) {
             s.selection = static_cast<CComboBox*>(c)->GetCurSel();
             s.dropped = static_cast<CComboBox*>(c)->GetDroppedState();
