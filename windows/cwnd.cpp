@@ -184,6 +184,25 @@ HICON CWnd::GetIcon(BOOL big) const {
     return w ? w->icons[big ? 0 : 1] : nullptr;
 }
 
+BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT) {
+    WindowRecord* w = box_of(this);
+    if (!w) return FALSE;
+    w->ex_style = (w->ex_style & ~remove) | add;
+    return TRUE;
+}
+
+DWORD CWnd::GetExStyle() const {
+    WindowRecord* w = box_of(this);
+    return w ? w->ex_style : 0;
+}
+
+BOOL CWnd::UpdateData(BOOL save) {
+    if (!box_of(this)) return FALSE;
+    CDataExchange dx(this, save);
+    DoDataExchange(&dx);
+    return TRUE;
+}
+
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     WindowRecord* w = box_of(this);
     return w ? qxwin::send_message(w, message, wParam, lParam) : 0;
@@ -249,6 +268,12 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             LRESULT result = 0;
             return OnChildNotify(WM_COMMAND, wParam, lParam, &result) ? 1 : 0;
         }
+        case WM_NOTIFY: {
+            LRESULT result = 0;
+            return OnNotify(wParam, lParam, &result) ? result : DefWindowProc(message, wParam, lParam);
+        }
+        case WM_HELP:
+            return OnHelpInfo(reinterpret_cast<HELPINFO*>(lParam));
         case WM_CHAR:
             OnChar(static_cast<UINT>(wParam), 1, 0);
             return 0;
@@ -288,7 +313,10 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return w ? qxwin::default_window_proc(w, message, wParam, lParam) : 0;
 }
 
+void CWnd::DoDataExchange(CDataExchange*) {}
 BOOL CWnd::OnCommand(WPARAM, LPARAM) { return FALSE; }
+BOOL CWnd::OnNotify(WPARAM, LPARAM, LRESULT*) { return FALSE; }
+BOOL CWnd::OnHelpInfo(HELPINFO*) { return FALSE; }
 BOOL CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*) { return FALSE; }
 void CWnd::OnChar(UINT ch, UINT, UINT) { DefWindowProc(WM_CHAR, ch, 0); }
 void CWnd::OnKeyDown(UINT key, UINT, UINT) { DefWindowProc(WM_KEYDOWN, key, 0); }
@@ -314,6 +342,57 @@ int CButton::GetCheck() const {
 void CButton::SetCheck(int check) {
     if (WindowRecord* w = box_of(this)) w->check = check;
 }
+
+HICON CButton::SetIcon(HICON icon) {
+    return reinterpret_cast<HICON>(SendMessage(BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon)));
+}
+
+HICON CButton::GetIcon() const {
+    WindowRecord* w = box_of(this);
+    return w ? w->icons[0] : nullptr;
+}
+
+// Data exchange.
+
+void DDX_Text(CDataExchange* dx, int id, std::wstring& value) {
+    CWnd* control = dx->m_pDlgWnd->GetDlgItem(id);
+    if (!control) return;
+    if (dx->m_bSaveAndValidate) {
+        control->GetWindowText(value);
+    } else {
+        control->SetWindowText(value);
+    }
+}
+
+void DDX_Check(CDataExchange* dx, int id, int& value) {
+    if (dx->m_bSaveAndValidate) {
+        value = static_cast<int>(dx->m_pDlgWnd->IsDlgButtonChecked(id));
+    } else {
+        dx->m_pDlgWnd->CheckDlgButton(id, static_cast<UINT>(value));
+    }
+}
+
+void DDX_Radio(CDataExchange* dx, int id, int& value) {
+    WindowRecord* dialog = box_of(dx->m_pDlgWnd);
+    if (!dialog) return;
+    auto& controls = dialog->controls;
+    auto it = std::find_if(controls.begin(), controls.end(), [&](const auto& c) { return c->id == id; });
+    if (it == controls.end()) return;
+    if (dx->m_bSaveAndValidate) value = -1;
+    int index = 0;
+    for (auto c = it; c != controls.end(); ++c) {
+        if (c != it && ((*c)->styles & qxwin::kStyleGroup)) break;
+        if ((*c)->kind != qxwin::ControlKind::Radio) continue;
+        if (dx->m_bSaveAndValidate) {
+            if ((*c)->check == BST_CHECKED) value = index;
+        } else {
+            (*c)->check = index == value ? BST_CHECKED : BST_UNCHECKED;
+        }
+        ++index;
+    }
+}
+
+void DDX_CBString(CDataExchange* dx, int id, std::wstring& value) { DDX_Text(dx, id, value); }
 
 // Edit fields.
 

@@ -2,6 +2,7 @@
 // the host's input, and the dialog shown as text at the terminal.
 #include <algorithm>
 #include <cwctype>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -11,6 +12,7 @@
 #include "host_link.h"
 #include "inspection.h"
 #include "loaded_modules.h"
+#include "user_services.h"
 #include "window_records.h"
 
 using qxwin::ControlKind;
@@ -61,8 +63,9 @@ struct KeyName {
     const wchar_t* name;
     UINT key;
 };
-const KeyName kKeys[] = {{L"enter", VK_RETURN}, {L"escape", VK_ESCAPE}, {L"delete", VK_DELETE}, {L"back", VK_BACK},
-                         {L"up", VK_UP},        {L"down", VK_DOWN},     {L"f4", VK_F4}};
+const KeyName kKeys[] = {{L"enter", VK_RETURN}, {L"escape", VK_ESCAPE}, {L"delete", VK_DELETE},
+                         {L"back", VK_BACK},    {L"up", VK_UP},         {L"down", VK_DOWN},
+                         {L"f4", VK_F4},        {L"f2", VK_F2},         {L"insert", VK_INSERT}};
 
 // A whole decimal number of at most 9 digits, optionally negative; nullopt for anything else.
 std::optional<long> parse_int(std::wstring_view text) {
@@ -98,15 +101,59 @@ void check_radio(WindowRecord* dialog, WindowRecord* button) {
     button->check = BST_CHECKED;
 }
 
+// A mouse message of the dialog, offered to PreTranslateMessage first like every message from the queue.
+void mouse_message(WindowRecord* dialog, UINT message, WPARAM flags, LPARAM at) {
+    if (dialog->ended) return;
+    MSG msg{qxwin::handle_of(dialog), message, flags, at};
+    if (!pretranslated(msg)) qxwin::send_message(dialog, message, flags, at);
+}
+
 void mouse(WindowRecord* dialog, const std::wstring& verb, POINT p) {
     const LPARAM at = MAKELPARAM(p.x, p.y);
-    qxwin::send_message(dialog, WM_MOUSEMOVE, 0, at);
-    if (verb == L"lclick" && !dialog->ended) {
-        qxwin::send_message(dialog, WM_LBUTTONDOWN, MK_LBUTTON, at);
-        if (!dialog->ended) qxwin::send_message(dialog, WM_LBUTTONUP, 0, at);
-    } else if (verb == L"rclick" && !dialog->ended) {
-        qxwin::send_message(dialog, WM_RBUTTONDOWN, MK_RBUTTON, at);
+    SetCursor(nullptr);  // the window's own cursor, until the dialog sets another
+    mouse_message(dialog, WM_MOUSEMOVE, 0, at);
+    if (verb == L"lclick") {
+        mouse_message(dialog, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        mouse_message(dialog, WM_LBUTTONUP, 0, at);
+    } else if (verb == L"rclick") {
+        mouse_message(dialog, WM_RBUTTONDOWN, MK_RBUTTON, at);
     }
+}
+
+// WM_HELP for a control, asked at the point (X, Y) of the dialog's client area (the control's centre by default).
+void help(WindowRecord* dialog, WindowRecord* control, std::optional<POINT> at) {
+    POINT p = at.value_or(
+        POINT{(control->rect.left + control->rect.right) / 2, (control->rect.top + control->rect.bottom) / 2});
+    p.x += dialog->rect.left, p.y += dialog->rect.top;
+    HELPINFO info{sizeof(HELPINFO),
+                  HELPINFO_WINDOW,
+                  control->id,
+                  qxwin::handle_of(control),
+                  static_cast<std::uintptr_t>(control->id),
+                  p};
+    qxwin::send_message(dialog, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+}
+
+// The events of a list view: select (click), dclick, rselect (right click) an item or -1 (off the items), header
+// (click a column's header), set (the text of a running label edit).
+void list_view_event(WindowRecord* dialog, WindowRecord* c, const std::wstring& verb, const std::wstring& arg,
+                     const std::function<void()>& cannot) {
+    if (verb == L"set") {
+        if (c->label_item < 0) return cannot();
+        c->label_text = arg;
+        return;
+    }
+    const auto index = parse_int(arg);
+    if (verb == L"header") {
+        if (!index || *index < 0 || *index >= static_cast<long>(c->columns.size())) return cannot();
+        return qxwin::click_list_header(c, static_cast<int>(*index));
+    }
+    if (!index || *index < -1 || *index >= static_cast<long>(c->rows.size())) return cannot();
+    const int item = static_cast<int>(*index);
+    if (verb == L"select") return qxwin::click_list_item(c, item, NM_CLICK);
+    if (verb == L"rselect") return qxwin::click_list_item(c, item, NM_RCLICK);
+    qxwin::click_list_item(c, item, NM_CLICK);
+    if (qxwin::record_of(c) && !dialog->ended) qxwin::click_list_item(c, item, NM_DBLCLK);
 }
 
 void handle_line(WindowRecord* dialog, const std::wstring& line) {
@@ -123,13 +170,19 @@ void handle_line(WindowRecord* dialog, const std::wstring& line) {
         return;
     }
     if (verb == L"mouse" || verb == L"lclick" || verb == L"rclick") {
-        const auto p = parse_xy(qx::take_word(rest));
+        const std::wstring where = qx::take_word(rest);
+        auto p = parse_xy(where);
+        const auto id = p ? std::nullopt : parse_int(where);
+        if (const WindowRecord* c = id ? qxwin::control_of(dialog, static_cast<int>(*id)) : nullptr)
+            p = POINT{(c->rect.left + c->rect.right) / 2, (c->rect.top + c->rect.bottom) / 2};
         const RECT& r = dialog->rect;
         if (!p || p->x < 0 || p->y < 0 || p->x >= r.right - r.left || p->y >= r.bottom - r.top)
             return refuse(L"no point of the dialog in \"" + line + L"\"");
         return mouse(dialog, verb, *p);
     }
-    const bool known = verb == L"set" || verb == L"click" || verb == L"select" || verb == L"dropdown" || verb == L"key";
+    const bool known = verb == L"set" || verb == L"click" || verb == L"select" || verb == L"dropdown" ||
+                       verb == L"key" || verb == L"dclick" || verb == L"rselect" || verb == L"header" ||
+                       verb == L"help";
     if (!known) return refuse(L"unknown dialog event \"" + line + L"\"");
     const std::wstring id_text = qx::take_word(rest);
     const auto id = parse_int(id_text);
@@ -137,10 +190,18 @@ void handle_line(WindowRecord* dialog, const std::wstring& line) {
     if (!c) return refuse(L"dialog \"" + dialog->name + L"\" has no control \"" + id_text + L"\"");
     if (!qxwin::is_usable(c)) return refuse(L"control " + id_text + (c->visible ? L" is disabled" : L" is hidden"));
     const std::wstring arg = verb == L"set" ? rest : qx::take_word(rest);
-    const auto cannot = [&] {
+    const std::function<void()> cannot = [&] {
         refuse(L"cannot " + verb + L" the " + qxwin::control_kind_name(c->kind) + L" " + id_text + L": \"" + line +
                L"\"");
     };
+
+    if (verb == L"help") {
+        const auto at = parse_xy(arg);
+        if (!arg.empty() && !at) return cannot();
+        return help(dialog, c, at);
+    }
+    if (c->kind == ControlKind::ListView && verb != L"key") return list_view_event(dialog, c, verb, arg, cannot);
+    if (verb == L"dclick" || verb == L"rselect" || verb == L"header") return cannot();
 
     if (verb == L"set") {
         if (!qxwin::takes_text(c) || (c->styles & qxwin::kStyleReadOnly)) return cannot();
@@ -166,7 +227,7 @@ void handle_line(WindowRecord* dialog, const std::wstring& line) {
         const auto key = std::find_if(std::begin(kKeys), std::end(kKeys),
                                       [&](const KeyName& k) { return qx::same_name(arg, k.name); });
         if (key == std::end(kKeys) || !takes_focus(c)) return cannot();
-        qxwin::move_focus(dialog, c);
+        if (dialog->focus != c) qxwin::move_focus(dialog, c);  // a running label edit keeps the key
         return press_key(dialog, key->key);
     }
     if (verb == L"dropdown") {
@@ -202,18 +263,38 @@ std::wstring quoted(const std::wstring& text) {
     return out + L"\"";
 }
 
+// A list view's columns (heading and width) and items (texts by column, image, state), and a running label edit.
+std::wstring render_list_view(const WindowRecord& list) {
+    std::wstring out = L" columns";
+    for (const auto& column : list.columns) out += L" " + quoted(column.heading) + L" " + std::to_wstring(column.width);
+    for (size_t i = 0; i < list.rows.size(); ++i) {
+        const qxwin::ListRow& row = list.rows[i];
+        out += L"\n       " + std::to_wstring(i) + L":";
+        for (size_t k = 0; k < row.texts.size(); ++k) out += (k ? L" | " : L" ") + quoted(row.texts[k]);
+        if (row.image >= 0) out += L" image " + std::to_wstring(row.image);
+        if (row.state & LVIS_SELECTED) out += L" (selected)";
+        if (row.state & LVIS_FOCUSED) out += L" (focused)";
+    }
+    if (list.label_item >= 0)
+        out += L"\n       editing " + std::to_wstring(list.label_item) + L": " + quoted(list.label_text);
+    return out;
+}
+
 // The dialog as its user sees it: caption, then every visible control with id, kind, text and state.
 std::wstring render(const WindowRecord* dialog) {
     std::wstring out = L"Dialog " + dialog->name + L" " + quoted(dialog->text);
     if (dialog->icons[0] || dialog->icons[1])
         out += L" icon " + std::to_wstring((dialog->icons[0] ? dialog->icons[0] : dialog->icons[1])->id);
+    if (dialog->ex_style & WS_EX_CONTEXTHELP) out += L" (help)";
     if (!dialog->painting.empty()) out += L", " + std::to_wstring(dialog->painting.size()) + L" drawing calls";
+    if (const HCURSOR cursor = qxwin::current_cursor()) out += L", cursor " + std::to_wstring(cursor->id);
     for (const auto& c : dialog->controls) {
         if (!c->visible) continue;
         out += L"\n  ";
         out += c.get() == dialog->focus ? L"*" : L" ";
         out += (c->id >= 0 ? std::to_wstring(c->id) : L"-") + L" " + qxwin::control_kind_name(c->kind) + L" " +
                quoted(c->text);
+        if (c->icons[0]) out += L" icon " + std::to_wstring(c->icons[0]->id);
         if (c->kind == ControlKind::CheckBox || c->kind == ControlKind::Radio)
             out += c->check == BST_CHECKED ? L" [x]" : L" [ ]";
         const bool box = c->kind == ControlKind::Combo || c->kind == ControlKind::List;
@@ -225,7 +306,10 @@ std::wstring render(const WindowRecord* dialog) {
             for (size_t i = 0; i < c->items.size(); ++i)
                 out += L"\n       " + std::to_wstring(i) + L": " + quoted(c->items[i]);
         }
+        if (c->kind == ControlKind::ListView) out += render_list_view(*c);
     }
+    for (const CToolTipCtrl* tip : dialog->tooltips)
+        if (!tip->shown().empty()) out += L"\n  tooltip " + quoted(tip->shown());
     return out;
 }
 
@@ -354,6 +438,7 @@ BOOL CDialog::PreTranslateMessage(MSG* msg) {
     WindowRecord* dialog = qxwin::record_of(m_hWnd);
     if (!dialog || msg->message != WM_KEYDOWN || (msg->wParam != VK_RETURN && msg->wParam != VK_ESCAPE)) return FALSE;
     WindowRecord* focus = dialog->focus;
+    if (focus && focus->label_item >= 0) return FALSE;  // the label edit takes Enter and Escape
     if (focus && focus->dropped) {
         qxwin::close_drop_down(focus, msg->wParam == VK_RETURN);
         return TRUE;
@@ -375,7 +460,10 @@ BOOL CDialog::PreTranslateMessage(MSG* msg) {
     return TRUE;
 }
 
-BOOL CDialog::OnInitDialog() { return TRUE; }
+BOOL CDialog::OnInitDialog() {
+    UpdateData(FALSE);
+    return TRUE;
+}
 void CDialog::OnOK() { EndDialog(IDOK); }
 void CDialog::OnCancel() { EndDialog(IDCANCEL); }
 

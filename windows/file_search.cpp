@@ -1,7 +1,8 @@
-// File search by pattern over the folder's listing, taken once when the search starts.
+// File search by pattern over the folder's listing, taken once when the search starts, and files opened by a wide path.
 #include "file_search.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -10,6 +11,7 @@
 
 #include "core/files.h"
 #include "core/text.h"
+#include "crt_files.h"
 
 struct FileSearch {
     std::vector<std::wstring> names;
@@ -88,4 +90,24 @@ BOOL FindClose(HANDLE_FIND search) {
     if (it == open.end()) return FALSE;
     open.erase(it);
     return TRUE;
+}
+
+FILE* _wfopen(const wchar_t* path, const wchar_t* mode) {
+    if (!path || !*path || !mode) return nullptr;
+    std::string narrow_mode;
+    for (const wchar_t* m = mode; *m; ++m)
+        if (*m != L't') narrow_mode += static_cast<char>(*m);  // text mode is the only mode here
+    const std::wstring name = qx::slashes(path);
+    auto found = qx::find_path_nocase(name);
+    if (!found && narrow_mode[0] != 'r') {
+        // A new file: its folder is found in any case, its name kept as given.
+        const size_t slash = name.find_last_of(L'/');
+        const auto folder = slash == std::wstring::npos ? std::optional<std::wstring>(L".")
+                                                        : qx::find_path_nocase(name.substr(0, slash + 1));
+        if (folder) found = *folder + L"/" + name.substr(slash == std::wstring::npos ? 0 : slash + 1);
+    }
+    if (!found) return nullptr;
+    std::error_code ec;
+    if (fs::is_directory(fs::path(qx::to_utf8(*found)), ec)) return nullptr;
+    return std::fopen(qx::to_utf8(*found).c_str(), narrow_mode.c_str());
 }

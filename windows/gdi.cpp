@@ -20,7 +20,18 @@ qxwin::DrawOp CDC::op(qxwin::DrawOp::Kind kind) const {
 }
 
 void CDC::record(qxwin::DrawOp op) {
-    if (WindowRecord* w = qxwin::record_of(window_)) w->painting.push_back(std::move(op));
+    if (memory_) {
+        memory_ops_.push_back(std::move(op));
+    } else if (WindowRecord* w = qxwin::record_of(window_)) {
+        w->painting.push_back(std::move(op));
+    }
+}
+
+BOOL CDC::CreateCompatibleDC(CDC*) {
+    memory_ = true;
+    window_ = nullptr;
+    memory_ops_.clear();
+    return TRUE;
 }
 
 CPoint CDC::MoveTo(int x, int y) { return std::exchange(position_, CPoint(x, y)); }

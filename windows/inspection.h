@@ -20,10 +20,19 @@ struct HelpCall {
     std::uintptr_t data = 0;
 };
 
+// A tracked menu as its user saw it (one line per item) and the command chosen (0: dismissed).
+struct TrackedMenu {
+    std::vector<std::wstring> items;
+    UINT chosen = 0;
+};
+
 const std::vector<MessageBoxCall>& message_boxes();
+const std::vector<TrackedMenu>& tracked_menus();
 const std::vector<UINT>& beeps();
 const std::vector<HelpCall>& help_calls();
 
+// The cursor set last (SetCursor), null for the arrow; every mouse move of the user starts with the arrow.
+HCURSOR current_cursor();
 // What the window's last paint drew; empty for a window that is gone.
 std::vector<DrawOp> painting_of(HWND window);
 // The dialog as the terminal shows it.

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "application.h"
 #include "core/files.h"
 #include "core/text.h"
 #include "host_link.h"
@@ -126,6 +127,12 @@ HMODULE LoadLibraryW(LPCWSTR name) {
     if (IsSharedLibrary(path)) {
         module->library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!module->library) return nullptr;
+        // The application object made while the library loaded starts now; one that refuses fails the load.
+        if (!qxwin::start_new_applications(path, module.get())) {
+            qxwin::end_applications(module.get());
+            dlclose(module->library);
+            return nullptr;
+        }
     } else {
         module->resources = ReadResources(path);
         if (!module->resources) return nullptr;
@@ -144,13 +151,15 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR name) {
 }
 
 BOOL FreeLibrary(HMODULE module) {
+    LoadedModule* m = Known(module);
+    if (!m || m->foreign) return 0;
+    if (--m->references > 0) return 1;
+    qxwin::end_applications(m);  // may give back other modules
     auto& modules = loader().modules;
-    const auto it = std::find_if(modules.begin(), modules.end(), [&](const auto& m) { return m.get() == module; });
-    if (it == modules.end() || (*it)->foreign) return 0;
-    if (--(*it)->references == 0) {
-        if ((*it)->library) dlclose((*it)->library);
-        modules.erase(it);
-    }
+    const auto it = std::find_if(modules.begin(), modules.end(), [&](const auto& k) { return k.get() == m; });
+    const std::unique_ptr<LoadedModule> gone = std::move(*it);
+    modules.erase(it);
+    if (gone->library) dlclose(gone->library);
     return 1;
 }
 

@@ -178,9 +178,10 @@ struct KindName {
     ControlKind kind;
 };
 const KindName kKinds[] = {
-    {L"button", ControlKind::Button}, {L"checkbox", ControlKind::CheckBox}, {L"radio", ControlKind::Radio},
-    {L"edit", ControlKind::Edit},     {L"combo", ControlKind::Combo},       {L"list", ControlKind::List},
-    {L"label", ControlKind::Label},   {L"picture", ControlKind::Picture},   {L"groupbox", ControlKind::GroupBox},
+    {L"button", ControlKind::Button},     {L"checkbox", ControlKind::CheckBox}, {L"radio", ControlKind::Radio},
+    {L"edit", ControlKind::Edit},         {L"combo", ControlKind::Combo},       {L"list", ControlKind::List},
+    {L"listview", ControlKind::ListView}, {L"label", ControlKind::Label},       {L"picture", ControlKind::Picture},
+    {L"groupbox", ControlKind::GroupBox},
 };
 
 struct StyleName {
@@ -192,6 +193,7 @@ const StyleName kStyles[] = {
     {L"disabled", kStyleDisabled},         {L"hidden", kStyleHidden},
     {L"dropdownlist", kStyleDropDownList}, {L"sort", kStyleSort},
     {L"readonly", kStyleReadOnly},         {L"multiple", kStyleMultiple},
+    {L"editlabels", kStyleEditLabels},
 };
 
 bool is_statement_word(const Token& t) {
@@ -307,6 +309,36 @@ PictureResource read_picture(Reader& r, int id, bool transparent_allowed) {
     return p;
 }
 
+// The items of a menu or a popup up to its closing brace: item ID "TEXT" [grayed], separator, popup "TEXT" { ... }.
+std::vector<MenuItemTemplate> read_menu_items(Reader& r, int depth) {
+    if (depth > 8) r.fail(L"popups nested too deeply");
+    r.expect(Token::Kind::Open, L"\"{\"");
+    std::vector<MenuItemTemplate> items;
+    while (r.peek().kind != Token::Kind::Close) {
+        const Token word = r.take();
+        MenuItemTemplate item;
+        if (word.kind == Token::Kind::Word && word.text == L"item") {
+            item.id = static_cast<int>(r.number(L"a command id", 0, kMaxId));
+            item.text = r.text(L"the item's text");
+            if (r.peek().kind == Token::Kind::Word && r.peek().text == L"grayed") {
+                r.take();
+                item.grayed = true;
+            }
+        } else if (word.kind == Token::Kind::Word && word.text == L"separator") {
+            item.separator = true;
+        } else if (word.kind == Token::Kind::Word && word.text == L"popup") {
+            item.popup = true;
+            item.text = r.text(L"the popup's text");
+            item.items = read_menu_items(r, depth + 1);
+        } else {
+            r.fail(L"expected item, separator or popup in a menu, found " + r.describe(word), word.line);
+        }
+        items.push_back(std::move(item));
+    }
+    r.take();
+    return items;
+}
+
 template <class T>
 void add_once(Reader& r, std::map<int, T>& table, int id, T value, const wchar_t* what, int line) {
     if (!table.emplace(id, std::move(value)).second)
@@ -317,20 +349,26 @@ void read_statements(Reader& r, ResourceFile& file) {
     while (r.peek().kind != Token::Kind::End) {
         const Token word = r.take();
         if (word.kind != Token::Kind::Word)
-            r.fail(L"expected string, dialog, icon or bitmap, found " + r.describe(word), word.line);
+            r.fail(L"expected string, dialog, menu, icon, cursor or bitmap, found " + r.describe(word), word.line);
         if (word.text == L"string") {
             const int id = static_cast<int>(r.number(L"a string id", 0, kMaxId));
             add_once(r, file.strings, id, r.text(L"the string's text"), L"string", word.line);
         } else if (word.text == L"dialog") {
             const int id = static_cast<int>(r.number(L"a dialog id", 0, kMaxId));
             add_once(r, file.dialogs, id, read_dialog(r, id), L"dialog", word.line);
-        } else if (word.text == L"icon" || word.text == L"bitmap") {
-            const bool icon = word.text == L"icon";
-            const int id = static_cast<int>(r.number(icon ? L"an icon id" : L"a bitmap id", 0, kMaxId));
-            add_once(r, icon ? file.icons : file.bitmaps, id, read_picture(r, id, icon), icon ? L"icon" : L"bitmap",
-                     word.line);
+        } else if (word.text == L"menu") {
+            const int id = static_cast<int>(r.number(L"a menu id", 0, kMaxId));
+            add_once(r, file.menus, id, read_menu_items(r, 0), L"menu", word.line);
+        } else if (word.text == L"icon" || word.text == L"cursor" || word.text == L"bitmap") {
+            const bool bitmap = word.text == L"bitmap", icon = word.text == L"icon";
+            const int id = static_cast<int>(r.number(bitmap ? L"a bitmap id"
+                                                     : icon ? L"an icon id"
+                                                            : L"a cursor id",
+                                                     0, kMaxId));
+            auto& table = bitmap ? file.bitmaps : icon ? file.icons : file.cursors;
+            add_once(r, table, id, read_picture(r, id, !bitmap), word.text.c_str(), word.line);
         } else {
-            r.fail(L"expected string, dialog, icon or bitmap, found " + r.describe(word), word.line);
+            r.fail(L"expected string, dialog, menu, icon, cursor or bitmap, found " + r.describe(word), word.line);
         }
     }
 }

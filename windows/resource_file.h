@@ -1,5 +1,5 @@
-// Resource libraries: text files holding string tables, dialog templates, icons and bitmaps by numeric id. The
-// format is described in windows/README.md.
+// Resource libraries: text files holding string tables, dialog templates, menus, icons, bitmaps and cursors by
+// numeric id. The format is described in windows/README.md.
 #pragma once
 
 #include <map>
@@ -10,7 +10,8 @@
 
 #include "windows_types.h"
 
-// An icon or a bitmap: pixels by rows, each a colour of the 16-colour palette or transparent (icons only).
+// An icon, a cursor or a bitmap: pixels by rows, each a colour of the 16-colour palette or transparent (icons and
+// cursors only).
 struct PictureResource {
     int id = 0;
     int width = 0, height = 0;
@@ -19,7 +20,7 @@ struct PictureResource {
 
 namespace qxwin {
 
-enum class ControlKind { Button, CheckBox, Radio, Edit, Combo, List, Label, Picture, GroupBox };
+enum class ControlKind { Button, CheckBox, Radio, Edit, Combo, List, ListView, Label, Picture, GroupBox };
 
 // Style words of a control.
 enum ControlStyle : unsigned {
@@ -31,6 +32,7 @@ enum ControlStyle : unsigned {
     kStyleSort = 1u << 5,          // combo and list boxes keep their items sorted
     kStyleReadOnly = 1u << 6,      // an edit box the user cannot type into
     kStyleMultiple = 1u << 7,      // a list box with several items selected at once
+    kStyleEditLabels = 1u << 8,    // a list view whose item texts the user may edit in place
 };
 
 struct ControlTemplate {
@@ -50,12 +52,24 @@ struct DialogTemplate {
     std::vector<ControlTemplate> controls;
 };
 
+// A menu item: a command with its id, a separator, or a popup with items of its own.
+struct MenuItemTemplate {
+    int id = 0;
+    std::wstring text;
+    bool separator = false;
+    bool grayed = false;
+    bool popup = false;
+    std::vector<MenuItemTemplate> items;  // of a popup
+};
+
 struct ResourceFile {
     std::wstring path;
     std::map<int, std::wstring> strings;
     std::map<int, DialogTemplate> dialogs;
     std::map<int, PictureResource> icons;
     std::map<int, PictureResource> bitmaps;
+    std::map<int, PictureResource> cursors;
+    std::map<int, std::vector<MenuItemTemplate>> menus;  // a menu's bar: its items, mostly popups
 };
 
 // Reads a resource library's text (UTF-8, a byte-order mark allowed). On a fault answers nullopt with `error` set

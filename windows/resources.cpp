@@ -1,4 +1,4 @@
-// Strings, icons and bitmaps of resource libraries.
+// Strings, icons, bitmaps and cursors of resource libraries.
 #include "resources.h"
 
 #include <algorithm>
@@ -36,4 +36,9 @@ HICON LoadIconW(HINSTANCE module, LPCWSTR name) {
 HBITMAP LoadBitmapW(HINSTANCE module, LPCWSTR name) {
     const qxwin::ResourceFile* file = qxwin::resources_of(module);
     return file ? find_picture(file->bitmaps, name) : nullptr;
+}
+
+HCURSOR LoadCursorW(HINSTANCE module, LPCWSTR name) {
+    const qxwin::ResourceFile* file = qxwin::resources_of(module);
+    return file ? find_picture(file->cursors, name) : nullptr;
 }

@@ -1,11 +1,16 @@
-// Message boxes answered from the host's input, and the records of beeps and help calls.
+// Message boxes and menus answered from the host's input, the cursor, and the records of beeps and help calls.
 #include "user_services.h"
+
+#include <utility>
 
 #include "core/text.h"
 #include "dialog_events.h"
 #include "dialogs.h"
 #include "host_link.h"
 #include "inspection.h"
+#include "loaded_modules.h"
+#include "menus.h"
+#include "resources.h"
 #include "window_records.h"
 
 namespace qxwin {
@@ -14,6 +19,8 @@ namespace {
 
 struct Logs {
     std::vector<MessageBoxCall> boxes;
+    std::vector<TrackedMenu> menus;
+    HCURSOR cursor = nullptr;
     std::vector<UINT> beeps;
     std::vector<HelpCall> help;
 };
@@ -90,6 +97,8 @@ int answer_of(std::wstring line, const std::vector<Button>& buttons) {
 }  // namespace
 
 const std::vector<MessageBoxCall>& message_boxes() { return logs().boxes; }
+const std::vector<TrackedMenu>& tracked_menus() { return logs().menus; }
+HCURSOR current_cursor() { return logs().cursor; }
 const std::vector<UINT>& beeps() { return logs().beeps; }
 const std::vector<HelpCall>& help_calls() { return logs().help; }
 
@@ -127,6 +136,8 @@ int MessageBoxW(HWND, LPCWSTR text, LPCWSTR caption, UINT type) {
 
 int CWnd::MessageBox(LPCWSTR text, LPCWSTR caption, UINT type) { return MessageBoxW(m_hWnd, text, caption, type); }
 
+HCURSOR SetCursor(HCURSOR cursor) { return std::exchange(qxwin::logs().cursor, cursor); }
+
 BOOL MessageBeep(UINT type) {
     qxwin::logs().beeps.push_back(type);
     return TRUE;
@@ -135,4 +146,112 @@ BOOL MessageBeep(UINT type) {
 BOOL WinHelpW(HWND, LPCWSTR file, UINT command, std::uintptr_t data) {
     qxwin::logs().help.push_back({file ? file : L"", command, data});
     return TRUE;
+}
+
+// Menus.
+
+CMenu::~CMenu() = default;
+
+void CMenu::build(const std::vector<qxwin::MenuItemTemplate>& items) {
+    items_.clear();
+    for (const qxwin::MenuItemTemplate& t : items) {
+        Item item;
+        item.id = static_cast<UINT>(t.id);
+        item.text = t.text;
+        item.separator = t.separator;
+        item.grayed = t.grayed;
+        if (t.popup) {
+            item.popup = std::make_unique<CMenu>();
+            item.popup->build(t.items);
+            item.popup->loaded_ = true;
+        }
+        items_.push_back(std::move(item));
+    }
+    loaded_ = true;
+}
+
+BOOL CMenu::LoadMenu(UINT id) {
+    const qxwin::ResourceFile* file = qxwin::resources_of(AfxGetResourceHandle());
+    if (!file || loaded_) return FALSE;
+    const auto it = file->menus.find(static_cast<int>(id));
+    if (it == file->menus.end()) return FALSE;
+    build(it->second);
+    return TRUE;
+}
+
+BOOL CMenu::DestroyMenu() {
+    const bool was = loaded_;
+    items_.clear();
+    loaded_ = false;
+    return was;
+}
+
+CMenu* CMenu::GetSubMenu(int pos) const {
+    return pos >= 0 && pos < static_cast<int>(items_.size()) ? items_[pos].popup.get() : nullptr;
+}
+
+int CMenu::GetMenuItemCount() const { return loaded_ ? static_cast<int>(items_.size()) : -1; }
+
+CMenu::Item* CMenu::find(UINT id, UINT flags) {
+    if (flags & MF_BYPOSITION) return id < items_.size() ? &items_[id] : nullptr;
+    for (Item& item : items_) {
+        if (!item.popup && !item.separator && item.id == id) return &item;
+        if (item.popup)
+            if (Item* inner = item.popup->find(id, flags)) return inner;
+    }
+    return nullptr;
+}
+
+UINT CMenu::EnableMenuItem(UINT id, UINT flags) {
+    Item* item = find(id, flags);
+    if (!item) return static_cast<UINT>(-1);
+    const UINT before = item->grayed ? MF_GRAYED : MF_ENABLED;
+    item->grayed = (flags & (MF_GRAYED | MF_DISABLED)) != 0;
+    return before;
+}
+
+UINT CMenu::GetMenuState(UINT id, UINT flags) const {
+    const Item* item = const_cast<CMenu*>(this)->find(id, flags);
+    if (!item) return static_cast<UINT>(-1);
+    return item->grayed ? MF_GRAYED : MF_ENABLED;
+}
+
+BOOL CMenu::TrackPopupMenu(UINT flags, int, int, CWnd* owner, LPCRECT) {
+    qxwin::TrackedMenu tracked;
+    for (const Item& item : items_) {
+        if (item.separator) {
+            tracked.items.push_back(L"-");
+        } else {
+            tracked.items.push_back((item.popup ? L"> \"" : std::to_wstring(item.id) + L" \"") + item.text + L"\"" +
+                                    (item.grayed ? L" (disabled)" : L""));
+        }
+    }
+    const auto show = [&] {
+        std::wstring out = L"Menu";
+        for (const std::wstring& line : tracked.items) out += L"\n  " + line;
+        return out;
+    };
+    for (;;) {
+        const auto line = qx::next_dialog_event(L"Menu", show);
+        if (!line) break;
+        std::wstring rest = *line;
+        const std::wstring verb = qx::take_word(rest);
+        const std::wstring arg = qx::take_word(rest);
+        if (verb.empty() || (qx::same_name(verb, L"expect") && qx::same_name(arg, L"Menu"))) continue;
+        if (qx::same_name(verb, L"cancel") || verb == L"<esc>") break;
+        const Item* item = nullptr;
+        for (const Item& i : items_)
+            if (!i.popup && !i.separator && std::to_wstring(i.id) == arg) item = &i;
+        if (qx::same_name(verb, L"click") && item && !item->grayed) {
+            tracked.chosen = item->id;
+            break;
+        }
+        qxwin::refuse_event(L"the menu cannot take \"" + *line + L"\"");
+        if (!qx::dialog_event_from_terminal()) break;
+    }
+    const UINT chosen = tracked.chosen;
+    qxwin::logs().menus.push_back(std::move(tracked));
+    if (flags & TPM_RETURNCMD) return static_cast<BOOL>(chosen);
+    if (chosen && owner) owner->PostMessage(WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
+    return chosen != 0;
 }

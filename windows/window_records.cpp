@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 #include "core/text.h"
 
@@ -20,6 +21,8 @@ bool is_box(const WindowRecord* w) { return w->kind == ControlKind::Combo || w->
 
 std::unique_ptr<CWnd> wrapper_for(ControlKind kind) {
     switch (kind) {
+        case ControlKind::ListView:
+            return std::make_unique<CListCtrl>();
         case ControlKind::Button:
         case ControlKind::CheckBox:
         case ControlKind::Radio:
@@ -157,11 +160,22 @@ void notify_dialog(WindowRecord* control, WORD code) {
 }
 
 void move_focus(WindowRecord* dialog, WindowRecord* control) {
+    if (dialog->focus && dialog->focus->label_item >= 0) end_label_edit(dialog->focus, true);
+    if (dialog->focus_changing) {  // moved again by a handler of the kill-focus message: the last move wins
+        dialog->focus_target = control;
+        return;
+    }
     WindowRecord* old = dialog->focus;
-    if (old == control) return;
-    if (old) send_message(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(handle_of(control)), 0);
+    if (old == control || !record_of(dialog)) return;
+    dialog->focus_target = control;
+    if (old) {
+        dialog->focus_changing = true;
+        send_message(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(handle_of(control)), 0);
+        dialog->focus_changing = false;
+    }
+    control = record_of(dialog->focus_target) ? dialog->focus_target : nullptr;
     dialog->focus = control;
-    if (control) send_message(control, WM_SETFOCUS, reinterpret_cast<WPARAM>(handle_of(old)), 0);
+    if (control && control != old) send_message(control, WM_SETFOCUS, reinterpret_cast<WPARAM>(handle_of(old)), 0);
 }
 
 bool is_usable(const WindowRecord* control) { return control->visible && control->enabled; }
@@ -177,13 +191,24 @@ LRESULT default_window_proc(WindowRecord* w, UINT message, WPARAM wParam, LPARAM
         case kReflectedCommand:
             return 0;
         case WM_SETFOCUS:
-            if (takes_text(w)) w->sel_start = 0, w->sel_end = static_cast<int>(w->text.size());
-            if (const WORD code = focus_code(w, true)) notify_dialog(w, code);
-            return 0;
         case WM_KILLFOCUS:
-            if (w->dropped) close_drop_down(w, false);
-            if (const WORD code = focus_code(w, false)) notify_dialog(w, code);
+            if (message == WM_SETFOCUS && takes_text(w))
+                w->sel_start = 0, w->sel_end = static_cast<int>(w->text.size());
+            if (message == WM_KILLFOCUS && w->dropped) close_drop_down(w, false);
+            if (w->kind == ControlKind::ListView) {
+                NMHDR header{nullptr, 0, message == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS};
+                notify_parent(w, &header);
+            } else if (const WORD code = focus_code(w, message == WM_SETFOCUS)) {
+                notify_dialog(w, code);
+            }
             return 0;
+        case BM_SETIMAGE:
+            if (wParam != IMAGE_ICON && wParam != IMAGE_BITMAP) return 0;
+            return reinterpret_cast<LRESULT>(std::exchange(w->icons[0], reinterpret_cast<HICON>(lParam)));
+        case LVM_FINDITEMW:
+            return w->kind == ControlKind::ListView
+                       ? find_list_item(w, static_cast<int>(wParam), reinterpret_cast<const LVFINDINFOW*>(lParam))
+                       : -1;
         case WM_CHAR:
             if (!takes_text(w) || (w->styles & kStyleReadOnly)) return 0;
             if (wParam == VK_BACK) {
@@ -194,6 +219,7 @@ LRESULT default_window_proc(WindowRecord* w, UINT message, WPARAM wParam, LPARAM
             }
             return 0;
         case WM_KEYDOWN:
+            if (w->kind == ControlKind::ListView) list_view_key(w, static_cast<UINT>(wParam));
             if (wParam == VK_DELETE && takes_text(w) && !(w->styles & kStyleReadOnly)) erase_at_caret(w, false);
             if ((wParam == VK_UP || wParam == VK_DOWN) && is_box(w)) step_selection(w, wParam == VK_UP ? -1 : 1);
             if (wParam == VK_F4 && w->kind == ControlKind::Combo) {

@@ -7,8 +7,23 @@
 #include <string>
 #include <vector>
 
+#include "common_controls.h"
 #include "dialogs.h"
 #include "resource_file.h"
+
+namespace qxwin {
+
+struct ListColumn {
+    std::wstring heading;
+    int width = 0;
+};
+struct ListRow {
+    std::vector<std::wstring> texts;  // one per column
+    int image = -1;
+    UINT state = 0;  // LVIS_SELECTED, LVIS_FOCUSED
+};
+
+}  // namespace qxwin
 
 struct WindowRecord {
     WindowRecord* parent = nullptr;  // the dialog of a control; null for a dialog
@@ -26,20 +41,31 @@ struct WindowRecord {
     int cur_sel = -1;
     bool dropped = false;
     bool extended_ui = false;
-    int sel_start = 0, sel_end = 0;  // the selected part of an edit field's text
-    CWnd* object = nullptr;          // receives the window's messages
-    std::unique_ptr<CWnd> wrapper;   // the object of a control nobody subclassed
-    HICON icons[2] = {nullptr, nullptr};
+    int sel_start = 0, sel_end = 0;       // the selected part of an edit field's text
+    CWnd* object = nullptr;               // receives the window's messages
+    std::unique_ptr<CWnd> wrapper;        // the object of a control nobody subclassed
+    HICON icons[2] = {nullptr, nullptr};  // a dialog's big and small icon; a button's image in the first
     std::vector<qxwin::DrawOp> painting;  // what the last paint drew
+
+    // List views.
+    std::vector<qxwin::ListColumn> columns;
+    std::vector<qxwin::ListRow> rows;
+    const CImageList* small_images = nullptr;
+    int label_item = -1;  // the item whose label is edited, -1 while no edit runs
+    std::wstring label_text;
 
     // Dialogs only.
     std::wstring name;
     std::vector<std::unique_ptr<WindowRecord>> controls;
     std::deque<MSG> posted;
     WindowRecord* focus = nullptr;
+    bool focus_changing = false;           // the old focus is being told it loses the focus
+    WindowRecord* focus_target = nullptr;  // where the focus goes then
     bool needs_paint = false;
     bool ended = false;
     int result = IDCANCEL;
+    DWORD ex_style = 0;
+    std::vector<CToolTipCtrl*> tooltips;
 };
 
 namespace qxwin {
@@ -61,7 +87,9 @@ LRESULT send_message(WindowRecord* window, UINT message, WPARAM wParam, LPARAM l
 // WM_COMMAND with the control's id and `code` to its dialog, offered to the control's own object first.
 void notify_dialog(WindowRecord* control, WORD code);
 
-// Moves the dialog's focus to `control` (null: none), with WM_KILLFOCUS to the old one and WM_SETFOCUS to the new.
+// Moves the dialog's focus to `control` (null: none), with WM_KILLFOCUS to the old one and WM_SETFOCUS to the new. A
+// label edit of the list view that has the focus ends (accepted) first, also when the focus goes to that list view.
+// A handler of the kill-focus message that moves the focus again decides where it goes.
 void move_focus(WindowRecord* dialog, WindowRecord* control);
 // A control that takes the focus and the user's acts: visible and enabled.
 bool is_usable(const WindowRecord* control);
@@ -79,6 +107,17 @@ void set_text(WindowRecord* window, const std::wstring& text);
 void open_drop_down(WindowRecord* combo);
 // Closes an open drop-down list: CBN_SELENDOK (accepted) or CBN_SELENDCANCEL, then CBN_CLOSEUP.
 void close_drop_down(WindowRecord* combo, bool accepted);
+
+// List views: a click of the user on an item (-1: off the items) with NM_CLICK, NM_RCLICK or NM_DBLCLK, a click on a
+// column's header, the end of a label edit, the keys a list view takes by itself.
+void click_list_item(WindowRecord* list, int item, UINT code);
+void click_list_header(WindowRecord* list, int column);
+void end_label_edit(WindowRecord* list, bool accepted);
+void list_view_key(WindowRecord* list, UINT key);
+// LVM_FINDITEMW: the first item after `start` found as `find` says; -1 when none.
+int find_list_item(const WindowRecord* list, int start, const LVFINDINFOW* find);
+// WM_NOTIFY with the control's id and handle to its dialog; answers the dialog's answer.
+LRESULT notify_parent(WindowRecord* control, NMHDR* header);
 
 // A user's act (an event line) the dialog cannot take: reported; from a script it ends every running dialog as
 // cancelled and the session counts as failed.

@@ -19,14 +19,25 @@ typedef std::intptr_t INT_PTR;
 constexpr UINT WM_SETFOCUS = 0x0007;
 constexpr UINT WM_KILLFOCUS = 0x0008;
 constexpr UINT WM_PAINT = 0x000F;
+constexpr UINT WM_NOTIFY = 0x004E;
+constexpr UINT WM_HELP = 0x0053;
 constexpr UINT WM_KEYDOWN = 0x0100;
+constexpr UINT WM_KEYUP = 0x0101;
 constexpr UINT WM_CHAR = 0x0102;
 constexpr UINT WM_INITDIALOG = 0x0110;
 constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_MOUSEMOVE = 0x0200;
 constexpr UINT WM_LBUTTONDOWN = 0x0201;
 constexpr UINT WM_LBUTTONUP = 0x0202;
+constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
 constexpr UINT WM_RBUTTONDOWN = 0x0204;
+constexpr UINT WM_RBUTTONUP = 0x0205;
+constexpr UINT WM_RBUTTONDBLCLK = 0x0206;
+constexpr UINT WM_MBUTTONDOWN = 0x0207;
+constexpr UINT WM_MBUTTONUP = 0x0208;
+constexpr UINT BM_SETIMAGE = 0x00F7;
+constexpr WPARAM IMAGE_BITMAP = 0;
+constexpr WPARAM IMAGE_ICON = 1;
 constexpr UINT WM_USER = 0x0400;
 
 constexpr UINT VK_BACK = 0x08;
@@ -35,7 +46,9 @@ constexpr UINT VK_RETURN = 0x0D;
 constexpr UINT VK_ESCAPE = 0x1B;
 constexpr UINT VK_UP = 0x26;
 constexpr UINT VK_DOWN = 0x28;
+constexpr UINT VK_INSERT = 0x2D;
 constexpr UINT VK_DELETE = 0x2E;
+constexpr UINT VK_F2 = 0x71;
 constexpr UINT VK_F4 = 0x73;
 
 constexpr int IDOK = 1;
@@ -71,6 +84,7 @@ constexpr int CB_ERR = -1;
 constexpr int LB_ERR = -1;
 constexpr UINT MK_LBUTTON = 0x0001;
 constexpr UINT MK_RBUTTON = 0x0002;
+constexpr DWORD WS_EX_CONTEXTHELP = 0x00000400;
 
 struct MSG {
     HWND hwnd;
@@ -78,6 +92,27 @@ struct MSG {
     WPARAM wParam;
     LPARAM lParam;
 };
+
+// What WM_HELP tells: the control the user asked about and the mouse position (screen pixels). A control's help
+// context id is its control id.
+constexpr int HELPINFO_WINDOW = 1;
+struct HELPINFO {
+    UINT cbSize;
+    int iContextType;
+    int iCtrlId;
+    HWND hItemHandle;
+    std::uintptr_t dwContextId;
+    POINT MousePos;
+};
+
+// The header of a WM_NOTIFY message (lParam), which common controls send to their dialog.
+struct NMHDR {
+    HWND hwndFrom;
+    std::uintptr_t idFrom;
+    UINT code;
+};
+
+class CDataExchange;
 
 // A window: a dialog or one of its controls. The object is attached to a window record (m_hWnd) while the window
 // exists; a control's object is the one that subclassed it, or one the layer keeps for GetDlgItem.
@@ -122,6 +157,11 @@ public:
     void UpdateWindow();
     HICON SetIcon(HICON icon, BOOL big);
     HICON GetIcon(BOOL big) const;
+    // Extended styles: only WS_EX_CONTEXTHELP (the caption's help button) has a meaning here.
+    BOOL ModifyStyleEx(DWORD remove, DWORD add, UINT flags = 0);
+    DWORD GetExStyle() const;
+    // Moves data between the members and the controls through DoDataExchange: TRUE reads the controls.
+    BOOL UpdateData(BOOL save = TRUE);
 
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     // Queued for the modal loop of the window's dialog, handled after the current event.
@@ -146,7 +186,11 @@ public:
 
 protected:
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    virtual void DoDataExchange(CDataExchange* dx);
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+    // WM_NOTIFY from a common control; TRUE when handled, with the answer in `result`.
+    virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
+    virtual BOOL OnHelpInfo(HELPINFO* info);
     virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
     virtual void OnChar(UINT ch, UINT repeat, UINT flags);
     virtual void OnKeyDown(UINT key, UINT repeat, UINT flags);
@@ -173,7 +217,7 @@ public:
     BOOL PreTranslateMessage(MSG* msg) override;
 
 protected:
-    // TRUE puts the focus on the first control that takes it.
+    // Fills the controls from the members (UpdateData(FALSE)); TRUE puts the focus on the first control that takes it.
     virtual BOOL OnInitDialog();
     virtual void OnOK();
     virtual void OnCancel();
@@ -187,6 +231,9 @@ class CButton : public CWnd {
 public:
     int GetCheck() const;
     void SetCheck(int check);
+    // The icon a button shows in place of its text (BM_SETIMAGE, IMAGE_ICON); answers the former one.
+    HICON SetIcon(HICON icon);
+    HICON GetIcon() const;
 };
 
 class CStatic : public CWnd {};
@@ -232,6 +279,23 @@ public:
     int GetSel(int index) const;                // multiple selection: > 0 when the item is selected
     int SetSel(int index, BOOL select = TRUE);  // multiple selection; -1 for every item
 };
+
+// Data exchange between a dialog's members and its controls (UpdateData). Loading the controls sets them from the
+// members; saving reads them back.
+class CDataExchange {
+public:
+    CDataExchange(CWnd* dialog, BOOL save) : m_pDlgWnd(dialog), m_bSaveAndValidate(save) {}
+    CWnd* m_pDlgWnd;
+    BOOL m_bSaveAndValidate;
+};
+// A control's text (a label, an edit field, a button's caption).
+void DDX_Text(CDataExchange* dx, int id, std::wstring& value);
+// A check box: BST_UNCHECKED or BST_CHECKED.
+void DDX_Check(CDataExchange* dx, int id, int& value);
+// A group of radio buttons from `id` (style "group") to the next group: the index of the checked one, -1 for none.
+void DDX_Radio(CDataExchange* dx, int id, int& value);
+// A combo box's edit text.
+void DDX_CBString(CDataExchange* dx, int id, std::wstring& value);
 
 // The resource library dialogs are built from.
 void AfxSetResourceHandle(HINSTANCE resources);

@@ -83,9 +83,11 @@ struct DrawOp {
 
 class CWnd;
 
-// A device context of a window: what is drawn through it is added to the window's recorded painting.
+// A device context of a window: what is drawn through it is added to the window's recorded painting. A memory
+// device context (CreateCompatibleDC) keeps what is drawn through it itself.
 class CDC {
 public:
+    CDC() = default;
     explicit CDC(HWND window) : window_(window) {}
     virtual ~CDC() = default;
     CDC(const CDC&) = delete;
@@ -109,13 +111,19 @@ public:
     int SetBkMode(int mode);
     COLORREF SetTextColor(COLORREF color);
     CPoint GetCurrentPosition() const { return position_; }
+    // Makes this device context a memory one, which records into itself.
+    BOOL CreateCompatibleDC(CDC* dc);
+    // What was drawn through a memory device context.
+    const std::vector<qxwin::DrawOp>& recorded() const { return memory_ops_; }
 
 private:
     qxwin::DrawOp op(qxwin::DrawOp::Kind kind) const;
     void record(qxwin::DrawOp op);
     void record_box(qxwin::DrawOp::Kind kind, int left, int top, int right, int bottom);
 
-    HWND window_;
+    HWND window_ = nullptr;
+    bool memory_ = false;
+    std::vector<qxwin::DrawOp> memory_ops_;
     CPen default_pen_;
     CBrush default_brush_;
     CPen* pen_ = &default_pen_;

@@ -9,3 +9,4 @@ int LoadStringW(HINSTANCE module, UINT id, LPWSTR buffer, int size);
 // Icon and bitmap MAKEINTRESOURCEW(id) of the module; null when it has none. They live as long as their module.
 HICON LoadIconW(HINSTANCE module, LPCWSTR name);
 HBITMAP LoadBitmapW(HINSTANCE module, LPCWSTR name);
+HCURSOR LoadCursorW(HINSTANCE module, LPCWSTR name);

@@ -27,4 +27,6 @@ constexpr UINT HELP_FINDER = 0x000B;
 // Shows the box (its text is printed on the command line) and answers the button chosen: IDOK, IDCANCEL, IDYES ...
 int MessageBoxW(HWND parent, LPCWSTR text, LPCWSTR caption, UINT type);
 BOOL MessageBeep(UINT type);
+// Sets the mouse cursor (null: the arrow); answers the former one.
+HCURSOR SetCursor(HCURSOR cursor);
 BOOL WinHelpW(HWND window, LPCWSTR file, UINT command, std::uintptr_t data);

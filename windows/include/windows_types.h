@@ -26,6 +26,7 @@ typedef HMODULE HINSTANCE;
 typedef struct WindowRecord* HWND;
 typedef const struct PictureResource* HICON;
 typedef const struct PictureResource* HBITMAP;
+typedef const struct PictureResource* HCURSOR;
 
 #ifndef TRUE
 #define TRUE 1
