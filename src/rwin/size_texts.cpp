@@ -1,0 +1,47 @@
+// Length texts in display units and in metres.
+#include "rwin/size_texts.h"
+
+#include <charconv>
+#include <cmath>
+#include <cwchar>
+#include <cwctype>
+
+#include "rwin/rwin_module.h"
+
+namespace {
+
+std::wstring Print(const wchar_t* format, double x) {
+    wchar_t text[64];
+    std::swprintf(text, 64, format, x);
+    return text;
+}
+
+}  // namespace
+
+double ReadDecimal(const std::wstring& text) {
+    size_t i = 0;
+    while (i < text.size() && (text[i] == L' ' || text[i] == L'\t')) ++i;
+    std::string number;
+    if (i < text.size() && (text[i] == L'+' || text[i] == L'-')) {
+        if (text[i] == L'-') number += '-';
+        ++i;
+    }
+    for (; i < text.size() && text[i] < 128 &&
+           (std::iswdigit(text[i]) || text[i] == L'.' || text[i] == L'e' || text[i] == L'E' || text[i] == L'-' ||
+            text[i] == L'+');
+         ++i)
+        number += static_cast<char>(text[i]);
+    double value = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    return error == std::errc() && std::isfinite(value) ? value : 0;
+}
+
+std::wstring FormatSizeValue(double x) { return Print(g_rwin.unit_factor == 1 ? L"%#.4f" : L"%.1f", x); }
+
+std::wstring ScaleSizeText(const std::wstring& text) { return FormatSizeValue(ReadDecimal(text) * g_rwin.unit_factor); }
+
+std::wstring SizeTextToMetres(const std::wstring& text) {
+    return Print(L"%#.4f", ReadDecimal(text) / g_rwin.unit_factor);
+}
+
+std::wstring FormatDefaultSize(const wchar_t* text) { return ScaleSizeText(text ? text : L""); }

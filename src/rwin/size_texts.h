@@ -1,0 +1,16 @@
+// Lengths as texts: values in display units (millimetres printed "%.1f" when the drawing works in millimetres,
+// metres "%#.4f" otherwise), and the metre values the product library and the size lists hold.
+#pragma once
+
+#include <string>
+
+// The text's leading decimal number, 0 when it has none.
+double ReadDecimal(const std::wstring& text);
+// x in display units.
+std::wstring FormatSizeValue(double x);
+// A value in metres turned into display units.
+std::wstring ScaleSizeText(const std::wstring& text);
+// A value in display units turned into metres ("%#.4f").
+std::wstring SizeTextToMetres(const std::wstring& text);
+// A value of the built-in lists (metres) in display units.
+std::wstring FormatDefaultSize(const wchar_t* text);
