@@ -220,6 +220,7 @@ void CRwinLib::NewManufacturer() {
     const int item = makers_.InsertItem(makers_.GetItemCount(), name.c_str(), ManufacturerImage(-1, false));
     read_only_.resize(static_cast<size_t>(makers_.GetItemCount()), false);
     read_only_[static_cast<size_t>(item)] = false;
+    manufacturer_pos = -1;  // the new item is selected as a click selects another
     SelectManufacturer(item);
     StartRename(true);
     g_rwin.siblings.RWLIB_pridej_vyrobce(name.c_str());
@@ -235,6 +236,7 @@ void CRwinLib::NewProduct() {
     const int item = products_.InsertItem(products_.GetItemCount(), name.c_str(), 3);
     for (int k = 0; k < 4; ++k) products_.SetItemText(item, 1 + k, ScaleSizeText(new_sizes[k]).c_str());
     products_.SetItemText(item, 5, new_code.c_str());
+    product_pos = -1;
     SelectProduct(item);
     StartRename(false);
     std::wstring record = name;
