@@ -21,8 +21,10 @@ const char kUsage[] =
     "usage: qxcad [drawing.dxf] [-s script.scr]... [-o out.dxf] [-i] [--no-modules] [--load module]...\n";
 
 // The modules of the build that every session loads, in this order (unless --no-modules): the stand-ins for the
-// message dictionaries, the layer manager and its zoom service, then the product's modules that call them.
-const std::vector<std::wstring> kDefaultModules = {L"qxmsgdict", L"qclayers", L"Qx058", L"ZuQxModule", L"qxadssa"};
+// message dictionaries, the layer manager and its zoom service, then the product's modules that call them, and the
+// roof-window module that opens the dialogs of QXRWIN.
+const std::vector<std::wstring> kDefaultModules = {L"qxmsgdict", L"qclayers", L"Qx058", L"ZuQxModule", L"qxadssa",
+                                                   L"QXRWIN.ARX"};
 
 struct Options {
     std::string drawing;
