@@ -100,7 +100,7 @@ int roof_window_command() {
     acutPrintf(L"\nRoof window: %ls", result_name(result).c_str());
     if (result >= 256) acutPrintf(L" \"%ls\"", block_text(g_block, kName).c_str());
     std::wstring sizes;
-    for (const BlockField& size : kSizes) sizes += (sizes.empty() ? L"" : L", ") + block_text(g_block, size);
+    for (const BlockField& size : kSizes) sizes += (&size == kSizes ? L"" : L", ") + block_text(g_block, size);
     acutPrintf(L"\n  sizes %ls", sizes.c_str());
     acutPrintf(L"\n  opening type \"%ls\", position %ls, side %ls, height reference %ls",
                block_text(g_block, kTypeCode).c_str(), block_text(g_block, kPosition).c_str(),
