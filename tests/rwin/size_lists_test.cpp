@@ -57,7 +57,9 @@ TEST(SizeDefinitions, LinesOfTheFile) {
     };
     for (const DefLineCase& c : cases) {
         EXPECT_EQ(DefLineSlot(c.line), c.slot) << c.line;
-        if (c.slot) EXPECT_EQ(DefLineValues(c.line), c.values) << c.line;
+        if (c.slot) {
+            EXPECT_EQ(DefLineValues(c.line), c.values) << c.line;
+        }
     }
 }
 

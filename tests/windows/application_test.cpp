@@ -36,7 +36,8 @@ long Profile(const wchar_t* name) {
 class Application : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = fs::path(QX_TEST_TMP) / "application";
+        folder_ = fs::path(QX_TEST_TMP) /
+                  ("application-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder_);
         fs::create_directories(folder_);
         setenv("QX_REGISTRY_FILE", (folder_ / "registry.reg").c_str(), 1);
