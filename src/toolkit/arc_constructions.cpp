@@ -65,7 +65,14 @@ void DrawArc(const arc_result& arc) {
     DrawArcChords(arc.centre, drag_state.base, arc.end, step, n);
 }
 
-void RubberLine(const ads_point from, const ads_point to) { acedGrDraw(from, to, kXorInk, 0); }
+// The preview of a construction at the cursor: a rubber line from `line_from` (when given) and the arc. A
+// construction that fails at the cursor shows nothing.
+void DrawPreview(int (*construct)(const ads_point, arc_result*), const ads_point cursor, const double* line_from) {
+    arc_result arc;
+    if (construct(cursor, &arc) != 0) return;
+    if (line_from) acedGrDraw(line_from, cursor, kXorInk, 0);
+    DrawArc(arc);
+}
 
 }  // namespace
 
@@ -186,47 +193,10 @@ void DrawArcChords(const ads_point centre, const ads_point start, const ads_poin
     acedGrDraw(from, end, kXorInk, 0);
 }
 
-void TangentArcBand(const ads_point cursor) {
-    arc_result arc;
-    if (ArcTangent(cursor, &arc) != 0) return;
-    RubberLine(drag_state.base, cursor);
-    DrawArc(arc);
-}
-
-void AngleArcBand(const ads_point cursor) {
-    arc_result arc;
-    if (ArcByAngle(cursor, &arc) != 0) return;
-    RubberLine(drag_state.base, cursor);
-    DrawArc(arc);
-}
-
-void AngleCentreBand(const ads_point cursor) {
-    arc_result arc;
-    if (ArcByAngleCentre(cursor, &arc) == 0) DrawArc(arc);
-}
-
-void AngleRadiusBand(const ads_point cursor) {
-    arc_result arc;
-    if (ArcByAngleRadius(cursor, &arc) != 0) return;
-    RubberLine(drag_state.base, cursor);
-    DrawArc(arc);
-}
-
-void ThreePointBand(const ads_point cursor) {
-    arc_result arc;
-    if (ArcThreePoints(cursor, &arc) == 0) DrawArc(arc);
-}
-
-void CentreEndBand(const ads_point cursor) {
-    arc_result arc;
-    if (ArcCentreEnd(cursor, &arc) != 0) return;
-    RubberLine(drag_state.centre, cursor);
-    DrawArc(arc);
-}
-
-void CentreAngleBand(const ads_point cursor) {
-    arc_result arc;
-    if (ArcCentreAngle(cursor, &arc) != 0) return;
-    RubberLine(drag_state.centre, cursor);
-    DrawArc(arc);
-}
+void TangentArcBand(const ads_point cursor) { DrawPreview(ArcTangent, cursor, drag_state.base); }
+void AngleArcBand(const ads_point cursor) { DrawPreview(ArcByAngle, cursor, drag_state.base); }
+void AngleCentreBand(const ads_point cursor) { DrawPreview(ArcByAngleCentre, cursor, nullptr); }
+void AngleRadiusBand(const ads_point cursor) { DrawPreview(ArcByAngleRadius, cursor, drag_state.base); }
+void ThreePointBand(const ads_point cursor) { DrawPreview(ArcThreePoints, cursor, nullptr); }
+void CentreEndBand(const ads_point cursor) { DrawPreview(ArcCentreEnd, cursor, drag_state.centre); }
+void CentreAngleBand(const ads_point cursor) { DrawPreview(ArcCentreAngle, cursor, drag_state.centre); }

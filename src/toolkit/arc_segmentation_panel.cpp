@@ -155,6 +155,8 @@ void ArcPanelOnLenPick(ads_callback_packet* packet) {
 
 void ArcPanelSetErrorFn(arc_panel_error_fn fn) { panel.error_fn = fn; }
 
+void ResetArcPanel() { panel = arc_panel_state{}; }
+
 int ArcPanelInstall(ads_hdlg handle, arc_seg_data* record) {
     wchar_t max_value[kMaxValueSize];
     if (ads_get_attr(handle, record->keys[kArcCountSlider], L"max_value", max_value, kMaxValueSize) != RTNORM)

@@ -69,6 +69,11 @@ void OnEntityType(ads_callback_packet* packet) {
 
 }  // namespace
 
+void ResetConstructionPanel() {
+    panel_construction[0] = L'\0';
+    panel_floor[0] = L'\0';
+}
+
 int ConstPanelSetup(ads_hdlg handle, const_floor_data* record, const wchar_t* current_name, const wchar_t* suffix) {
     SetKey(record->const_but_key, L"const_but_key");
     SetKey(record->const_txt_key, L"const_txt_key");

@@ -55,6 +55,8 @@ bool MakeDummySelection(ads_name line, ads_name selection) {
 
 }  // namespace
 
+void ResetDragState() { drag_state = drag_state_t{}; }
+
 int PointWithKeywords(const wchar_t* keywords, const wchar_t* prompt, ads_point point) {
     ads_point base;
     Copy(point, base);

@@ -27,6 +27,8 @@ struct drag_state_t {
     rubber_band_fn callback;
 };
 extern drag_state_t drag_state;
+// The values of a fresh load: all zero (part of the toolkit's reset).
+void ResetDragState();
 
 // A point from the base (the host draws its own rubber line) or a keyword: the host's status, or the keyword's
 // position in the list (0 the first word).

@@ -6,9 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "apps/document.h"
 #include "editor/transcript.h"
 #include "editor/ucs.h"
 #include "support/input_session.h"
@@ -161,6 +165,36 @@ TEST(BoundaryInputStates, TurnedUcs) {
     }
     EXPECT_NEAR(p.elevation, 0, 1e-9);
     qx::set_world_ucs();
+}
+
+// The saved drawing is read by an independent reader: a closed boundary of a line and arcs in a turned UCS is one
+// closed 2D polyline with its extrusion and bulges, and its audit finds no error.
+TEST(BoundaryInputStates, SavedPolylineReadsBack) {
+    supporttest::InputSession s(L"0,0\n10,0\nA\n10,10\nCL\n");
+    SetKeywordTexts();
+    qx::Ucs turned;
+    turned.y_axis = {0, 0, 1};
+    ASSERT_TRUE(qx::set_current_ucs(turned));
+    ads_name polyline{};
+    ASSERT_EQ(DrawContour(polyline), 0);
+    qx::set_world_ucs();
+    const std::filesystem::path file = std::filesystem::path(QX_TEST_TMP) / "boundary_input.dxf";
+    std::filesystem::create_directories(file.parent_path());
+    std::wstring error;
+    ASSERT_TRUE(qx::save_document(qx::current_document(), file.wstring(), error)) << error;
+    const std::string command =
+        "/usr/bin/python3 -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); a=d.audit(); "
+        "p=d.modelspace().query('POLYLINE')[0]; "
+        "print(len(a.errors), p.is_2d_polyline, p.is_closed, tuple(round(c) for c in p.dxf.extrusion), "
+        "[round(v.dxf.bulge, 4) for v in p.vertices])\" " +
+        file.string() + " > " + file.string() + ".out";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::FILE* out = std::fopen((file.string() + ".out").c_str(), "r");
+    ASSERT_NE(out, nullptr);
+    char text[128] = {};
+    std::fgets(text, sizeof text, out);
+    std::fclose(out);
+    EXPECT_STREQ(text, "0 True True (0, -1, 0) [0.0, 1.0, 0.4142]\n");
 }
 
 // Bad input is asked again: text where a point or a length belongs, a zero or unreadable angle, a radius too small.

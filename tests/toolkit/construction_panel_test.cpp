@@ -31,7 +31,10 @@ int ConstInit(ads_hdlg handle, void*) { return ConstPanelSetup(handle, &panel.re
 struct ConstSession : PanelSession {
     ConstSession(const std::wstring& script, bool layer_manager) : PanelSession(script), loaded(layer_manager) {
         supporttest::DictionaryTexts()[{1, 775}] = L"QXTYPES";
-        if (loaded) EXPECT_EQ(qx::load_module(L"qclayers"), L"");
+        ResetConstructionPanel();
+        if (loaded) {
+            EXPECT_EQ(qx::load_module(L"qclayers"), L"");
+        }
     }
     ~ConstSession() {
         if (loaded) qx::unload_module(L"qclayers", true);
