@@ -205,6 +205,9 @@ TEST_P(DialogRunner, Case) {
         c.answer);
     EXPECT_EQ(run.log, c.log);
     EXPECT_EQ(DlgLastError(), c.error);
+    // The runner says nothing; a dialog the file lacks is named by the host.
+    const bool named = session.transcript().find(L"holds no dialog \"no_such_dialog\".") != std::wstring::npos;
+    EXPECT_EQ(named, c.error == kDlgErrHost);
     EXPECT_FALSE(qx::dcl::dialog_is_running());
     EXPECT_FALSE(qx::dcl::dialog_script_failed()) << qx::dcl::dialog_last_error();
     EXPECT_EQ(qx::next_input_line(), std::nullopt) << "the whole script is used";
