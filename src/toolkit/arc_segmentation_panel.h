@@ -41,7 +41,7 @@ struct arc_seg_data {
 typedef void (*arc_panel_error_fn)(ads_hdlg handle, const wchar_t* text);
 
 void ArcPanelSetErrorFn(arc_panel_error_fn fn);
-// The values of a fresh load: no error function, no pending pick (part of the toolkit's reset).
+// The values of a fresh load: no error function, no pending pick (part of ResetToolkitModule).
 void ResetArcPanel();
 // From the dialog's init callback: shows the values and binds the nine tiles. 0, or -1 when a tile cannot be set.
 int ArcPanelInstall(ads_hdlg handle, arc_seg_data* record);

@@ -34,7 +34,7 @@ struct const_floor_data {
 // The module's construction and floor texts, shared by every dialog.
 extern wchar_t panel_construction[kFloorNameSize];
 extern wchar_t panel_floor[kFloorNameSize];
-// The values of a fresh load: no construction or floor read yet (part of the toolkit's reset).
+// The values of a fresh load: no construction or floor read yet (part of ResetToolkitModule).
 void ResetConstructionPanel();
 
 // From a dialog's init callback: reads the construction, the floor and the element types of the suffix, selects the

@@ -63,7 +63,7 @@ enum : int {
 extern ads_hdlg dlg_fallback_handle;
 
 // Empties the stack, forgets a pending pick and the hooks, clears the last error. Commands call it before their
-// top-level dialog, and the module at each per-drawing initialisation.
+// top-level dialog, and the module at each per-drawing initialisation (part of ResetToolkitModule).
 void DlgStackReset();
 // Pushes a dialog and runs it. The outermost call answers the status with which the outermost dialog ended (1 OK,
 // 0 cancel, or what a tile action passed to ads_done_dialog); a nested call answers 0, whether its dialog ended or the

@@ -27,7 +27,7 @@ struct drag_state_t {
     rubber_band_fn callback;
 };
 extern drag_state_t drag_state;
-// The values of a fresh load: all zero (part of the toolkit's reset).
+// The values of a fresh load: all zero (part of ResetToolkitModule).
 void ResetDragState();
 
 // A point from the base (the host draws its own rubber line) or a keyword: the host's status, or the keyword's

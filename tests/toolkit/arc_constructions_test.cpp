@@ -10,6 +10,7 @@
 #include "editor/transcript.h"
 #include "support/input_session.h"
 #include "toolkit/keyword_drag.h"
+#include "toolkit/toolkit_module.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ const ConstructionCase kCases[] = {
 };
 
 void SetDragState(const ConstructionCase& c) {
-    ResetDragState();
+    ResetToolkitModule();
     for (int i = 0; i < 3; ++i) {
         drag_state.base[i] = c.p0[i];
         drag_state.tangent[i] = c.tangent[i];
@@ -121,7 +122,7 @@ TEST(ArcConstructions, Cases) {
 // point; drawn again it vanishes (XOR ink).
 TEST(ArcConstructions, PreviewChordsFollowThePixelSize) {
     supporttest::InputSession s;
-    ResetDragState();
+    ResetToolkitModule();
     drag_state.base[0] = 10;
     drag_state.tangent[0] = 1;
     drag_state.pixel_size = 0.01;
@@ -157,7 +158,7 @@ TEST(KeywordInput, PositionOfTheKeyword) {
 // A drag leaves no preview and no stand-in entity behind; arbitrary text comes back in the buffer, or as no keyword.
 TEST(KeywordInput, DragLeavesNothingBehind) {
     supporttest::InputSession s(L"1,1\n2,2\n10,3\nzzz\nCl\n<esc>\n");
-    ResetDragState();
+    ResetToolkitModule();
     drag_state.tangent[0] = 1;
     drag_state.pixel_size = 0.05;
     ads_point p{0, 0, 0};

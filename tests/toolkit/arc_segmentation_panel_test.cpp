@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dcl/dialog_runtime.h"
+#include "toolkit/dialog_runner.h"
 #include "toolkit/panel_session.h"
 
 namespace {
@@ -43,7 +44,6 @@ int ArcInit(ads_hdlg handle, void*) { return ArcPanelInstall(handle, &arc.record
 int RunArcDialog(PanelSession& s, ArcValues values) {
     arc = ArcDialog{};
     arc.values = values;
-    ResetArcPanel();
     const wchar_t* keys[kArcPanelTiles] = {L"seg_num_rad_key", L"seg_num_sli_key", L"seg_num_edt_key",
                                            L"max_dev_rad_key", L"max_dev_but_key", L"max_dev_edt_key",
                                            L"max_len_rad_key", L"max_len_but_key", L"max_len_edt_key"};

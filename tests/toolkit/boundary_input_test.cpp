@@ -16,6 +16,7 @@
 #include "editor/transcript.h"
 #include "editor/ucs.h"
 #include "support/input_session.h"
+#include "toolkit/toolkit_module.h"
 
 namespace {
 
@@ -27,9 +28,10 @@ struct Vertex {
     double x, y, bulge;
 };
 
-// The keyword lists as the product's dictionary has them; the prompts stay the stand-in's "qxads02#<number>", so
-// that a transcript tells which prompt asked.
-void SetKeywordTexts() {
+// The toolkit as a fresh load has it, and the keyword lists as the product's dictionary has them; the prompts stay
+// the stand-in's "qxads02#<number>", so that a transcript tells which prompt asked.
+void PrepareInput() {
+    ResetToolkitModule();
     auto& texts = supporttest::DictionaryTexts();
     texts[{4, 3536}] = texts[{4, 3538}] = L"Arc Close Length Undo";
     texts[{4, 3540}] = texts[{4, 3542}] = L"Line Angle CEnter Direction Second CLose Undo";
@@ -108,7 +110,7 @@ class BoundaryInput : public ::testing::TestWithParam<BoundaryCase> {};
 TEST_P(BoundaryInput, Polyline) {
     const BoundaryCase& c = GetParam();
     supporttest::InputSession s(c.script);
-    SetKeywordTexts();
+    PrepareInput();
     ads_name polyline{};
     ASSERT_EQ(DrawContour(polyline), 0) << qx::transcript().text;
     const Polyline p = Read(polyline);
@@ -132,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BoundaryInput, ::testing::ValuesIn(kBoundaryCase
 // The prompts follow the input state: undo of the only segment goes back to the prompts before the first segment.
 TEST(BoundaryInputStates, UndoGoesBackToTheFirstPrompt) {
     supporttest::InputSession s(L"0,0\n10,0\nU\nA\n5,5\nU\n\n");
-    SetKeywordTexts();
+    PrepareInput();
     ads_name polyline{};
     EXPECT_EQ(DrawContour(polyline), -1);  // only the start point is left
     EXPECT_THAT(s.transcript(), HasSubstr(L"\nqxads02#3535: 0,0\nqxads02#3537: 10,0\nqxads02#3539: U\n"
@@ -144,7 +146,7 @@ TEST(BoundaryInputStates, UndoGoesBackToTheFirstPrompt) {
 // points are in the entity coordinate system of that plane.
 TEST(BoundaryInputStates, TurnedUcs) {
     supporttest::InputSession s(L"0,0\n10,0\n10,5\n\n");
-    SetKeywordTexts();
+    PrepareInput();
     qx::Ucs turned;
     turned.origin = {0, 0, 2};
     turned.y_axis = {0, 0, 1};
@@ -171,7 +173,7 @@ TEST(BoundaryInputStates, TurnedUcs) {
 // closed 2D polyline with its extrusion and bulges, and its audit finds no error.
 TEST(BoundaryInputStates, SavedPolylineReadsBack) {
     supporttest::InputSession s(L"0,0\n10,0\nA\n10,10\nCL\n");
-    SetKeywordTexts();
+    PrepareInput();
     qx::Ucs turned;
     turned.y_axis = {0, 0, 1};
     ASSERT_TRUE(qx::set_current_ucs(turned));
@@ -200,7 +202,7 @@ TEST(BoundaryInputStates, SavedPolylineReadsBack) {
 // Bad input is asked again: text where a point or a length belongs, a zero or unreadable angle, a radius too small.
 TEST(BoundaryInputStates, BadInputIsAskedAgain) {
     supporttest::InputSession s(L"0,0\nsideways\n10,0\nL\nfar\n5\nA\nA\n0\nsteep\n90\nR\n0\n10\n\n\n");
-    SetKeywordTexts();
+    PrepareInput();
     ads_name polyline{};
     ASSERT_EQ(DrawContour(polyline), 0);
     EXPECT_EQ(Read(polyline).vertices.size(), 4u);
@@ -234,7 +236,7 @@ TEST(BoundaryInputStates, EscapeAtEveryPrompt) {
     };
     for (const std::wstring& before : prompts) {
         supporttest::InputSession s(before + L"<esc>\n");
-        SetKeywordTexts();
+        PrepareInput();
         ads_name polyline{};
         EXPECT_EQ(DrawContour(polyline), before.empty() ? -1 : -2) << before;
         EXPECT_TRUE(edtest::Types(s.db()).empty()) << before;

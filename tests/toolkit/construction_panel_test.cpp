@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "apps/modules.h"
+#include "toolkit/dialog_runner.h"
 #include "toolkit/panel_session.h"
 #include "walls/wall_layers.h"
 
@@ -31,7 +32,6 @@ int ConstInit(ads_hdlg handle, void*) { return ConstPanelSetup(handle, &panel.re
 struct ConstSession : PanelSession {
     ConstSession(const std::wstring& script, bool layer_manager) : PanelSession(script), loaded(layer_manager) {
         supporttest::DictionaryTexts()[{1, 775}] = L"QXTYPES";
-        ResetConstructionPanel();
         if (loaded) {
             EXPECT_EQ(qx::load_module(L"qclayers"), L"");
         }

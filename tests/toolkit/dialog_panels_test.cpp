@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dcl/dialog_runtime.h"
+#include "toolkit/dialog_runner.h"
 #include "toolkit/image_chooser.h"
 #include "toolkit/panel_session.h"
 

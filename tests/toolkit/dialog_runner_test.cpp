@@ -10,6 +10,7 @@
 
 #include "dcl/dialog_runtime.h"
 #include "support/input_session.h"
+#include "toolkit/toolkit_module.h"
 
 namespace {
 
@@ -199,7 +200,7 @@ TEST_P(DialogRunner, Case) {
     supporttest::InputSession session(script);
     run = RunLog{};
     ASSERT_EQ(ads_load_dialog(kRunnerDcl.c_str(), &run.dcl), RTNORM);
-    DlgStackReset();
+    ResetToolkitModule();
     EXPECT_EQ(
         DlgRun(run.dcl, &run.levels[0].handle, c.dialog, NULLCB, InitLevel, &run.levels[0], EndLevel, &run.levels[0]),
         c.answer);
@@ -224,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DialogRunner, ::testing::ValuesIn(kRunnerCases),
 // Picking needs a dialog to close; a refused close leaves nothing pending.
 TEST(DialogRunnerPick, WithoutADialogNothingIsPending) {
     supporttest::InputSession session;
-    DlgStackReset();
+    ResetToolkitModule();
     EXPECT_EQ(DlgHideForPick(0, PickPoint, nullptr), -1);
 }
 

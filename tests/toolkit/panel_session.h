@@ -1,5 +1,5 @@
 // A session for the panel tests: scripted input, stand-in message dictionaries, the small dialogs of
-// tests/fixtures/dcl/toolkit_panels.dcl loaded and the dialog stack empty.
+// tests/fixtures/dcl/toolkit_panels.dcl loaded and the toolkit as a fresh load has it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 #include <string>
 
 #include "support/input_session.h"
-#include "toolkit/dialog_runner.h"
+#include "toolkit/toolkit_module.h"
 
 namespace toolkittest {
 
@@ -19,7 +19,7 @@ public:
         const std::wstring file =
             (std::filesystem::path(QX_SOURCE_DIR) / "tests/fixtures/dcl/toolkit_panels.dcl").wstring();
         EXPECT_EQ(ads_load_dialog(file.c_str(), &dcl), RTNORM);
-        DlgStackReset();
+        ResetToolkitModule();
     }
     // The dialog as shown when the event `n` (0 the first) was read.
     const std::wstring& shown(std::size_t n) const {
