@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <string>
 
+#include "support/text_files.h"
 #include "toolkit/construction_panel.h"
-#include "toolkit/text_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::wstring text = DecodeText(reinterpret_cast<const char*>(data), size);
+    const std::wstring text = DecodeText(std::string_view(reinterpret_cast<const char*>(data), size));
     grow_array names{};
     AddEntityTypeNames(text.c_str(), text.size(), &names);
     for (int n = 0; n < names.count; ++n) {

@@ -8,7 +8,7 @@
 #include "support/help_files.h"
 #include "support/messages.h"
 #include "toolkit/dialog_runner.h"
-#include "toolkit/text_file.h"
+#include "support/text_files.h"
 #include "walls/wall_layers.h"
 #include "walls/wall_params.h"
 
