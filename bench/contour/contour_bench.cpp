@@ -75,8 +75,7 @@ std::vector<Rect> Shuffled(std::vector<Rect> walls) {
 // (the libraries beside it print nothing either).
 template <class Wall, class MakeWall>
 void MergeWalls(benchmark::State& state, const std::vector<Wall>& walls, MakeWall make) {
-    void (*const print)(const wchar_t*) = g_region_print;
-    g_region_print = nullptr;
+    g_contour_hooks.print = nullptr;
     int regions = 0, holes = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -101,7 +100,7 @@ void MergeWalls(benchmark::State& state, const std::vector<Wall>& walls, MakeWal
         RegionListFree(&out);
         state.ResumeTiming();
     }
-    g_region_print = print;
+    ResetContourModule();
     state.counters["walls"] = static_cast<double>(walls.size());
     state.counters["regions"] = regions;
     state.counters["holes"] = holes;

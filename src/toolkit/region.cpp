@@ -7,20 +7,8 @@
 #include <vector>
 
 #include "support/err.h"
-#include "support/messages.h"
 #include "toolkit/contour_internal.h"
 #include "toolkit/region_growth.h"
-
-namespace {
-const wchar_t* DictionaryMessage(int number) { return HGetMessage(2, static_cast<short>(number)); }
-void PrintText(const wchar_t* text) { adsx_print_text(text); }
-int HostUserBreak() { return acedUsrBrk(); }
-}  // namespace
-
-const wchar_t* (*g_region_message)(int number) = DictionaryMessage;
-void (*g_region_print)(const wchar_t* text) = PrintText;
-int (*g_region_user_break)() = HostUserBreak;
-bool g_region_local_merge = true;
 
 namespace {
 
@@ -67,10 +55,11 @@ std::wstring WithPercent(const wchar_t* text, int percent) {
 }
 
 void PrintMessage(int number, const int* percent) {
-    if (!g_region_print || !g_region_message) return;
-    const wchar_t* text = g_region_message(number);
+    const contour_hooks& hooks = g_contour_hooks;
+    if (!hooks.print || !hooks.message) return;
+    const wchar_t* text = hooks.message(number);
     if (!text) return;
-    g_region_print(percent ? WithPercent(text, *percent).c_str() : text);
+    hooks.print(percent ? WithPercent(text, *percent).c_str() : text);
 }
 
 void PrintPercent(int number, int total, int left) {
@@ -135,7 +124,7 @@ void Unite(region* a, std::vector<hole_state>* states, region* b, region_list* o
         for (int i = 0; i < t.count && outer < 0; ++i)
             if (!ContourIsClockwise(&items[i])) outer = i;
         if (outer < 0) {
-            if (g_contour_error) g_contour_error(ERR_FATAL, L"HREGION", L"Internal error");
+            if (g_contour_hooks.error) g_contour_hooks.error(ERR_FATAL, L"HREGION", L"Internal error");
         } else if (outer > 0) {
             std::swap(items[0], items[outer]);
         }
@@ -254,14 +243,10 @@ contour_box OuterBox(const region& r) {
     return r.count > 0 ? ContourBox(ContourListItems(r)[0]) : contour_box{1e300, 1e300, -1e300, -1e300};
 }
 
-}  // namespace
-
-namespace {
-
 // Unites the growing region with b, whose outer boundary has the box b_box, near b when it can. Answers whether
 // they joined.
 bool JoinGrowing(GrowingRegion* growing, std::vector<hole_state>* states, region* b, const contour_box& b_box) {
-    if (g_region_local_merge) {
+    if (g_contour_hooks.local_merge) {
         const join_result result = growing->Join(b, b_box);
         if (result != join_result::unsure) return result == join_result::joined;
     }
@@ -280,9 +265,8 @@ bool JoinGrowing(GrowingRegion* growing, std::vector<hole_state>* states, region
     return one;
 }
 
-}  // namespace
-
-int RegionListMerge(region_list* in, region_list* out) {
+// The merge of RegionListMerge, growing each region in growing.
+int MergeList(GrowingRegion& growing, region_list* in, region_list* out) {
     const int total = in->count;
     PrintPercent(kMsgMergeStart, total, in->count);
     // Every outer boundary is made counter-clockwise once, as the first union it takes part in would do; then two
@@ -296,7 +280,6 @@ int RegionListMerge(region_list* in, region_list* out) {
     }
     if (total < 2) boxes.assign(in->count, contour_box{});
     std::vector<hole_state> states;  // of the contours of the region being grown
-    static GrowingRegion growing;    // its working space kept from call to call, as the engine keeps its tables
     while (in->count > 0) {
         region current = RegionListItems(*in)[in->count - 1];
         contour_box current_box = boxes.back();
@@ -317,7 +300,7 @@ int RegionListMerge(region_list* in, region_list* out) {
             } else {
                 --k;
             }
-            if (g_region_user_break && g_region_user_break()) {
+            if (g_contour_hooks.user_break && g_contour_hooks.user_break()) {
                 region taken = growing.Take(&states);
                 array_add(&in->count, &in->capacity, in->grow, &in->data, sizeof(region), &taken);
                 return -1;
@@ -328,6 +311,13 @@ int RegionListMerge(region_list* in, region_list* out) {
     }
     PrintMessage(kMsgMergeDone, nullptr);
     return 0;
+}
+
+}  // namespace
+
+int RegionListMerge(region_list* in, region_list* out) {
+    thread_local GrowingRegion growing;  // its working space kept from call to call, as the engine keeps its tables
+    return MergeList(growing, in, out);
 }
 
 void RegionFree(region* r) { ContourListFree(r); }

@@ -66,8 +66,7 @@ void OrientHole(contour* hole, hole_state* state) {
         return;
     }
     if (state->settled) return;
-    static std::vector<contour_vertex> before;  // working space kept from call to call
-    before.assign(ContourVertices(*hole), ContourVertices(*hole) + hole->count);
+    const std::vector<contour_vertex> before(ContourVertices(*hole), ContourVertices(*hole) + hole->count);
     ContourOrient(hole, true);
     state->settled = hole->count == static_cast<int>(before.size()) &&
                      (before.empty() || std::memcmp(before.data(), hole->data, before.size() * sizeof(before[0])) == 0);
@@ -771,7 +770,7 @@ join_result GrowingRegion::Join(region* b, const contour_box& b_box) {
     contour& b_copy = CopyOfB(*outer_b);
     contour_list& traced = traced_list_;
     if (!traced.data) ContourListInit(&traced);
-    const bool sure = ContourUnionWithRuns(&near_contour, runs, &b_copy, &traced);
+    const bool sure = engine_.UnionWithRuns(&near_contour, runs, &b_copy, &traced);
     auto drop_traced = [&] {
         for (int c = 0; c < traced.count; ++c) ContourFree(&ContourListItems(traced)[c]);
         traced.count = 0;

@@ -201,4 +201,5 @@ private:
     contour b_copy_{};                       // B's outer boundary as the union orients it
     contour_list traced_list_{};             // the contours traced, emptied after each join
     std::vector<contour_list> spare_lists_;  // emptied lists for the pieces of holes
+    ContourEngine engine_;                   // for the unions near the joining region
 };
