@@ -166,7 +166,6 @@ void Unite(region* a, std::vector<hole_state>* states, region* b, region_list* o
         for (int k = 1; k < b->count; ++k) {
             if (!ContourBoxesOverlap(box_a, boxes_b[k - 1])) continue;
             contour* hb = &ContourListItems(*b)[k];
-            if (states) (*states)[i].settled = false;  // the engine orients it again
             const int r = RegionRelation(ha, hb, 3, &holes);
             if (r == 2) CopyContourInto(ha, &holes);
             if (r == 3) CopyContourInto(hb, &holes);
@@ -198,7 +197,6 @@ void Unite(region* a, std::vector<hole_state>* states, region* b, region_list* o
             carry(i);
             continue;
         }
-        if (states) (*states)[i].settled = false;  // the engine orients it again
         const int r = RegionRelation(hole, outer_b, 1, &holes);
         added();
         if (r == 1) carry(i);

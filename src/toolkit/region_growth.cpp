@@ -556,7 +556,6 @@ bool GrowingRegion::UniteHoles(contour* b_outer, const contour_box& box_b, std::
         OrientHole(&rec.c, &rec.state);
         if (rec.state.settled && !was_settled && rec.c.count >= 3) hole_grid_.Insert(rec.state.box, h);
         if (rec.c.count >= 3 && !ContourBoxesOverlap(rec.state.box, box_b)) continue;
-        rec.state.settled = false;
         hole_outcome o{h, 0, {}};
         if (spare_lists_.empty()) {
             ContourListInit(&o.pieces);

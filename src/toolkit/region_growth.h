@@ -12,8 +12,9 @@
 #include "toolkit/region.h"
 
 // What the merge keeps of each hole of its growing region: the hole's box, and whether orienting it has stopped
-// changing it. Orienting a hole cleans it; once a pass leaves it as it was, every later pass would too, so a
-// settled hole is neither walked again nor copied but carried over to the grown region as it stands.
+// changing it. Orienting a hole cleans it; once a pass leaves it as it was, every later pass would too (the
+// engine's own, when it meets another contour, included), so a settled hole is neither walked again nor copied but
+// carried over to the grown region as it stands.
 struct hole_state {
     contour_box box{};
     bool settled = false;
