@@ -243,9 +243,9 @@ contour_box OuterBox(const region& r) {
 
 // Unites the growing region with b, whose outer boundary has the box b_box, near b when it can. Answers whether
 // they joined.
-bool JoinGrowing(GrowingRegion* growing, std::vector<hole_state>* states, region* b, const contour_box& b_box) {
+bool JoinGrowing(GrowingRegion* growing, std::vector<hole_state>* states, region* b, const contour_box& b_box, int id) {
     if (g_contour_hooks.local_merge) {
-        const join_result result = growing->Join(b, b_box);
+        const join_result result = growing->Join(b, b_box, id);
         if (result != join_result::unsure) return result == join_result::joined;
     }
     region current = growing->Take(states);
@@ -259,7 +259,7 @@ bool JoinGrowing(GrowingRegion* growing, std::vector<hole_state>* states, region
         joined.count = 0;
     }
     RegionListFree(&joined);
-    growing->Start(&current, *states);
+    growing->Resume(&current, *states);
     return one;
 }
 
@@ -271,6 +271,8 @@ int MergeList(GrowingRegion& growing, region_list* in, region_list* out) {
     // regions whose boxes do not meet are passed over without a union, which would only copy them. A boundary keeps
     // its box: orienting it again, as later unions do, changes it no more.
     std::vector<contour_box> boxes;
+    std::vector<int> ids;  // of the regions, from 0 as they came, for the growing region's memos of their tries
+    for (int i = 0; i < in->count; ++i) ids.push_back(i);
     for (int i = 0; i < in->count && total > 1; ++i) {
         region& r = RegionListItems(*in)[i];
         if (r.count > 0) ContourOrient(&ContourListItems(r)[0], false);
@@ -283,15 +285,17 @@ int MergeList(GrowingRegion& growing, region_list* in, region_list* out) {
         contour_box current_box = boxes.back();
         --in->count;
         boxes.pop_back();
+        ids.pop_back();
         states.clear();
         growing.Start(&current, states);
         for (int k = in->count - 1; k >= 0;) {
             const bool joined = ContourBoxesOverlap(current_box, boxes[k]) &&
-                                JoinGrowing(&growing, &states, &RegionListItems(*in)[k], boxes[k]);
+                                JoinGrowing(&growing, &states, &RegionListItems(*in)[k], boxes[k], ids[k]);
             if (joined) {
                 RegionFree(&RegionListItems(*in)[k]);
                 array_delete(&in->count, in->data, sizeof(region), k);
                 boxes.erase(boxes.begin() + k);
+                ids.erase(ids.begin() + k);
                 current_box = growing.Box();
                 PrintPercent(kMsgMergeStep, total, in->count);
                 k = in->count - 1;  // regions passed over so far may meet the grown region
