@@ -408,6 +408,7 @@ void GrowingRegion::Resume(region* r, const std::vector<hole_state>& states) {
 
 void GrowingRegion::Build(region* r, const std::vector<hole_state>& states) {
     FreeAll();
+    ++answers_;
     has_outer_ = r->count > 0;
     if (has_outer_) {
         contour& outer = ContourListItems(*r)[0];
@@ -556,6 +557,19 @@ void GrowingRegion::OutlineChanged(const std::vector<contour_vertex>& before) {
             SegmentChanged(after[starts_after_[k]], middle(after, starts_after_[k]), end(after, starts_after_[k]), 1);
 }
 
+// A hole with this box came into the hole grid or left it: the regions near it that lie in a hole are tried again.
+void GrowingRegion::HoleChanged(const contour_box& box) {
+    if (!near_grid_.Reaches(box)) {
+        ++answers_;
+        return;
+    }
+    near_grid_.Query(
+        box, [&](int id, unsigned epoch) { return memos_[id].epoch == epoch && memos_[id].near_empty; },
+        [&](int id) {
+            if (memos_[id].inside) memos_[id].refused = 0;
+        });
+}
+
 // The segment of the ring that starts at item start came into the ring (sign 1) or is going out of it (-1).
 void GrowingRegion::SegmentChanged(int start, int sign) {
     const int j = ring_[start].next;
@@ -576,7 +590,10 @@ void GrowingRegion::SegmentChanged(const contour_vertex& a, const contour_vertex
         }
         near_grid_.Query(
             box, [&](int id, unsigned epoch) { return memos_[id].epoch == epoch && memos_[id].near_empty; },
-            [&](int id) { memos_[id].near_empty = false; });
+            [&](int id) {
+                memos_[id].near_empty = false;
+                memos_[id].refused = 0;
+            });
     }
     for (int axis = 0; axis < 2; ++axis) {
         std::unordered_map<std::int64_t, std::vector<ray_entry>>& bands = ray_bands_[axis];
@@ -590,6 +607,7 @@ void GrowingRegion::SegmentChanged(const contour_vertex& a, const contour_vertex
                 const ray_count c = RayCrossings(r, a, middle, b);
                 memo.rays[e.ray].degenerate += sign * c.degenerate;
                 memo.rays[e.ray].crossings += sign * c.crossings;
+                memo.refused = 0;
             }
         };
         const std::int64_t first = Band(lo), last = Band(hi);
@@ -780,6 +798,7 @@ void GrowingRegion::ReplaceHole(int h, const contour_list& pieces) {
 
 void GrowingRegion::RemoveHole(int h) {
     hole_record& rec = holes_[h];
+    if (rec.state.settled && rec.c.count >= 3) HoleChanged(rec.state.box);  // it leaves the grid
     if (rec.prev >= 0)
         holes_[rec.prev].next = rec.next;
     else
@@ -812,7 +831,10 @@ bool GrowingRegion::UniteHoles(contour* b_outer, const contour_box& box_b, std::
         hole_record& rec = holes_[h];
         const bool was_settled = rec.state.settled;
         OrientHole(&rec.c, &rec.state);
-        if (rec.state.settled && !was_settled && rec.c.count >= 3) hole_grid_.Insert(rec.state.box, h);
+        if (rec.state.settled && !was_settled && rec.c.count >= 3) {
+            hole_grid_.Insert(rec.state.box, h);
+            HoleChanged(rec.state.box);
+        }
         if (rec.c.count >= 3 && !ContourBoxesOverlap(rec.state.box, box_b)) continue;
         hole_outcome o{h, 0, {}};
         if (spare_lists_.empty()) {
@@ -956,6 +978,10 @@ join_result GrowingRegion::JoinApart(contour* b_outer, apart_memo* memo) {
     outcomes.clear();
     if (side == 0 || UniteHoles(oriented, box, &outcomes, kept)) {
         if (oriented != b_outer) std::swap(*b_outer, *oriented);
+        if (kept && kept->near_empty) {  // the same try would refuse B again, and change nothing
+            kept->refused = answers_;
+            kept->inside = side == 1;
+        }
         return join_result::refused;
     }
     ApplyHoles(outcomes);
@@ -968,6 +994,7 @@ join_result GrowingRegion::Join(region* b, const contour_box& b_box, int id) {
     const contour_box query = Widened(b_box, 10 * system_tolerance);
     if (!ring_grid_.Reaches(query) || !hole_grid_.Reaches(query)) return join_result::unsure;
     apart_memo* memo = MemoOf(id);
+    if (memo && memo->refused == answers_ && (!memo->inside || unsettled_.empty())) return join_result::refused;
     if (memo && memo->near_empty) return JoinApart(outer_b, memo);
 
     // The segments of the ring near B, and the stretches of the ring between them.
@@ -1163,6 +1190,7 @@ join_result GrowingRegion::Join(region* b, const contour_box& b_box, int id) {
         GatherOutline(&outline_);
         outline_listed_ = true;  // a join starts from a clean ring
         BuildRing(new_outer);
+        ++answers_;
         OutlineChanged(outline_);
         traced_ = true;
     } else {
@@ -1251,6 +1279,8 @@ join_result GrowingRegion::Join(region* b, const contour_box& b_box, int id) {
     }
     ContourFree(&new_outer);
     traced.count = 0;  // its other contours went to the holes
-    box_ = Joined(box_, box_b);
+    const contour_box joined = Joined(box_, box_b);
+    if (std::memcmp(&joined, &box_, sizeof joined) != 0) ++answers_;
+    box_ = joined;
     return join_result::joined;
 }

@@ -112,6 +112,10 @@ struct apart_memo {
     contour_vertex p{};       // the point inside the box that RingSide judges the region by
     unsigned known = 0;       // the rays counted, a bit each (x forwards, x backwards, y forwards, y backwards)
     ray_count rays[4];
+    // The last try refused the region with nothing changed, found outside the ring or inside it in a hole, and the
+    // same try now would again: 0, or the growing region's answers_ then.
+    unsigned refused = 0;
+    bool inside = false;
     int relation_count = 0;  // how many relations were kept, the oldest given up past the room for them
     struct {
         std::uint64_t serial;
@@ -213,6 +217,7 @@ private:
     void OutlineChanged(const std::vector<contour_vertex>& before);
     void SegmentChanged(const contour_vertex& a, const contour_vertex* middle, const contour_vertex& b, int sign);
     void SegmentChanged(int start, int sign);
+    void HoleChanged(const contour_box& box);
     std::int64_t Band(double v) const;
 
     std::vector<ring_item> ring_;
@@ -250,7 +255,8 @@ private:
     // can no longer be brought up to date.
     std::vector<apart_memo> memos_;
     unsigned epoch_ = 1;
-    CellGrid near_grid_;  // the boxes round the regions that no segment is near, listed with the epoch
+    unsigned answers_ = 1;  // moves on when the ring's box or grids change, which every refusal found depends on
+    CellGrid near_grid_;    // the boxes round the regions that no segment is near, listed with the epoch
     // The rays cast for the memos by band: of rows for rays along x, of columns for rays along y. An entry is the
     // memo's id and the ray's index.
     struct ray_entry {
