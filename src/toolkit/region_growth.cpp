@@ -119,36 +119,6 @@ ray_count RayCrossings(const ring_ray& r, const contour_vertex& a, const contour
     return count;
 }
 
-// RegionRelation(hole, b, 1) for a hole and a b that orienting leaves as they are, where no segment of the hole
-// comes near b's box: the engine then meets nothing and traces nothing, and the hole's first vertex tells whether
-// the hole lies in b. Whether b lies in the hole the winding number round b's first vertex tells; p, a point of b's
-// box, lies on the same side, as no segment comes between them, and a ray from it tells the side as well. False
-// where that cannot be told so (b near a segment, the ray too close to a vertex): then the engine is asked.
-bool RelationApart(const contour& hole, contour* b, const contour_box& box_b, const contour_vertex& p, int* relation) {
-    const int n = hole.count;
-    if (n < 3 || b->count < 3) return false;
-    const contour_vertex* v = ContourVertices(hole);
-    const ring_ray r = RayOf(p, 0);
-    ray_count count;
-    for (int i = 0; i < n;) {
-        const bool arc = v[RoundIndex(i + 1, n)].type == kContourArcMiddle;
-        const contour_vertex* middle = arc ? &v[RoundIndex(i + 1, n)] : nullptr;
-        const contour_vertex& end = v[RoundIndex(i + (arc ? 2 : 1), n)];
-        const contour_box box = SegmentBox(v[i], middle, end);
-        if (ContourBoxesOverlap(box, box_b)) return false;
-        if (r.Meets(box)) {
-            const ray_count c = RayCrossings(r, v[i], middle, end);
-            count.degenerate += c.degenerate;
-            count.crossings += c.crossings;
-        }
-        i += arc ? 2 : 1;
-    }
-    if (count.degenerate) return false;
-    const double first[3] = {v[0].x, v[0].y, v[0].z};
-    *relation = ContourPointInside(first, b) != 0 ? 2 : count.crossings % 2 ? 3 : 1;
-    return true;
-}
-
 double CellSizeOf(const contour& c) {
     const contour_vertex* v = ContourVertices(c);
     double total = 0;
@@ -174,10 +144,11 @@ void OrientHole(contour* hole, hole_state* state) {
     state->box = ContourBox(*hole);
 }
 
+// The table keeps its size, so that a grid filled again as large as before does not grow step by step.
 void CellGrid::Reset(double cell) {
     cell_ = cell;
     inverse_ = 1 / cell;
-    slots_.clear();
+    std::fill(slots_.begin(), slots_.end(), cell_slot{0, kFree});
     cells_ = 0;
     entries_.clear();
     free_ = oversized_ = -1;
@@ -570,6 +541,87 @@ void GrowingRegion::HoleChanged(const contour_box& box) {
         });
 }
 
+// The segment of a contour (closed, no arc middle first) that starts at vertex i: its middle, or null, and its end.
+struct contour_segment {
+    const contour_vertex* middle;
+    const contour_vertex& end;
+};
+contour_segment SegmentAt(const contour& c, int i) {
+    const contour_vertex* v = ContourVertices(c);
+    const int n = c.count;
+    const bool arc = v[RoundIndex(i + 1, n)].type == kContourArcMiddle;
+    return {arc ? &v[RoundIndex(i + 1, n)] : nullptr, v[RoundIndex(i + (arc ? 2 : 1), n)]};
+}
+
+// RegionRelation(hole, b, 1) for a settled hole and a b that orienting leaves as it is, where no segment of the
+// hole comes near b's box: the engine then meets nothing and traces nothing, and the hole's first vertex tells
+// whether the hole lies in b. Whether b lies in the hole the winding number round b's first vertex tells; p, a
+// point of b's box, lies on the same side, as no segment comes between them, and a ray from it tells the side as
+// well. False where that cannot be told so (b near a segment, the ray too close to a vertex): then the engine is
+// asked. A large hole's segments are looked up in a grid of them instead of walked.
+bool GrowingRegion::RelationApart(const hole_record& rec, contour* b, const contour_box& box_b, const contour_vertex& p,
+                                  int* relation) {
+    const contour& hole = rec.c;
+    const int n = hole.count;
+    if (n < 3 || b->count < 3) return false;
+    const contour_vertex* v = ContourVertices(hole);
+    const ring_ray r = RayOf(p, 0);
+    ray_count count;
+    bool near = false;
+    auto meet = [&](int i) {  // the segment starting at vertex i
+        const contour_segment s = SegmentAt(hole, i);
+        const contour_box box = SegmentBox(v[i], s.middle, s.end);
+        if (ContourBoxesOverlap(box, box_b)) near = true;
+        if (near || !r.Meets(box)) return;
+        const ray_count c = RayCrossings(r, v[i], s.middle, s.end);
+        count.degenerate += c.degenerate;
+        count.crossings += c.crossings;
+    };
+    const contour_box ray{p.x, p.y, rec.state.box.maxx + 1, p.y};  // past every segment
+    hole_segments* grid = n >= kGridHole ? SegmentsOf(rec) : nullptr;
+    if (grid && grid->grid.Reaches(box_b) && grid->grid.Reaches(ray)) {
+        auto always = [](int, unsigned) { return true; };
+        grid->grid.Query(box_b, always, [&](int) { near = true; });
+        ++grid->stamp;
+        grid->grid.Query(ray, always, [&](int i) {
+            if (grid->seen[i] == grid->stamp) return;
+            grid->seen[i] = grid->stamp;
+            meet(i);
+        });
+    } else {
+        for (int i = 0; i < n && !near; i += SegmentAt(hole, i).middle ? 2 : 1) meet(i);
+    }
+    if (near || count.degenerate) return false;
+    const double first[3] = {v[0].x, v[0].y, v[0].z};
+    *relation = ContourPointInside(first, b) != 0 ? 2 : count.crossings % 2 ? 3 : 1;
+    return true;
+}
+
+// The grid of a large hole's segments, made when the hole is first met and kept for the holes met last.
+GrowingRegion::hole_segments* GrowingRegion::SegmentsOf(const hole_record& rec) {
+    hole_segments* oldest = &hole_segments_[0];
+    for (hole_segments& g : hole_segments_) {
+        if (g.serial == rec.state.serial) {
+            g.used = ++uses_;
+            return &g;
+        }
+        if (g.used < oldest->used) oldest = &g;
+    }
+    hole_segments& g = *oldest;
+    g.serial = rec.state.serial;
+    g.used = ++uses_;
+    g.grid.Reset(CellSizeOf(rec.c));
+    g.seen.assign(rec.c.count, 0);
+    g.stamp = 0;
+    const contour_vertex* v = ContourVertices(rec.c);
+    for (int i = 0; i < rec.c.count;) {
+        const contour_segment s = SegmentAt(rec.c, i);
+        g.grid.Insert(SegmentBox(v[i], s.middle, s.end), i);
+        i += s.middle ? 2 : 1;
+    }
+    return &g;
+}
+
 // The segment of the ring that starts at item start came into the ring (sign 1) or is going out of it (-1).
 void GrowingRegion::SegmentChanged(int start, int sign) {
     const int j = ring_[start].next;
@@ -846,7 +898,7 @@ bool GrowingRegion::UniteHoles(contour* b_outer, const contour_box& box_b, std::
         const int* known = memo && rec.state.settled ? KnownRelation(*memo, rec.state.serial) : nullptr;
         if (known)
             o.relation = *known;
-        else if (!memo || !rec.state.settled || !RelationApart(rec.c, b_outer, box_b, memo->p, &o.relation))
+        else if (!memo || !rec.state.settled || !RelationApart(rec, b_outer, box_b, memo->p, &o.relation))
             o.relation = RegionRelation(&rec.c, b_outer, 1, &o.pieces);
         // A settled hole stays as it is; a relation that gives pieces comes with a join, after which B is gone. The
         // newest relations are kept, taking the place of the oldest: holes that were replaced.

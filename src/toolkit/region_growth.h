@@ -218,6 +218,8 @@ private:
     void SegmentChanged(const contour_vertex& a, const contour_vertex* middle, const contour_vertex& b, int sign);
     void SegmentChanged(int start, int sign);
     void HoleChanged(const contour_box& box);
+    bool RelationApart(const hole_record& rec, contour* b, const contour_box& box_b, const contour_vertex& p,
+                       int* relation);
     std::int64_t Band(double v) const;
 
     std::vector<ring_item> ring_;
@@ -270,4 +272,17 @@ private:
     std::vector<contour_vertex> outline_now_;
     std::vector<int> starts_before_, starts_after_;
     std::vector<char> matched_before_, matched_after_;
+    // The segments of the large holes met last, in grids: by the hole's serial, with when it was met and the last
+    // search that met each segment, by its first vertex.
+    struct hole_segments {
+        std::uint64_t serial = 0;
+        unsigned used = 0;
+        CellGrid grid;
+        std::vector<unsigned> seen;
+        unsigned stamp = 0;
+    };
+    static constexpr int kGridHole = 64;  // vertices from which a hole's segments go into a grid
+    hole_segments hole_segments_[8];
+    unsigned uses_ = 0;
+    hole_segments* SegmentsOf(const hole_record& rec);
 };
