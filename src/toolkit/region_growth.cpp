@@ -653,9 +653,9 @@ void GrowingRegion::SegmentChanged(const contour_vertex& a, const contour_vertex
         const double lo = axis == 0 ? box.miny : box.minx, hi = axis == 0 ? box.maxy : box.maxx;
         auto visit = [&](std::vector<ray_entry>& entries) {
             for (const ray_entry& e : entries) {
-                apart_memo& memo = memos_[e.id];
-                const ring_ray r = RayOf(memo.p, e.ray);
+                const ring_ray r = RayOf({e.px, e.py, 0, 0, 0}, e.ray);
                 if (!r.Meets(box)) continue;
+                apart_memo& memo = memos_[e.id];
                 const ray_count c = RayCrossings(r, a, middle, b);
                 memo.rays[e.ray].degenerate += sign * c.degenerate;
                 memo.rays[e.ray].crossings += sign * c.crossings;
@@ -989,7 +989,7 @@ int GrowingRegion::RingSide(const contour_vertex& p, apart_memo* memo) {
                 memo->rays[d.ray] = count;
                 memo->known |= 1u << d.ray;
                 ray_bands_[r.axis][Band(r.axis == 0 ? p.y : p.x)].push_back(
-                    {static_cast<int>(memo - memos_.data()), d.ray});
+                    {p.x, p.y, static_cast<int>(memo - memos_.data()), d.ray});
             }
         }
         if (count.degenerate == 0) return count.crossings % 2;
@@ -1041,12 +1041,17 @@ join_result GrowingRegion::JoinApart(contour* b_outer, apart_memo* memo) {
 }
 
 join_result GrowingRegion::Join(region* b, const contour_box& b_box, int id) {
+    // A refusal that holds was found past the tests below, which have not changed since.
+    if (id >= 0 && static_cast<size_t>(id) < memos_.size()) {
+        const apart_memo& m = memos_[id];
+        if (m.epoch == epoch_ && m.refused == answers_ && (!m.inside || unsettled_.empty()))
+            return join_result::refused;
+    }
     if (!clean_ || b->count != 1) return join_result::unsure;
     contour* outer_b = &ContourListItems(*b)[0];
     const contour_box query = Widened(b_box, 10 * system_tolerance);
     if (!ring_grid_.Reaches(query) || !hole_grid_.Reaches(query)) return join_result::unsure;
     apart_memo* memo = MemoOf(id);
-    if (memo && memo->refused == answers_ && (!memo->inside || unsettled_.empty())) return join_result::refused;
     if (memo && memo->near_empty) return JoinApart(outer_b, memo);
 
     // The segments of the ring near B, and the stretches of the ring between them.

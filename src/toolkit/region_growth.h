@@ -105,17 +105,17 @@ struct ray_count {
 // the holes that it was tested against. The segments that come into the ring or leave it keep all of it true, so
 // that a try that cannot join costs neither a search nor a ray nor a relation.
 struct apart_memo {
-    unsigned epoch = 0;       // true while it equals the growing region's epoch
+    unsigned epoch = 0;  // true while it equals the growing region's epoch
+    // The last try refused the region with nothing changed, found outside the ring or inside it in a hole, and the
+    // same try now would again: 0, or the growing region's answers_ then.
+    unsigned refused = 0;
+    bool inside = false;
     bool near_empty = false;  // no segment of the ring near the region
     bool fixed = false;       // orienting the region's outer boundary leaves it as it is: box and point hold
     contour_box box{};        // of the outer boundary
     contour_vertex p{};       // the point inside the box that RingSide judges the region by
     unsigned known = 0;       // the rays counted, a bit each (x forwards, x backwards, y forwards, y backwards)
     ray_count rays[4];
-    // The last try refused the region with nothing changed, found outside the ring or inside it in a hole, and the
-    // same try now would again: 0, or the growing region's answers_ then.
-    unsigned refused = 0;
-    bool inside = false;
     int relation_count = 0;  // how many relations were kept, the oldest given up past the room for them
     struct {
         std::uint64_t serial;
@@ -259,9 +259,10 @@ private:
     unsigned epoch_ = 1;
     unsigned answers_ = 1;  // moves on when the ring's box or grids change, which every refusal found depends on
     CellGrid near_grid_;    // the boxes round the regions that no segment is near, listed with the epoch
-    // The rays cast for the memos by band: of rows for rays along x, of columns for rays along y. An entry is the
-    // memo's id and the ray's index.
+    // The rays cast for the memos by band: of rows for rays along x, of columns for rays along y. An entry holds the
+    // ray's point, the memo's id and the ray's index.
     struct ray_entry {
+        double px, py;  // the ray's point
         int id;
         int ray;
     };
