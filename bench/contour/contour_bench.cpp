@@ -325,9 +325,9 @@ void ArcUnion_Contour(benchmark::State& state) {
 BENCHMARK(Union_Contour)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Union_Clipper)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 // The merge tries the walls from the end of the list again after every join, so in an order of no plan the tries
-// grow with the square of the walls: 10,000 would take minutes.
-BENCHMARK(UnionShuffled_Contour)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(UnionShuffled_Clipper)->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+// grow with the square of the walls; a try that cannot join costs little.
+BENCHMARK(UnionShuffled_Contour)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(UnionShuffled_Clipper)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Union_Geos)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Openings_Contour)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Openings_Clipper)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

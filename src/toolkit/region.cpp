@@ -271,38 +271,51 @@ int MergeList(GrowingRegion& growing, region_list* in, region_list* out) {
     // regions whose boxes do not meet are passed over without a union, which would only copy them. A boundary keeps
     // its box: orienting it again, as later unions do, changes it no more.
     std::vector<contour_box> boxes;
-    std::vector<int> ids;  // of the regions, from 0 as they came, for the growing region's memos of their tries
-    for (int i = 0; i < in->count; ++i) ids.push_back(i);
     for (int i = 0; i < in->count && total > 1; ++i) {
         region& r = RegionListItems(*in)[i];
         if (r.count > 0) ContourOrient(&ContourListItems(r)[0], false);
         boxes.push_back(OuterBox(r));
     }
     if (total < 2) boxes.assign(in->count, contour_box{});
+    // The regions not merged yet stay where they are in in, chained in their order, and in is closed up when the
+    // merge ends or breaks. A region's place in in names it to the growing region.
+    region* items = RegionListItems(*in);
+    std::vector<int> before(total), after(total);  // the neighbours in the chain, -1 for none
+    std::vector<char> chained(total, 1);
+    for (int i = 0; i < total; ++i) {
+        before[i] = i - 1;
+        after[i] = i + 1 < total ? i + 1 : -1;
+    }
+    int last = total - 1, left = total;
+    auto unchain = [&](int k) {
+        if (before[k] >= 0) after[before[k]] = after[k];
+        (after[k] >= 0 ? before[after[k]] : last) = before[k];
+        chained[k] = 0;
+        --left;
+    };
     std::vector<hole_state> states;  // of the contours of the region being grown
-    while (in->count > 0) {
-        region current = RegionListItems(*in)[in->count - 1];
-        contour_box current_box = boxes.back();
-        --in->count;
-        boxes.pop_back();
-        ids.pop_back();
+    while (last >= 0) {
+        region current = items[last];
+        contour_box current_box = boxes[last];
+        unchain(last);
         states.clear();
         growing.Start(&current, states);
-        for (int k = in->count - 1; k >= 0;) {
-            const bool joined = ContourBoxesOverlap(current_box, boxes[k]) &&
-                                JoinGrowing(&growing, &states, &RegionListItems(*in)[k], boxes[k], ids[k]);
+        for (int k = last; k >= 0;) {
+            const bool joined =
+                ContourBoxesOverlap(current_box, boxes[k]) && JoinGrowing(&growing, &states, &items[k], boxes[k], k);
             if (joined) {
-                RegionFree(&RegionListItems(*in)[k]);
-                array_delete(&in->count, in->data, sizeof(region), k);
-                boxes.erase(boxes.begin() + k);
-                ids.erase(ids.begin() + k);
+                RegionFree(&items[k]);
+                unchain(k);
                 current_box = growing.Box();
-                PrintPercent(kMsgMergeStep, total, in->count);
-                k = in->count - 1;  // regions passed over so far may meet the grown region
+                PrintPercent(kMsgMergeStep, total, left);
+                k = last;  // regions passed over so far may meet the grown region
             } else {
-                --k;
+                k = before[k];
             }
             if (g_contour_hooks.user_break && g_contour_hooks.user_break()) {
+                in->count = 0;
+                for (int i = 0; i < total; ++i)
+                    if (chained[i]) items[in->count++] = items[i];
                 region taken = growing.Take(&states);
                 array_add(&in->count, &in->capacity, in->grow, &in->data, sizeof(region), &taken);
                 return -1;
@@ -311,6 +324,7 @@ int MergeList(GrowingRegion& growing, region_list* in, region_list* out) {
         region finished = growing.Take(&states);
         array_add(&out->count, &out->capacity, out->grow, &out->data, sizeof(region), &finished);
     }
+    in->count = 0;
     PrintMessage(kMsgMergeDone, nullptr);
     return 0;
 }

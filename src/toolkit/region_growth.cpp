@@ -197,16 +197,21 @@ void CellGrid::Grow() {
     }
 }
 
-inline void CellGrid::Push(int* head, const entry& listed) {
+// The entry is written field by field where it goes: a copy of a whole entry made on the way stalls on reading
+// back what was just written.
+inline void CellGrid::Push(int* head, const contour_box& box, int index, unsigned version) {
     int e = free_;
     if (e >= 0) {
         free_ = entries_[e].next;
-        entries_[e] = listed;
     } else {
         e = static_cast<int>(entries_.size());
-        entries_.push_back(listed);
+        entries_.emplace_back();
     }
-    entries_[e].next = *head;
+    entry& listed = entries_[e];
+    listed.box = box;
+    listed.index = index;
+    listed.version = version;
+    listed.next = *head;
     *head = e;
 }
 
@@ -238,21 +243,20 @@ inline bool CellGrid::Reaches(const contour_box& box) const {
 // listed does not change what a search meets.
 void CellGrid::Insert(const contour_box& box, int index, unsigned version) {
     if (box.minx > box.maxx || box.miny > box.maxy) return;  // reaches no cell
-    const entry listed{box, index, -1, version};
     const double far = std::max(std::max(std::fabs(box.minx), std::fabs(box.maxx)),
                                 std::max(std::fabs(box.miny), std::fabs(box.maxy)));
     if (!(far * inverse_ < 1e15)) {
-        Push(&oversized_, listed);
+        Push(&oversized_, box, index, version);
         return;
     }
     const std::int64_t x0 = CellOf(box.minx), x1 = CellOf(box.maxx), y0 = CellOf(box.miny), y1 = CellOf(box.maxy);
     if (static_cast<double>(x1 - x0 + 1) * static_cast<double>(y1 - y0 + 1) > kMaxCells) {
-        Push(&oversized_, listed);
+        Push(&oversized_, box, index, version);
         return;
     }
     for (std::int64_t x = x0; x <= x1; ++x) {
         const std::uint64_t column = static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32;
-        for (std::int64_t y = y0; y <= y1; ++y) Push(Add(column | static_cast<std::uint32_t>(y)), listed);
+        for (std::int64_t y = y0; y <= y1; ++y) Push(Add(column | static_cast<std::uint32_t>(y)), box, index, version);
     }
 }
 
@@ -1041,12 +1045,7 @@ join_result GrowingRegion::JoinApart(contour* b_outer, apart_memo* memo) {
 }
 
 join_result GrowingRegion::Join(region* b, const contour_box& b_box, int id) {
-    // A refusal that holds was found past the tests below, which have not changed since.
-    if (id >= 0 && static_cast<size_t>(id) < memos_.size()) {
-        const apart_memo& m = memos_[id];
-        if (m.epoch == epoch_ && m.refused == answers_ && (!m.inside || unsettled_.empty()))
-            return join_result::refused;
-    }
+    if (RefusesAgain(id)) return join_result::refused;  // found past the tests below, which still hold
     if (!clean_ || b->count != 1) return join_result::unsure;
     contour* outer_b = &ContourListItems(*b)[0];
     const contour_box query = Widened(b_box, 10 * system_tolerance);

@@ -82,7 +82,7 @@ private:
     int* Find(std::uint64_t key);  // the cell's head, null when nothing was ever listed in it
     int* Add(std::uint64_t key);   // the cell's head, the cell made when it has none
     void Grow();
-    void Push(int* head, const entry& e);
+    void Push(int* head, const contour_box& box, int index, unsigned version);
     double cell_ = 1, inverse_ = 1;
     std::vector<cell_slot> slots_;  // open addressing from cell keys to cells
     size_t cells_ = 0;
@@ -141,6 +141,13 @@ public:
     // changed, and the caller unites the whole regions. id names b among the regions tried, from 0, so that what
     // a try finds serves the next ones; -1 for none.
     join_result Join(region* b, const contour_box& b_box, int id);
+    // Whether Join would refuse the region id again, changing nothing, as the last try of it did: nothing that try
+    // depended on has changed since.
+    bool RefusesAgain(int id) const {
+        if (id < 0 || static_cast<size_t>(id) >= memos_.size()) return false;
+        const apart_memo& m = memos_[id];
+        return m.epoch == epoch_ && m.refused == answers_ && (!m.inside || unsettled_.empty());
+    }
     // Gives the region back, with the states of its contours, and is empty afterwards.
     region Take(std::vector<hole_state>* states);
     // The box of the outer boundary.
