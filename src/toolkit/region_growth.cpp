@@ -341,10 +341,10 @@ void GrowingRegion::IndexSegment(int i) {
 
 // The ring of an outer boundary. It serves joins only when the union would take it as it is: counter-clockwise,
 // with well-formed vertex types and no degenerate segment, which the union would remove first.
-void GrowingRegion::BuildRing(const contour& outer) {
+void GrowingRegion::BuildRing(const contour& outer, double cell) {
     ring_.clear();
     free_.clear();
-    ring_grid_.Reset(CellSizeOf(outer));
+    ring_grid_.Reset(cell);
     head_ = -1;
     area_ = 0;
     const int n = outer.count;
@@ -388,8 +388,9 @@ void GrowingRegion::Build(region* r, const std::vector<hole_state>& states) {
     if (has_outer_) {
         contour& outer = ContourListItems(*r)[0];
         box_ = ContourBox(outer);
-        hole_grid_.Reset(CellSizeOf(outer));
-        BuildRing(outer);
+        const double cell = CellSizeOf(outer);
+        hole_grid_.Reset(cell);
+        BuildRing(outer, cell);
         ContourFree(&outer);
     }
     for (int i = 1; i < r->count; ++i) {
@@ -1245,7 +1246,7 @@ join_result GrowingRegion::Join(region* b, const contour_box& b_box, int id) {
     if (big < 0) {
         GatherOutline(&outline_);
         outline_listed_ = true;  // a join starts from a clean ring
-        BuildRing(new_outer);
+        BuildRing(new_outer, CellSizeOf(new_outer));
         ++answers_;
         OutlineChanged(outline_);
         traced_ = true;

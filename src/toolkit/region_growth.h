@@ -200,7 +200,7 @@ private:
     int AddItem(const contour_vertex& v);
     void DropItem(int i);
     void IndexSegment(int i);
-    void BuildRing(const contour& outer);
+    void BuildRing(const contour& outer, double cell);
     void FreeAll();
     bool OrderStretches(std::vector<stretch>& stretches, double* rest);
     void FindUnchanged(const contour& outline);
