@@ -561,9 +561,9 @@ contour_segment SegmentAt(const contour& c, int i) {
 // RegionRelation(hole, b, 1) for a settled hole and a b that orienting leaves as it is, where no segment of the
 // hole comes near b's box: the engine then meets nothing and traces nothing, and the hole's first vertex tells
 // whether the hole lies in b. Whether b lies in the hole the winding number round b's first vertex tells; p, a
-// point of b's box, lies on the same side, as no segment comes between them, and a ray from it tells the side as
-// well. False where that cannot be told so (b near a segment, the ray too close to a vertex): then the engine is
-// asked. A large hole's segments are looked up in a grid of them instead of walked.
+// point of b's box, lies on the same side, as no segment comes between them, and a ray along x from it tells the
+// side as well. False where that cannot be told so (b near a segment, the ray too close to a vertex): then the
+// engine is asked. A large hole's segments are looked up by rows instead of walked.
 bool GrowingRegion::RelationApart(const hole_record& rec, contour* b, const contour_box& box_b, const contour_vertex& p,
                                   int* relation) {
     const contour& hole = rec.c;
@@ -573,28 +573,31 @@ bool GrowingRegion::RelationApart(const hole_record& rec, contour* b, const cont
     const ring_ray r = RayOf(p, 0);
     ray_count count;
     bool near = false;
-    auto meet = [&](int i) {  // the segment starting at vertex i
-        const contour_segment s = SegmentAt(hole, i);
-        const contour_box box = SegmentBox(v[i], s.middle, s.end);
+    auto meet = [&](int i, const contour_box& box) {  // the segment starting at vertex i, with its box
         if (ContourBoxesOverlap(box, box_b)) near = true;
         if (near || !r.Meets(box)) return;
+        const contour_segment s = SegmentAt(hole, i);
         const ray_count c = RayCrossings(r, v[i], s.middle, s.end);
         count.degenerate += c.degenerate;
         count.crossings += c.crossings;
     };
-    const contour_box ray{p.x, p.y, rec.state.box.maxx + 1, p.y};  // past every segment
-    hole_segments* grid = n >= kGridHole ? SegmentsOf(rec) : nullptr;
-    if (grid && grid->grid.Reaches(box_b) && grid->grid.Reaches(ray)) {
-        auto always = [](int, unsigned) { return true; };
-        grid->grid.Query(box_b, always, [&](int) { near = true; });
-        ++grid->stamp;
-        grid->grid.Query(ray, always, [&](int i) {
-            if (grid->seen[i] == grid->stamp) return;
-            grid->seen[i] = grid->stamp;
-            meet(i);
-        });
+    if (n >= kRowsHole) {
+        // A segment that meets b's box or the ray lies in a row they lie in.
+        const hole_rows& rows = RowsOf(rec);
+        for (int row = rows.Row(box_b.miny), last = rows.Row(box_b.maxy); row <= last && !near; ++row)
+            for (int k = rows.first[row]; k < rows.first[row + 1]; ++k)
+                if (ContourBoxesOverlap(rows.boxes[rows.items[k]], box_b)) near = true;
+        if (p.y >= rows.y0 && p.y <= rec.state.box.maxy) {
+            const int row = rows.Row(p.y);
+            for (int k = rows.first[row]; k < rows.first[row + 1] && !near; ++k)
+                meet(rows.starts[rows.items[k]], rows.boxes[rows.items[k]]);
+        }
     } else {
-        for (int i = 0; i < n && !near; i += SegmentAt(hole, i).middle ? 2 : 1) meet(i);
+        for (int i = 0; i < n && !near;) {
+            const contour_segment s = SegmentAt(hole, i);
+            meet(i, SegmentBox(v[i], s.middle, s.end));
+            i += s.middle ? 2 : 1;
+        }
     }
     if (near || count.degenerate) return false;
     const double first[3] = {v[0].x, v[0].y, v[0].z};
@@ -602,29 +605,45 @@ bool GrowingRegion::RelationApart(const hole_record& rec, contour* b, const cont
     return true;
 }
 
-// The grid of a large hole's segments, made when the hole is first met and kept for the holes met last.
-GrowingRegion::hole_segments* GrowingRegion::SegmentsOf(const hole_record& rec) {
-    hole_segments* oldest = &hole_segments_[0];
-    for (hole_segments& g : hole_segments_) {
-        if (g.serial == rec.state.serial) {
-            g.used = ++uses_;
-            return &g;
+// The rows of a large hole's segments, made when the hole is first met and kept for the holes met last. The rows
+// split the hole's box along y; a segment is listed in each row its box reaches.
+const GrowingRegion::hole_rows& GrowingRegion::RowsOf(const hole_record& rec) {
+    hole_rows* oldest = &hole_rows_[0];
+    for (hole_rows& rows : hole_rows_) {
+        if (rows.serial == rec.state.serial) {
+            rows.used = ++uses_;
+            return rows;
         }
-        if (g.used < oldest->used) oldest = &g;
+        if (rows.used < oldest->used) oldest = &rows;
     }
-    hole_segments& g = *oldest;
-    g.serial = rec.state.serial;
-    g.used = ++uses_;
-    g.grid.Reset(CellSizeOf(rec.c));
-    g.seen.assign(rec.c.count, 0);
-    g.stamp = 0;
-    const contour_vertex* v = ContourVertices(rec.c);
-    for (int i = 0; i < rec.c.count;) {
-        const contour_segment s = SegmentAt(rec.c, i);
-        g.grid.Insert(SegmentBox(v[i], s.middle, s.end), i);
+    hole_rows& rows = *oldest;
+    rows.serial = rec.state.serial;
+    rows.used = ++uses_;
+    const contour& hole = rec.c;
+    const contour_vertex* v = ContourVertices(hole);
+    rows.starts.clear();
+    rows.boxes.clear();
+    for (int i = 0; i < hole.count;) {
+        const contour_segment s = SegmentAt(hole, i);
+        rows.starts.push_back(i);
+        rows.boxes.push_back(SegmentBox(v[i], s.middle, s.end));
         i += s.middle ? 2 : 1;
     }
-    return &g;
+    const contour_box& box = rec.state.box;
+    const int segments = static_cast<int>(rows.starts.size());
+    rows.count = std::max(1, segments / 4);
+    rows.y0 = box.miny;
+    rows.inverse = box.maxy > box.miny ? rows.count / (box.maxy - box.miny) : 0;
+    rows.first.assign(rows.count + 1, 0);
+    for (const contour_box& b : rows.boxes)
+        for (int row = rows.Row(b.miny), last = rows.Row(b.maxy); row <= last; ++row) ++rows.first[row + 1];
+    for (int row = 0; row < rows.count; ++row) rows.first[row + 1] += rows.first[row];
+    rows.items.resize(rows.first[rows.count]);
+    rows.fill.assign(rows.first.begin(), rows.first.end() - 1);
+    for (int k = 0; k < segments; ++k)
+        for (int row = rows.Row(rows.boxes[k].miny), last = rows.Row(rows.boxes[k].maxy); row <= last; ++row)
+            rows.items[rows.fill[row]++] = k;
+    return rows;
 }
 
 // The segment of the ring that starts at item start came into the ring (sign 1) or is going out of it (-1).

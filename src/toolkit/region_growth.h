@@ -4,6 +4,7 @@
 // cannot tell, the join says so and the caller unites the whole regions.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
@@ -280,17 +281,21 @@ private:
     std::vector<contour_vertex> outline_now_;
     std::vector<int> starts_before_, starts_after_;
     std::vector<char> matched_before_, matched_after_;
-    // The segments of the large holes met last, in grids: by the hole's serial, with when it was met and the last
-    // search that met each segment, by its first vertex.
-    struct hole_segments {
+    // The segments of the large holes met last by rows: the hole's serial and when it was met; each segment's first
+    // vertex and box; the rows from y0, inverse rows to a unit, and for each row its segments, from first[row] on
+    // in items.
+    struct hole_rows {
         std::uint64_t serial = 0;
         unsigned used = 0;
-        CellGrid grid;
-        std::vector<unsigned> seen;
-        unsigned stamp = 0;
+        std::vector<int> starts;
+        std::vector<contour_box> boxes;
+        int count = 0;
+        double y0 = 0, inverse = 0;
+        std::vector<int> first, items, fill;
+        int Row(double y) const { return static_cast<int>(std::clamp((y - y0) * inverse, 0.0, count - 1.0)); }
     };
-    static constexpr int kGridHole = 64;  // vertices from which a hole's segments go into a grid
-    hole_segments hole_segments_[8];
+    static constexpr int kRowsHole = 64;  // vertices from which a hole's segments are looked up by rows
+    hole_rows hole_rows_[8];
     unsigned uses_ = 0;
-    hole_segments* SegmentsOf(const hole_record& rec);
+    const hole_rows& RowsOf(const hole_record& rec);
 };
