@@ -245,6 +245,7 @@ contour_box OuterBox(const region& r) {
 // they joined.
 bool JoinGrowing(GrowingRegion* growing, std::vector<hole_state>* states, region* b, const contour_box& b_box, int id) {
     if (g_contour_hooks.local_merge) {
+        if (growing->RefusesAgain(id)) return false;
         const join_result result = growing->Join(b, b_box, id);
         if (result != join_result::unsure) return result == join_result::joined;
     }

@@ -478,41 +478,38 @@ void GrowingRegion::OutlineChanged(const std::vector<contour_vertex>& before) {
         NewEpoch();
         return;
     }
-    const std::vector<contour_vertex>& after = outline_now_;
     GatherOutline(&outline_now_);
-    auto starts = [](const std::vector<contour_vertex>& v, std::vector<int>* out) {
+    auto segments = [](const std::vector<contour_vertex>& v, std::vector<outline_segment>* out) {
         out->clear();
-        for (size_t i = 0; i < v.size(); ++i)
-            if (v[i].type != kContourArcMiddle) out->push_back(static_cast<int>(i));
+        const int n = static_cast<int>(v.size());
+        for (int i = 0; i < n; ++i) {
+            if (v[i].type == kContourArcMiddle) continue;
+            const bool arc = v[RoundIndex(i + 1, n)].type == kContourArcMiddle;
+            out->push_back({&v[i], arc ? &v[RoundIndex(i + 1, n)] : nullptr, &v[RoundIndex(i + (arc ? 2 : 1), n)]});
+        }
     };
-    starts(before, &starts_before_);
-    starts(after, &starts_after_);
-    const int nb = static_cast<int>(starts_before_.size()), na = static_cast<int>(starts_after_.size());
-    // The middle of the segment starting at vertex i of v, or null, and its end.
-    auto middle = [](const std::vector<contour_vertex>& v, int i) {
-        const contour_vertex& m = v[RoundIndex(i + 1, static_cast<int>(v.size()))];
-        return m.type == kContourArcMiddle ? &m : nullptr;
-    };
-    auto end = [&](const std::vector<contour_vertex>& v, int i) -> const contour_vertex& {
-        return v[RoundIndex(i + (middle(v, i) ? 2 : 1), static_cast<int>(v.size()))];
-    };
+    segments(before, &segments_before_);
+    segments(outline_now_, &segments_after_);
+    const int nb = static_cast<int>(segments_before_.size()), na = static_cast<int>(segments_after_.size());
     auto same = [&](int j, int i) {  // segment j of before and segment i of after
-        const int a = starts_before_[j], b = starts_after_[i];
-        if (!SamePlaceBits(before[a], after[b])) return false;
-        const contour_vertex *ma = middle(before, a), *mb = middle(after, b);
-        return (ma == nullptr) == (mb == nullptr) && (!ma || SamePlaceBits(*ma, *mb)) &&
-               SamePlaceBits(end(before, a), end(after, b));
+        const outline_segment &s = segments_before_[j], &t = segments_after_[i];
+        return SamePlaceBits(*s.a, *t.a) && SamePlaceBits(*s.b, *t.b) && (s.m == nullptr) == (t.m == nullptr) &&
+               (!s.m || SamePlaceBits(*s.m, *t.m));
     };
     matched_before_.assign(nb, 0);
     matched_after_.assign(na, 0);
+    // The walk starts from a segment half round from the start of the new outline, which a union begins where it
+    // changed the outline.
     int i0 = -1, j = -1;
-    for (int i = 0; i < std::min(na, 16) && i0 < 0; ++i)
+    for (int t = 0; t < std::min(na, 16) && i0 < 0; ++t) {
+        const int i = (na / 2 + t * (na / 16 + 1)) % na;
         for (int k = 0; k < nb; ++k)
             if (same(k, i)) {
                 i0 = i;
                 j = k;
                 break;
             }
+    }
     if (i0 >= 0) {
         constexpr int kAhead = 16;
         for (int step = 0, i = i0; step < na; ++step, i = RoundIndex(i + 1, na))
@@ -526,11 +523,9 @@ void GrowingRegion::OutlineChanged(const std::vector<contour_vertex>& before) {
     }
     for (int k = 0; k < nb; ++k)
         if (!matched_before_[k])
-            SegmentChanged(before[starts_before_[k]], middle(before, starts_before_[k]), end(before, starts_before_[k]),
-                           -1);
+            SegmentChanged(*segments_before_[k].a, segments_before_[k].m, *segments_before_[k].b, -1);
     for (int k = 0; k < na; ++k)
-        if (!matched_after_[k])
-            SegmentChanged(after[starts_after_[k]], middle(after, starts_after_[k]), end(after, starts_after_[k]), 1);
+        if (!matched_after_[k]) SegmentChanged(*segments_after_[k].a, segments_after_[k].m, *segments_after_[k].b, 1);
 }
 
 // A hole with this box came into the hole grid or left it: the regions near it that lie in a hole are tried again.
@@ -675,8 +670,13 @@ void GrowingRegion::SegmentChanged(const contour_vertex& a, const contour_vertex
         std::unordered_map<std::int64_t, std::vector<ray_entry>>& bands = ray_bands_[axis];
         if (bands.empty()) continue;
         const double lo = axis == 0 ? box.miny : box.minx, hi = axis == 0 ? box.maxy : box.maxx;
+        // The entries of a band, in the order of their points across the rays: those between lo and hi.
+        auto across = [axis](const ray_entry& e) { return axis == 0 ? e.py : e.px; };
         auto visit = [&](std::vector<ray_entry>& entries) {
-            for (const ray_entry& e : entries) {
+            auto from = std::lower_bound(entries.begin(), entries.end(), lo,
+                                         [&](const ray_entry& e, double v) { return across(e) < v; });
+            for (auto it = from; it != entries.end() && across(*it) <= hi; ++it) {
+                const ray_entry& e = *it;
                 const ring_ray r = RayOf({e.px, e.py, 0, 0, 0}, e.ray);
                 if (!r.Meets(box)) continue;
                 apart_memo& memo = memos_[e.id];
@@ -1012,7 +1012,11 @@ int GrowingRegion::RingSide(const contour_vertex& p, apart_memo* memo) {
             if (memo) {  // kept, and counted on by the segments that change where it runs
                 memo->rays[d.ray] = count;
                 memo->known |= 1u << d.ray;
-                ray_bands_[r.axis][Band(r.axis == 0 ? p.y : p.x)].push_back(
+                std::vector<ray_entry>& band = ray_bands_[r.axis][Band(r.axis == 0 ? p.y : p.x)];
+                const double across = r.axis == 0 ? p.y : p.x;
+                band.insert(
+                    std::upper_bound(band.begin(), band.end(), across,
+                                     [&](double v, const ray_entry& e) { return v < (r.axis == 0 ? e.py : e.px); }),
                     {p.x, p.y, static_cast<int>(memo - memos_.data()), d.ray});
             }
         }
@@ -1065,7 +1069,6 @@ join_result GrowingRegion::JoinApart(contour* b_outer, apart_memo* memo) {
 }
 
 join_result GrowingRegion::Join(region* b, const contour_box& b_box, int id) {
-    if (RefusesAgain(id)) return join_result::refused;  // found past the tests below, which still hold
     if (!clean_ || b->count != 1) return join_result::unsure;
     contour* outer_b = &ContourListItems(*b)[0];
     const contour_box query = Widened(b_box, 10 * system_tolerance);

@@ -143,7 +143,7 @@ public:
     // a try finds serves the next ones; -1 for none.
     join_result Join(region* b, const contour_box& b_box, int id);
     // Whether Join would refuse the region id again, changing nothing, as the last try of it did: nothing that try
-    // depended on has changed since.
+    // depended on has changed since, the tests that Join makes first included.
     bool RefusesAgain(int id) const {
         if (id < 0 || static_cast<size_t>(id) >= memos_.size()) return false;
         const apart_memo& m = memos_[id];
@@ -267,8 +267,8 @@ private:
     unsigned epoch_ = 1;
     unsigned answers_ = 1;  // moves on when the ring's box or grids change, which every refusal found depends on
     CellGrid near_grid_;    // the boxes round the regions that no segment is near, listed with the epoch
-    // The rays cast for the memos by band: of rows for rays along x, of columns for rays along y. An entry holds the
-    // ray's point, the memo's id and the ray's index.
+    // The rays cast for the memos by band: of rows for rays along x, of columns for rays along y, each band in the
+    // order of the points across its rays. An entry holds the ray's point, the memo's id and the ray's index.
     struct ray_entry {
         double px, py;  // the ray's point
         int id;
@@ -279,7 +279,10 @@ private:
     std::vector<contour_vertex> outline_;  // the outline as Take gave it, or as a join found it before building anew
     bool outline_listed_ = false;          // its segments were in the grid
     std::vector<contour_vertex> outline_now_;
-    std::vector<int> starts_before_, starts_after_;
+    struct outline_segment {
+        const contour_vertex *a, *m, *b;  // start, middle or null, end
+    };
+    std::vector<outline_segment> segments_before_, segments_after_;
     std::vector<char> matched_before_, matched_after_;
     // The segments of the large holes met last by rows: the hole's serial and when it was met; each segment's first
     // vertex and box; the rows from y0, inverse rows to a unit, and for each row its segments, from first[row] on
