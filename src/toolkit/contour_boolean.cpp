@@ -876,6 +876,25 @@ void BuildGraph(Graph& g) {
 
 // Where a point lies against a contour's segments: 1 inside, 0 outside, -1 on the boundary (by winding number).
 int PointSide(const std::vector<Segment>& segments, const Point& p) {
+    if (std::none_of(segments.begin(), segments.end(), [](const Segment& s) { return s.arc || s.degenerate; })) {
+        // Straight segments closing up: a point farther than the tolerance from all of them has the winding number
+        // that the segments crossing a ray along x count, up on its left and down on its right, without an angle
+        // each.
+        int winding = 0;
+        for (const Segment& s : segments) {
+            const double ax = s.p0.x - p.x, ay = s.p0.y - p.y;
+            const double dx = s.p1.x - s.p0.x, dy = s.p1.y - s.p0.y;
+            const double t = std::clamp(-(ax * dx + ay * dy) / (s.length * s.length), 0.0, 1.0);
+            if (Length(ax + t * dx, ay + t * dy) < system_tolerance) return -1;
+            const double left = dx * (p.y - s.p0.y) - (p.x - s.p0.x) * dy;
+            if (s.p0.y <= p.y) {
+                if (s.p1.y > p.y && left > 0) ++winding;
+            } else if (s.p1.y <= p.y && left < 0) {
+                --winding;
+            }
+        }
+        return winding != 0 ? 1 : 0;
+    }
     double total = 0;
     for (const Segment& s : segments) {
         if (s.degenerate) continue;
