@@ -231,12 +231,12 @@ void CellGrid::ForCells(const contour_box& box, F f) const {
             f((static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(y));
 }
 
-inline bool CellGrid::Reaches(const contour_box& box) const {
+bool CellGrid::Reaches(const contour_box& box, double inverse) {
     if (box.minx > box.maxx || box.miny > box.maxy) return true;
-    const double nx = (box.maxx - box.minx) * inverse_ + 2, ny = (box.maxy - box.miny) * inverse_ + 2;  // at most
+    const double nx = (box.maxx - box.minx) * inverse + 2, ny = (box.maxy - box.miny) * inverse + 2;  // at most
     const double far = std::max(std::max(std::fabs(box.minx), std::fabs(box.maxx)),
                                 std::max(std::fabs(box.miny), std::fabs(box.maxy)));
-    return nx * ny <= kMaxCells && far * inverse_ < 1e15;
+    return nx * ny <= kMaxCells && far * inverse < 1e15;
 }
 
 // Counts the cells from the first and last ones instead of asking Reaches, which only bounds them: where a box is
@@ -389,7 +389,10 @@ void GrowingRegion::Build(region* r, const std::vector<hole_state>& states) {
         contour& outer = ContourListItems(*r)[0];
         box_ = ContourBox(outer);
         const double cell = CellSizeOf(outer);
-        hole_grid_.Reset(cell);
+        // The holes' boxes, larger than segments, go into larger cells; a join asks whether a box reaches few
+        // enough cells of the outline's size, as it always has.
+        hole_inverse_ = 1 / cell;
+        hole_grid_.Reset(4 * cell);
         BuildRing(outer, cell);
         ContourFree(&outer);
     }
@@ -1072,7 +1075,7 @@ join_result GrowingRegion::Join(region* b, const contour_box& b_box, int id) {
     if (!clean_ || b->count != 1) return join_result::unsure;
     contour* outer_b = &ContourListItems(*b)[0];
     const contour_box query = Widened(b_box, 10 * system_tolerance);
-    if (!ring_grid_.Reaches(query) || !hole_grid_.Reaches(query)) return join_result::unsure;
+    if (!ring_grid_.Reaches(query) || !CellGrid::Reaches(query, hole_inverse_)) return join_result::unsure;
     apart_memo* memo = MemoOf(id);
     if (memo && memo->near_empty) return JoinApart(outer_b, memo);
 

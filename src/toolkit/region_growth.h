@@ -33,8 +33,10 @@ class CellGrid {
 public:
     void Reset(double cell);
     void Insert(const contour_box& box, int index, unsigned version = 0);
-    // Whether the box reaches few enough cells to be searched cell by cell.
-    bool Reaches(const contour_box& box) const;
+    // Whether the box reaches few enough cells to be searched cell by cell; the same for cells of the size whose
+    // inverse is given.
+    bool Reaches(const contour_box& box) const { return Reaches(box, inverse_); }
+    static bool Reaches(const contour_box& box, double inverse);
     double Cell() const { return cell_; }
     // Calls visit(index) for the indices listed with boxes that meet the box, an index perhaps more than once;
     // listings for which current(index, version) is false are dropped from the cells.
@@ -243,6 +245,7 @@ private:
     int first_hole_ = -1;
     std::vector<int> unsettled_;  // holes not settled: each join orients them
     CellGrid hole_grid_;
+    double hole_inverse_ = 1;  // one over the cell size that tells whether a box reaches too many cells of holes
     unsigned stamp_ = 0;
     std::vector<int> locals_;
     // Working space of a join, kept from one to the next.
