@@ -278,7 +278,7 @@ private:
         int ray;
     };
     std::unordered_map<std::int64_t, std::vector<ray_entry>> ray_bands_[2];
-    double band_ = 1;
+    double band_ = 1;                      // the bands' width
     std::vector<contour_vertex> outline_;  // the outline as Take gave it, or as a join found it before building anew
     bool outline_listed_ = false;          // its segments were in the grid
     std::vector<contour_vertex> outline_now_;
