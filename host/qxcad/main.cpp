@@ -21,8 +21,8 @@ const char kUsage[] =
     "usage: qxcad [drawing.dxf] [-s script.scr]... [-o out.dxf] [-i] [--no-modules] [--load module]...\n";
 
 // The modules of the build that every session loads, in this order (unless --no-modules): the stand-ins for the
-// message dictionaries, the layer manager and its zoom service, then the product that calls them.
-const std::vector<std::wstring> kDefaultModules = {L"qxmsgdict", L"qclayers", L"Qx058"};
+// message dictionaries, the layer manager and its zoom service, then the product's modules that call them.
+const std::vector<std::wstring> kDefaultModules = {L"qxmsgdict", L"qclayers", L"Qx058", L"ZuQxModule", L"qxadssa"};
 
 struct Options {
     std::string drawing;
