@@ -15,6 +15,7 @@
 
 #include "toolkit/contour.h"
 #include "toolkit/region.h"
+#include "toolkit/toolkit_module.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ void MergeWalls(benchmark::State& state, const std::vector<Wall>& walls, MakeWal
         RegionListFree(&out);
         state.ResumeTiming();
     }
-    ResetContourModule();
+    ResetToolkitModule();
     state.counters["walls"] = static_cast<double>(walls.size());
     state.counters["regions"] = regions;
     state.counters["holes"] = holes;

@@ -87,5 +87,5 @@ struct contour_hooks {
     bool local_merge;
 };
 extern contour_hooks g_contour_hooks;
-// Puts back the application's hooks and the near joins.
-void ResetContourModule();
+// Puts back the application's hooks and the near joins, as at load (part of ResetToolkitModule).
+void ResetContourHooks();

@@ -1,4 +1,4 @@
-// The application's side of the contour and region code, and its one reset.
+// The application's side of the contour and region code, and its reset.
 #include "support/err.h"
 #include "support/messages.h"
 #include "toolkit/contour.h"
@@ -22,4 +22,4 @@ constexpr contour_hooks kApplicationHooks = {ReportError, DictionaryMessage, Pri
 
 contour_hooks g_contour_hooks = kApplicationHooks;
 
-void ResetContourModule() { g_contour_hooks = kApplicationHooks; }
+void ResetContourHooks() { g_contour_hooks = kApplicationHooks; }

@@ -7,6 +7,7 @@
 
 #include "contour_fixtures.h"
 #include "support/vector_math.h"
+#include "toolkit/toolkit_module.h"
 
 using namespace fixtures;
 
@@ -245,7 +246,7 @@ TEST(ContourIsSimple, DegenerateSegmentIsReported) {
     };
     Contour repeated{{0, 0}, {1, 0}, {1, 0}, {1, 1}, {0, 1}};
     EXPECT_EQ(ContourIsSimple(&repeated), 0);
-    ResetContourModule();
+    ResetToolkitModule();
     ASSERT_FALSE(g_reports.empty());
     EXPECT_EQ(g_reports[0], L"1 HPPCUT1 Internal error");
 }

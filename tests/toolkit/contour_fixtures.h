@@ -8,6 +8,7 @@
 
 #include "toolkit/contour.h"
 #include "toolkit/region.h"
+#include "toolkit/toolkit_module.h"
 
 namespace fixtures {
 
@@ -105,7 +106,7 @@ inline double Area(const contour& c) {
     return s / 2;
 }
 
-// Points the merge's message, print and user-break hooks at the test's; ResetContourModule puts them back.
+// Points the merge's message, print and user-break hooks at the test's; ResetToolkitModule puts them back.
 inline void UseRegionHooks(const wchar_t* (*message)(int), void (*print)(const wchar_t*), int (*user_break)()) {
     g_contour_hooks.message = message;
     g_contour_hooks.print = print;

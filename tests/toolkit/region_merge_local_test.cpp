@@ -13,6 +13,7 @@
 
 #include "contour_fixtures.h"
 #include "toolkit/region.h"
+#include "toolkit/toolkit_module.h"
 
 using namespace fixtures;
 
@@ -432,7 +433,7 @@ std::string Difference(const Outcome& whole, const Outcome& local, double tolera
 class RegionLocalMerge : public ::testing::Test {
 protected:
     void SetUp() override { UseRegionHooks(Message, Print, UserBreak); }
-    void TearDown() override { ResetContourModule(); }
+    void TearDown() override { ResetToolkitModule(); }
 };
 
 // Every case runs to the end, then again with a user break at a few tests of the break spread over that run.

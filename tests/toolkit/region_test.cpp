@@ -11,6 +11,7 @@
 #include <string>
 
 #include "contour_fixtures.h"
+#include "toolkit/toolkit_module.h"
 
 using namespace fixtures;
 
@@ -135,7 +136,7 @@ protected:
         g_breaks_after = -1;
         UseRegionHooks(Message, Print, UserBreak);
     }
-    void TearDown() override { ResetContourModule(); }
+    void TearDown() override { ResetToolkitModule(); }
 };
 
 TEST_F(RegionMerge, FourRegionsMergeWithProgress) {
