@@ -533,6 +533,7 @@ void GrowingRegion::OutlineChanged(const std::vector<contour_vertex>& before) {
 
 // A hole with this box came into the hole grid or left it: the regions near it that lie in a hole are tried again.
 void GrowingRegion::HoleChanged(const contour_box& box) {
+    if (near_grid_.Empty()) return;
     if (!near_grid_.Reaches(box)) {
         ++answers_;
         return;
@@ -657,7 +658,7 @@ void GrowingRegion::SegmentChanged(const contour_vertex& a, const contour_vertex
                                    int sign) {
     const contour_box box = SegmentBox(a, middle, b);
     if (box.minx > box.maxx) return;  // the grid does not list it
-    if (sign > 0) {
+    if (sign > 0 && !near_grid_.Empty()) {
         if (!near_grid_.Reaches(box)) {  // too long to be looked round cell by cell
             NewEpoch();
             return;

@@ -38,6 +38,7 @@ public:
     bool Reaches(const contour_box& box) const { return Reaches(box, inverse_); }
     static bool Reaches(const contour_box& box, double inverse);
     double Cell() const { return cell_; }
+    bool Empty() const { return entries_.empty(); }  // nothing listed since the last Reset
     // Calls visit(index) for the indices listed with boxes that meet the box, an index perhaps more than once;
     // listings for which current(index, version) is false are dropped from the cells.
     template <typename Current, typename Visit>
