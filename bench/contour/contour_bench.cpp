@@ -325,26 +325,18 @@ void ArcUnion_Contour(benchmark::State& state) {
 // (--benchmark_repetitions, --benchmark_enable_random_interleaving to alternate the libraries).
 double Minimum(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
+void ShuffledSizes(benchmark::internal::Benchmark* b) {
+    b->Arg(1000)->Arg(2000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Minimum);
+}
+
 }  // namespace
 
 BENCHMARK(Union_Contour)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Union_Clipper)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 // The merge tries the walls from the end of the list again after every join, so in an order of no plan the tries
 // grow with the square of the walls; a try that cannot join costs little.
-BENCHMARK(UnionShuffled_Contour)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(5000)
-    ->Arg(10000)
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", Minimum);
-BENCHMARK(UnionShuffled_Clipper)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(5000)
-    ->Arg(10000)
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", Minimum);
+BENCHMARK(UnionShuffled_Contour)->Apply(ShuffledSizes);
+BENCHMARK(UnionShuffled_Clipper)->Apply(ShuffledSizes);
 BENCHMARK(Union_Geos)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Openings_Contour)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Openings_Clipper)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
