@@ -3,6 +3,7 @@
 
 #include "toolkit/arc_segmentation_panel.h"
 #include "toolkit/construction_panel.h"
+#include "toolkit/contour.h"
 #include "toolkit/dialog_runner.h"
 #include "toolkit/keyword_drag.h"
 #include "toolkit/plane_math.h"
@@ -15,4 +16,5 @@ void ResetToolkitModule() {
     ResetArcPanel();
     ResetConstructionPanel();
     ResetDragState();
+    ResetContourHooks();
 }
