@@ -412,6 +412,7 @@ INT_PTR CDialog::DoModal() {
     running.push_back(record.get());
     run_modal(record.get());
     running.pop_back();
+    SetCursor(nullptr);  // the cursor a dialog set goes with it
     const int result = record->result;
     qxwin::destroy_dialog(std::move(record));
     return result;

@@ -130,12 +130,8 @@ BOOL CRwinDlg::OnInitDialog() {
         button->SetIcon(LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(kIcons[i])));
     }
     for (int slot = 1; slot <= 6; ++slot) lists_[slot].ShowWindow(SW_HIDE);
-    for (int slot = 1; slot <= kSlots; ++slot) {
-        GetDlgItem(kSizeSlots[slot - 1].label)->GetWindowRect(&hit_[slot]);
-        ScreenToClient(&hit_[slot]);
-    }
-    GetDlgItem(kFrontView)->GetWindowRect(&hit_[14]);
-    ScreenToClient(&hit_[14]);
+    for (int slot = 1; slot <= kSlots; ++slot) hit_[slot] = ControlRect(this, kSizeSlots[slot - 1].label);
+    hit_[14] = ControlRect(this, kFrontView);
     FillSizeLists();
     if (!BlockText(block_->size1).empty()) ReadBlock();
     ComputeHeight(+1);
@@ -177,11 +173,7 @@ BOOL CRwinDlg::OnInitDialog() {
         SetWindowText(RwinString(41));
     } else {
         GetDlgItem(kEndWith252)->ShowWindow(SW_HIDE);
-        CRect ok, place;
-        GetDlgItem(kOk)->GetWindowRect(ok);
-        GetDlgItem(kEndWith252)->GetWindowRect(place);
-        ScreenToClient(ok);
-        ScreenToClient(place);
+        const CRect ok = ControlRect(this, kOk), place = ControlRect(this, kEndWith252);
         GetDlgItem(kOk)->MoveWindow(place.left, ok.top, ok.Width(), ok.Height());
         SetWindowText(RwinString(33));
     }
@@ -447,18 +439,11 @@ LRESULT CRwinDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 // Layout.
 
-int CRwinDlg::ControlHeight(int id) const {
-    CRect r;
-    GetDlgItem(id)->GetWindowRect(r);
-    return r.Height();
-}
+int CRwinDlg::ControlHeight(int id) const { return ControlRect(this, id).Height(); }
 
 void CRwinDlg::MoveControl(int id, int dy) {
-    CWnd* control = GetDlgItem(id);
-    CRect r;
-    control->GetWindowRect(r);
-    ScreenToClient(r);
-    control->MoveWindow(r.left, r.top + dy, r.Width(), r.Height());
+    const CRect r = ControlRect(this, id);
+    GetDlgItem(id)->MoveWindow(r.left, r.top + dy, r.Width(), r.Height());
 }
 
 void CRwinDlg::ResizeDialog(int dh) {

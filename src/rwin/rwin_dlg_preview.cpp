@@ -29,13 +29,8 @@ void CRwinDlg::OnPaint() {
     CPaintDC dc(this);
     dc.SetBkMode(TRANSPARENT);
     const preview_state state = Preview();
-    CRect front, side;
-    GetDlgItem(kFrontView)->GetWindowRect(front);
-    GetDlgItem(kSideView)->GetWindowRect(side);
-    ScreenToClient(front);
-    ScreenToClient(side);
-    DrawFrontView(dc, front, state, hit_[9], hit_[10]);
-    DrawSideView(dc, side, state, hit_[11], hit_[12], hit_[13]);
+    DrawFrontView(dc, ControlRect(this, kFrontView), state, hit_[9], hit_[10]);
+    DrawSideView(dc, ControlRect(this, kSideView), state, hit_[11], hit_[12], hit_[13]);
     if (!tooltips_made_) MakeTooltips();
 }
 
@@ -46,11 +41,8 @@ void CRwinDlg::MakeTooltips() {
     for (int i = 0; i < 6; ++i) tooltips_[0].AddTool(GetDlgItem(1043 + i), static_cast<UINT>(type_tips[i]));
     const int statics[] = {1053, 1054, 1055}, static_tips[] = {38, 39, 40};
     for (int i = 0; i < 3; ++i) {
-        CRect r;
-        GetDlgItem(statics[i])->GetWindowRect(r);
-        ScreenToClient(r);
         tooltips_[1 + i].Create(this);
-        tooltips_[1 + i].AddTool(this, static_cast<UINT>(static_tips[i]), r);
+        tooltips_[1 + i].AddTool(this, static_cast<UINT>(static_tips[i]), ControlRect(this, statics[i]));
     }
     const int marker_tips[] = {24, 25, 27, 26, 28};  // areas 9 to 13
     for (int i = 0; i < 5; ++i) {
@@ -66,19 +58,8 @@ BOOL CRwinDlg::PreTranslateMessage(MSG* msg) {
     return CDialog::PreTranslateMessage(msg);
 }
 
-void CRwinDlg::RedrawFront() {
-    CRect r;
-    GetDlgItem(kFrontView)->GetWindowRect(r);
-    ScreenToClient(r);
-    InvalidateRect(r, TRUE);
-}
-
-void CRwinDlg::RedrawSide() {
-    CRect r;
-    GetDlgItem(kSideView)->GetWindowRect(r);
-    ScreenToClient(r);
-    InvalidateRect(r, TRUE);
-}
+void CRwinDlg::RedrawFront() { InvalidateRect(ControlRect(this, kFrontView), TRUE); }
+void CRwinDlg::RedrawSide() { InvalidateRect(ControlRect(this, kSideView), TRUE); }
 
 void CRwinDlg::OnMouseMove(UINT flags, CPoint point) {
     const int area = HitTest(point);

@@ -165,12 +165,7 @@ void CRwinLib::ProductChanged() {
     RedrawSymbol();
 }
 
-void CRwinLib::RedrawSymbol() {
-    CRect frame;
-    GetDlgItem(kSymbolFrame)->GetWindowRect(frame);
-    ScreenToClient(frame);
-    InvalidateRect(frame, TRUE);
-}
+void CRwinLib::RedrawSymbol() { InvalidateRect(ControlRect(this, kSymbolFrame), TRUE); }
 
 void CRwinLib::Reselect(CListCtrl& list, int item) {
     if (item >= 0 && item < list.GetItemCount()) list.SetItemState(item, kItemStates, kItemStates);
@@ -481,10 +476,7 @@ BOOL CRwinLib::PreTranslateMessage(MSG* msg) {
 
 void CRwinLib::OnPaint() {
     CPaintDC dc(this);
-    CRect frame;
-    GetDlgItem(kSymbolFrame)->GetWindowRect(frame);
-    ScreenToClient(frame);
-    DrawTypeSymbol(dc, frame, code, 85);
+    DrawTypeSymbol(dc, ControlRect(this, kSymbolFrame), code, 85);
 }
 
 void CRwinLib::SaveColumnWidths() {

@@ -93,6 +93,15 @@ int BindRwinSiblings() {
 RwinResources::RwinResources() : previous_(AfxGetResourceHandle()) { AfxSetResourceHandle(g_rwin.resources); }
 RwinResources::~RwinResources() { AfxSetResourceHandle(previous_); }
 
+CRect ControlRect(const CWnd* dialog, int id) {
+    CRect r;
+    if (const CWnd* control = dialog->GetDlgItem(id)) {
+        control->GetWindowRect(r);
+        dialog->ScreenToClient(r);
+    }
+    return r;
+}
+
 std::wstring RwinString(int id) {
     wchar_t text[1024];
     LoadStringW(AfxGetResourceHandle(), static_cast<UINT>(id), text, 1024);

@@ -86,6 +86,8 @@ private:
     HINSTANCE previous_;
 };
 
+// The rectangle of the dialog's control `id` in the dialog's client pixels.
+CRect ControlRect(const CWnd* dialog, int id);
 // String `id` of the current resource library ("" when it has none).
 std::wstring RwinString(int id);
 // Whether the LISP symbol is set in the current drawing (QXRWIN.ARX answers).

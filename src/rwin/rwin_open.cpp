@@ -56,10 +56,7 @@ BOOL CRwinOpen::OnCommand(WPARAM wParam, LPARAM lParam) {
             MessageBeep(MB_ICONEXCLAMATION);  // the code would not fit the caller's field
         } else if (edited != code) {
             code = edited;
-            CRect frame;
-            GetDlgItem(kSymbolFrame)->GetWindowRect(frame);
-            ScreenToClient(frame);
-            InvalidateRect(frame, TRUE);
+            InvalidateRect(ControlRect(this, kSymbolFrame), TRUE);
         }
         return TRUE;
     }
@@ -73,8 +70,5 @@ BOOL CRwinOpen::PreTranslateMessage(MSG* msg) {
 
 void CRwinOpen::OnPaint() {
     CPaintDC dc(this);
-    CRect frame;
-    GetDlgItem(kSymbolFrame)->GetWindowRect(frame);
-    ScreenToClient(frame);
-    DrawTypeSymbol(dc, frame, code, 80);
+    DrawTypeSymbol(dc, ControlRect(this, kSymbolFrame), code, 80);
 }
