@@ -378,10 +378,17 @@ private:
     Token tok_;
 };
 
+// Bounds of a resolved tile: prototypes and children nest at most this deep, and one tile holds at most this many
+// tiles in all, so that chains and doubling prototypes in a small file cannot exhaust the stack or the memory.
+constexpr int kMaxResolveDepth = 200;
+constexpr int kMaxResolvedTiles = 10000;
+
 struct Resolver {
     const Definitions& defs;
     const Definitions& base;
     std::vector<std::wstring> active;  // definitions being resolved, to catch a prototype leading back to itself
+    int depth = 0;
+    int tiles = 0;
 
     const TileDef* find(const std::wstring& name) const {
         auto it = defs.find(name);
@@ -408,9 +415,16 @@ struct Resolver {
 
     // The prototype with the written attributes over it and the written children after its own.
     Tile apply(const TileDef& def) {
+        if (++depth > kMaxResolveDepth)
+            throw DclError(def.file, def.line, L"prototypes and tiles nested more than 200 deep");
         Tile t = named(def.proto, def.file, def.line);
         for (const auto& [attr, value] : def.attrs) t.attrs[attr] = value;
-        for (const TileDef& child : def.children) t.children.push_back(apply(child));
+        for (const TileDef& child : def.children) {
+            t.children.push_back(apply(child));
+            if (++tiles > kMaxResolvedTiles)
+                throw DclError(def.file, def.line, L"the tile grows to more than 10000 tiles");
+        }
+        --depth;
         return t;
     }
 };
@@ -439,7 +453,7 @@ void parse_dcl(const std::wstring& text, const fs::path& file, Definitions& into
 void parse_dcl_file(const fs::path& file, Definitions& into) { parse_dcl(read_dcl_text(file), file, into); }
 
 Tile resolve_tile(const std::wstring& name, const Definitions& defs, const Definitions& base) {
-    Resolver r{defs, base, {}};
+    Resolver r{defs, base, {}, 0, 0};
     return r.named(name, L"", 0);
 }
 
