@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/text.h"
 #include "editor/typed_input.h"
 #include "lisp/functions.h"
 
@@ -13,8 +14,6 @@ std::vector<RegisteredCommand>& table() {
     static std::vector<RegisteredCommand> commands;
     return commands;
 }
-
-bool same_name(const std::wstring& a, const std::wstring& b) { return to_upper(a) == to_upper(b); }
 
 bool name_taken(const std::wstring& name) {
     if (name.empty()) return false;

@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "apps/modules.h"
+#include "core/text.h"
 #include "db/database.h"
-#include "document_manager.h"
 #include "dxf/dxf.h"
 #include "editor/typed_input.h"
 
@@ -14,33 +14,12 @@ namespace qx {
 namespace fs = std::filesystem;
 
 namespace {
-Document* g_current = nullptr;
-bool g_activation = true;
-
 std::wstring widen(const std::string& s) { return fs::path(s).wstring(); }
 }  // namespace
 
-std::vector<std::unique_ptr<Document>>& open_documents() {
-    static std::vector<std::unique_ptr<Document>> docs;
-    return docs;
-}
-
-Document& current_document() {
-    if (!g_current) {
-        auto& docs = open_documents();
-        if (docs.empty()) docs.push_back(std::make_unique<Document>());
-        g_current = docs.front().get();
-    }
-    return *g_current;
-}
-
-void set_current_document(Document& doc) {
-    if (g_activation || !g_current) g_current = &doc;
-}
-
 std::wstring drawing_file_path(const std::wstring& name) {
     fs::path p(name);
-    if (to_upper(p.extension().wstring()) == L".DWG") p.replace_extension(L".dxf");
+    if (upper(p.extension().wstring()) == L".DWG") p.replace_extension(L".dxf");
     return p.wstring();
 }
 
@@ -48,7 +27,7 @@ Document& new_document() {
     auto& docs = open_documents();
     docs.push_back(std::make_unique<Document>());
     Document& doc = *docs.back();
-    g_current = &doc;
+    make_current(&doc);
     send_to_modules(AcRx::kLoadDwgMsg, &doc);
     return doc;
 }
@@ -79,7 +58,7 @@ Document* open_document(const std::wstring& path, std::wstring& error) {
     auto& docs = open_documents();
     docs.push_back(std::make_unique<Document>(fs::absolute(fs::path(file)).wstring()));
     Document& doc = *docs.back();
-    g_current = &doc;
+    make_current(&doc);
     db::current_database() = std::move(*db);
     send_to_modules(AcRx::kLoadDwgMsg, &doc);
     return &doc;
@@ -91,12 +70,12 @@ bool save_document(Document& doc, const std::wstring& path, std::wstring& error)
         error = L"The drawing has no name to save under.";
         return false;
     }
-    Document* before = g_current;
-    g_current = &doc;
+    Document* before = current_document_if_any();
+    make_current(&doc);
     send_to_modules(AcRx::kSaveMsg, &doc);
     std::string message;
     const bool ok = dxf::write_dxf_file(db::current_database(), fs::path(file), &message);
-    g_current = before;
+    make_current(before);
     if (!ok) {
         error = widen(message);
         return false;
@@ -106,25 +85,12 @@ bool save_document(Document& doc, const std::wstring& path, std::wstring& error)
 }
 
 void close_document(Document& doc) {
-    Document* before = g_current;
-    g_current = &doc;
+    Document* before = current_document_if_any();
+    make_current(&doc);
     send_to_modules(AcRx::kUnloadDwgMsg, &doc);
     auto& docs = open_documents();
     std::erase_if(docs, [&](const auto& d) { return d.get() == &doc; });
-    g_current = before != &doc ? before : nullptr;
-    if (!g_current && !docs.empty()) g_current = docs.back().get();
+    make_current(before != &doc ? before : docs.empty() ? nullptr : docs.back().get());
 }
-
-bool document_activation_enabled() { return g_activation; }
 
 }  // namespace qx
-
-namespace {
-AcApDocManager g_manager;
-}
-
-AcApDocManager* acDocManager = &g_manager;
-
-void AcApDocManager::disableDocumentActivation() { qx::g_activation = false; }
-void AcApDocManager::enableDocumentActivation() { qx::g_activation = true; }
-bool AcApDocManager::isDocumentActivationEnabled() const { return qx::g_activation; }

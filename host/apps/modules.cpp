@@ -8,8 +8,9 @@
 
 #include "ads.h"
 #include "apps/command_stack.h"
-#include "apps/document.h"
-#include "db/ads_resbuf.h"
+#include "core/document.h"
+#include "ads/ads_resbuf.h"
+#include "core/text.h"
 #include "editor/typed_input.h"
 #include "lisp/functions.h"
 
@@ -42,11 +43,11 @@ AcRx::AppRetCode send(LoadedModule& m, AcRx::AppMsgCode message, void* packet) {
 
 LoadedModule* find_loaded(const std::wstring& name) {
     const std::wstring file = find_module_file(name);
-    const std::wstring wanted = to_upper(fs::path(name).filename().wstring());
+    const std::wstring wanted = upper(fs::path(name).filename().wstring());
     for (auto& m : modules()) {
         if (!file.empty() && fs::path(m->path) == fs::path(file)) return m.get();
-        const std::wstring loaded = to_upper(fs::path(m->path).filename().wstring());
-        if (loaded == wanted || to_upper(fs::path(m->path).stem().wstring()) == wanted) return m.get();
+        const std::wstring loaded = upper(fs::path(m->path).filename().wstring());
+        if (loaded == wanted || upper(fs::path(m->path).stem().wstring()) == wanted) return m.get();
     }
     return nullptr;
 }
@@ -85,14 +86,13 @@ std::wstring find_module_file(const std::wstring& name) {
     std::error_code ec;
     if (fs::is_regular_file(fs::path(name), ec)) return fs::absolute(fs::path(name)).wstring();
     const fs::path wanted = fs::path(name).filename();
-    const std::wstring upper = to_upper(wanted.wstring());
     const bool has_extension = wanted.has_extension();
     for (const auto& entry : fs::directory_iterator(fs::path(module_folder()), ec)) {
         if (!entry.is_regular_file(ec)) continue;
         const fs::path file = entry.path().filename();
-        if (to_upper(file.wstring()) == upper) return entry.path().wstring();
-        if (!has_extension && to_upper(file.stem().wstring()) == upper &&
-            to_upper(file.extension().wstring()) == L".ARX")
+        if (same_name(file.wstring(), wanted.wstring())) return entry.path().wstring();
+        if (!has_extension && same_name(file.stem().wstring(), wanted.wstring()) &&
+            same_name(file.extension().wstring(), L".ARX"))
             return entry.path().wstring();
     }
     return L"";

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "apps/document.h"
+#include "core/document.h"
 #include "apps/modules.h"
-#include "db/ads_names.h"
+#include "ads/ads_names.h"
 #include "editor/typed_input.h"
 
 namespace qx {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ads.h"
-#include "db/ads_resbuf.h"
+#include "ads/ads_resbuf.h"
 #include "db/database.h"
 #include "editor/ucs.h"
 

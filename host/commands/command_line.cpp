@@ -6,6 +6,7 @@
 
 #include "ads.h"
 #include "apps/command_stack.h"
+#include "core/text.h"
 #include "db/database.h"
 #include "dcl/dialog_runtime.h"
 #include "editor/input_functions.h"
@@ -28,9 +29,9 @@ int cmdecho() {
 }
 
 const HostCommand* find_host_command(const std::wstring& name) {
-    const std::wstring upper = to_upper(name);
+    const std::wstring key = upper(name);
     for (const HostCommand& c : host_commands()) {
-        if (upper == c.name) return &c;
+        if (key == c.name) return &c;
     }
     return nullptr;
 }
@@ -41,8 +42,8 @@ template <class F>
 int guarded(const std::wstring& name, F&& body) {
     const bool outermost = g_depth == 0;
     db::Database& d = db::current_database();
-    const std::wstring upper = to_upper(name);
-    const bool own_group = outermost && !d.group_open() && upper != L"UNDO" && upper != L"U";
+    const std::wstring key = upper(name);
+    const bool own_group = outermost && !d.group_open() && key != L"UNDO" && key != L"U";
     if (outermost) reset_end_of_input();
     if (own_group) d.begin_group();
     ++g_depth;
@@ -57,7 +58,7 @@ int guarded(const std::wstring& name, F&& body) {
 }
 
 void print_unknown(const std::wstring& typed) {
-    acutPrintf(L"\nUnknown command \"%ls\".  Press F1 for help.", to_upper(trim(typed)).c_str());
+    acutPrintf(L"\nUnknown command \"%ls\".  Press F1 for help.", upper(trim(typed)).c_str());
 }
 
 }  // namespace

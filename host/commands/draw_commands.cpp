@@ -6,8 +6,8 @@
 
 #include "commands/command_helpers.h"
 #include "commands/host_commands.h"
-#include "db/ads_hooks.h"
-#include "db/ads_names.h"
+#include "ads/ads_hooks.h"
+#include "ads/ads_names.h"
 #include "editor/typed_input.h"
 
 namespace qx {

@@ -5,8 +5,9 @@
 
 #include "commands/command_helpers.h"
 #include "commands/host_commands.h"
-#include "db/ads_hooks.h"
-#include "db/ads_names.h"
+#include "ads/ads_hooks.h"
+#include "ads/ads_names.h"
+#include "core/text.h"
 #include "editor/selection_sets.h"
 #include "editor/typed_input.h"
 
@@ -182,7 +183,7 @@ int group_command() {
     db::Handle dict = d.dict_get(d.named_objects(), L"ACAD_GROUP");
     if (!dict) dict = d.add_dictionary(d.named_objects(), L"ACAD_GROUP");
     const bool unnamed = name.empty() || name == L"*";
-    std::wstring key = to_upper(name);
+    std::wstring key = upper(name);
     if (unnamed) {
         for (int n = 1;; ++n) {
             key = L"*A" + std::to_wstring(n);

@@ -9,7 +9,8 @@
 #include "apps/document.h"
 #include "commands/command_helpers.h"
 #include "commands/host_commands.h"
-#include "db/ads_hooks.h"
+#include "ads/ads_hooks.h"
+#include "core/text.h"
 #include "dxf/dxf.h"
 #include "editor/typed_input.h"
 
@@ -78,8 +79,8 @@ struct Copier {
 
     // Copies a named block of the source drawing that the target lacks.
     void copy_block(const std::wstring& name) {
-        if (copied_blocks[to_upper(name)] || to.find_block(name)) return;
-        copied_blocks[to_upper(name)] = true;
+        if (copied_blocks[upper(name)] || to.find_block(name)) return;
+        copied_blocks[upper(name)] = true;
         const db::Handle src = from.find_block(name);
         const db::Object* record = from.find(src);
         if (!record) return;

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "ads/ads_hooks.h"
 #include "commands/command_helpers.h"
 #include "commands/host_commands.h"
-#include "db/ads_hooks.h"
+#include "commands/linetype_file.h"
+#include "core/text.h"
 #include "editor/typed_input.h"
 
 namespace qx {
@@ -21,7 +23,7 @@ int ucs_named(const std::wstring& action) {
     int s = RTNORM;
     if (action == L"Restore") {
         if ((s = ask_text(L"\nEnter name of UCS to restore or [?]: ", L"", name)) != RTNORM) return s;
-        if (to_upper(name) == L"*WORLD*" || to_upper(name) == L"WORLD") {
+        if (upper(name) == L"*WORLD*" || upper(name) == L"WORLD") {
             set_world_ucs();
             return RTNORM;
         }
@@ -49,44 +51,12 @@ int ucs_named(const std::wstring& action) {
     return RTNORM;
 }
 
-// One linetype of a .lin file: its description and dash lengths (shapes and texts in brackets are left out).
-struct LinetypeDefinition {
-    std::wstring name, description;
-    std::vector<double> dashes;
-};
-
 std::optional<LinetypeDefinition> read_linetype(const std::wstring& path, const std::wstring& name) {
     std::ifstream in(std::filesystem::path(path), std::ios::binary);
     if (!in) return std::nullopt;
-    std::string raw;
-    std::optional<LinetypeDefinition> found;
-    while (std::getline(in, raw)) {
-        std::wstring line(raw.begin(), raw.end());
-        while (!line.empty() && (line.back() == L'\r' || line.back() == L' ')) line.pop_back();
-        if (line.empty() || line[0] == L';') continue;
-        if (line[0] == L'*') {
-            if (found) return found;
-            const auto comma = line.find(L',');
-            const std::wstring n = trim(line.substr(1, comma == std::wstring::npos ? std::wstring::npos : comma - 1));
-            if (to_upper(n) == to_upper(name)) {
-                found = LinetypeDefinition{n, comma == std::wstring::npos ? L"" : line.substr(comma + 1), {}};
-            }
-        } else if (found && found->dashes.empty()) {
-            std::wstringstream items(line);
-            std::wstring item;
-            bool first = true;
-            while (std::getline(items, item, L',')) {
-                item = trim(item);
-                if (first) {  // the alignment letter
-                    first = false;
-                    continue;
-                }
-                if (item.empty() || item[0] == L'[') continue;
-                if (auto v = parse_number(item)) found->dashes.push_back(*v);
-            }
-        }
-    }
-    return found;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return parse_linetype(decode_text(bytes.str()), name);
 }
 
 db::Groups linetype_record(const LinetypeDefinition& lt) {

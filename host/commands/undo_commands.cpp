@@ -1,7 +1,7 @@
 // UNDO and U over the drawing's undo journal.
 #include "commands/command_helpers.h"
 #include "commands/host_commands.h"
-#include "db/ads_hooks.h"
+#include "ads/ads_hooks.h"
 #include "editor/typed_input.h"
 
 namespace qx {

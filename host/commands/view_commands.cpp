@@ -6,10 +6,11 @@
 #include <optional>
 #include <vector>
 
-#include "apps/document.h"
+#include "core/document.h"
 #include "commands/command_helpers.h"
 #include "commands/host_commands.h"
-#include "db/ads_hooks.h"
+#include "ads/ads_hooks.h"
+#include "core/text.h"
 #include "editor/picking.h"
 #include "editor/sysvars.h"
 #include "editor/typed_input.h"
@@ -75,7 +76,7 @@ View window_view(const ads_point a, const ads_point b) {
 
 // "0.8X" or a plain factor: the view made that many times larger.
 std::optional<double> scale_factor(const std::wstring& text) {
-    std::wstring t = to_upper(trim(text));
+    std::wstring t = upper(trim(text));
     if (t.ends_with(L"XP"))
         t.resize(t.size() - 2);
     else if (t.ends_with(L"X"))
@@ -132,7 +133,7 @@ int zoom_command() {
         std::wstring prompt = L"\nEnter magnification or height <" + std::to_wstring(v.size) + L">: ";
         if ((s = ask_text(prompt.c_str(), L"", height)) != RTNORM) return s;
         if (!height.empty()) {
-            const std::wstring t = to_upper(trim(height));
+            const std::wstring t = upper(trim(height));
             if (t.ends_with(L"X")) {
                 if (auto f = scale_factor(t)) v.size /= *f;
             } else if (auto h = parse_number(t); h && *h > 0) {

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "apps/document.h"
+#include "core/document.h"
+#include "core/text.h"
 
 namespace qx::db {
 

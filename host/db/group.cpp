@@ -1,6 +1,5 @@
 #include "db/group.h"
 
-#include <cwctype>
 
 namespace qx::db {
 
@@ -75,19 +74,6 @@ double group_real(const Groups& groups, int code, double fallback) {
     if (g->is_real()) return g->as_real();
     if (g->is_int()) return double(g->as_int());
     return fallback;
-}
-
-bool same_name(std::wstring_view a, std::wstring_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i] && std::towupper(a[i]) != std::towupper(b[i])) return false;
-    return true;
-}
-
-std::wstring upper(std::wstring_view s) {
-    std::wstring out(s);
-    for (wchar_t& c : out) c = wchar_t(std::towupper(c));
-    return out;
 }
 
 }  // namespace qx::db

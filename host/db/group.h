@@ -88,9 +88,4 @@ std::int64_t group_int(const Groups& groups, int code, std::int64_t fallback = 0
 // Real of the first group with `code`, or `fallback`.
 double group_real(const Groups& groups, int code, double fallback = 0);
 
-// Case-insensitive comparison of names (layers, blocks, applications, dictionary keys), as the host compares them.
-bool same_name(std::wstring_view a, std::wstring_view b);
-// Upper-case copy of a name.
-std::wstring upper(std::wstring_view s);
-
 }  // namespace qx::db

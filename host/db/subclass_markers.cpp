@@ -3,43 +3,12 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "core/entity_kinds.h"
 #include "db/database.h"
 
 namespace qx::db {
 
 namespace {
-
-// Groups that belong to the AcDbEntity part of any entity.
-bool is_common_entity_code(int code) {
-    switch (code) {
-        case 6:
-        case 8:
-        case 48:
-        case 60:
-        case 62:
-        case 67:
-        case 92:
-        case 160:
-        case 284:
-        case 310:
-        case 347:
-        case 348:
-        case 370:
-        case 390:
-        case 410:
-        case 420:
-        case 430:
-        case 440:
-            return true;
-        default:
-            return false;
-    }
-}
-
-// Groups of the AcDbEntity part that can stand anywhere in a list made by a program: all but the preview image's.
-bool is_movable_entity_code(int code) {
-    return is_common_entity_code(code) && code != 92 && code != 160 && code != 310;
-}
 
 Group marker(const wchar_t* name) { return Group(100, name); }
 
@@ -104,55 +73,33 @@ const wchar_t* dimension_marker(std::int64_t flags) {
 
 // Entity kinds: "AcDbEntity" first, the kind's markers where its own groups begin.
 bool add_entity_markers(const std::wstring& type, Groups& data) {
-    static const wchar_t* const known[] = {L"LINE",   L"ARC",      L"CIRCLE",    L"POINT",  L"3DFACE",     L"SOLID",
-                                           L"TEXT",   L"POLYLINE", L"VERTEX",    L"SEQEND", L"LWPOLYLINE", L"INSERT",
-                                           L"ATTRIB", L"HATCH",    L"DIMENSION", L"BLOCK",  L"ENDBLK",     L"TRACE"};
-    if (std::none_of(std::begin(known), std::end(known), [&](const wchar_t* k) { return type == k; })) return false;
+    const EntityKind* kind = find_entity_kind(type);
+    if (!kind) return false;
 
     std::stable_partition(data.begin(), data.end(), [](const Group& g) { return is_movable_entity_code(g.code); });
     data.insert(data.begin(), marker(L"AcDbEntity"));
     std::size_t own = 1;
     while (own < data.size() && is_common_entity_code(data[own].code)) ++own;
 
-    if (type == L"LINE")
-        insert_at(data, own, L"AcDbLine");
-    else if (type == L"CIRCLE")
-        insert_at(data, own, L"AcDbCircle");
-    else if (type == L"ARC") {
-        insert_at(data, own, L"AcDbCircle");
-        insert_at(data, first_of(data, own + 1, {50, 51}), L"AcDbArc");
-    } else if (type == L"POINT")
-        insert_at(data, own, L"AcDbPoint");
-    else if (type == L"3DFACE")
-        insert_at(data, own, L"AcDbFace");
-    else if (type == L"SOLID" || type == L"TRACE")
-        insert_at(data, own, L"AcDbTrace");
-    else if (type == L"TEXT") {
-        insert_at(data, own, L"AcDbText");
-        insert_at(data, first_of(data, own + 1, {73}), L"AcDbText");
-    } else if (type == L"ATTRIB") {
-        insert_at(data, own, L"AcDbText");
-        insert_at(data, first_of(data, own + 1, {280, 2}), L"AcDbAttribute");
-    } else if (type == L"POLYLINE")
+    if (kind->marker) {
+        insert_at(data, own, kind->marker);
+        if (kind->second_marker) {
+            std::size_t at = data.size();
+            for (int code : kind->second_at)
+                if (code) at = std::min(at, first_of(data, own + 1, {code}));
+            insert_at(data, at, kind->second_marker);
+        }
+    } else if (type == L"POLYLINE") {
         insert_at(data, own, polyline_marker(group_int(data, 70)));
-    else if (type == L"VERTEX") {
+    } else if (type == L"VERTEX") {
         insert_at(data, own, vertex_marker(group_int(data, 70)));
         insert_at(data, own, L"AcDbVertex");
-    } else if (type == L"LWPOLYLINE")
-        insert_at(data, own, L"AcDbPolyline");
-    else if (type == L"INSERT")
-        insert_at(data, own, L"AcDbBlockReference");
-    else if (type == L"HATCH")
-        insert_at(data, own, L"AcDbHatch");
-    else if (type == L"DIMENSION") {
+    } else if (type == L"DIMENSION") {
         std::int64_t flags = group_int(data, 70);
         insert_at(data, own, L"AcDbDimension");
         insert_at(data, first_of(data, own + 1, {13, 14, 15, 16, 40, 50}), dimension_marker(flags));
         if ((flags & 15) == 0) data.push_back(marker(L"AcDbRotatedDimension"));
-    } else if (type == L"BLOCK")
-        insert_at(data, own, L"AcDbBlockBegin");
-    else if (type == L"ENDBLK")
-        insert_at(data, own, L"AcDbBlockEnd");
+    }
     return true;
 }
 

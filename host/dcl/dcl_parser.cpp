@@ -1,12 +1,14 @@
 #include "dcl/dcl_parser.h"
 
-#include <iconv.h>
 
 #include <algorithm>
 #include <cwctype>
 #include <fstream>
 #include <set>
 #include <sstream>
+
+#include "core/files.h"
+#include "core/text.h"
 
 namespace fs = std::filesystem;
 
@@ -62,64 +64,7 @@ bool is_cluster_kind(const std::wstring& kind) {
            kind == L"paragraph";
 }
 
-fs::path find_file_nocase(const fs::path& path) {
-    std::error_code ec;
-    if (fs::exists(path, ec)) return path;
-    fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    const fs::path wanted_dir = find_file_nocase(dir);
-    std::wstring wanted = path.filename().wstring();
-    std::transform(wanted.begin(), wanted.end(), wanted.begin(), ::towlower);
-    for (const auto& entry : fs::directory_iterator(wanted_dir, ec)) {
-        std::wstring name = entry.path().filename().wstring();
-        std::transform(name.begin(), name.end(), name.begin(), ::towlower);
-        if (name == wanted) return entry.path();
-    }
-    return path;
-}
-
 namespace {
-
-// Decodes UTF-8; false when the bytes are not valid UTF-8.
-bool decode_utf8(const std::string& in, std::wstring& out) {
-    out.clear();
-    for (size_t i = 0; i < in.size();) {
-        unsigned char c = in[i];
-        int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
-        if (extra < 0 || i + extra >= in.size()) return false;
-        char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
-        for (int k = 1; k <= extra; ++k) {
-            unsigned char cc = in[i + k];
-            if ((cc & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        out += wchar_t(cp);
-        i += extra + 1;
-    }
-    return true;
-}
-
-std::wstring decode_ansi(const std::string& in) {
-    iconv_t cd = iconv_open("WCHAR_T", "CP1250");
-    if (cd == iconv_t(-1)) return std::wstring(in.begin(), in.end());
-    std::wstring out(in.size(), L'\0');
-    char* src = const_cast<char*>(in.data());
-    size_t src_left = in.size();
-    char* dst = reinterpret_cast<char*>(out.data());
-    size_t dst_left = out.size() * sizeof(wchar_t);
-    while (src_left > 0) {
-        if (iconv(cd, &src, &src_left, &dst, &dst_left) == size_t(-1)) {
-            // A byte the code page does not define: keep a replacement and go on.
-            ++src;
-            --src_left;
-            *reinterpret_cast<wchar_t*>(dst) = L'?';
-            dst += sizeof(wchar_t);
-            dst_left -= sizeof(wchar_t);
-        }
-    }
-    iconv_close(cd);
-    out.resize(out.size() - dst_left / sizeof(wchar_t));
-    return out;
-}
 
 enum class Tok { Ident, String, Number, Colon, LBrace, RBrace, Semi, Equals, At, End };
 
@@ -436,11 +381,7 @@ std::wstring read_dcl_text(const fs::path& file) {
     if (!in) throw DclError(file.wstring(), 0, L"cannot open the file");
     std::ostringstream bytes;
     bytes << in.rdbuf();
-    std::string raw = bytes.str();
-    if (raw.rfind("\xEF\xBB\xBF", 0) == 0) raw.erase(0, 3);
-    std::wstring text;
-    if (decode_utf8(raw, text)) return text;
-    return decode_ansi(raw);
+    return decode_text(bytes.str());
 }
 
 void parse_dcl(const std::wstring& text, const fs::path& file, Definitions& into) {

@@ -73,7 +73,4 @@ std::wstring read_dcl_text(const std::filesystem::path& file);
 // more than 200 deep or a tile of more than 10000 tiles.
 Tile resolve_tile(const std::wstring& name, const Definitions& defs, const Definitions& base);
 
-// A file name found case-insensitively: the path as given, else the entry of its folder whose name matches.
-std::filesystem::path find_file_nocase(const std::filesystem::path& path);
-
 }  // namespace qx::dcl

@@ -6,17 +6,15 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cwctype>
 #include <map>
 #include <memory>
 
-#include "db/ads_format.h"
+#include "ads/ads_format.h"
+#include "core/files.h"
+#include "core/text.h"
 #include "dcl/dcl_parser.h"
 #include "dcl/slide_file.h"
 
-#ifndef QX_DEFAULT_DATA_DIR
-#define QX_DEFAULT_DATA_DIR "data"
-#endif
 
 namespace fs = std::filesystem;
 
@@ -286,6 +284,9 @@ bool attr_text(const Tile& t, const ACHAR* attr, std::wstring& out) {
     return true;
 }
 
+// The installed data folder, where the base prototypes and the product's dialog files are.
+fs::path data_dir() { return fs::path(to_utf8(data_folder())); }
+
 std::optional<fs::path> find_dcl_file(const std::wstring& name) {
     fs::path path(name);
     if (!path.has_extension()) path += L".dcl";
@@ -293,7 +294,7 @@ std::optional<fs::path> find_dcl_file(const std::wstring& name) {
     std::error_code ec;
     if (fs::is_regular_file(found, ec)) return found;
     if (path.is_relative()) {
-        found = find_file_nocase(fs::path(QX_DEFAULT_DATA_DIR) / path);
+        found = find_file_nocase(data_dir() / path);
         if (fs::is_regular_file(found, ec)) return found;
     }
     return std::nullopt;
@@ -302,7 +303,7 @@ std::optional<fs::path> find_dcl_file(const std::wstring& name) {
 const Definitions* base_definitions() {
     Runtime& r = rt();
     if (!r.base) {
-        const fs::path path = find_file_nocase(fs::path(QX_DEFAULT_DATA_DIR) / "base.dcl");
+        const fs::path path = find_file_nocase(data_dir() / "base.dcl");
         Definitions defs;
         parse_dcl_file(path, defs);
         for (const auto& [name, def] : defs) resolve_tile(name, defs, {});
@@ -384,11 +385,6 @@ void fail_script(const std::wstring& message) {
     if (rt().line_from_terminal && rt().line_from_terminal()) return;
     rt().failed = true;
     ads_term_dialog();
-}
-
-std::wstring lower(std::wstring s) {
-    std::transform(s.begin(), s.end(), s.begin(), ::towlower);
-    return s;
 }
 
 // Splits off the first word of `rest`; `rest` keeps what follows the single space after it.
@@ -888,7 +884,7 @@ int ads_slide_image(short x1, short y1, short width, short height, const ACHAR* 
     TileState* t = image_tile();
     if (!t || !slnam) return RTERROR;
     ImageOp op{ImageOp::Kind::Slide, x1, y1, width, height, 0, slnam, {}};
-    if (const std::optional<Slide> slide = load_slide(slnam, QX_DEFAULT_DATA_DIR)) {
+    if (const std::optional<Slide> slide = load_slide(slnam, data_dir())) {
         // Fitted into the rectangle at one scale, centred, with the slide's y axis turned downwards.
         const double w = std::max(0, width - 1), h = std::max(0, height - 1);
         const double sx = std::max(1, slide->high_x), sy = std::max(1, slide->high_y);

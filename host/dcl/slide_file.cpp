@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cwctype>
 #include <fstream>
 #include <sstream>
 
+#include "core/files.h"
+#include "core/text.h"
 #include "dcl/dcl_parser.h"
 
 namespace fs = std::filesystem;
@@ -116,8 +117,6 @@ std::optional<Slide> parse_slide(const std::string& bytes) {
 std::optional<std::string> slide_from_library(const std::string& library, const std::wstring& name) {
     if (library.size() < kLibraryHeaderSize || library.compare(0, kSlideLibraryId.size(), kSlideLibraryId) != 0)
         return std::nullopt;
-    std::wstring wanted = name;
-    std::transform(wanted.begin(), wanted.end(), wanted.begin(), ::towupper);
     std::vector<std::pair<std::string, size_t>> entries;
     for (size_t at = kLibraryHeaderSize; at + kDirectoryEntrySize <= library.size(); at += kDirectoryEntrySize) {
         const std::string entry_name = library.substr(at, 32).c_str();
@@ -127,9 +126,8 @@ std::optional<std::string> slide_from_library(const std::string& library, const 
         entries.emplace_back(entry_name, offset);
     }
     for (size_t i = 0; i < entries.size(); ++i) {
-        std::wstring entry(entries[i].first.begin(), entries[i].first.end());
-        std::transform(entry.begin(), entry.end(), entry.begin(), ::towupper);
-        if (entry != wanted || entries[i].second >= library.size()) continue;
+        const std::wstring entry(entries[i].first.begin(), entries[i].first.end());
+        if (!same_name(entry, name) || entries[i].second >= library.size()) continue;
         // A slide runs to the next slide's start, or to the end of the file.
         size_t end = library.size();
         for (const auto& other : entries)

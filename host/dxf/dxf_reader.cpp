@@ -1,9 +1,7 @@
 // DXF reader: groups are read one by one from the text, objects collected per section, then put into a fresh
 // database with their owners and order. A malformed file stops the reading with the line where it went wrong.
-#include <iconv.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <deque>
 #include <fstream>
@@ -11,8 +9,8 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "core/text.h"
 #include "dxf/dxf.h"
-#include "dxf/utf8.h"
 
 namespace qx::dxf {
 
@@ -199,7 +197,7 @@ private:
 
     std::wstring text(const RawGroup& g) {
         std::wstring out;
-        if (!from_utf8(g.value, out)) fail(g.line + 1, "text is not valid UTF-8");
+        if (!decode_utf8(g.value, out)) fail(g.line + 1, "text is not valid UTF-8");
         if (out.find(L'^') != std::wstring::npos) {
             // ^X stands for a control character, "^ " for the caret itself.
             std::wstring decoded;
@@ -324,7 +322,7 @@ private:
 
     void other_section(const std::string& name) {
         std::wstring wname;
-        if (!from_utf8(name, wname)) wname = L"?";
+        if (!decode_utf8(name, wname)) wname = L"?";
         Groups groups;
         RawGroup g;
         while (true) {
@@ -515,7 +513,7 @@ private:
         }
 
         for (db::HeaderVariable& v : header_) {
-            if (db::same_name(v.name, L"$HANDSEED") && !v.value.empty() && v.value.front().is_ref())
+            if (same_name(v.name, L"$HANDSEED") && !v.value.empty() && v.value.front().is_ref())
                 db->set_next_handle(v.value.front().as_handle());
             db->set_header(v.name, std::move(v.value));
         }
@@ -583,32 +581,7 @@ void scan_header(std::string_view text, std::string& version, std::string& codep
 
 // Converts text in a Windows code page ("ANSI_1250") to UTF-8; lines stay where they are.
 std::string from_codepage(std::string_view text, const std::string& codepage) {
-    std::string name = "CP1250";
-    if (codepage.starts_with("ANSI_"))
-        name = "CP" + codepage.substr(5);
-    else if (codepage.starts_with("DOS"))
-        name = "CP" + codepage.substr(3);
-    iconv_t cd = iconv_open("UTF-8", name.c_str());
-    if (cd == iconv_t(-1)) cd = iconv_open("UTF-8", "CP1250");
-    std::string out(text.size() * 3 + 16, '\0');
-    char* in = const_cast<char*>(text.data());
-    std::size_t in_left = text.size();
-    char* o = out.data();
-    std::size_t out_left = out.size();
-    while (in_left > 0) {
-        if (iconv(cd, &in, &in_left, &o, &out_left) != std::size_t(-1)) break;
-        if (errno != EILSEQ && errno != EINVAL) break;
-        // A byte the code page doesn't define: keep it as the character of the same number.
-        std::string kept;
-        append_utf8(kept, std::wstring(1, wchar_t(static_cast<unsigned char>(*in))));
-        if (out_left < kept.size()) break;
-        for (char c : kept) *o++ = c, --out_left;
-        ++in;
-        --in_left;
-    }
-    iconv_close(cd);
-    out.resize(out.size() - out_left);
-    return out;
+    return to_utf8(from_code_page(text, codepage));
 }
 
 }  // namespace

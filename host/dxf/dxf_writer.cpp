@@ -6,8 +6,8 @@
 #include <set>
 #include <unordered_set>
 
+#include "core/text.h"
 #include "dxf/dxf.h"
-#include "dxf/utf8.h"
 
 namespace qx::dxf {
 
@@ -178,9 +178,9 @@ private:
         bool seed = false;
         for (const db::HeaderVariable& v : db_.header_variables()) {
             str(9, v.name);
-            if (db::same_name(v.name, L"$ACADVER")) {
+            if (same_name(v.name, L"$ACADVER")) {
                 str(1, L"AC1021");
-            } else if (db::same_name(v.name, L"$HANDSEED")) {
+            } else if (same_name(v.name, L"$HANDSEED")) {
                 ref(5, handseed());
                 seed = true;
             } else {

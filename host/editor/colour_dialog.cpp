@@ -2,10 +2,10 @@
 // "<esc>" or "cancel" (or the end of all input) cancels. A line the dialog cannot take is reported; at the terminal
 // the user types again, while a script has gone wrong and the dialog is cancelled so that no later script line is
 // taken as a colour.
-#include <cwctype>
 #include <string>
 
 #include "ads.h"
+#include "core/text.h"
 #include "editor/input_queue.h"
 #include "editor/transcript.h"
 #include "lisp/functions.h"
@@ -21,11 +21,6 @@ std::wstring trimmed(const std::wstring& s) {
     const auto first = s.find_first_not_of(L" \t\r");
     if (first == std::wstring::npos) return L"";
     return s.substr(first, s.find_last_not_of(L" \t\r") - first + 1);
-}
-
-std::wstring lower(std::wstring s) {
-    for (wchar_t& c : s) c = static_cast<wchar_t>(std::towlower(c));
-    return s;
 }
 
 // The colour a "color N" line chooses; -1 when the line is no such choice or N may not be chosen.

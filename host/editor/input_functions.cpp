@@ -8,7 +8,7 @@
 #include <cwchar>
 
 #include "ads.h"
-#include "db/ads_hooks.h"
+#include "ads/ads_hooks.h"
 
 namespace qx {
 

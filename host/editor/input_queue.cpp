@@ -7,6 +7,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "core/text.h"
+
 namespace qx {
 
 namespace {
@@ -28,35 +30,6 @@ struct Queue {
 Queue& queue() {
     static Queue q;
     return q;
-}
-
-// Decodes UTF-8; a byte that does not start a valid sequence stands for itself (Latin-1), so nothing is lost.
-std::wstring from_utf8(const std::string& s) {
-    std::wstring out;
-    size_t i = 0;
-    while (i < s.size()) {
-        const unsigned char c = s[i];
-        const int extra = c >= 0xF0 && c < 0xF8 ? 3 : c >= 0xE0 && c < 0xF0 ? 2 : c >= 0xC0 && c < 0xE0 ? 1 : 0;
-        char32_t cp = extra == 3 ? c & 0x07 : extra == 2 ? c & 0x0F : c & 0x1F;
-        bool ok = extra > 0;
-        for (int k = 1; ok && k <= extra; ++k) {
-            if (i + k >= s.size()) {
-                ok = false;
-                break;
-            }
-            const unsigned char next = s[i + k];
-            if ((next & 0xC0) != 0x80) ok = false;
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        if (ok) {
-            out.push_back(static_cast<wchar_t>(cp));
-            i += extra + 1;
-        } else {
-            out.push_back(static_cast<wchar_t>(c));
-            ++i;
-        }
-    }
-    return out;
 }
 
 void strip_line_end(std::wstring& line) {

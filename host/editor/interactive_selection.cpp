@@ -4,7 +4,8 @@
 #include <algorithm>
 
 #include "ads.h"
-#include "db/ads_names.h"
+#include "ads/ads_names.h"
+#include "core/text.h"
 #include "editor/input_functions.h"
 #include "editor/picking.h"
 #include "editor/selection_sets.h"
@@ -74,7 +75,7 @@ const Keywords& selection_keywords() {
 }  // namespace
 
 int select_interactively(const wchar_t* mode, const void* pt1, const void* pt2, std::vector<EntityName>& selected) {
-    std::wstring m = mode ? to_upper(mode) : L"";
+    std::wstring m = mode ? upper(mode) : L"";
     if (!m.empty() && m[0] == L'_') m.erase(0, 1);
     if ((m == L"W" || m == L"C") && pt1 && pt2) {
         selected = names(entities_in_window(to_point3(pt1), to_point3(pt2), m == L"C"));

@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "ads.h"
-#include "db/ads_hooks.h"
-#include "db/ads_names.h"
+#include "ads/ads_hooks.h"
+#include "ads/ads_names.h"
+#include "core/text.h"
 #include "editor/input_functions.h"
 #include "editor/ucs.h"
 
@@ -359,7 +360,7 @@ int acedNEntSelP(const ACHAR* prompt, ads_name ent, ads_point point, int pickfla
 
 int acedOsnap(const ads_point point, const ACHAR* mode, ads_point result) {
     if (!point || !mode || !result) return RTERROR;
-    const std::wstring m = to_upper(trim(mode));
+    const std::wstring m = upper(trim(mode));
     if (m != L"_NEA" && m != L"NEA" && m != L"_NEAR" && m != L"NEAR") return RTERROR;
     const Point3 q{point[0], point[1], point[2]};
     const double size = aperture_size();

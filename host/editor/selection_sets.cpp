@@ -9,9 +9,10 @@
 #include <set>
 
 #include "ads.h"
-#include "db/ads_names.h"
-#include "db/ads_resbuf.h"
-#include "db/ads_services.h"
+#include "ads/ads_names.h"
+#include "ads/ads_resbuf.h"
+#include "ads/ads_services.h"
+#include "core/text.h"
 
 namespace qx {
 

@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "ads.h"
-#include "apps/document.h"
-#include "db/ads_resbuf.h"
-#include "db/ads_services.h"
+#include "core/document.h"
+#include "ads/ads_resbuf.h"
+#include "ads/ads_services.h"
+#include "core/text.h"
 #include "db/database.h"
 #include "editor/ucs.h"
 
@@ -116,7 +117,7 @@ const std::vector<Definition>& definitions() {
 
 const Definition* find_definition(const std::wstring& name) {
     for (const Definition& d : definitions())
-        if (equal_nocase(d.name, name)) return &d;
+        if (same_name(d.name, name)) return &d;
     return nullptr;
 }
 

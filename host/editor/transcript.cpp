@@ -7,7 +7,8 @@
 #include <cstdio>
 
 #include "ads.h"
-#include "db/ads_format.h"
+#include "ads/ads_format.h"
+#include "core/text.h"
 #include "editor/selection_sets.h"
 
 namespace qx {

@@ -5,6 +5,8 @@
 #include <numbers>
 #include <sstream>
 
+#include "core/text.h"
+
 namespace qx {
 
 std::wstring trim(const std::wstring& text) {
@@ -12,11 +14,6 @@ std::wstring trim(const std::wstring& text) {
     if (first == std::wstring::npos) return L"";
     const auto last = text.find_last_not_of(L" \t");
     return text.substr(first, last - first + 1);
-}
-
-std::wstring to_upper(std::wstring text) {
-    for (auto& c : text) c = static_cast<wchar_t>(std::towupper(c));
-    return text;
 }
 
 double normalize_angle(double a) {
@@ -136,8 +133,8 @@ namespace {
 // prefix at least as long as the part up to the last capital; a keyword without capitals is typed in full.
 bool names_keyword(const std::wstring& keyword, const std::wstring& typed) {
     if (typed.empty()) return false;
-    const std::wstring upper_kw = to_upper(keyword);
-    const std::wstring upper_typed = to_upper(typed);
+    const std::wstring upper_kw = upper(keyword);
+    const std::wstring upper_typed = upper(typed);
     size_t last_capital = std::wstring::npos;
     std::wstring capitals;
     for (size_t i = 0; i < keyword.size(); ++i) {

@@ -47,6 +47,5 @@ std::optional<std::wstring> match_keyword(const Keywords& keywords, const std::w
 double normalize_angle(double a);
 
 std::wstring trim(const std::wstring& text);
-std::wstring to_upper(std::wstring text);
 
 }  // namespace qx

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "ads.h"
-#include "apps/document.h"
-#include "db/ads_resbuf.h"
-#include "db/ads_services.h"
+#include "core/document.h"
+#include "ads/ads_resbuf.h"
+#include "ads/ads_services.h"
 #include "db/database.h"
 
 namespace qx {

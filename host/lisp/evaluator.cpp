@@ -5,7 +5,8 @@
 #include <limits>
 
 #include "ads.h"
-#include "db/ads_resbuf.h"
+#include "ads/ads_resbuf.h"
+#include "core/text.h"
 #include "editor/typed_input.h"
 #include "lisp/functions.h"
 #include "lisp/symbols.h"
@@ -285,10 +286,10 @@ Value call_command(const std::vector<Value>& args) {
 }
 
 Value call_external(const std::wstring& name, const std::vector<Value>& args) {
-    if (!is_lisp_function_defined(name)) throw LispError{L"no function definition: " + to_upper(name)};
+    if (!is_lisp_function_defined(name)) throw LispError{L"no function definition: " + upper(name)};
     RbPtr chain(to_argument_chain(args));
     LispCallResult result = call_lisp_function(name, chain.get());
-    if (result.status != RTNORM) throw LispError{L"function " + to_upper(name) + L" failed"};
+    if (result.status != RTNORM) throw LispError{L"function " + upper(name) + L" failed"};
     if (!result.value) return Value{};
     const resbuf* p = result.value.get();
     return read_item(p);
@@ -330,13 +331,13 @@ Value evaluate(const Value& e) {
     if (e.kind == Value::Kind::Symbol) {
         if (e.text.empty()) return e;
         RbPtr value(get_lisp_symbol(e.text));
-        if (!value && to_upper(e.text) == L"PAUSE") return Value::string(L"\\");
+        if (!value && upper(e.text) == L"PAUSE") return Value::string(L"\\");
         return from_resbuf_chain(value.get());
     }
     if (e.kind != Value::Kind::List) return e;
     const Value& head = e.items[0];
     if (head.kind != Value::Kind::Symbol) throw LispError{L"bad function: " + print_value(head)};
-    const std::wstring name = to_upper(head.text);
+    const std::wstring name = upper(head.text);
     if (name == L"QUOTE") {
         if (e.items.size() != 2) throw LispError{L"bad quote"};
         return e.items[1];

@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "ads.h"
-#include "apps/document.h"
-#include "db/ads_services.h"
+#include "core/document.h"
+#include "ads/ads_services.h"
+#include "core/text.h"
 
 namespace qx {
 
@@ -47,7 +48,7 @@ int g_failing_defuns = 0;
 
 Function* find(std::vector<Function>& list, const std::wstring& name) {
     for (Function& f : list)
-        if (equal_nocase(f.name, name)) return &f;
+        if (same_name(f.name, name)) return &f;
     return nullptr;
 }
 
@@ -136,7 +137,7 @@ int acedUndef(const ACHAR* name, short code) {
     if (!name) return RTERROR;
     auto& list = qx::functions().list;
     for (auto it = list.begin(); it != list.end(); ++it) {
-        if (qx::equal_nocase(it->name, name) && it->code == code && it->module == qx::g_module) {
+        if (qx::same_name(it->name, name) && it->code == code && it->module == qx::g_module) {
             list.erase(it);
             return RTNORM;
         }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ads_types.h"
-#include "db/ads_resbuf.h"
+#include "ads/ads_resbuf.h"
 
 namespace qx {
 

@@ -3,6 +3,7 @@
 #include <cwctype>
 #include <sstream>
 
+#include "core/text.h"
 #include "editor/typed_input.h"
 
 namespace qx::lisp {
@@ -151,9 +152,9 @@ struct Reader {
             v.real = *r;
             return v;
         }
-        const std::wstring upper = to_upper(atom);
-        if (upper == L"NIL") return Value{};
-        if (upper == L"T") {
+        const std::wstring key = upper(atom);
+        if (key == L"NIL") return Value{};
+        if (key == L"T") {
             Value v;
             v.kind = Value::Kind::T;
             return v;
@@ -207,7 +208,7 @@ std::wstring print_value(const Value& v) {
             return s + L"\"";
         }
         case Value::Kind::Symbol:
-            return to_upper(v.text);
+            return upper(v.text);
         case Value::Kind::Entity: {
             std::wostringstream out;
             out << L"<Entity name: " << std::hex << v.name[0] << L">";

@@ -4,9 +4,10 @@
 #include <map>
 
 #include "ads.h"
-#include "apps/document.h"
-#include "db/ads_resbuf.h"
-#include "db/ads_services.h"
+#include "core/document.h"
+#include "ads/ads_resbuf.h"
+#include "ads/ads_services.h"
+#include "core/text.h"
 
 namespace qx {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ads.h"
-#include "db/ads_resbuf.h"
+#include "ads/ads_resbuf.h"
 #include "object_api.h"
 
 namespace qx::layers {

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "ads.h"
-#include "apps/document.h"
+#include "core/document.h"
 #include "layers/copy_selection.h"
 #include "layers/drawing_layer_host.h"
 #include "layers/lisp_functions.h"

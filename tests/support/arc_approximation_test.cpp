@@ -10,7 +10,7 @@
 
 #include "ads.h"
 #include "apps/document.h"
-#include "db/object_api_internal.h"
+#include "ads/object_api_internal.h"
 #include "editor/transcript.h"
 #include "fresh_document.h"
 #include "support/db_support.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "apps/document.h"
+#include "core/document.h"
 
 namespace supporttest {
 

@@ -7,7 +7,8 @@
 #include <string>
 
 #include "ads.h"
-#include "db/ads_environment.h"
+#include "ads/ads_environment.h"
+#include "core/files.h"
 #include "editor/transcript.h"
 #include "fresh_document.h"
 

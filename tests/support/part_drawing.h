@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ads.h"
-#include "db/object_api_internal.h"
+#include "ads/object_api_internal.h"
 #include "editor/selection_sets.h"
 #include "editor/transcript.h"
 #include "fresh_document.h"

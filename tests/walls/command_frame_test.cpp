@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "apps/document.h"
+#include "core/document.h"
 #include "walls/segment_record.h"
 #include "walls/wall_layers.h"
 #include "walls/wall_params.h"

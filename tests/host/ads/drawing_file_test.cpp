@@ -8,7 +8,7 @@
 #include <fstream>
 #include <numbers>
 
-#include "db/object_api_internal.h"
+#include "ads/object_api_internal.h"
 #include "drawing_fixture.h"
 #include "dxf/dxf.h"
 #include "object_api.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "ads.h"
-#include "apps/document.h"
-#include "db/ads_resbuf.h"
+#include "core/document.h"
+#include "ads/ads_resbuf.h"
 
 namespace adstest {
 

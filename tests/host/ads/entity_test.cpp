@@ -1,7 +1,7 @@
 // Entities through ADS: list shape, xdata rules, erase toggle, walking order, blocks made entity by entity, undo.
 #include <gtest/gtest.h>
 
-#include "db/ads_hooks.h"
+#include "ads/ads_hooks.h"
 #include "db/database.h"
 #include "drawing_fixture.h"
 

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "db/ads_names.h"
-#include "db/object_api_internal.h"
+#include "ads/ads_names.h"
+#include "ads/object_api_internal.h"
 #include "drawing_fixture.h"
 
 namespace {

@@ -6,7 +6,8 @@
 #include <fstream>
 #include <numbers>
 
-#include "db/ads_environment.h"
+#include "ads/ads_environment.h"
+#include "core/files.h"
 #include "db/database.h"
 #include "drawing_fixture.h"
 #include "editor/sysvars.h"

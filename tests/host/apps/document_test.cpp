@@ -1,4 +1,4 @@
-#include "apps/document.h"
+#include "core/document.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "apps/document.h"
 #include "apps/session.h"
 #include "commands/command_line.h"
-#include "db/ads_resbuf.h"
+#include "ads/ads_resbuf.h"
 #include "document_manager.h"
 #include "editor/input_queue.h"
 #include "editor/transcript.h"

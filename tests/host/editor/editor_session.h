@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "ads.h"
-#include "apps/document.h"
+#include "core/document.h"
 #include "apps/session.h"
 #include "commands/command_line.h"
-#include "db/ads_names.h"
-#include "db/ads_resbuf.h"
+#include "ads/ads_names.h"
+#include "ads/ads_resbuf.h"
 #include "db/database.h"
 #include "editor/input_queue.h"
 #include "editor/selection_sets.h"

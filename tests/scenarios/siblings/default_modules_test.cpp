@@ -11,9 +11,9 @@
 #include <string>
 
 #include "ads.h"
-#include "apps/document.h"
+#include "core/document.h"
 #include "apps/modules.h"
-#include "db/ads_resbuf.h"
+#include "ads/ads_resbuf.h"
 
 namespace {
 

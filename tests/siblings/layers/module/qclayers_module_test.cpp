@@ -12,9 +12,9 @@
 #include "apps/modules.h"
 #include "apps/session.h"
 #include "commands/command_line.h"
-#include "db/ads_resbuf.h"
+#include "ads/ads_resbuf.h"
 #include "db/database.h"
-#include "db/object_api_internal.h"
+#include "ads/object_api_internal.h"
 #include "editor/input_queue.h"
 #include "editor/transcript.h"
 

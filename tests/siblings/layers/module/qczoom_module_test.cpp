@@ -6,10 +6,10 @@
 #include <string>
 
 #include "ads.h"
-#include "apps/document.h"
+#include "core/document.h"
 #include "apps/modules.h"
 #include "apps/session.h"
-#include "db/ads_resbuf.h"
+#include "ads/ads_resbuf.h"
 #include "editor/input_queue.h"
 #include "editor/transcript.h"
 

@@ -4,10 +4,11 @@
 #include <map>
 
 #include "ads.h"
-#include "apps/document.h"
-#include "db/ads_names.h"
-#include "db/ads_resbuf.h"
-#include "db/ads_services.h"
+#include "core/document.h"
+#include "ads/ads_names.h"
+#include "ads/ads_resbuf.h"
+#include "ads/ads_services.h"
+#include "core/text.h"
 
 namespace qx {
 
@@ -41,14 +42,14 @@ bool is_space(const db::Object& record) {
 bool listed(const std::wstring& type, const db::Object& rec) {
     if (rec.erased) return false;
     if (type == L"BLOCK_RECORD") return !is_space(rec);
-    if (type == L"LTYPE") return !equal_nocase(rec.name(), L"BYBLOCK") && !equal_nocase(rec.name(), L"BYLAYER");
+    if (type == L"LTYPE") return !same_name(rec.name(), L"BYBLOCK") && !same_name(rec.name(), L"BYLAYER");
     return true;
 }
 
 bool block_referenced(const db::Object& record) {
     const db::Database& d = db::current_database();
     for (const auto& [h, obj] : d.objects())
-        if (!obj->erased && obj->type == L"INSERT" && equal_nocase(obj->string(2), record.name())) return true;
+        if (!obj->erased && obj->type == L"INSERT" && same_name(obj->string(2), record.name())) return true;
     return false;
 }
 
@@ -183,7 +184,7 @@ resbuf* acdbDictNext(const ads_name dict, int rewind) {
     const auto entries = qx::db::current_database().dict_entries(d->handle);
     std::size_t i = 0;
     if (!rewind && !last.empty()) {
-        while (i < entries.size() && !qx::equal_nocase(entries[i].first, last)) ++i;
+        while (i < entries.size() && !qx::same_name(entries[i].first, last)) ++i;
         ++i;  // after the last one answered (past the end when it is gone)
     }
     if (i >= entries.size()) {

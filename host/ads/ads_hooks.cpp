@@ -1,6 +1,6 @@
-#include "db/ads_hooks.h"
+#include "ads/ads_hooks.h"
 
-#include "apps/document.h"
+#include "core/document.h"
 
 namespace qx {
 

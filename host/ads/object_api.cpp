@@ -7,11 +7,12 @@
 #include <numbers>
 
 #include "ads.h"
-#include "apps/document.h"
-#include "db/ads_names.h"
-#include "db/ads_resbuf.h"
-#include "db/ads_services.h"
-#include "db/object_api_internal.h"
+#include "core/document.h"
+#include "ads/ads_names.h"
+#include "ads/ads_resbuf.h"
+#include "ads/ads_services.h"
+#include "ads/object_api_internal.h"
+#include "core/text.h"
 
 namespace qx {
 
@@ -409,7 +410,7 @@ resbuf* AcDbObject::xData(const ACHAR* app) const {
     qx::RbBuilder b;
     bool take = false;
     for (const Group& g : o->xdata) {
-        if (g.code == 1001) take = !app || qx::equal_nocase(g.as_string(), app);
+        if (g.code == 1001) take = !app || qx::same_name(g.as_string(), app);
         if (take) b.add(qx::group_to_rb(g));
     }
     return b.release();
@@ -431,7 +432,7 @@ Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
         for (const Group& g : probe.xdata) {
             if (g.code == 1001)
                 keep = std::none_of(groups.begin(), groups.end(), [&](const Group& x) {
-                    return x.code == 1001 && qx::equal_nocase(x.as_string(), g.as_string());
+                    return x.code == 1001 && qx::same_name(x.as_string(), g.as_string());
                 });
             if (keep) merged.push_back(g);
         }
@@ -512,7 +513,7 @@ const ACHAR* AcDbEntity::linetype() const {
 
 Acad::ErrorStatus AcDbEntity::setLinetype(const ACHAR* name, bool) {
     if (!name) return Acad::eInvalidInput;
-    const bool bylayer = qx::equal_nocase(name, L"BYLAYER");
+    const bool bylayer = qx::same_name(name, L"BYLAYER");
     if (!bylayer && !qx::database_for(*this).find_record(L"LTYPE", name)) return Acad::eKeyNotFound;
     qx::db::Object* o = qx::write_data(*this);
     if (!o) return Acad::eNotOpenForWrite;
@@ -750,7 +751,7 @@ HatchModel read_hatch(const db::Object& o) {
     return m;
 }
 
-bool is_solid(const HatchModel& m) { return qx::equal_nocase(m.pattern, L"SOLID"); }
+bool is_solid(const HatchModel& m) { return qx::same_name(m.pattern, L"SOLID"); }
 
 void write_hatch(db::Object& o, const HatchModel& m) {
     db::Groups kept;
@@ -1173,7 +1174,7 @@ Acad::ErrorStatus AcDbSymbolTable::getAt(const ACHAR* name, AcDbObjectId& id, bo
     qx::db::Database& d = *state().database;
     for (qx::db::Handle h : t->children) {
         const qx::db::Object* r = d.find(h);
-        if (r && (get_erased || !r->erased) && qx::equal_nocase(r->name(), name)) {
+        if (r && (get_erased || !r->erased) && qx::same_name(r->name(), name)) {
             id = qx::id_in(d, h);
             return Acad::eOk;
         }

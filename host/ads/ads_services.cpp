@@ -1,5 +1,5 @@
 // Wildcards, plane geometry, and the conversions of numbers and angles to and from text.
-#include "db/ads_services.h"
+#include "ads/ads_services.h"
 
 #include <cmath>
 #include <cstdio>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ads.h"
+#include "core/text.h"
 
 namespace qx {
 
@@ -17,7 +18,7 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-wchar_t fold(wchar_t c, bool ignore_case) { return ignore_case ? static_cast<wchar_t>(std::towupper(c)) : c; }
+wchar_t fold(wchar_t c, bool ignore_case) { return ignore_case ? upper_char(c) : c; }
 
 // Matches one alternative (no top-level commas) from pattern position p and text position t.
 bool match_here(const std::wstring& pat, std::size_t p, const std::wstring& text, std::size_t t, bool ic) {
@@ -288,18 +289,6 @@ bool wc_match(const std::wstring& text, const std::wstring& pattern, bool ignore
         }
     }
     return false;
-}
-
-std::wstring upper(std::wstring text) {
-    for (wchar_t& c : text) c = static_cast<wchar_t>(std::towupper(c));
-    return text;
-}
-
-bool equal_nocase(const std::wstring& a, const std::wstring& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::towupper(a[i]) != std::towupper(b[i])) return false;
-    return true;
 }
 
 }  // namespace qx

@@ -1,6 +1,8 @@
-// The host's environment values and file search: the data folder, the support path, case-insensitive look-up.
+// The host's folders and file look-up: the installed data folder, the support path, and names found without regard
+// to case (the product spells one file several ways).
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,11 +17,13 @@ void set_data_folder(const std::wstring& folder);
 std::vector<std::wstring> support_path();
 void set_support_path(const std::vector<std::wstring>& folders);
 
+// Backslashes as separators.
+std::wstring slashes(std::wstring path);
+
 // A path whose components are found without regard to case; backslashes are taken as separators. nullopt when
 // some component does not exist.
 std::optional<std::wstring> find_path_nocase(const std::wstring& path);
-
-// Forgets values set with acedSetEnv and the defaults read from the data folder (tests).
-void reset_environment();
+// The same for a path object: the file found, or the path as given when nothing matches.
+std::filesystem::path find_file_nocase(const std::filesystem::path& path);
 
 }  // namespace qx

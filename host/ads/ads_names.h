@@ -25,9 +25,7 @@ resbuf* group_to_rb(const db::Group& group);
 // A result-buffer item as a group; false when the item's type does not fit its code.
 bool rb_to_group(const resbuf& item, db::Group& group);
 
-// Angles: the database keeps them as the drawing file does (degrees), ADS lists give radians. This says whether a
-// group of an object of that type is such an angle.
-bool is_degree_angle(const std::wstring& type, int code);
+// Angles: the database keeps them as the drawing file does (degrees), ADS lists give radians.
 void angles_to_radians(const std::wstring& type, resbuf* list);
 void angles_to_degrees(const std::wstring& type, db::Groups& groups);
 

@@ -1,6 +1,6 @@
 // Wide formatting with the host's conventions over the C library's vswprintf, whose %s is narrow: each conversion
 // of the format is rewritten to the C library's spelling before the call.
-#include "db/ads_format.h"
+#include "ads/ads_format.h"
 
 #include <locale.h>
 
@@ -9,7 +9,6 @@
 #include <cwchar>
 #include <vector>
 
-#include "dxf/utf8.h"
 
 namespace qx {
 
@@ -118,32 +117,6 @@ std::wstring format_wide(const wchar_t* format, ...) {
     std::wstring text = format_wide(format, args);
     va_end(args);
     return text;
-}
-
-std::string to_utf8(const std::wstring& text) { return dxf::to_utf8(text); }
-
-std::wstring from_utf8(const std::string& text) {
-    std::wstring out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        const int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-        std::uint32_t c = extra <= 0 ? b : (b & (0x3F >> extra));
-        bool ok = extra >= 0 && i + static_cast<std::size_t>(extra) < text.size();
-        for (int k = 1; ok && k <= extra; ++k) {
-            const auto t = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-            ok = (t & 0xC0) == 0x80;
-            c = (c << 6) | (t & 0x3F);
-        }
-        if (!ok) {
-            out += L'\uFFFD';  // a broken sequence: one replacement per byte
-            ++i;
-            continue;
-        }
-        out += static_cast<wchar_t>(c);
-        i += static_cast<std::size_t>(extra) + 1;
-    }
-    return out;
 }
 
 }  // namespace qx

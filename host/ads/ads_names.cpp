@@ -1,13 +1,15 @@
 // Entity names, handles and group <-> result-buffer conversion.
-#include "db/ads_names.h"
+#include "ads/ads_names.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <numbers>
 
-#include "db/ads_resbuf.h"
-#include "db/ads_services.h"
+#include "ads/ads_resbuf.h"
+#include "ads/ads_services.h"
+#include "core/entity_kinds.h"
+#include "core/text.h"
 
 namespace qx {
 
@@ -154,13 +156,6 @@ bool rb_to_group(const resbuf& rb, db::Group& g) {
     }
 }
 
-bool is_degree_angle(const std::wstring& type, int code) {
-    if (code < 50 || code > 58) return false;
-    // Kinds whose angle groups are not angles in degrees.
-    return type != L"XRECORD" && type != L"DICTIONARY" && type != L"MTEXT" && type != L"LAYOUT" && type != L"TABLE" &&
-           type != L"APPID" && type != L"BLOCK_RECORD";
-}
-
 void angles_to_radians(const std::wstring& type, resbuf* list) {
     for (resbuf* rb = list; rb; rb = rb->rbnext)
         if (is_degree_angle(type, rb->restype)) rb->resval.rreal = rb->resval.rreal * std::numbers::pi / 180.0;
@@ -186,7 +181,7 @@ resbuf* object_list(const db::Object& obj, const resbuf* apps) {
     for (const db::Group& g : obj.data) {
         if (g.code == 100) continue;
         if (g.code == 62 && g.is_int() && g.as_int() == 256) continue;  // BYLAYER is not listed
-        if (g.code == 6 && g.is_string() && equal_nocase(g.as_string(), L"BYLAYER")) continue;
+        if (g.code == 6 && g.is_string() && same_name(g.as_string(), L"BYLAYER")) continue;
         resbuf* item = group_to_rb(g);
         if (item && is_degree_angle(obj.type, g.code) && g.is_real())
             item->resval.rreal = g.as_real() * std::numbers::pi / 180.0;

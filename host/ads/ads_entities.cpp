@@ -4,11 +4,13 @@
 #include <optional>
 
 #include "ads.h"
-#include "apps/document.h"
-#include "db/ads_hooks.h"
-#include "db/ads_names.h"
-#include "db/ads_resbuf.h"
-#include "db/ads_services.h"
+#include "ads/ads_hooks.h"
+#include "ads/ads_names.h"
+#include "ads/ads_resbuf.h"
+#include "ads/ads_services.h"
+#include "core/document.h"
+#include "core/entity_kinds.h"
+#include "core/text.h"
 
 namespace qx {
 
@@ -36,37 +38,10 @@ EntMakeState& entmake_state() { return current_document().state<EntMakeState>();
 
 int g_failing_entmakes = 0;
 
-const wchar_t* const kEntityTypes[] = {L"LINE",   L"ARC",    L"CIRCLE",   L"POINT",    L"3DFACE", L"SOLID",
-                                       L"TRACE",  L"TEXT",   L"POLYLINE", L"VERTEX",   L"SEQEND", L"LWPOLYLINE",
-                                       L"INSERT", L"ATTRIB", L"HATCH",    L"DIMENSION"};
-
+// Kinds acdbEntMake makes.
 bool is_entity_type(const std::wstring& type) {
-    return std::any_of(std::begin(kEntityTypes), std::end(kEntityTypes), [&](const wchar_t* t) { return type == t; });
-}
-
-bool has_extrusion(const std::wstring& type) {
-    return type == L"LINE" || type == L"ARC" || type == L"CIRCLE" || type == L"POINT" || type == L"SOLID" ||
-           type == L"TRACE" || type == L"TEXT" || type == L"POLYLINE" || type == L"LWPOLYLINE" || type == L"INSERT" ||
-           type == L"ATTRIB" || type == L"HATCH" || type == L"DIMENSION";
-}
-
-// Groups of the entity part that every entity has.
-bool is_common_code(int code) {
-    switch (code) {
-        case 6:
-        case 8:
-        case 48:
-        case 60:
-        case 62:
-        case 67:
-        case 370:
-        case 420:
-        case 430:
-        case 440:
-            return true;
-        default:
-            return false;
-    }
+    const EntityKind* kind = find_entity_kind(type);
+    return kind && kind->made_by_entmake;
 }
 
 // Order of the entity groups in the entity part of the data.
@@ -137,7 +112,7 @@ bool xdata_acceptable(const Groups& xdata) {
     return depth == 0 && db::xdata_size(xdata) <= db::kMaxXdataBytes;
 }
 
-bool is_byname(const std::wstring& s) { return equal_nocase(s, L"BYLAYER") || equal_nocase(s, L"BYBLOCK"); }
+bool is_byname(const std::wstring& s) { return same_name(s, L"BYLAYER") || same_name(s, L"BYBLOCK"); }
 
 std::wstring current_layer() {
     resbuf rb{};
@@ -153,7 +128,7 @@ std::wstring current_layer() {
 bool prepare_entity(const std::wstring& type, Groups& groups) {
     db::Database& d = db::current_database();
     Groups common, own;
-    for (Group& g : groups) (is_common_code(g.code) ? common : own).push_back(std::move(g));
+    for (Group& g : groups) (is_movable_entity_code(g.code) ? common : own).push_back(std::move(g));
     groups.clear();
 
     std::wstring layer = db::group_string(common, 8);
@@ -167,15 +142,9 @@ bool prepare_entity(const std::wstring& type, Groups& groups) {
         if (!lt->is_string()) return false;
         if (!is_byname(lt->as_string()) && !d.find_record(L"LTYPE", lt->as_string())) return false;
     }
-    auto need = [&](std::initializer_list<int> codes) {
-        return std::all_of(codes.begin(), codes.end(), [&](int c) { return db::find_group(own, c) != nullptr; });
-    };
-    if ((type == L"LINE" && !need({10, 11})) || (type == L"CIRCLE" && !need({10, 40})) ||
-        (type == L"ARC" && !need({10, 40, 50, 51})) || (type == L"POINT" && !need({10})) ||
-        (type == L"TEXT" && !need({10, 40, 1})) || (type == L"ATTRIB" && !need({10, 40, 1, 2})) ||
-        (type == L"INSERT" && !need({2, 10})) || ((type == L"3DFACE" || type == L"SOLID") && !need({10, 11, 12})) ||
-        (type == L"VERTEX" && !need({10})))
-        return false;
+    if (const EntityKind* kind = find_entity_kind(type))
+        for (int code : kind->required)
+            if (code && !db::find_group(own, code)) return false;
     if (const Group* style = db::find_group(own, 7);
         style && (type == L"TEXT" || type == L"ATTRIB") && !d.find_record(L"STYLE", style->as_string()))
         return false;  // a text style that does not exist
@@ -200,7 +169,8 @@ bool prepare_entity(const std::wstring& type, Groups& groups) {
     }
     if ((type == L"3DFACE" || type == L"SOLID") && !db::find_group(own, 13))
         own.emplace_back(13, db::find_group(own, 12)->value);
-    if (has_extrusion(type) && !db::find_group(own, 210)) own.emplace_back(210, db::Point{0, 0, 1});
+    if (const EntityKind* kind = find_entity_kind(type); kind && kind->extrusion && !db::find_group(own, 210))
+        own.emplace_back(210, db::Point{0, 0, 1});
     if (type == L"LWPOLYLINE") {
         // Vertices are 2D (z is the elevation, 38), and 90 counts them.
         std::int64_t count = 0;
@@ -227,7 +197,7 @@ bool prepare_entity(const std::wstring& type, Groups& groups) {
     for (Group& g : common) {
         if (g.code == 8) continue;
         if (g.code == 62 && g.as_int() == 256) continue;
-        if (g.code == 6 && equal_nocase(g.as_string(), L"BYLAYER")) continue;
+        if (g.code == 6 && same_name(g.as_string(), L"BYLAYER")) continue;
         groups.push_back(std::move(g));
     }
     for (Group& g : own) groups.push_back(std::move(g));
@@ -430,11 +400,13 @@ void apply_changes(Groups& data, const Groups& changes) {
         for (Group& g : data)
             if (g.code == code && n < values.size()) g.value = values[n++]->value;
         for (; n < values.size(); ++n) {
-            if (is_common_code(code)) {
+            if (is_movable_entity_code(code)) {
                 // After the entity groups that come before it in the host's order.
                 auto at = std::find_if(data.begin(), data.end(), [](const Group& g) { return g.code == 8; });
                 if (at != data.end()) ++at;
-                while (at != data.end() && is_common_code(at->code) && common_rank(at->code) <= common_rank(code)) ++at;
+                while (at != data.end() && is_movable_entity_code(at->code) &&
+                       common_rank(at->code) <= common_rank(code))
+                    ++at;
                 data.insert(at, *values[n]);
             } else {
                 data.push_back(*values[n]);
@@ -444,7 +416,7 @@ void apply_changes(Groups& data, const Groups& changes) {
     // BYLAYER colour and linetype are not kept.
     std::erase_if(data, [](const Group& g) {
         return (g.code == 62 && g.is_int() && g.as_int() == 256) ||
-               (g.code == 6 && g.is_string() && equal_nocase(g.as_string(), L"BYLAYER"));
+               (g.code == 6 && g.is_string() && same_name(g.as_string(), L"BYLAYER"));
     });
 }
 
@@ -484,7 +456,7 @@ int acdbEntMod(const resbuf* list) {
     if (!type.empty() && type != obj->type) return RTERROR;
     qx::angles_to_degrees(obj->type, changes);
     qx::db::Database& d = qx::db::current_database();
-    const bool entity = qx::is_entity_type(obj->type) || obj->type == L"BLOCK" || obj->type == L"ENDBLK";
+    const bool entity = qx::find_entity_kind(obj->type) != nullptr;
     if (entity && qx::on_locked_layer(*obj)) return RTERROR;
     // Check everything first, so that a refusal changes nothing.
     if (entity) {
@@ -505,7 +477,7 @@ int acdbEntMod(const resbuf* list) {
         for (const qx::db::Group& g : obj->xdata) {
             if (g.code == 1001)
                 keep = std::none_of(xdata.begin(), xdata.end(), [&](const qx::db::Group& x) {
-                    return x.code == 1001 && qx::equal_nocase(x.as_string(), g.as_string());
+                    return x.code == 1001 && qx::same_name(x.as_string(), g.as_string());
                 });
             if (keep) merged.push_back(g);
         }

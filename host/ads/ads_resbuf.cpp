@@ -1,5 +1,5 @@
 // Result buffers: acutBuildList, acutNewRb, acutRelRb and the host's helpers behind them.
-#include "db/ads_resbuf.h"
+#include "ads/ads_resbuf.h"
 
 #include <cstdarg>
 #include <cstdlib>

@@ -1,19 +1,17 @@
 // Environment values: set in the session with acedSetEnv, else from the process environment, else the defaults of
 // the data folder's "environment" file (NAME=VALUE lines; a relative value is a path in the data folder).
 // File search: absolute paths as given; otherwise the current folder, the drawing's folder, then the support path.
-#include "db/ads_environment.h"
+#include "ads/ads_environment.h"
 
 #include <filesystem>
 #include <fstream>
 #include <map>
 
 #include "ads.h"
-#include "db/ads_format.h"
-#include "db/ads_services.h"
-
-#ifndef QX_DEFAULT_DATA_DIR
-#define QX_DEFAULT_DATA_DIR "data"
-#endif
+#include "ads/ads_format.h"
+#include "ads/ads_services.h"
+#include "core/files.h"
+#include "core/text.h"
 
 namespace qx {
 
@@ -22,10 +20,9 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Environment {
-    std::wstring data = from_utf8(QX_DEFAULT_DATA_DIR);
-    std::optional<std::vector<std::wstring>> support;
     std::map<std::wstring, std::wstring> session;                  // by upper-case name
-    std::optional<std::map<std::wstring, std::wstring>> defaults;  // read once
+    std::optional<std::map<std::wstring, std::wstring>> defaults;  // read once from defaults_folder
+    std::wstring defaults_folder;
 };
 
 Environment& env() {
@@ -33,17 +30,13 @@ Environment& env() {
     return e;
 }
 
-std::wstring slashes(std::wstring path) {
-    for (wchar_t& c : path)
-        if (c == L'\\') c = L'/';
-    return path;
-}
-
 const std::map<std::wstring, std::wstring>& defaults() {
     Environment& e = env();
-    if (e.defaults) return *e.defaults;
+    const std::wstring data = data_folder();
+    if (e.defaults && e.defaults_folder == data) return *e.defaults;
     e.defaults.emplace();
-    const auto file = find_path_nocase(e.data + L"/environment");
+    e.defaults_folder = data;
+    const auto file = find_path_nocase(data + L"/environment");
     if (!file) return *e.defaults;
     std::ifstream in(to_utf8(*file));
     std::string line;
@@ -54,9 +47,9 @@ const std::map<std::wstring, std::wstring>& defaults() {
         std::wstring name = upper(from_utf8(line.substr(0, eq)));
         std::wstring value = slashes(from_utf8(line.substr(eq + 1)));
         if (value.empty() || value == L".")
-            value = e.data;
+            value = data;
         else if (value[0] != L'/')
-            value = e.data + L"/" + value;
+            value = data + L"/" + value;
         (*e.defaults)[name] = value;
     }
     return *e.defaults;
@@ -91,53 +84,9 @@ std::wstring drawing_folder() {
 
 }  // namespace
 
-std::wstring data_folder() { return env().data; }
-
-void set_data_folder(const std::wstring& folder) {
-    env().data = slashes(folder);
-    env().defaults.reset();
-}
-
-std::vector<std::wstring> support_path() { return env().support ? *env().support : std::vector{env().data}; }
-
-void set_support_path(const std::vector<std::wstring>& folders) { env().support = folders; }
-
 void reset_environment() {
     env().session.clear();
     env().defaults.reset();
-}
-
-std::optional<std::wstring> find_path_nocase(const std::wstring& path) {
-    const std::wstring p = slashes(path);
-    if (p.empty()) return std::nullopt;
-    std::error_code ec;
-    if (fs::exists(fs::path(to_utf8(p)), ec)) return p;
-    // Walk the components, matching each one without regard to case.
-    const bool absolute = p[0] == L'/';
-    std::wstring built;
-    std::size_t pos = 0;
-    while (pos < p.size()) {
-        std::size_t next = p.find(L'/', pos);
-        if (next == std::wstring::npos) next = p.size();
-        const std::wstring part = p.substr(pos, next - pos);
-        pos = next + 1;
-        if (part.empty() || part == L".") continue;
-        std::wstring found = part == L".." ? part : L"";
-        if (found.empty()) {
-            const std::wstring dir = built.empty() ? (absolute ? L"/" : L".") : built;
-            for (const auto& entry : fs::directory_iterator(fs::path(to_utf8(dir)), ec)) {
-                const std::wstring name = from_utf8(entry.path().filename().string());
-                if (equal_nocase(name, part)) {
-                    found = name;
-                    break;
-                }
-            }
-            if (found.empty()) return std::nullopt;
-        }
-        built = built.empty() ? (absolute ? L"/" + found : found) : built + L"/" + found;
-    }
-    if (built.empty()) return std::nullopt;
-    return built;
 }
 
 }  // namespace qx

@@ -1,0 +1,84 @@
+#include "core/files.h"
+
+#include <filesystem>
+
+#include "core/text.h"
+
+#ifndef QX_DEFAULT_DATA_DIR
+#define QX_DEFAULT_DATA_DIR "data"
+#endif
+
+namespace qx {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Folders {
+    std::wstring data = from_utf8(QX_DEFAULT_DATA_DIR);
+    std::optional<std::vector<std::wstring>> support;
+};
+
+Folders& folders() {
+    static Folders f;
+    return f;
+}
+
+}  // namespace
+
+std::wstring data_folder() { return folders().data; }
+
+void set_data_folder(const std::wstring& folder) { folders().data = slashes(folder); }
+
+std::vector<std::wstring> support_path() {
+    const Folders& f = folders();
+    return f.support ? *f.support : std::vector{f.data};
+}
+
+void set_support_path(const std::vector<std::wstring>& list) { folders().support = list; }
+
+std::wstring slashes(std::wstring path) {
+    for (wchar_t& c : path)
+        if (c == L'\\') c = L'/';
+    return path;
+}
+
+std::optional<std::wstring> find_path_nocase(const std::wstring& path) {
+    const std::wstring p = slashes(path);
+    if (p.empty()) return std::nullopt;
+    std::error_code ec;
+    if (fs::exists(fs::path(to_utf8(p)), ec)) return p;
+    // Walk the components, matching each one without regard to case.
+    const bool absolute = p[0] == L'/';
+    std::wstring built;
+    std::size_t pos = 0;
+    while (pos < p.size()) {
+        std::size_t next = p.find(L'/', pos);
+        if (next == std::wstring::npos) next = p.size();
+        const std::wstring part = p.substr(pos, next - pos);
+        pos = next + 1;
+        if (part.empty() || part == L".") continue;
+        std::wstring found = part == L".." ? part : L"";
+        if (found.empty()) {
+            const std::wstring dir = built.empty() ? (absolute ? L"/" : L".") : built;
+            for (const auto& entry : fs::directory_iterator(fs::path(to_utf8(dir)), ec)) {
+                const std::wstring name = from_utf8(entry.path().filename().string());
+                if (same_name(name, part)) {
+                    found = name;
+                    break;
+                }
+            }
+            if (found.empty()) return std::nullopt;
+        }
+        built = built.empty() ? (absolute ? L"/" + found : found) : built + L"/" + found;
+    }
+    if (built.empty()) return std::nullopt;
+    return built;
+}
+
+fs::path find_file_nocase(const fs::path& path) {
+    const auto found = find_path_nocase(from_utf8(path.string()));
+    return found ? fs::path(to_utf8(*found)) : path;
+}
+
+}  // namespace qx
