@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "apps/modules.h"
+#include "core/paths.h"
 #include "core/text.h"
 #include "db/database.h"
 #include "dxf/dxf.h"
@@ -13,14 +14,10 @@ namespace qx {
 
 namespace fs = std::filesystem;
 
-namespace {
-std::wstring widen(const std::string& s) { return fs::path(s).wstring(); }
-}  // namespace
-
 std::wstring drawing_file_path(const std::wstring& name) {
-    fs::path p(name);
-    if (upper(p.extension().wstring()) == L".DWG") p.replace_extension(L".dxf");
-    return p.wstring();
+    fs::path p = to_path(name);
+    if (upper(from_path(p.extension())) == L".DWG") p.replace_extension(".dxf");
+    return from_path(p);
 }
 
 Document& new_document() {
@@ -35,28 +32,28 @@ Document& new_document() {
 bool read_into_current_document(const std::wstring& path, std::wstring& error) {
     const std::wstring file = drawing_file_path(path);
     std::string message;
-    auto db = dxf::read_dxf_file(fs::path(file), &message);
+    auto db = dxf::read_dxf_file(to_path(file), &message);
     if (!db) {
-        error = widen(message);
+        error = name_from_bytes(message);
         return false;
     }
     db->clear_journal();
     db::current_database() = std::move(*db);
-    current_document().set_path(fs::absolute(fs::path(file)).wstring());
+    current_document().set_path(absolute_name(file));
     return true;
 }
 
 Document* open_document(const std::wstring& path, std::wstring& error) {
     const std::wstring file = drawing_file_path(path);
     std::string message;
-    auto db = dxf::read_dxf_file(fs::path(file), &message);
+    auto db = dxf::read_dxf_file(to_path(file), &message);
     if (!db) {
-        error = widen(message);
+        error = name_from_bytes(message);
         return nullptr;
     }
     db->clear_journal();
     auto& docs = open_documents();
-    docs.push_back(std::make_unique<Document>(fs::absolute(fs::path(file)).wstring()));
+    docs.push_back(std::make_unique<Document>(absolute_name(file)));
     Document& doc = *docs.back();
     make_current(&doc);
     db::current_database() = std::move(*db);
@@ -74,13 +71,13 @@ bool save_document(Document& doc, const std::wstring& path, std::wstring& error)
     make_current(&doc);
     send_to_modules(AcRx::kSaveMsg, &doc);
     std::string message;
-    const bool ok = dxf::write_dxf_file(db::current_database(), fs::path(file), &message);
+    const bool ok = dxf::write_dxf_file(db::current_database(), to_path(file), &message);
     make_current(before);
     if (!ok) {
-        error = widen(message);
+        error = name_from_bytes(message);
         return false;
     }
-    doc.set_path(fs::absolute(fs::path(file)).wstring());
+    doc.set_path(absolute_name(file));
     return true;
 }
 

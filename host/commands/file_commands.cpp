@@ -10,6 +10,7 @@
 #include "commands/command_helpers.h"
 #include "commands/host_commands.h"
 #include "ads/ads_hooks.h"
+#include "core/paths.h"
 #include "core/text.h"
 #include "dxf/dxf.h"
 #include "editor/typed_input.h"
@@ -101,7 +102,7 @@ int block_from_file(const std::wstring& typed, std::wstring& block_name) {
     const std::wstring file = find_drawing(typed);
     std::wstring base = typed;
     std::replace(base.begin(), base.end(), L'\\', L'/');
-    block_name = fs::path(base).stem().wstring();
+    block_name = from_path(to_path(base).stem());
     db::Database& target = db::current_database();
     if (target.find_block(block_name)) return RTNORM;
     if (file.empty()) {
@@ -109,9 +110,9 @@ int block_from_file(const std::wstring& typed, std::wstring& block_name) {
         return RTERROR;
     }
     std::string error;
-    auto source = dxf::read_dxf_file(fs::path(file), &error);
+    auto source = dxf::read_dxf_file(to_path(file), &error);
     if (!source) {
-        acutPrintf(L"\nCannot read %ls: %ls", file.c_str(), fs::path(error).wstring().c_str());
+        acutPrintf(L"\nCannot read %ls: %ls", file.c_str(), name_from_bytes(error).c_str());
         return RTERROR;
     }
     db::Point base_point;

@@ -11,6 +11,7 @@
 #include "commands/command_helpers.h"
 #include "commands/host_commands.h"
 #include "commands/linetype_file.h"
+#include "core/paths.h"
 #include "core/text.h"
 #include "editor/typed_input.h"
 
@@ -52,7 +53,7 @@ int ucs_named(const std::wstring& action) {
 }
 
 std::optional<LinetypeDefinition> read_linetype(const std::wstring& path, const std::wstring& name) {
-    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+    std::ifstream in(to_path(path), std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream bytes;
     bytes << in.rdbuf();

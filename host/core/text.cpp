@@ -102,9 +102,6 @@ std::string to_utf8(std::wstring_view text) {
     return out;
 }
 
-namespace {
-
-// The length of the valid UTF-8 sequence at bytes[i] and its code point; 0 when none starts there.
 std::size_t utf8_sequence(std::string_view bytes, std::size_t i, wchar_t& code) {
     const auto b = static_cast<unsigned char>(bytes[i]);
     if (b < 0x80) {
@@ -125,8 +122,6 @@ std::size_t utf8_sequence(std::string_view bytes, std::size_t i, wchar_t& code) 
     code = wchar_t(c);
     return std::size_t(extra) + 1;
 }
-
-}  // namespace
 
 bool decode_utf8(std::string_view bytes, std::wstring& out) {
     out.clear();

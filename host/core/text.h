@@ -21,6 +21,9 @@ std::string to_utf8(std::wstring_view text);
 bool decode_utf8(std::string_view bytes, std::wstring& out);
 // Lenient decoding: a byte that does not start a valid sequence stands for the character of its number.
 std::wstring from_utf8(std::string_view bytes);
+// The length of the valid UTF-8 sequence at bytes[i] and its code point; 0 when none starts there (overlong forms,
+// surrogates and values past the last code point are not UTF-8).
+std::size_t utf8_sequence(std::string_view bytes, std::size_t i, wchar_t& code);
 
 // The host's ANSI code page, in which 8-bit files are read and written unless they say otherwise.
 inline constexpr std::string_view kAnsiCodePage = "CP1250";

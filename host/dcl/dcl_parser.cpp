@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "core/files.h"
+#include "core/paths.h"
 #include "core/text.h"
 
 namespace fs = std::filesystem;
@@ -89,7 +90,7 @@ std::wstring show(const Token& t) {
 class Parser {
 public:
     Parser(const std::wstring& text, const fs::path& file, Definitions& into, std::vector<fs::path>& includes)
-        : s_(text), file_(file), name_(file.wstring()), into_(into), includes_(includes) {
+        : s_(text), file_(file), name_(from_path(file)), into_(into), includes_(includes) {
         advance();
     }
 
@@ -131,13 +132,13 @@ private:
         advance();
         if (tok_.type != Tok::String) fail(L"expected a file name in quotes after @include");
         const Token name = tok_;
-        fs::path target = fs::path(name.text);
+        fs::path target = to_path(name.text);
         if (target.is_relative()) target = file_.parent_path() / target;
         target = find_file_nocase(target);
         std::error_code ec;
         if (std::find(includes_.begin(), includes_.end(), fs::weakly_canonical(target, ec)) != includes_.end())
             throw DclError(name_, name.line, L"file includes itself: \"" + name.text + L"\"");
-        if (!fs::is_regular_file(target))
+        if (!fs::is_regular_file(target, ec))
             throw DclError(name_, name.line, L"cannot open included file \"" + name.text + L"\"");
         advance();
         parse_file_into(target);
@@ -378,7 +379,7 @@ struct Resolver {
 
 std::wstring read_dcl_text(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) throw DclError(file.wstring(), 0, L"cannot open the file");
+    if (!in) throw DclError(from_path(file), 0, L"cannot open the file");
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return decode_text(bytes.str());

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "core/text.h"
+#include "core/paths.h"
 
 namespace qx {
 
@@ -55,7 +55,7 @@ std::optional<ScriptLine> next_base_line() {
             q.terminal = false;
             break;
         }
-        std::wstring text = from_utf8(raw);
+        std::wstring text = name_from_bytes(raw);
         strip_line_end(text);
         if (is_comment(text)) continue;
         q.last_from_script = false;
@@ -83,12 +83,12 @@ void queue_script_text(const std::wstring& text, const std::wstring& name) {
     }
 }
 
-bool queue_script_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+bool queue_script_file(const std::wstring& path) {
+    std::ifstream in(to_path(path), std::ios::binary);
     if (!in) return false;
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
-    queue_script_text(from_utf8(bytes), from_utf8(path));
+    queue_script_text(name_from_bytes(bytes), path);
     return true;
 }
 

@@ -28,8 +28,9 @@ struct InputItem {
 
 // Adds a session script's text (one input a line) after the scripts already queued.
 void queue_script_text(const std::wstring& text, const std::wstring& name = L"");
-// Adds a script file; answers false (nothing queued) when the file cannot be read. The file is UTF-8.
-bool queue_script_file(const std::string& path);
+// Adds a script file; answers false (nothing queued) when the file cannot be read. The file is UTF-8; other bytes
+// are kept as file names keep them (core/paths.h), so that a name typed in any encoding finds its file.
+bool queue_script_file(const std::wstring& path);
 // Turns reading the terminal (standard input) on or off; it is read after every script.
 void set_terminal_input(bool on);
 // Forgets every queued input and the user-break flag (for tests and a new session).

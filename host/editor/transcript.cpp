@@ -8,7 +8,7 @@
 
 #include "ads.h"
 #include "ads/ads_format.h"
-#include "core/text.h"
+#include "core/paths.h"
 #include "editor/selection_sets.h"
 
 namespace qx {
@@ -22,7 +22,7 @@ void print_to_transcript(const std::wstring& text) {
     Transcript& t = transcript();
     t.text += text;
     if (t.echo) {
-        const std::string bytes = to_utf8(text);
+        const std::string bytes = name_to_bytes(text);
         std::fwrite(bytes.data(), 1, bytes.size(), stdout);
         std::fflush(stdout);
     }
@@ -31,7 +31,7 @@ void print_to_transcript(const std::wstring& text) {
 void record_alert(const std::wstring& text) {
     transcript().alerts.push_back(text);
     if (transcript().echo) {
-        const std::string bytes = to_utf8(L"\n** " + text + L" **\n");
+        const std::string bytes = name_to_bytes(L"\n** " + text + L" **\n");
         std::fwrite(bytes.data(), 1, bytes.size(), stdout);
         std::fflush(stdout);
     }

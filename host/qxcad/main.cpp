@@ -10,6 +10,7 @@
 #include "apps/document.h"
 #include "apps/modules.h"
 #include "apps/session.h"
+#include "core/paths.h"
 #include "commands/command_line.h"
 #include "dcl/dialog_runtime.h"
 #include "editor/input_queue.h"
@@ -71,8 +72,8 @@ bool parse(int argc, char** argv, Options& opt) {
     return true;
 }
 
-std::string narrow(const std::wstring& w) { return std::filesystem::path(w).string(); }
-std::wstring widen(const std::string& s) { return std::filesystem::path(s).wstring(); }
+std::string narrow(const std::wstring& w) { return qx::name_to_bytes(w); }
+std::wstring widen(const std::string& s) { return qx::name_from_bytes(s); }
 
 int fail(const std::wstring& message) {
     std::fflush(stdout);
@@ -108,7 +109,7 @@ int main(int argc, char** argv) {
     }
 
     for (const std::string& script : opt.scripts) {
-        if (!qx::queue_script_file(script)) return fail(L"cannot open script " + widen(script));
+        if (!qx::queue_script_file(widen(script))) return fail(L"cannot open script " + widen(script));
     }
     qx::set_terminal_input(opt.interactive || opt.scripts.empty());
     qx::run_command_line();

@@ -5,6 +5,7 @@
 
 #include "ads.h"
 #include "core/document.h"
+#include "core/paths.h"
 #include "layers/copy_selection.h"
 #include "layers/drawing_layer_host.h"
 #include "layers/lisp_functions.h"
@@ -31,7 +32,7 @@ void read_model() {
     g_model = default_layer_model();
     ACHAR path[kPathTextMax];
     if (acedFindFile(L"layers/qclayers.txt", path) != RTNORM) return;
-    const ModelLoad load = load_layer_model(std::filesystem::path(path));
+    const ModelLoad load = load_layer_model(qx::to_path(path));
     if (load.ok)
         g_model = load.model;
     else

@@ -17,7 +17,9 @@ namespace {
 // Resolves `name` from the text of a file written to the test folder; answers the error described, or "" when the
 // tile resolved, with the number of tiles it holds.
 std::wstring Resolve(const std::string& text, const std::wstring& name, int* count = nullptr) {
-    const fs::path file = fs::path(QX_TEST_TMP) / "limits.dcl";
+    const fs::path file =
+        fs::path(QX_TEST_TMP) /
+        (std::string("limits-") + testing::UnitTest::GetInstance()->current_test_info()->name() + ".dcl");
     std::ofstream(file) << text;
     Definitions defs;
     try {
@@ -37,11 +39,11 @@ std::wstring Resolve(const std::string& text, const std::wstring& name, int* cou
     }
 }
 
-TEST(DclLimits, LongPrototypeChainIsRefusedWithFileAndLine) {
+TEST(DclLimits, LongPrototypeChain) {
     std::string text = "t0 : button { key = \"b\"; }\n";
     for (int i = 1; i <= 5000; ++i) text += "t" + std::to_string(i) + " : t" + std::to_string(i - 1) + " { }\n";
     const std::wstring error = Resolve(text, L"t5000");
-    EXPECT_NE(error.find(L"limits.dcl("), std::wstring::npos) << error;
+    EXPECT_NE(error.find(L"Chain.dcl("), std::wstring::npos) << error;
     EXPECT_NE(error.find(L"): prototypes and tiles nested more than 200 deep"), std::wstring::npos) << error;
     EXPECT_EQ(Resolve(text, L"t150"), L"") << "a chain of 150 is fine";
 }

@@ -1,0 +1,72 @@
+// Running the qxcad program as a user does: arguments, standard input, its output and exit status.
+#pragma once
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace qxrun {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int status = -1;
+    std::string out;
+};
+
+// One argument for the shell, whatever bytes it holds.
+inline std::string Quote(const std::string& arg) {
+    std::string q = "'";
+    for (char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// The output of a shell command, stdout and stderr together, and its exit status.
+inline Result Shell(const std::string& command) {
+    Result r;
+    FILE* p = popen((command + " 2>&1").c_str(), "r");
+    if (!p) return r;
+    char buf[512];
+    while (fgets(buf, sizeof buf, p)) r.out += buf;
+    const int raw = pclose(p);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+// A file of the test folder, each one named for the process so that tests may run side by side.
+inline fs::path TempPath(const std::string& name) {
+    fs::create_directories(QX_TEST_TMP);
+    return fs::path(QX_TEST_TMP) / (std::to_string(getpid()) + "-" + name);
+}
+
+inline std::string Write(const std::string& name, const std::string& text) {
+    const fs::path p = TempPath(name);
+    std::ofstream(p, std::ios::binary) << text;
+    return p.string();
+}
+
+// Runs qxcad with the arguments, each passed as it stands, and standard input from the text.
+inline Result Qxcad(const std::vector<std::string>& args, const std::string& stdin_text = "",
+                    const std::string& program = std::string(QX_OUT_DIR) + "/qxcad") {
+    static int calls = 0;
+    const std::string in = Write("stdin-" + std::to_string(++calls) + ".txt", stdin_text);
+    std::string command = Quote(program);
+    for (const std::string& a : args) command += " " + Quote(a);
+    return Shell(command + " < " + Quote(in));
+}
+
+// The entity types of a drawing's model space as ezdxf reads them, blank-separated, or ezdxf's complaint.
+inline std::string Entities(const std::string& dxf) {
+    return Shell(
+               "/usr/bin/python3 -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); "
+               "print(' '.join(e.dxftype() for e in d.modelspace()))\" " +
+               Quote(dxf))
+        .out;
+}
+
+}  // namespace qxrun
