@@ -1,6 +1,8 @@
 #include "core/files.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "core/paths.h"
 #include "core/text.h"
@@ -80,6 +82,14 @@ std::optional<std::wstring> find_path_nocase(const std::wstring& path) {
 fs::path find_file_nocase(const fs::path& path) {
     const auto found = find_path_nocase(from_path(path));
     return found ? to_path(*found) : path;
+}
+
+std::optional<std::string> read_file_bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return bytes;
 }
 
 }  // namespace qx

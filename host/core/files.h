@@ -26,4 +26,7 @@ std::optional<std::wstring> find_path_nocase(const std::wstring& path);
 // The same for a path object: the file found, or the path as given when nothing matches.
 std::filesystem::path find_file_nocase(const std::filesystem::path& path);
 
+// The whole content of a file; nullopt when it cannot be read.
+std::optional<std::string> read_file_bytes(const std::filesystem::path& path);
+
 }  // namespace qx

@@ -186,7 +186,8 @@ std::wstring from_code_page(std::string_view bytes, std::string_view code_page) 
 
 std::wstring from_ansi(std::string_view bytes) { return from_code_page(bytes, kAnsiCodePage); }
 
-std::string to_ansi(std::wstring_view text) {
+std::string to_ansi(std::wstring_view text, char replacement, bool* replaced) {
+    if (replaced) *replaced = false;
     std::string out;
     out.reserve(text.size());
     Converter cd(std::string(kAnsiCodePage).c_str(), "WCHAR_T");
@@ -200,10 +201,12 @@ std::string to_ansi(std::wstring_view text) {
         std::size_t in_left = sizeof(wchar_t);
         char* o = buffer;
         std::size_t out_left = sizeof(buffer);
-        if (cd.ok() && iconv(cd.get(), &in, &in_left, &o, &out_left) != std::size_t(-1))
+        if (cd.ok() && iconv(cd.get(), &in, &in_left, &o, &out_left) != std::size_t(-1)) {
             out.append(buffer, sizeof(buffer) - out_left);
-        else
-            out.push_back('?');
+        } else {
+            out.push_back(replacement);
+            if (replaced) *replaced = true;
+        }
     }
     return out;
 }

@@ -32,8 +32,9 @@ inline constexpr std::string_view kAnsiCodePage = "CP1250";
 // the code page leaves undefined is kept as the character of its number.
 std::wstring from_code_page(std::string_view bytes, std::string_view code_page);
 std::wstring from_ansi(std::string_view bytes);
-// Wide text in the ANSI code page; a character it cannot hold is written as '?'.
-std::string to_ansi(std::wstring_view text);
+// Wide text in the ANSI code page; a character it cannot hold is written as `replacement`, and `replaced` says
+// whether any was.
+std::string to_ansi(std::wstring_view text, char replacement = '?', bool* replaced = nullptr);
 
 // The content of a text file: UTF-8 when it starts with a byte-order mark or is valid UTF-8, otherwise the ANSI code
 // page. A byte-order mark is dropped.

@@ -2,48 +2,28 @@
 #include "siblings/messages/message_catalogue.h"
 
 #include <algorithm>
-#include <charconv>
 #include <fstream>
 #include <sstream>
+#include <utility>
+
+#include "text_conversion.h"
 
 namespace qx::messages {
 namespace {
 
-// Decodes UTF-8 into wide characters; nullopt on a malformed sequence.
-std::optional<std::wstring> decode_utf8(std::string_view in) {
-    std::wstring out;
-    std::size_t i = 0;
-    while (i < in.size()) {
-        const auto lead = static_cast<unsigned char>(in[i]);
-        int extra = 0;
-        char32_t cp = 0;
-        if (lead < 0x80) {
-            cp = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            extra = 1;
-            cp = lead & 0x1F;
-        } else if ((lead & 0xF0) == 0xE0) {
-            extra = 2;
-            cp = lead & 0x0F;
-        } else if ((lead & 0xF8) == 0xF0) {
-            extra = 3;
-            cp = lead & 0x07;
-        } else {
-            return std::nullopt;
-        }
-        if (in.size() - i <= static_cast<std::size_t>(extra)) return std::nullopt;  // cut short
-        for (int k = 1; k <= extra; ++k) {
-            const auto c = static_cast<unsigned char>(in[i + k]);
-            if ((c & 0xC0) != 0x80) return std::nullopt;
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        // Overlong forms, surrogates and values past the Unicode range are not UTF-8.
-        static constexpr char32_t kMinForLength[] = {0, 0x80, 0x800, 0x10000};
-        if (cp < kMinForLength[extra] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return std::nullopt;
-        out.push_back(static_cast<wchar_t>(cp));
-        i += 1 + extra;
+// A file's text, read as the host reads 8-bit files: UTF-8 when it is valid UTF-8, else the ANSI code page.
+std::wstring decode_file(std::string_view bytes) {
+    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+    if (bytes.empty()) return L"";
+    const int size = static_cast<int>(bytes.size());
+    for (const auto& [code_page, flags] : {std::pair{CP_UTF8, MB_ERR_INVALID_CHARS}, std::pair{CP_ACP, DWORD{0}}}) {
+        const int needed = MultiByteToWideChar(code_page, flags, bytes.data(), size, nullptr, 0);
+        if (needed == 0) continue;
+        std::wstring text(static_cast<std::size_t>(needed), L'\0');
+        MultiByteToWideChar(code_page, flags, bytes.data(), size, text.data(), needed);
+        return text;
     }
-    return out;
+    return L"";
 }
 
 // Resolves \n, \r, \t and \\; nullopt on any other escape or a trailing backslash.
@@ -75,13 +55,14 @@ std::optional<std::wstring> unescape(std::wstring_view in) {
     return out;
 }
 
-std::optional<int> parse_number(std::string_view digits) {
-    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        return std::nullopt;
-    }
+std::optional<int> parse_number(std::wstring_view digits) {
+    if (digits.empty() || digits.size() > 5) return std::nullopt;
     int value = 0;
-    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (ec != std::errc() || end != digits.data() + digits.size() || value > kMaxMessageNumber) return std::nullopt;
+    for (wchar_t c : digits) {
+        if (c < L'0' || c > L'9') return std::nullopt;
+        value = value * 10 + (c - L'0');
+    }
+    if (value > kMaxMessageNumber) return std::nullopt;
     return value;
 }
 
@@ -95,25 +76,27 @@ std::wstring dictionary_key(std::wstring_view function) {
     return key;
 }
 
-std::map<int, MessageEntry> parse_dictionary(std::string_view utf8, const std::string& file_name,
+std::map<int, MessageEntry> parse_dictionary(std::string_view bytes, const std::string& file_name,
                                              std::vector<std::string>& errors) {
     std::map<int, MessageEntry> entries;
+    const std::wstring file_text = decode_file(bytes);
+    const std::wstring_view all = file_text;
     int line_number = 0;
     std::size_t pos = 0;
-    while (pos < utf8.size()) {
-        std::size_t end = utf8.find('\n', pos);
-        if (end == std::string_view::npos) end = utf8.size();
-        std::string_view line = utf8.substr(pos, end - pos);
+    while (pos < all.size()) {
+        std::size_t end = all.find(L'\n', pos);
+        if (end == std::wstring_view::npos) end = all.size();
+        std::wstring_view line = all.substr(pos, end - pos);
         pos = end + 1;
         ++line_number;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.empty() || line.front() == '#') continue;
+        if (!line.empty() && line.back() == L'\r') line.remove_suffix(1);
+        if (line.empty() || line.front() == L'#') continue;
 
         const auto refuse = [&](const std::string& why) {
             errors.push_back(file_name + ":" + std::to_string(line_number) + ": " + why);
         };
-        const std::size_t tab = line.find('\t');
-        if (tab == std::string_view::npos) {
+        const std::size_t tab = line.find(L'\t');
+        if (tab == std::wstring_view::npos) {
             refuse("no tab between number and text");
             continue;
         }
@@ -122,19 +105,13 @@ std::map<int, MessageEntry> parse_dictionary(std::string_view utf8, const std::s
             refuse("bad message number");
             continue;
         }
-        std::string_view rest = line.substr(tab + 1);
-        std::string_view uses_field;
-        if (const std::size_t tab2 = rest.find('\t'); tab2 != std::string_view::npos) {
+        std::wstring_view rest = line.substr(tab + 1);
+        std::wstring_view uses_field;
+        if (const std::size_t tab2 = rest.find(L'\t'); tab2 != std::wstring_view::npos) {
             uses_field = rest.substr(tab2 + 1);
             rest = rest.substr(0, tab2);
         }
-        const auto wide_text = decode_utf8(rest);
-        const auto wide_uses = decode_utf8(uses_field);
-        if (!wide_text || !wide_uses) {
-            refuse("not UTF-8");
-            continue;
-        }
-        auto text = unescape(*wide_text);
+        auto text = unescape(rest);
         if (!text) {
             refuse("bad escape (only \\n, \\r, \\t and \\\\ are known)");
             continue;
@@ -143,7 +120,7 @@ std::map<int, MessageEntry> parse_dictionary(std::string_view utf8, const std::s
             refuse("message " + std::to_string(*number) + " given twice");
             continue;
         }
-        entries[*number] = MessageEntry{std::move(*text), *wide_uses};
+        entries[*number] = MessageEntry{std::move(*text), std::wstring(uses_field)};
     }
     return entries;
 }

@@ -1,5 +1,5 @@
 // The message catalogue: the numbered texts that the message-dictionary functions (qcads01-03, qxads01-03,
-// qvads01-02) answer. One UTF-8 file per function in a folder, named after the function ("qxads02.txt"); each
+// qvads01-02) answer. One file per function (UTF-8, or the host's ANSI code page when it is not valid UTF-8) in a folder, named after the function ("qxads02.txt"); each
 // line is NUMBER<TAB>TEXT, optionally followed by <TAB>USES (what callers rely on in the text). Lines that are
 // empty or start with '#' are comments. Texts write a line break as \n, a carriage
 // return as \r, a tab as \t and a backslash as \\.
@@ -36,7 +36,7 @@ struct CatalogueLoad {
 CatalogueLoad load_message_catalogue(const std::filesystem::path& folder);
 
 // Reads one dictionary's text (the contents of one file); errors are reported with the given file name.
-std::map<int, MessageEntry> parse_dictionary(std::string_view utf8, const std::string& file_name,
+std::map<int, MessageEntry> parse_dictionary(std::string_view bytes, const std::string& file_name,
                                              std::vector<std::string>& errors);
 
 // The entry of a message, looking the function name up without regard to case; nullopt when the

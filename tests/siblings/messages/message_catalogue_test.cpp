@@ -69,9 +69,6 @@ TEST(ParseDictionary, RefusesBadLinesAndKeepsTheRest) {
         {"\ttext", "bad message number"},
         {"7\tbad \\q escape", "bad escape"},
         {"7\ttrailing \\", "bad escape"},
-        {"7\t\xC3", "not UTF-8"},          // cut-short sequence
-        {"7\t\xC0\xAF", "not UTF-8"},      // overlong
-        {"7\t\xED\xA0\x80", "not UTF-8"},  // surrogate
         {"1\tagain", "given twice"},
     };
     for (const auto& c : cases) {
@@ -83,6 +80,25 @@ TEST(ParseDictionary, RefusesBadLinesAndKeepsTheRest) {
         EXPECT_EQ(entries.at(1).text, L"first") << c.line;  // the first of a duplicate stands
         EXPECT_EQ(entries.count(3), 1u) << c.line;
     }
+}
+
+// A file that is not valid UTF-8 is read in the host's ANSI code page, as every 8-bit file.
+TEST(ParseDictionary, FilesThatAreNoUtf8AreReadInTheAnsiCodePage) {
+    std::vector<std::string> errors;
+    EXPECT_EQ(Parse("7\t\x8C"
+                    "ciana\n",
+                    errors)
+                  .at(7)
+                  .text,
+              L"\u015Aciana");
+    EXPECT_EQ(Parse("\xEF\xBB\xBF"
+                    "7\t\xC5\x9A"
+                    "ciana\n",
+                    errors)
+                  .at(7)
+                  .text,
+              L"\u015Aciana");
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST(ParseDictionary, HighestShortNumberAndLastLineWithoutBreak) {

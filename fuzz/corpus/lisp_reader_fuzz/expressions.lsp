@@ -1,0 +1,3 @@
+(setq a (list 1 2.5 "text" (quote b)))
+(qxadssa (ssget "X"))
+(princ (getvar "CLAYER"))
