@@ -14,6 +14,24 @@ namespace qx {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The database's change count when the document was last opened or saved.
+struct SavedChanges {
+    std::uint64_t count = 0;
+};
+
+// Keeps the file a save replaces as the ".bak" file of the same base name.
+void keep_backup(const fs::path& file) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec) || file.extension() == ".bak") return;
+    fs::path backup = file;
+    backup.replace_extension(".bak");
+    fs::copy_file(file, backup, fs::copy_options::overwrite_existing, ec);
+}
+
+}  // namespace
+
 std::wstring drawing_file_path(const std::wstring& name) {
     fs::path p = to_path(name);
     if (upper(from_path(p.extension())) == L".DWG") p.replace_extension(".dxf");
@@ -40,6 +58,7 @@ bool read_into_current_document(const std::wstring& path, std::wstring& error) {
     db->clear_journal();
     db::current_database() = std::move(*db);
     current_document().set_path(absolute_name(file));
+    mark_unmodified(current_document());
     return true;
 }
 
@@ -57,6 +76,7 @@ Document* open_document(const std::wstring& path, std::wstring& error) {
     Document& doc = *docs.back();
     make_current(&doc);
     db::current_database() = std::move(*db);
+    mark_unmodified(doc);
     send_to_modules(AcRx::kLoadDwgMsg, &doc);
     return &doc;
 }
@@ -71,6 +91,7 @@ bool save_document(Document& doc, const std::wstring& path, std::wstring& error)
     make_current(&doc);
     send_to_modules(AcRx::kSaveMsg, &doc);
     std::string message;
+    keep_backup(to_path(file));
     const bool ok = dxf::write_dxf_file(db::current_database(), to_path(file), &message);
     make_current(before);
     if (!ok) {
@@ -78,8 +99,15 @@ bool save_document(Document& doc, const std::wstring& path, std::wstring& error)
         return false;
     }
     doc.set_path(absolute_name(file));
+    mark_unmodified(doc);
     return true;
 }
+
+bool has_unsaved_changes(Document& doc) {
+    return doc.state<db::Database>().change_count() != doc.state<SavedChanges>().count;
+}
+
+void mark_unmodified(Document& doc) { doc.state<SavedChanges>().count = doc.state<db::Database>().change_count(); }
 
 void close_document(Document& doc) {
     Document* before = current_document_if_any();

@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "ads.h"
+#include "ads/ads_resbuf.h"
 #include "apps/command_stack.h"
 #include "core/document.h"
-#include "ads/ads_resbuf.h"
 #include "core/paths.h"
 #include "core/text.h"
 #include "editor/typed_input.h"

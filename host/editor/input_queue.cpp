@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <deque>
-#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <sstream>
 
+#include "core/files.h"
 #include "core/paths.h"
 
 namespace qx {
@@ -16,6 +16,7 @@ namespace {
 struct ScriptLine {
     std::wstring text;
     std::wstring source;
+    int line = 0;  // in its script, from 1
 };
 
 struct Queue {
@@ -25,6 +26,9 @@ struct Queue {
     bool last_from_script = false;
     bool end_reached = false;
     std::wstring last_source;
+    int last_line = 0;
+    int script_errors = 0;
+    std::wstring first_script_error;
 };
 
 Queue& queue() {
@@ -47,6 +51,7 @@ std::optional<ScriptLine> next_base_line() {
         if (is_comment(line.text)) continue;
         q.last_from_script = true;
         q.last_source = line.source;
+        q.last_line = line.line;
         return line;
     }
     while (q.terminal) {
@@ -77,16 +82,16 @@ std::deque<InputItem>* active_frame() {
 void queue_script_text(const std::wstring& text, const std::wstring& name) {
     std::wistringstream in(text);
     std::wstring line;
-    while (std::getline(in, line)) {
+    for (int number = 1; std::getline(in, line); ++number) {
         strip_line_end(line);
-        queue().script_lines.push_back({line, name});
+        queue().script_lines.push_back({line, name, number});
     }
 }
 
 bool queue_script_file(const std::wstring& path) {
-    std::ifstream in(to_path(path), std::ios::binary);
-    if (!in) return false;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::optional<std::string> read = read_file_bytes(to_path(path));
+    if (!read) return false;
+    std::string& bytes = *read;
     if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
     queue_script_text(name_from_bytes(bytes), path);
     return true;
@@ -156,6 +161,19 @@ bool end_of_input_reached() { return queue().end_reached; }
 void reset_end_of_input() { queue().end_reached = false; }
 
 const std::wstring& last_input_source() { return queue().last_source; }
+
+void note_script_error(const std::wstring& what) {
+    Queue& q = queue();
+    if (!q.last_from_script) return;
+    if (q.script_errors++ == 0) {
+        q.first_script_error = (q.last_source.empty() ? L"script" : q.last_source) + L" line " +
+                               std::to_wstring(q.last_line) + L": " + what;
+    }
+}
+
+int script_error_count() { return queue().script_errors; }
+
+const std::wstring& first_script_error() { return queue().first_script_error; }
 
 bool take_user_break() {
     Queue& q = queue();

@@ -64,6 +64,13 @@ void reset_end_of_input();
 // The name of the script (or "terminal") the last line came from.
 const std::wstring& last_input_source();
 
+// Errors in script input: an unknown command, a refused answer or a LISP error, when the line came from a script
+// (typing errors at the terminal are not counted). The session goes on as the host's does; the program's exit status
+// tells them. The first is kept as "SCRIPT line N: what".
+void note_script_error(const std::wstring& what);
+int script_error_count();
+const std::wstring& first_script_error();
+
 // The user break: a "<break>" line at the head of the queue makes this answer true once (the line is taken).
 bool take_user_break();
 
