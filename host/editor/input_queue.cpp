@@ -1,6 +1,7 @@
 #include "editor/input_queue.h"
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <iostream>
 #include <iterator>
@@ -31,6 +32,20 @@ struct Queue {
     std::wstring first_script_error;
 };
 
+TerminalReader& terminal_reader() {
+    static TerminalReader reader;
+    return reader;
+}
+
+std::atomic<bool> g_break_requested{false};
+
+// A line of standard input, without its end.
+std::optional<std::string> read_standard_input() {
+    std::string raw;
+    if (!std::getline(std::cin, raw)) return std::nullopt;
+    return raw;
+}
+
 Queue& queue() {
     static Queue q;
     return q;
@@ -42,9 +57,11 @@ void strip_line_end(std::wstring& line) {
 
 bool is_comment(const std::wstring& line) { return !line.empty() && line[0] == L';'; }
 
-// The next line from the scripts, then the terminal; comments skipped.
+// The next line from the scripts, then the terminal; comments skipped. A user break asked for while nothing read
+// input cancels the prompt that reads next.
 std::optional<ScriptLine> next_base_line() {
     Queue& q = queue();
+    if (g_break_requested.exchange(false)) return ScriptLine{L"<esc>", q.last_source, q.last_line};
     while (!q.script_lines.empty()) {
         ScriptLine line = std::move(q.script_lines.front());
         q.script_lines.pop_front();
@@ -55,12 +72,12 @@ std::optional<ScriptLine> next_base_line() {
         return line;
     }
     while (q.terminal) {
-        std::string raw;
-        if (!std::getline(std::cin, raw)) {
+        const std::optional<std::string> raw = terminal_reader() ? terminal_reader()() : read_standard_input();
+        if (!raw) {
             q.terminal = false;
             break;
         }
-        std::wstring text = name_from_bytes(raw);
+        std::wstring text = name_from_bytes(*raw);
         strip_line_end(text);
         if (is_comment(text)) continue;
         q.last_from_script = false;
@@ -99,7 +116,14 @@ bool queue_script_file(const std::wstring& path) {
 
 void set_terminal_input(bool on) { queue().terminal = on; }
 
-void clear_input() { queue() = Queue{}; }
+void set_terminal_reader(TerminalReader reader) { terminal_reader() = std::move(reader); }
+
+void request_user_break() { g_break_requested = true; }
+
+void clear_input() {
+    queue() = Queue{};
+    g_break_requested = false;
+}
 
 std::optional<std::wstring> next_input_line() {
     if (auto item = next_input_item()) {
@@ -176,6 +200,7 @@ int script_error_count() { return queue().script_errors; }
 const std::wstring& first_script_error() { return queue().first_script_error; }
 
 bool take_user_break() {
+    if (g_break_requested.exchange(false)) return true;
     Queue& q = queue();
     while (!q.script_lines.empty() && is_comment(q.script_lines.front().text)) q.script_lines.pop_front();
     if (q.script_lines.empty() || q.script_lines.front().text != L"<break>") return false;

@@ -6,6 +6,7 @@
 // The dialog runtime reads its event lines through next_input_line() as well.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +34,10 @@ void queue_script_text(const std::wstring& text, const std::wstring& name = L"")
 bool queue_script_file(const std::wstring& path);
 // Turns reading the terminal (standard input) on or off; it is read after every script.
 void set_terminal_input(bool on);
+// How a line is read at the terminal: the line typed without its end, "<esc>" for Escape, nullopt at the end of
+// input. Standard input line by line unless set (qxcad sets a line editor when standard input is a terminal).
+using TerminalReader = std::function<std::optional<std::string>()>;
+void set_terminal_reader(TerminalReader reader);
 // Forgets every queued input and the user-break flag (for tests and a new session).
 void clear_input();
 
@@ -71,7 +76,10 @@ void note_script_error(const std::wstring& what);
 int script_error_count();
 const std::wstring& first_script_error();
 
-// The user break: a "<break>" line at the head of the queue makes this answer true once (the line is taken).
+// The user break: a "<break>" line at the head of the queue, or a break requested since, makes this answer true once
+// (the line is taken).
 bool take_user_break();
+// Requests a user break (Ctrl-C); safe in a signal handler. When nothing takes it first, the next prompt is cancelled.
+void request_user_break();
 
 }  // namespace qx

@@ -12,6 +12,7 @@
 #include "dcl/dialog_runtime.h"
 #include "editor/input_queue.h"
 #include "editor/transcript.h"
+#include "qxcad/terminal.h"
 
 #ifndef QX_VERSION
 #define QX_VERSION "0"
@@ -162,8 +163,11 @@ int main(int argc, char** argv) {
     // What the modules set up in the drawing as it opened is no change of the user's.
     qx::mark_unmodified(doc);
     qx::set_session_output(opt.output);
-    qx::set_terminal_input(opt.interactive || opt.scripts.empty());
+    const bool terminal = opt.interactive || opt.scripts.empty();
+    qx::set_terminal_input(terminal);
+    if (terminal) qx::start_terminal();
     qx::run_command_line();
+    qx::stop_terminal();
     std::fputs("\n", stdout);
 
     if (qx::input_ended_inside_command()) {
