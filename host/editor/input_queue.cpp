@@ -61,7 +61,7 @@ bool is_comment(const std::wstring& line) { return !line.empty() && line[0] == L
 // input cancels the prompt that reads next.
 std::optional<ScriptLine> next_base_line() {
     Queue& q = queue();
-    if (g_break_requested.exchange(false)) return ScriptLine{L"<esc>", q.last_source, q.last_line};
+    if (g_break_requested.exchange(false)) return ScriptLine{L"<esc>", L"terminal", 0};  // typed, not echoed
     while (!q.script_lines.empty()) {
         ScriptLine line = std::move(q.script_lines.front());
         q.script_lines.pop_front();

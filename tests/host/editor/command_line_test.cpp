@@ -75,3 +75,19 @@ TEST_F(Quit, WithAnOutputItDoesNotAsk) {
 }
 
 }  // namespace
+
+namespace {
+
+// Ctrl-C: a user break that the running command may take; when none does, the next prompt is cancelled.
+TEST(UserBreak, TakenOnceOrCancelsTheNextPrompt) {
+    Session s(L"LINE\n0,0\n1,0\n\nCIRCLE\n0,0\n1\n");
+    qx::request_user_break();
+    EXPECT_EQ(acedUsrBrk(), 1);
+    EXPECT_EQ(acedUsrBrk(), 0);
+    qx::request_user_break();
+    s.run();
+    EXPECT_EQ(Types(s.db()), (V{L"LINE", L"CIRCLE"})) << "the cancelled prompt took no script line";
+    EXPECT_EQ(s.transcript().find(L"\nCommand: \n*Cancel*"), 0u) << s.transcript();
+}
+
+}  // namespace
