@@ -51,6 +51,17 @@ const db::Object* live_main_entity(const EntityName& e) {
     return owner && owner->type == L"BLOCK_RECORD" ? obj : nullptr;
 }
 
+// A live main entity, or a live sub-entity (ATTRIB, VERTEX, SEQEND) of one: what acedSSAdd takes.
+bool live_entity(const EntityName& e) {
+    if (live_main_entity(e)) return true;
+    const ads_name n{e[0], e[1]};
+    const db::Object* obj = object_of(n);
+    if (!obj || obj->erased) return false;
+    ads_name owner;
+    name_of(obj->owner, owner);
+    return live_main_entity(as_entity(owner));
+}
+
 // ---- Filters ---------------------------------------------------------------------------------------------------
 
 // The value an entity has for a code, with the host's defaults for groups it does not list.
@@ -338,7 +349,7 @@ int acedSSLength(const ads_name ss, long* length) {
 
 int acedSSAdd(const ads_name ent, const ads_name ss, ads_name result) {
     if (!result) return RTERROR;
-    if (ent && !qx::live_main_entity(qx::as_entity(ent))) return RTERROR;
+    if (ent && !qx::live_entity(qx::as_entity(ent))) return RTERROR;
     if (!ss) {
         std::vector<qx::EntityName> members;
         if (ent) members.push_back(qx::as_entity(ent));

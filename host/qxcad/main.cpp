@@ -60,8 +60,8 @@ const char kHelp[] =
     "fails (the session goes on after these); 2 for a wrong command line.\n";
 
 // The modules of the build that every session loads, in this order (unless --no-modules): the stand-ins for the
-// message dictionaries, the layer manager and its zoom service, then the product that calls them.
-const std::vector<std::wstring> kDefaultModules = {L"qxmsgdict", L"qclayers", L"Qx058"};
+// message dictionaries, the layer manager and its zoom service, then the product's modules that call them.
+const std::vector<std::wstring> kDefaultModules = {L"qxmsgdict", L"qclayers", L"Qx058", L"ZuQxModule"};
 
 struct Options {
     std::wstring drawing;

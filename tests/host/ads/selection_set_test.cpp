@@ -153,6 +153,26 @@ TEST_F(SelectionTest, NamesOfSetsAndEntitiesAreToldApart) {
     EXPECT_EQ(acedSSLength(ss, &n), RTERROR);
 }
 
+// A set takes the sub-entities of a live entity (attributes, vertices, its sequence end), not those of an erased one.
+TEST_F(SelectionTest, SubEntitiesJoinASet) {
+    ads_point o{0, 0, 0}, p{1, 0, 0};
+    ads_name polyline, vertex, seqend, ss;
+    Make(acutBuildList(RTDXF0, L"POLYLINE", 66, 1, 10, o, 0), polyline);
+    Make(acutBuildList(RTDXF0, L"VERTEX", 10, o, 0), vertex);
+    Make(acutBuildList(RTDXF0, L"VERTEX", 10, p, 0), vertex);
+    Make(acutBuildList(RTDXF0, L"SEQEND", 0), seqend);
+    ASSERT_EQ(acdbEntLast(polyline), RTNORM);
+    ASSERT_EQ(acdbEntNext(polyline, vertex), RTNORM);
+    ASSERT_EQ(acedSSAdd(polyline, nullptr, ss), RTNORM);
+    EXPECT_EQ(acedSSAdd(vertex, ss, ss), RTNORM);
+    long n = 0;
+    EXPECT_EQ(acedSSLength(ss, &n), RTNORM);
+    EXPECT_EQ(n, 2);
+    acdbEntDel(polyline);
+    ads_name fresh;
+    EXPECT_EQ(acedSSAdd(vertex, nullptr, fresh), RTERROR) << "the polyline is erased";
+}
+
 TEST_F(SelectionTest, AtMost128SetsAreOpen) {
     std::vector<std::array<std::int64_t, 2>> sets(128);
     for (auto& s : sets) ASSERT_EQ(acedSSAdd(e[0], nullptr, s.data()), RTNORM);
