@@ -52,11 +52,17 @@ public:
         }
         return false;
     }
+    // Waits until the line editor shows the prompt: it draws it again from the line's start once it reads the keys
+    // (keys typed before that would meet the terminal's own line discipline).
+    bool Prompt(const std::string& text) { return Expect("\r" + text); }
     void Type(const std::string& keys) { ASSERT_EQ(write(fd_, keys.data(), keys.size()), ssize_t(keys.size())); }
     int Wait() {
         Expect("\x01never");  // drain what is left until the program closes the terminal
         int raw = 0;
-        waitpid(pid_, &raw, 0);
+        if (waitpid(pid_, &raw, WNOHANG) == 0) {
+            kill(pid_, SIGKILL);  // still running after the bound
+            waitpid(pid_, &raw, 0);
+        }
         status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
         return status_;
     }
@@ -73,35 +79,35 @@ private:
 TEST(Terminal, EditingHistoryEscapeAndCtrlC) {
     const std::string out = TempPath("terminal-session.dxf").string();
     Terminal t({"--no-modules", "-i", "-o", out});
-    ASSERT_TRUE(t.Expect("Command: ")) << t.Output();
+    ASSERT_TRUE(t.Prompt("Command: ")) << t.Output();
 
     // Escape alone cancels the command.
     t.Type("LINE\r");
-    ASSERT_TRUE(t.Expect("Specify first point: ")) << t.Output();
+    ASSERT_TRUE(t.Prompt("Specify first point: ")) << t.Output();
     t.Type("0,0\r");
-    ASSERT_TRUE(t.Expect("Specify next point or [Undo]: ")) << t.Output();
+    ASSERT_TRUE(t.Prompt("Specify next point or [Undo]: ")) << t.Output();
     t.Type("\x1b");
     ASSERT_TRUE(t.Expect("*Cancel*")) << t.Output();
-    ASSERT_TRUE(t.Expect("Command: ")) << t.Output();
+    ASSERT_TRUE(t.Prompt("Command: ")) << t.Output();
 
     // A typing error mended with Backspace; Ctrl-C cancels and the program goes on.
     t.Type(
         "CIRX\x7f"
         "CLE\r");
-    ASSERT_TRUE(t.Expect("Specify center point")) << t.Output();
+    ASSERT_TRUE(t.Prompt("Specify center point")) << t.Output();
     t.Type("0,0\r");
-    ASSERT_TRUE(t.Expect("radius")) << t.Output();
+    ASSERT_TRUE(t.Prompt("Specify radius")) << t.Output();
     t.Type("\x03");
     ASSERT_TRUE(t.Expect("*Cancel*")) << t.Output();
-    ASSERT_TRUE(t.Expect("Command: ")) << t.Output();
+    ASSERT_TRUE(t.Prompt("Command: ")) << t.Output();
 
     // Up twice recalls CIRCLE (the last line typed was its centre).
     t.Type("\x1b[A\x1b[A\r");
-    ASSERT_TRUE(t.Expect("Specify center point")) << t.Output();
+    ASSERT_TRUE(t.Prompt("Specify center point")) << t.Output();
     t.Type("1,1\r");
-    ASSERT_TRUE(t.Expect("radius")) << t.Output();
+    ASSERT_TRUE(t.Prompt("Specify radius")) << t.Output();
     t.Type("2\r");
-    ASSERT_TRUE(t.Expect("Command: ")) << t.Output();
+    ASSERT_TRUE(t.Prompt("Command: ")) << t.Output();
     t.Type("\x04");
     EXPECT_EQ(t.Wait(), 0) << t.Output();
     EXPECT_EQ(Entities(out), "CIRCLE\n");
