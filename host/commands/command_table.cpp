@@ -32,6 +32,7 @@ const std::vector<HostCommand>& host_commands() {
         {L"QSAVE", qsave_command},
         {L"QUIT", quit_command},
         {L"EXIT", quit_command},
+        {L"PNGOUT", pngout_command},
         {L"HANDLES", handles_command},
         {L"DDLTYPE", ddltype_command},
     };

@@ -15,19 +15,6 @@ namespace qx {
 
 namespace {
 
-// Asks "Select objects: " and answers the selected main entities; status RTNORM, RTCAN, or RTERROR (none).
-int select_objects(std::vector<db::Handle>& handles) {
-    ads_name ss;
-    const int s = acedSSGet(nullptr, nullptr, nullptr, nullptr, ss);
-    if (s != RTNORM) return s;
-    for (const EntityName& e : selection_set_members(ss)) {
-        const ads_name n = {e[0], e[1]};
-        handles.push_back(handle_of(n));
-    }
-    acedSSFree(ss);
-    return RTNORM;
-}
-
 void shift(db::Group& g, const Vec3& d, bool plan_only) {
     if (!g.is_point()) return;
     db::Point p = g.as_point();

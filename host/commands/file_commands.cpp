@@ -1,5 +1,5 @@
-// SAVE, QSAVE, QUIT and -INSERT: the drawing file of the host is DXF; a ".dwg" name stands for the ".dxf" file of
-// the same base name.
+// SAVE, QSAVE, QUIT, PNGOUT and -INSERT: the drawing file of the host is DXF; a ".dwg" name stands for the ".dxf"
+// file of the same base name.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -16,6 +16,7 @@
 #include "core/text.h"
 #include "dxf/dxf.h"
 #include "editor/typed_input.h"
+#include "screen/screen.h"
 
 namespace qx {
 
@@ -184,6 +185,28 @@ int quit_command() {
         discard = answer == L"No";
     }
     end_session(discard);
+    return RTNORM;
+}
+
+// Draws the current view (of the objects selected, or of everything when none is) into a PNG picture.
+int pngout_command() {
+    const std::wstring drawing = current_document().path();
+    fs::path fallback = to_path(drawing.empty() ? L"Drawing1.png" : drawing);
+    fallback.replace_extension(".png");
+    const std::wstring shown = from_path(fallback);
+    std::wstring name;
+    int s = ask_text((L"\nEnter file name <" + shown + L">: ").c_str(), shown, name);
+    if (s != RTNORM) return s;
+    std::vector<db::Handle> selected;
+    s = select_objects(selected);
+    if (s == RTCAN) return RTCAN;
+    const screen::Picture picture =
+        screen::draw(db::current_database(), screen::current_view(), selected.empty() ? nullptr : &selected);
+    std::wstring error;
+    if (!screen::write_png(picture, name, error)) {
+        acutPrintf(L"\n%ls", error.c_str());
+        return RTERROR;
+    }
     return RTNORM;
 }
 

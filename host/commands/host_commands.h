@@ -33,5 +33,6 @@ int insert_command();
 int save_command();
 int qsave_command();
 int quit_command();
+int pngout_command();
 
 }  // namespace qx

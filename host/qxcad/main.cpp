@@ -9,10 +9,12 @@
 #include "apps/session.h"
 #include "commands/command_line.h"
 #include "core/paths.h"
+#include "db/database.h"
 #include "dcl/dialog_runtime.h"
 #include "editor/input_queue.h"
 #include "editor/transcript.h"
 #include "qxcad/terminal.h"
+#include "screen/screen.h"
 
 #ifndef QX_VERSION
 #define QX_VERSION "0"
@@ -35,7 +37,7 @@ const char kHelp[] =
     "  -o out.dxf        save the drawing to out.dxf at the end (a file it replaces is kept as out.bak)\n"
     "  --png out.png     draw the current view of the drawing at the end into a PNG picture\n"
     "  -i                read the terminal after the scripts\n"
-    "  --no-modules      load none of the default modules (qxmsgdict, qclayers, Qx058)\n"
+    "  --no-modules      load none of the default modules (qxmsgdict, qclayers, Qx058, ZuQxModule)\n"
     "  --load module     load one more module after the default ones; may be given more than once\n"
     "  -h, --help        show this help\n"
     "  --version         show the version\n"
@@ -176,6 +178,11 @@ int main(int argc, char** argv) {
     }
     if (qx::dcl::dialog_script_failed()) return fail(L"a dialog event failed: " + qx::dcl::dialog_last_error());
 
+    if (!opt.png.empty()) {
+        std::wstring error;
+        const auto picture = qx::screen::draw(qx::db::current_database(), qx::screen::current_view());
+        if (!qx::screen::write_png(picture, opt.png, error)) return fail(error);
+    }
     if (!opt.output.empty()) {
         std::wstring error;
         if (!qx::save_document(doc, opt.output, error)) return fail(error);

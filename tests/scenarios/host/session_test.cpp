@@ -81,6 +81,19 @@ TEST(Session, NewDrawingLoadsSilently) {
     EXPECT_FALSE(Has(r, "qxcad.lsp")) << r.out;
 }
 
+// --png draws the view as the session leaves it.
+TEST(Session, PngOption) {
+    const fs::path png = TempPath("view.png");
+    const Result r =
+        Qxcad({"--no-modules", "-s", Write("png.scr", "CIRCLE\n0,0\n3\nZOOM\nE\n"), "--png", png.string()});
+    EXPECT_EQ(r.status, 0) << r.out;
+    std::ifstream in(png, std::ios::binary);
+    std::string header(8, '\0');
+    ASSERT_TRUE(in.read(header.data(), 8));
+    EXPECT_EQ(header, "\x89PNG\r\n\x1a\n");
+    EXPECT_EQ(Qxcad({"--no-modules", "--png", "/no/such/folder/view.png"}).status, 1);
+}
+
 TEST(Session, HelpAndVersion) {
     Result r = Qxcad({"--help"});
     EXPECT_EQ(r.status, 0);
