@@ -1,15 +1,18 @@
 // qclayers.arx: the layer manager stand-in as a module. Its LISP functions are defined in every drawing; each drawing
 // has its own current construction, group and floor.
+#include <algorithm>
 #include <filesystem>
 #include <map>
+#include <string>
 
 #include "ads.h"
-#include "core/document.h"
-#include "core/paths.h"
+#include "common/result_buffer_chain.h"
 #include "layers/copy_selection.h"
 #include "layers/drawing_layer_host.h"
 #include "layers/lisp_functions.h"
 #include "layers/resbuf_values.h"
+#include "object_api.h"
+#include "text_conversion.h"
 
 namespace {
 
@@ -18,13 +21,24 @@ using namespace qx::layers;
 constexpr int kResult = 1, kError = 3;  // answers of a LISP function's handler: a result, an error
 
 LayerModel g_model;
-std::map<const qx::Document*, LayerManager> g_managers;
+// One manager per drawing, by the drawing's database (one per open document).
+std::map<const AcDbDatabase*, LayerManager> g_managers;
+
+const AcDbDatabase* current_drawing() { return acdbHostApplicationServices()->workingDatabase(); }
 
 LayerManager& document_manager() {
-    const qx::Document* doc = &qx::current_document();
-    auto it = g_managers.find(doc);
-    if (it == g_managers.end()) it = g_managers.emplace(doc, start_layer_manager(g_model)).first;
+    auto it = g_managers.find(current_drawing());
+    if (it == g_managers.end()) it = g_managers.emplace(current_drawing(), start_layer_manager(g_model)).first;
     return it->second;
+}
+
+// A path as the file system takes it, in UTF-8 (a path made from wide text would depend on the process locale).
+std::string utf8_path(const wchar_t* path) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, path, -1, nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<std::size_t>(std::max(size, 1)), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, path, -1, bytes.data(), size, nullptr, nullptr);
+    bytes.pop_back();
+    return bytes;
 }
 
 // The data file beside the modules, else the defaults.
@@ -32,7 +46,7 @@ void read_model() {
     g_model = default_layer_model();
     ACHAR path[kPathTextMax];
     if (acedFindFile(L"layers/qclayers.txt", path) != RTNORM) return;
-    const ModelLoad load = load_layer_model(qx::to_path(path));
+    const ModelLoad load = load_layer_model(std::filesystem::path(utf8_path(path)));
     if (load.ok)
         g_model = load.model;
     else
@@ -77,12 +91,9 @@ int answer(const Value& v) {
         case Value::Type::Point:
             acedRetPoint(v.point.data());
             break;
-        case Value::Type::List: {
-            resbuf* chain = text_chain(v);
-            acedRetList(chain);
-            acutRelRb(chain);
+        case Value::Type::List:
+            acedRetList(qx::RbChain(text_chain(v)).get());
             break;
-        }
         case Value::Type::Error:
             acutPrintf(L"\n; error: %ls", v.text.c_str());
             return kError;
@@ -121,8 +132,8 @@ extern "C" __attribute__((visibility("default"))) AcRx::AppRetCode acrxEntryPoin
         case AcRx::kLoadDwgMsg:
             define_functions();
             break;
-        case AcRx::kUnloadDwgMsg:
-            g_managers.erase(static_cast<const qx::Document*>(packet));
+        case AcRx::kUnloadDwgMsg:  // sent with the drawing as the working one
+            g_managers.erase(current_drawing());
             break;
         case AcRx::kUnloadAppMsg:
             g_managers.clear();
