@@ -184,8 +184,11 @@ int group_command() {
     group.type = L"GROUP";
     group.owner = dict;
     group.reactors = {dict};
-    group.data = {{100, L"AcDbGroup"}, {300, description.c_str()}, {70, unnamed ? 1 : 0}, {71, 1}};
-    for (db::Handle h : handles) group.data.push_back({340, db::Ref{h}});
+    group.data.emplace_back(100, L"AcDbGroup");
+    group.data.emplace_back(300, description.c_str());
+    group.data.emplace_back(70, unnamed ? 1 : 0);
+    group.data.emplace_back(71, 1);
+    for (db::Handle h : handles) group.data.emplace_back(340, db::Ref{h});
     const db::Handle gh = d.add(std::move(group), false);
     d.dict_set(dict, key, gh);
     for (db::Handle h : handles) {

@@ -39,9 +39,15 @@ std::wstring Resolve(const std::string& text, const std::wstring& name, int* cou
     }
 }
 
+std::string Name(int i) {
+    std::string name = "t";
+    name += std::to_string(i);
+    return name;
+}
+
 TEST(DclLimits, LongPrototypeChain) {
     std::string text = "t0 : button { key = \"b\"; }\n";
-    for (int i = 1; i <= 5000; ++i) text += "t" + std::to_string(i) + " : t" + std::to_string(i - 1) + " { }\n";
+    for (int i = 1; i <= 5000; ++i) text += Name(i) + " : " + Name(i - 1) + " { }\n";
     const std::wstring error = Resolve(text, L"t5000");
     EXPECT_NE(error.find(L"Chain.dcl("), std::wstring::npos) << error;
     EXPECT_NE(error.find(L"): prototypes and tiles nested more than 200 deep"), std::wstring::npos) << error;
@@ -51,9 +57,7 @@ TEST(DclLimits, LongPrototypeChain) {
 // Each level holds the one below twice: 21 levels would make two million tiles.
 TEST(DclLimits, DoublingPrototypesAreRefused) {
     std::string text = "t0 : text { label = \"x\"; }\n";
-    for (int i = 1; i <= 21; ++i)
-        text +=
-            "t" + std::to_string(i) + " : row { t" + std::to_string(i - 1) + "; t" + std::to_string(i - 1) + "; }\n";
+    for (int i = 1; i <= 21; ++i) text += Name(i) + " : row { " + Name(i - 1) + "; " + Name(i - 1) + "; }\n";
     ASSERT_LT(text.size(), 700u);
 
     const std::wstring error = Resolve(text, L"t21");

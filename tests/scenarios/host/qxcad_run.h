@@ -54,10 +54,17 @@ inline std::string Write(const std::string& name, const std::string& text) {
 inline Result Qxcad(const std::vector<std::string>& args, const std::string& stdin_text = "",
                     const std::string& program = std::string(QX_OUT_DIR) + "/qxcad") {
     static int calls = 0;
-    const std::string in = Write("stdin-" + std::to_string(++calls) + ".txt", stdin_text);
+    std::string name = "stdin-";
+    name += std::to_string(++calls);
+    const std::string in = Write(name + ".txt", stdin_text);
     std::string command = Quote(program);
-    for (const std::string& a : args) command += " " + Quote(a);
-    return Shell(command + " < " + Quote(in));
+    for (const std::string& a : args) {
+        command += ' ';
+        command += Quote(a);
+    }
+    command += " < ";
+    command += Quote(in);
+    return Shell(command);
 }
 
 // The entity types of a drawing's model space as ezdxf reads them, blank-separated, or ezdxf's complaint.
