@@ -12,17 +12,7 @@ bool is_escaped_byte(wchar_t c) { return c >= kEscapeBase + 0x80 && c <= kEscape
 
 }  // namespace
 
-std::wstring name_from_bytes(std::string_view bytes) {
-    std::wstring out;
-    out.reserve(bytes.size());
-    for (std::size_t i = 0; i < bytes.size();) {
-        wchar_t c = 0;
-        const std::size_t n = utf8_sequence(bytes, i, c);
-        out.push_back(n ? c : wchar_t(kEscapeBase + static_cast<unsigned char>(bytes[i])));
-        i += n ? n : 1;
-    }
-    return out;
-}
+std::wstring name_from_bytes(std::string_view bytes) { return from_utf8(bytes, kEscapeBase); }
 
 std::string name_to_bytes(std::wstring_view name) {
     std::string out;

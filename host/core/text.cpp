@@ -136,13 +136,13 @@ bool decode_utf8(std::string_view bytes, std::wstring& out) {
     return true;
 }
 
-std::wstring from_utf8(std::string_view bytes) {
+std::wstring from_utf8(std::string_view bytes, wchar_t other_bytes) {
     std::wstring out;
     out.reserve(bytes.size());
     for (std::size_t i = 0; i < bytes.size();) {
         wchar_t c = 0;
         const std::size_t n = utf8_sequence(bytes, i, c);
-        out.push_back(n ? c : wchar_t(static_cast<unsigned char>(bytes[i])));
+        out.push_back(n ? c : wchar_t(other_bytes + static_cast<unsigned char>(bytes[i])));
         i += n ? n : 1;
     }
     return out;

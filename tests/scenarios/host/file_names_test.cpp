@@ -2,7 +2,7 @@
 // line, at the prompts of INSERT and SAVE, in the install folder and in the message catalogue; none ends qxcad.
 #include <gtest/gtest.h>
 
-#include "qxcad_run.h"
+#include "common/qxcad_run.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The qxcad program as a user runs it: scripts, the terminal, modules, exit status and messages.
 #include <gtest/gtest.h>
 
-#include "qxcad_run.h"
+#include "common/qxcad_run.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // over another file asks and keeps a backup, a new drawing starts without complaints, and the program explains itself.
 #include <gtest/gtest.h>
 
-#include "qxcad_run.h"
+#include "common/qxcad_run.h"
 
 namespace {
 

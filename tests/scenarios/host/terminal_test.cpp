@@ -4,12 +4,13 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <string>
 
-#include "qxcad_run.h"
+#include "common/qxcad_run.h"
 
 namespace {
 
@@ -52,9 +53,18 @@ public:
         }
         return false;
     }
-    // Waits until the line editor shows the prompt: it draws it again from the line's start once it reads the keys
-    // (keys typed before that would meet the terminal's own line discipline).
-    bool Prompt(const std::string& text) { return Expect("\r" + text); }
+    // Waits until the line editor shows the prompt (it draws it again from the line's start) and has the terminal
+    // in its own mode: keys typed before that would meet the terminal's line discipline (Ctrl-D as end of file).
+    bool Prompt(const std::string& text) {
+        if (!Expect("\r" + text)) return false;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        termios mode{};
+        while (tcgetattr(fd_, &mode) == 0 && (mode.c_lflag & ICANON)) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            usleep(1000);
+        }
+        return true;
+    }
     void Type(const std::string& keys) { ASSERT_EQ(write(fd_, keys.data(), keys.size()), ssize_t(keys.size())); }
     int Wait() {
         Expect("\x01never");  // drain what is left until the program closes the terminal
