@@ -1,6 +1,9 @@
 #include "screen/screen.h"
 
+#include <cairo-ft.h>
 #include <cairo.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +28,46 @@ constexpr double kFallbackSpacing = 8;   // pixels between the lines of a patter
 constexpr int kMaxPatternLines = 20000;  // a family denser than this on the screen is drawn as a fill
 
 using P2 = std::array<double, 2>;
+
+// The host's standard font, DejaVu Sans, read with FreeType for one picture: no font configuration is consulted, and
+// nothing of it stays once the picture is drawn.
+class StandardFont {
+public:
+    StandardFont() {
+        static const char* const kFiles[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                             "/usr/share/fonts/dejavu/DejaVuSans.ttf"};
+        if (FT_Init_FreeType(&library_) != 0) return;
+        FT_Face face = nullptr;
+        for (const char* file : kFiles) {
+            if (FT_New_Face(library_, file, 0, &face) == 0) break;
+            face = nullptr;
+        }
+        if (!face) return;
+        face_ = cairo_ft_font_face_create_for_ft_face(face, 0);
+        static cairo_user_data_key_t key;
+        cairo_font_face_set_user_data(face_, &key, face, [](void* f) { FT_Done_Face(static_cast<FT_Face>(f)); });
+    }
+    // Cairo lets go of the face when its caches are emptied; the library goes after it.
+    ~StandardFont() {
+        if (face_) cairo_font_face_destroy(face_);
+        cairo_debug_reset_static_data();
+        if (library_) FT_Done_FreeType(library_);
+    }
+    StandardFont(const StandardFont&) = delete;
+    StandardFont& operator=(const StandardFont&) = delete;
+
+    // Makes it the font of `cr` (cairo's own sans-serif face when the file is missing).
+    void use(cairo_t* cr) const {
+        if (face_)
+            cairo_set_font_face(cr, face_);
+        else
+            cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    }
+
+private:
+    FT_Library library_ = nullptr;
+    cairo_font_face_t* face_ = nullptr;
+};
 
 // A plan transform: x' = a x + c y + e, y' = b x + d y + f.
 struct Affine {
@@ -104,7 +147,7 @@ struct Vertex {
 
 class Painter {
 public:
-    Painter(cairo_t* cr, const db::Database& db) : cr_(cr), db_(db) {}
+    Painter(cairo_t* cr, const db::Database& db, const StandardFont& font) : cr_(cr), db_(db), font_(font) {}
 
     void entity(const db::Object& o, const Context& ctx);
     void vectors(const Affine& to_screen);
@@ -164,6 +207,7 @@ private:
 
     cairo_t* cr_;
     const db::Database& db_;
+    const StandardFont& font_;
     std::map<std::wstring, int> layers_;  // screen colour by upper-case layer name, -1 for off or frozen
 };
 
@@ -469,7 +513,7 @@ void Painter::text(const db::Object& o, const Affine& s) {
     double width_factor = o.real(41, 1);
 
     cairo_save(cr_);
-    cairo_select_font_face(cr_, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    font_.use(cr_);
     cairo_set_font_size(cr_, 1);
     cairo_text_extents_t ext;
     cairo_text_extents(cr_, bytes.c_str(), &ext);
@@ -606,13 +650,14 @@ std::uint32_t colour_of(int aci) {
 }
 
 Picture draw(const db::Database& db, const View& view, const std::vector<db::Handle>* only) {
+    const StandardFont font;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, view.width_px, view.height_px);
     cairo_t* cr = cairo_create(surface);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    cairo_font_options_t* font = cairo_font_options_create();
-    cairo_font_options_set_antialias(font, CAIRO_ANTIALIAS_NONE);
-    cairo_set_font_options(cr, font);
-    cairo_font_options_destroy(font);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_NONE);
+    cairo_set_font_options(cr, options);
+    cairo_font_options_destroy(options);
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_paint(cr);
     cairo_set_line_width(cr, 1);
@@ -621,7 +666,7 @@ Picture draw(const db::Database& db, const View& view, const std::vector<db::Han
     Context model;
     model.to_screen = {
         scale, 0, 0, -scale, view.width_px / 2.0 - view.centre_x * scale, view.height_px / 2.0 + view.centre_y * scale};
-    Painter painter(cr, db);
+    Painter painter(cr, db, font);
     for (db::Handle h : db.entities(db.model_space())) {
         if (only && std::find(only->begin(), only->end(), h) == only->end()) continue;
         if (const db::Object* o = db.find(h)) painter.entity(*o, model);

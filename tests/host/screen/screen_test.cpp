@@ -16,6 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using edtest::Make;
+using edtest::Rb;
 using edtest::Session;
 using qx::screen::Picture;
 using qx::screen::View;
@@ -170,10 +171,10 @@ TEST(Screen, InsertsPlaceTheirBlocksAndColourByBlock) {
     Session s;
     Layer(L"RED", 1);
     const ads_point base = {1, 0, 0}, a = {1, 0, 0}, b = {3, 0, 0};
-    ASSERT_EQ(acdbEntMake(acutBuildList(RTDXF0, L"BLOCK", 2, L"PIECE", 70, 0, 10, base, 0)), RTNORM);
-    ASSERT_EQ(acdbEntMake(acutBuildList(RTDXF0, L"LINE", 8, L"0", 62, 0, 10, a, 11, b, 0)), RTNORM);
-    ASSERT_EQ(acdbEntMake(acutBuildList(RTDXF0, L"LINE", 8, L"0", 10, a, 11, base, 0)), RTNORM);
-    ASSERT_EQ(acdbEntMake(acutBuildList(RTDXF0, L"ENDBLK", 0)), RTKWORD);
+    ASSERT_EQ(acdbEntMake(Rb(acutBuildList(RTDXF0, L"BLOCK", 2, L"PIECE", 70, 0, 10, base, 0)).get()), RTNORM);
+    ASSERT_EQ(acdbEntMake(Rb(acutBuildList(RTDXF0, L"LINE", 8, L"0", 62, 0, 10, a, 11, b, 0)).get()), RTNORM);
+    ASSERT_EQ(acdbEntMake(Rb(acutBuildList(RTDXF0, L"LINE", 8, L"0", 10, a, 11, base, 0)).get()), RTNORM);
+    ASSERT_EQ(acdbEntMake(Rb(acutBuildList(RTDXF0, L"ENDBLK", 0)).get()), RTKWORD);
     // Twice as large, turned a quarter: the line runs up from the insertion point, four units long.
     const ads_point at = {-5, -5, 0};
     Make(acutBuildList(RTDXF0, L"INSERT", 2, L"PIECE", 8, L"RED", 62, 3, 10, at, 41, 2.0, 42, 2.0, 50,
