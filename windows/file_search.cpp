@@ -1,8 +1,7 @@
-// File search by pattern over the folder's listing, taken once when the search starts, and files opened by a wide path.
+// File search by pattern over the folder's listing, taken once when the search starts.
 #include "file_search.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -10,8 +9,8 @@
 #include <vector>
 
 #include "core/files.h"
+#include "core/paths.h"
 #include "core/text.h"
-#include "crt_files.h"
 
 struct FileSearch {
     std::vector<std::wstring> names;
@@ -63,9 +62,9 @@ HANDLE_FIND FindFirstFileW(LPCWSTR pattern, WIN32_FIND_DATAW* found) {
     if (!real_folder) return INVALID_FIND_HANDLE;
     auto search = std::make_unique<FileSearch>();
     std::error_code ec;
-    for (fs::directory_iterator it(fs::path(qx::to_utf8(*real_folder)), ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(qx::to_path(*real_folder), ec), end; !ec && it != end; it.increment(ec)) {
         if (!it->is_regular_file(ec)) continue;
-        std::wstring file = qx::from_utf8(it->path().filename().string());
+        std::wstring file = qx::from_path(it->path().filename());
         if (drawings && file.size() >= 4 && qx::upper(file.substr(file.size() - 4)) == L".DXF")
             file = file.substr(0, file.size() - 4) + L".DWG";
         if (matches(name, file)) search->names.push_back(file);
@@ -90,24 +89,4 @@ BOOL FindClose(HANDLE_FIND search) {
     if (it == open.end()) return FALSE;
     open.erase(it);
     return TRUE;
-}
-
-FILE* _wfopen(const wchar_t* path, const wchar_t* mode) {
-    if (!path || !*path || !mode) return nullptr;
-    std::string narrow_mode;
-    for (const wchar_t* m = mode; *m; ++m)
-        if (*m != L't') narrow_mode += static_cast<char>(*m);  // text mode is the only mode here
-    const std::wstring name = qx::slashes(path);
-    auto found = qx::find_path_nocase(name);
-    if (!found && narrow_mode[0] != 'r') {
-        // A new file: its folder is found in any case, its name kept as given.
-        const size_t slash = name.find_last_of(L'/');
-        const auto folder = slash == std::wstring::npos ? std::optional<std::wstring>(L".")
-                                                        : qx::find_path_nocase(name.substr(0, slash + 1));
-        if (folder) found = *folder + L"/" + name.substr(slash == std::wstring::npos ? 0 : slash + 1);
-    }
-    if (!found) return nullptr;
-    std::error_code ec;
-    if (fs::is_directory(fs::path(qx::to_utf8(*found)), ec)) return nullptr;
-    return std::fopen(qx::to_utf8(*found).c_str(), narrow_mode.c_str());
 }

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cwctype>
 
-#include "crt_files.h"
+#include "wide_files.h"
 #include "environment.h"
 #include "rwin/size_texts.h"
 #include "text_conversion.h"

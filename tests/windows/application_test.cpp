@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "crt_files.h"
+#include "wide_files.h"
 #include "module_loading.h"
 #include "registry.h"
 
