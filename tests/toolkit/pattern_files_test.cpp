@@ -98,7 +98,9 @@ const std::string kValues =
 
 struct PatternFiles : ::testing::Test {
     supporttest::InputSession session;
-    fs::path folder = fs::path(QX_TEST_TMP) / "pattern_files";
+    // A folder per test: ctest runs the tests side by side.
+    fs::path folder =
+        fs::path(QX_TEST_TMP) / "pattern_files" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::vector<std::wstring> saved_path = qx::support_path();
 
     void SetUp() override {
