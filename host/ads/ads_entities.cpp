@@ -287,6 +287,25 @@ int make_object(const std::wstring& type, Groups groups, const Groups& xdata, ad
     return RTNORM;
 }
 
+// A layer or a named UCS, made from a list as the host makes symbol-table records: a new name in its table, and for
+// a layer a linetype that is loaded (Continuous and colour 7 unless given).
+int make_record(const std::wstring& type, Groups groups, const Groups& xdata, ads_name made) {
+    db::Database& d = db::current_database();
+    const std::wstring name = db::group_string(groups, 2);
+    if (name.empty() || d.find_record(type, name)) return RTERROR;
+    if (!db::find_group(groups, 70)) groups.emplace_back(70, 0);
+    if (type == L"LAYER") {
+        if (!db::find_group(groups, 62)) groups.emplace_back(62, 7);
+        if (!db::find_group(groups, 6)) groups.emplace_back(6, L"Continuous");
+        if (!d.find_record(L"LTYPE", db::group_string(groups, 6))) return RTERROR;
+    }
+    const Handle h = d.add_record(type, std::move(groups));
+    if (!h) return RTERROR;
+    if (!xdata.empty()) d.set_xdata(h, xdata);
+    if (made) name_of(h, made);
+    return RTNORM;
+}
+
 int entmake(const resbuf* list, ads_name made) {
     EntMakeState& st = entmake_state();
     if (g_failing_entmakes > 0 && g_entmakes_before_failing-- <= 0) {
@@ -317,6 +336,7 @@ int entmake(const resbuf* list, ads_name made) {
         return finish_block(made);
     }
     if (made && (type == L"XRECORD" || type == L"DICTIONARY")) return make_object(type, std::move(groups), xdata, made);
+    if (type == L"LAYER" || type == L"UCS") return make_record(type, std::move(groups), xdata, made);
     if (!is_entity_type(type)) return RTERROR;
     if (sub) {
         if (!st.complex) return RTERROR;

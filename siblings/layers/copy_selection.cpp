@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ads.h"
-#include "ads/ads_resbuf.h"
+#include "common/result_buffer_chain.h"
 #include "object_api.h"
 
 namespace qx::layers {
@@ -55,7 +55,7 @@ void prepare_copy(resbuf* list, const ads_point displacement, const std::wstring
 }
 
 // Takes the part application's xdata (its 1001 group and the items up to the next application) out of the list.
-qx::RbPtr take_part_xdata(resbuf* list) {
+RbChain take_part_xdata(resbuf* list) {
     resbuf* marker = list;
     while (marker && marker->restype != -3) marker = marker->rbnext;
     for (resbuf* before = marker; before && before->rbnext; before = before->rbnext) {
@@ -72,13 +72,13 @@ qx::RbPtr take_part_xdata(resbuf* list) {
             prev->rbnext = nullptr;
             acutRelRb(marker);
         }
-        return qx::RbPtr(first);
+        return RbChain(first);
     }
-    return qx::RbPtr(nullptr);
+    return RbChain(nullptr);
 }
 
 std::wstring handle_of(const ads_name ent) {
-    qx::RbPtr list(acdbEntGet(ent));
+    RbChain list(acdbEntGet(ent));
     for (const resbuf* rb = list.get(); rb; rb = rb->rbnext)
         if (rb->restype == 5) return rb->resval.rstring;
     return L"";
@@ -93,16 +93,16 @@ resbuf* entity_list(const ads_name ent) {
 // Copies an entity, and the vertices or attributes that follow a POLYLINE or an INSERT up to its SEQEND. The first
 // copy of a part member names the new part (part is empty until then): "$" and the copy's handle.
 bool copy_entity(const ads_name ent, const ads_point displacement, std::wstring& part, ads_name made) {
-    qx::RbPtr list(entity_list(ent));
+    RbChain list(entity_list(ent));
     if (!list) return false;
-    qx::RbPtr part_xdata(part.empty() ? take_part_xdata(list.get()) : qx::RbPtr(nullptr));
+    RbChain part_xdata(part.empty() ? take_part_xdata(list.get()) : RbChain(nullptr));
     prepare_copy(list.get(), displacement, part);
     if (acdbEntMake(list.get()) != RTNORM) return false;
     const std::wstring type = entity_type(list.get());
     if (type == L"POLYLINE" || type == L"INSERT") {
         ads_name sub{ent[0], ent[1]};
         while (acdbEntNext(sub, sub) == RTNORM) {
-            qx::RbPtr item(entity_list(sub));
+            RbChain item(entity_list(sub));
             const std::wstring t = item ? entity_type(item.get()) : L"";
             if (t != L"VERTEX" && t != L"ATTRIB" && t != L"SEQEND") break;  // an INSERT without attributes
             prepare_copy(item.get(), displacement, part);
@@ -121,7 +121,7 @@ bool copy_entity(const ads_name ent, const ads_point displacement, std::wstring&
     name->resval.rlname[1] = made[1];
     name->rbnext = new_item(-3);
     name->rbnext->rbnext = part_xdata.release();
-    qx::RbPtr change(name);
+    RbChain change(name);
     return acdbEntMod(change.get()) == RTNORM;
 }
 
@@ -147,7 +147,7 @@ bool store_part(const std::wstring& part, const ads_name copies) {
     nod->close();
     if (!store) return false;
 
-    qx::RbPtr items(acutBuildList(102, L"{QUAVEX_PART", 0));
+    RbChain items(acutBuildList(102, L"{QUAVEX_PART", 0));
     resbuf* tail = items.get();
     long count = 0;
     acedSSLength(copies, &count);

@@ -3,16 +3,13 @@
 #include <cstdlib>
 
 #include "ads.h"
-#include "db/database.h"
+#include "common/result_buffer_chain.h"
 
 namespace qx::layers {
 namespace {
 
 bool has_record(const wchar_t* table, const std::wstring& name) {
-    resbuf* rb = acdbTblSearch(table, name.c_str(), 0);
-    if (!rb) return false;
-    acutRelRb(rb);
-    return true;
+    return RbChain(acdbTblSearch(table, name.c_str(), 0)) != nullptr;
 }
 
 // CMDECHO off while the manager runs its commands, so that they do not fill the command line.
@@ -62,20 +59,19 @@ std::wstring DrawingLayerHost::current_layer() {
 
 bool DrawingLayerHost::make_layer(const LayerDef& layer) {
     const std::wstring linetype = usable_linetype(layer.linetype);
-    db::Database& d = db::current_database();
-    if (const db::Handle h = d.find_record(L"LAYER", layer.name)) {
-        db::Object* record = d.modify(h);
-        if (!record) return false;
-        // A layer that is off keeps its negative colour.
-        const db::Group* old = record->get(62);
-        const bool off = old && old->is_int() && old->as_int() < 0;
-        std::erase_if(record->data, [](const db::Group& g) { return g.code == 62 || g.code == 6; });
-        record->data.emplace_back(62, off ? -layer.colour : layer.colour);
-        record->data.emplace_back(6, linetype.c_str());
-        return true;
+    ads_name record;
+    if (acdbTblObjName(L"LAYER", layer.name.c_str(), record) != RTNORM) {
+        const RbChain made(acutBuildList(RTDXF0, L"LAYER", 2, layer.name.c_str(), 70, 0, 62, layer.colour, 6,
+                                         linetype.c_str(), 370, -3, 0));
+        return made && acdbEntMake(made.get()) == RTNORM;
     }
-    return d.add_record(L"LAYER", {db::Group(2, layer.name.c_str()), db::Group(70, 0), db::Group(62, layer.colour),
-                                   db::Group(6, linetype.c_str()), db::Group(370, -3)}) != 0;
+    // A layer that is off keeps its negative colour.
+    const RbChain data(acdbEntGet(record));
+    bool off = false;
+    for (const resbuf* rb = data.get(); rb; rb = rb->rbnext)
+        if (rb->restype == 62) off = rb->resval.rint < 0;
+    const RbChain change(acutBuildList(-1, record, 62, off ? -layer.colour : layer.colour, 6, linetype.c_str(), 0));
+    return data && change && acdbEntMod(change.get()) == RTNORM;
 }
 
 bool DrawingLayerHost::set_current_layer(const std::wstring& name) {
@@ -86,12 +82,10 @@ bool DrawingLayerHost::set_current_layer(const std::wstring& name) {
 }
 
 bool DrawingLayerHost::define_ucs(const std::wstring& name, double level) {
-    db::Database& d = db::current_database();
-    if (d.find_record(L"UCS", name)) return true;
-    return d.add_record(L"UCS",
-                        {db::Group(2, name.c_str()), db::Group(70, 0), db::Group(10, db::Value(db::Point{0, 0, level})),
-                         db::Group(11, db::Value(db::Point{1, 0, 0})), db::Group(12, db::Value(db::Point{0, 1, 0}))}) !=
-           0;
+    if (has_record(L"UCS", name)) return true;
+    const ads_point origin{0, 0, level}, x_axis{1, 0, 0}, y_axis{0, 1, 0};
+    const RbChain made(acutBuildList(RTDXF0, L"UCS", 2, name.c_str(), 70, 0, 10, origin, 11, x_axis, 12, y_axis, 0));
+    return made && acdbEntMake(made.get()) == RTNORM;
 }
 
 bool DrawingLayerHost::activate_ucs(const std::wstring& name) {

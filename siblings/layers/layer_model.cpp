@@ -1,9 +1,12 @@
 #include "layers/layer_model.h"
 
 #include <cmath>
-#include <cwctype>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+
+#include "common/text_file.h"
+#include "text_conversion.h"
 
 namespace qx::layers {
 namespace {
@@ -184,16 +187,12 @@ ModelLoad load_layer_model(const std::filesystem::path& path) {
         load.error = L"cannot open " + path.wstring();
         return load;
     }
-    std::wstring text;
-    for (char c; file.get(c);) text.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
-    return parse_layer_model(text);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return parse_layer_model(decode_text_file(bytes));
 }
 
 bool same_code(std::wstring_view a, std::wstring_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::towupper(a[i]) != std::towupper(b[i])) return false;
-    return true;
+    return a.size() == b.size() && lstrcmpiW(std::wstring(a).c_str(), std::wstring(b).c_str()) == 0;
 }
 
 LayerModel default_layer_model() { return parse_layer_model(kDefaultModel).model; }

@@ -59,7 +59,7 @@ struct ModelLoad {
 
 // Reads the text format described in data/layers/README.md.
 ModelLoad parse_layer_model(std::wstring_view text);
-// Reads a file of that format (ASCII; each byte is one character).
+// Reads a file of that format (UTF-8 when it is valid UTF-8, else the host's ANSI code page).
 ModelLoad load_layer_model(const std::filesystem::path& path);
 
 // Codes compare without regard to case.

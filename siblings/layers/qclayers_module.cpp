@@ -4,11 +4,12 @@
 #include <map>
 
 #include "ads.h"
-#include "core/document.h"
+#include "common/result_buffer_chain.h"
 #include "layers/copy_selection.h"
 #include "layers/drawing_layer_host.h"
 #include "layers/lisp_functions.h"
 #include "layers/resbuf_values.h"
+#include "object_api.h"
 
 namespace {
 
@@ -17,12 +18,14 @@ using namespace qx::layers;
 constexpr int kResult = 1, kError = 3;  // answers of a LISP function's handler: a result, an error
 
 LayerModel g_model;
-std::map<const qx::Document*, LayerManager> g_managers;
+// One manager per drawing, by the drawing's database (one per open document).
+std::map<const AcDbDatabase*, LayerManager> g_managers;
+
+const AcDbDatabase* current_drawing() { return acdbHostApplicationServices()->workingDatabase(); }
 
 LayerManager& document_manager() {
-    const qx::Document* doc = &qx::current_document();
-    auto it = g_managers.find(doc);
-    if (it == g_managers.end()) it = g_managers.emplace(doc, start_layer_manager(g_model)).first;
+    auto it = g_managers.find(current_drawing());
+    if (it == g_managers.end()) it = g_managers.emplace(current_drawing(), start_layer_manager(g_model)).first;
     return it->second;
 }
 
@@ -76,12 +79,9 @@ int answer(const Value& v) {
         case Value::Type::Point:
             acedRetPoint(v.point.data());
             break;
-        case Value::Type::List: {
-            resbuf* chain = text_chain(v);
-            acedRetList(chain);
-            acutRelRb(chain);
+        case Value::Type::List:
+            acedRetList(qx::RbChain(text_chain(v)).get());
             break;
-        }
         case Value::Type::Error:
             acutPrintf(L"\n; error: %ls", v.text.c_str());
             return kError;
@@ -120,8 +120,8 @@ extern "C" __attribute__((visibility("default"))) AcRx::AppRetCode acrxEntryPoin
         case AcRx::kLoadDwgMsg:
             define_functions();
             break;
-        case AcRx::kUnloadDwgMsg:
-            g_managers.erase(static_cast<const qx::Document*>(packet));
+        case AcRx::kUnloadDwgMsg:  // sent with the drawing as the working one
+            g_managers.erase(current_drawing());
             break;
         case AcRx::kUnloadAppMsg:
             g_managers.clear();

@@ -1,5 +1,5 @@
 // Answering one call of a message-dictionary function.
-#include "siblings/messages/dictionary_call.h"
+#include "messages/dictionary_call.h"
 
 namespace qx::messages {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "ads_types.h"
-#include "siblings/messages/message_catalogue.h"
+#include "messages/message_catalogue.h"
 
 namespace qx::messages {
 

@@ -1,30 +1,14 @@
 // Reading the message catalogue files.
-#include "siblings/messages/message_catalogue.h"
+#include "messages/message_catalogue.h"
 
 #include <algorithm>
 #include <fstream>
 #include <sstream>
-#include <utility>
 
-#include "text_conversion.h"
+#include "common/text_file.h"
 
 namespace qx::messages {
 namespace {
-
-// A file's text, read as the host reads 8-bit files: UTF-8 when it is valid UTF-8, else the ANSI code page.
-std::wstring decode_file(std::string_view bytes) {
-    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
-    if (bytes.empty()) return L"";
-    const int size = static_cast<int>(bytes.size());
-    for (const auto& [code_page, flags] : {std::pair{CP_UTF8, MB_ERR_INVALID_CHARS}, std::pair{CP_ACP, DWORD{0}}}) {
-        const int needed = MultiByteToWideChar(code_page, flags, bytes.data(), size, nullptr, 0);
-        if (needed == 0) continue;
-        std::wstring text(static_cast<std::size_t>(needed), L'\0');
-        MultiByteToWideChar(code_page, flags, bytes.data(), size, text.data(), needed);
-        return text;
-    }
-    return L"";
-}
 
 // Resolves \n, \r, \t and \\; nullopt on any other escape or a trailing backslash.
 std::optional<std::wstring> unescape(std::wstring_view in) {
@@ -79,7 +63,7 @@ std::wstring dictionary_key(std::wstring_view function) {
 std::map<int, MessageEntry> parse_dictionary(std::string_view bytes, const std::string& file_name,
                                              std::vector<std::string>& errors) {
     std::map<int, MessageEntry> entries;
-    const std::wstring file_text = decode_file(bytes);
+    const std::wstring file_text = decode_text_file(bytes);
     const std::wstring_view all = file_text;
     int line_number = 0;
     std::size_t pos = 0;

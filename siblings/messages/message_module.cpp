@@ -7,7 +7,7 @@
 #include <string>
 
 #include "ads.h"
-#include "siblings/messages/dictionary_call.h"
+#include "messages/dictionary_call.h"
 
 namespace {
 

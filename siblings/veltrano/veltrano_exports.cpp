@@ -3,33 +3,32 @@
 #include <cwchar>
 
 #include "ads.h"
+#include "common/result_buffer_chain.h"
 
 namespace {
 
-// Calls a LISP function with the arguments built by acutBuildList; answers its result (the caller releases it), or
-// null when the call fails.
-resbuf* Call(resbuf* args) {
+using qx::RbChain;
+
+// Calls a LISP function with the arguments built by acutBuildList; answers its result, or nothing when the call fails.
+RbChain Call(resbuf* args) {
+    const RbChain owned(args);
     resbuf* result = nullptr;
     const int status = acedInvoke(args, &result);
-    acutRelRb(args);
-    if (status != RTNORM) {
-        acutRelRb(result);
-        return nullptr;
-    }
-    return result;
+    RbChain answer(result);
+    if (status != RTNORM) answer.reset();
+    return answer;
 }
 
 // Copies a text answer into a buffer of size characters; 1 when there was one.
-int CopyText(resbuf* result, wchar_t* out, std::size_t size) {
-    int filled = 0;
-    if (result && result->restype == RTSTR && out && size > 0) {
-        std::wcsncpy(out, result->resval.rstring, size - 1);
-        out[size - 1] = 0;
-        filled = 1;
-    }
-    acutRelRb(result);
-    return filled;
+int CopyText(const RbChain& result, wchar_t* out, std::size_t size) {
+    if (!result || result->restype != RTSTR || !out || size == 0) return 0;
+    std::wcsncpy(out, result->resval.rstring, size - 1);
+    out[size - 1] = 0;
+    return 1;
 }
+
+// Whether an answer came and is not nil.
+bool Answered(const RbChain& result) { return result && result->restype != RTNIL; }
 
 }  // namespace
 
@@ -43,11 +42,10 @@ int MAKTHLAD_qc014a(const wchar_t* key, int kind, wchar_t* base) {
 
 // Makes a layer with a colour; -1 when it cannot.
 int MNEWHLAD_qc008e(const wchar_t* name, int flag, const wchar_t* linetype, int colour) {
-    resbuf* r = Call(acutBuildList(RTSTR, L"QC008E", RTSTR, name ? name : L"", RTSHORT, colour, RTSTR,
-                                   linetype ? linetype : L"", RTSHORT, flag, 0));
-    const int ok = r && r->restype != RTNIL;
-    acutRelRb(r);
-    return ok ? 0 : -1;
+    return Answered(Call(acutBuildList(RTSTR, L"QC008E", RTSTR, name ? name : L"", RTSHORT, colour, RTSTR,
+                                       linetype ? linetype : L"", RTSHORT, flag, 0)))
+               ? 0
+               : -1;
 }
 
 // Writes the current construction UCS name (101 characters with the zero); non-zero when it did.
@@ -55,10 +53,7 @@ int MTABHLAD_qc_def_ucs(wchar_t* name) { return CopyText(Call(acutBuildList(RTST
 
 // Activates the UCS of a floor; non-zero when it did.
 int MTABHLAD_qc_act_ucs(const wchar_t* name) {
-    resbuf* r = Call(acutBuildList(RTSTR, L"qc_act_ucs", RTSTR, name ? name : L"", 0));
-    const int ok = r && r->restype != RTNIL;
-    acutRelRb(r);
-    return ok;
+    return Answered(Call(acutBuildList(RTSTR, L"qc_act_ucs", RTSTR, name ? name : L"", 0)));
 }
 
 #define QX_UNUSED_EXPORT(name) \

@@ -7,6 +7,7 @@
 #include "acedcmd.h"
 #include "modulehost/entity_interface.h"
 #include "resources.h"
+#include "support/entry_skeleton.h"
 
 CAppClass theApp;
 
@@ -121,6 +122,9 @@ void DispatchLispCommand() {
     const int code = acedGetFunCode();
     if (code >= 0 && code < kCommandCount) RunCommandHandler(code);
 }
+
+// The revision of the host interface the module is built for, the same as every module of the product answers.
+QX_EXPORT int acrxGetApiVersion() { return kAcrxApiVersion; }
 
 QX_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message, void* packet) {
     switch (message) {

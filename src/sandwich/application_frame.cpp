@@ -36,6 +36,11 @@ int UnloadDialogFile() {
     return 0;
 }
 
+void ResetApplicationFrame() {
+    dcl_file_id = -1;
+    defaults_loaded.clear();
+}
+
 std::int32_t OnLoadDwg() {
     AcDbDatabase* database = WorkingDatabase();
     if (!database) return 1;

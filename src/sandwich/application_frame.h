@@ -14,3 +14,5 @@ std::int32_t OnSaveDwg();
 std::int32_t qx058_init();
 int LoadDialogFile();
 int UnloadDialogFile();
+// Forgets the dialog file and which drawings have their default sets, as at load (part of ResetSandwichModule).
+void ResetApplicationFrame();

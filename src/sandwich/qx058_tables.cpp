@@ -2,59 +2,47 @@
 // them), its ARX commands in five groups, and its application callbacks.
 #include "ads.h"
 #include "sandwich/application_frame.h"
+#include "sandwich/stand_ins.h"
 #include "support/entry_skeleton.h"
 #include "walls/command_frame.h"
 
 namespace {
 
-// The handler of a row whose command is not part of this build: it says so and fails.
-template <int Code>
-std::int32_t NotAvailable();
-
-// Each ARX command runs the LISP handler of the row with the code given.
-template <int Code>
-void Command();
-
 const lisp_func_table kLispFuncs[] = {
-    {L"c:qx058", NotAvailable<0>},
-    {L"qx058", NotAvailable<1>},
+    {L"c:qx058", NotAvailable<L"c:qx058">},
+    {L"qx058", NotAvailable<L"qx058">},
     {L"qx058_init", qx058_init},
-    {L"c:qx057", NotAvailable<3>},
-    {L"qx0571", NotAvailable<4>},
-    {L"qx0572", NotAvailable<5>},
-    {L"qx0573", NotAvailable<6>},
-    {L"qx0574", NotAvailable<7>},
-    {L"qx0575", NotAvailable<8>},
-    {L"qx0576", NotAvailable<9>},
-    {L"qx0577", NotAvailable<10>},
-    {L"qx_upd_lay", NotAvailable<11>},
-    {L"qx_upd_sol", NotAvailable<12>},
-    {L"qx0578", NotAvailable<13>},
-    {L"qx0579", NotAvailable<14>},
+    {L"c:qx057", NotAvailable<L"c:qx057">},
+    {L"qx0571", NotAvailable<L"qx0571">},
+    {L"qx0572", NotAvailable<L"qx0572">},
+    {L"qx0573", NotAvailable<L"qx0573">},
+    {L"qx0574", NotAvailable<L"qx0574">},
+    {L"qx0575", NotAvailable<L"qx0575">},
+    {L"qx0576", NotAvailable<L"qx0576">},
+    {L"qx0577", NotAvailable<L"qx0577">},
+    {L"qx_upd_lay", NotAvailable<L"qx_upd_lay">},
+    {L"qx_upd_sol", NotAvailable<L"qx_upd_sol">},
+    {L"qx0578", NotAvailable<L"qx0578">},
+    {L"qx0579", NotAvailable<L"qx0579">},
     {L"c:qx050-00", WallCommand00},
     {L"c:qx050-01", WallCommand01},
-    {L"c:qx701", JoinPiecesCommand},
-    {L"c:qx702", ErasePartCommand},
-    {L"c:qx704", CrossingCommand},
-    {L"c:qx712", ConnectCommand},
-    {L"c:qx714", CloseEndCommand},
-    {L"c:qx717", DivideArcCommand},
-    {L"c:qx718", ErasePolyCommand},
-    {L"c:qx719", UpDownFacesCommand},
-    {L"c:qx254", HoleCommand},
-    {L"c:wallsolid", NotAvailable<26>},
+    {L"c:qx701", EditCommand<JOIN_PIECES>},
+    {L"c:qx702", EditCommand<ERASE_PART>},
+    {L"c:qx704", EditCommand<CROSSING>},
+    {L"c:qx712", EditCommand<CONNECT_WALL>},
+    {L"c:qx714", EditCommand<CLOSE_END>},
+    {L"c:qx717", EditCommand<DIVIDE_ARC>},
+    {L"c:qx718", EditCommand<ERASE_POLY>},
+    {L"c:qx719", EditCommand<UP_DOWN_FACES>},
+    {L"c:qx254", EditCommand<HOLE>},
+    {L"c:wallsolid", NotAvailable<L"c:wallsolid">},
     {L"c:qx059", FoundationCommand},
     {L"c:qx0590", FoundationSectionCommand},
     {L"c:qx0591", FoundationLevelsCommand},
     {nullptr, DefaultAppCallback},
 };
 
-template <int Code>
-std::int32_t NotAvailable() {
-    acutPrintf(L"\n%s is not available in this build of Qx058.", kLispFuncs[Code].name);
-    return RTERROR;
-}
-
+// Each ARX command runs the LISP handler of the row with the code given.
 template <int Code>
 void Command() {
     RunLispHandler(kLispFuncs[Code].name);

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cwchar>
-#include <cwctype>
 #include <string>
 
 #include "ads.h"
 #include "support/messages.h"
 #include "support/prompts.h"
+#include "text_conversion.h"
 
 namespace {
 
@@ -170,6 +170,5 @@ const wchar_t* AskYesNo(short type, const wchar_t* text, const wchar_t* second, 
         }
         if (dcl >= 0) ads_unload_dialog(dcl);
     }
-    for (wchar_t* c = g_answer; *c; ++c) *c = static_cast<wchar_t>(std::towupper(*c));
-    return g_answer;
+    return CharUpperW(g_answer);
 }

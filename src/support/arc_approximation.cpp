@@ -1,15 +1,15 @@
 // The arc-approximation setting: read from and written to its xrecord and LISP symbols, lengths scaled by USERR5.
 #include "support/arc_approximation.h"
 
-#include <cwctype>
 #include <string>
 
 #include "ads.h"
 #include "support/db_support.h"
 #include "support/err.h"
 #include "support/result_buffers.h"
+#include "text_conversion.h"
 
-aprox_params AproxParams = {0, 10, 0.1, 0.5};
+aprox_params AproxParams = kAproxParamsAtLoad;
 
 namespace {
 
@@ -20,12 +20,6 @@ constexpr const wchar_t* kCountName = L"QX_APROX_NR_SEG";
 constexpr const wchar_t* kDeviationName = L"QX_APROX_MAX_DIF";
 constexpr const wchar_t* kLengthName = L"QX_APROX_LEN_SEG";
 constexpr std::int16_t kCountForZero = 10;
-
-bool SameText(const wchar_t* a, const wchar_t* b) {
-    for (; *a && *b; ++a, ++b)
-        if (std::towupper(*a) != std::towupper(*b)) return false;
-    return *a == *b;
-}
 
 void Failed(const wchar_t* call, Acad::ErrorStatus es) {
     acutPrintf(L"Failed: %s(%s).\n", call, acadErrorStatusText(es));
@@ -76,7 +70,7 @@ const resbuf* DefaultEntry(const resbuf* list, int index, const wchar_t* name) {
         if (rb->restype == RTLB) {
             if (depth++ == 0 && ++entry == index) {
                 const resbuf* key = rb->rbnext;
-                if (!key || key->restype != RTSTR || !SameText(key->resval.rstring, name)) return nullptr;
+                if (!key || key->restype != RTSTR || lstrcmpiW(key->resval.rstring, name) != 0) return nullptr;
                 const resbuf* value = key->rbnext;
                 return value && value->restype != RTLE && value->restype != RTLB ? value : nullptr;
             }
@@ -188,25 +182,25 @@ int ReadAproxXrecord(AcDbDatabase* database, const wchar_t* name) {
     const std::wstring opening = std::wstring(L"{") + name;
     const double scale = LengthScale();
     const resbuf* rb = chain;
-    while (rb && !(rb->restype == 102 && rb->resval.rstring && SameText(rb->resval.rstring, opening.c_str())))
+    while (rb && !(rb->restype == 102 && rb->resval.rstring && lstrcmpiW(rb->resval.rstring, opening.c_str()) == 0))
         rb = rb->rbnext;
     for (; rb && rb->rbnext; rb = rb->rbnext) {
         const resbuf* value = rb->rbnext;
-        if (value->restype == 102 && value->resval.rstring && SameText(value->resval.rstring, L"}")) break;
+        if (value->restype == 102 && value->resval.rstring && lstrcmpiW(value->resval.rstring, L"}") == 0) break;
         if (rb->restype != 300 || !rb->resval.rstring) continue;
         const wchar_t* key = rb->resval.rstring;
         std::int16_t n = 0;
         double x = 0;
-        if (SameText(key, kTypeName) && IntegerOf(value, n)) {
+        if (lstrcmpiW(key, kTypeName) == 0 && IntegerOf(value, n)) {
             AproxParams.type = n;
             PutSymTyped(kTypeName, RTSHORT, &n);
-        } else if (SameText(key, kCountName) && IntegerOf(value, n)) {
+        } else if (lstrcmpiW(key, kCountName) == 0 && IntegerOf(value, n)) {
             PutSymTyped(kCountName, RTSHORT, &n);
             AproxParams.nr_seg = UsableCount(n);
-        } else if (SameText(key, kDeviationName) && RealOf(value, x)) {
+        } else if (lstrcmpiW(key, kDeviationName) == 0 && RealOf(value, x)) {
             PutSymTyped(kDeviationName, RTREAL, &x);
             AproxParams.max_dif = x * scale;
-        } else if (SameText(key, kLengthName) && RealOf(value, x)) {
+        } else if (lstrcmpiW(key, kLengthName) == 0 && RealOf(value, x)) {
             PutSymTyped(kLengthName, RTREAL, &x);
             AproxParams.len_seg = x * scale;
         }

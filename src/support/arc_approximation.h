@@ -16,6 +16,8 @@ struct aprox_params {
 
 // The module's values, read and written directly by their users.
 extern aprox_params AproxParams;
+// The values a fresh load starts with: by count, 10 segments, deviation 0.1, segment length 0.5.
+constexpr aprox_params kAproxParamsAtLoad = {0, 10, 0.1, 0.5};
 
 // Reads the values from the drawing's xrecord, else from the LISP symbols and the factory defaults of the symbol
 // "QXHK_DEF_GLPR13". 1, or 0 when neither the xrecord nor that symbol exists (the values stay as they were).

@@ -2,20 +2,14 @@
 #include "support/coordinates.h"
 
 #include <cmath>
-#include <cwctype>
 
 #include "ads.h"
 #include "support/err.h"
+#include "text_conversion.h"
 
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
-
-bool SameNameNoCase(const wchar_t* a, const wchar_t* b) {
-    for (; *a && *b; ++a, ++b)
-        if (std::towupper(static_cast<wint_t>(*a)) != std::towupper(static_cast<wint_t>(*b))) return false;
-    return *a == *b;
-}
 
 // Whether the answer of qc002b1 holds the name among its strings, and whether it holds any string at all.
 void ScanNames(const resbuf* list, const wchar_t* name, bool& listed, bool& empty) {
@@ -24,7 +18,7 @@ void ScanNames(const resbuf* list, const wchar_t* name, bool& listed, bool& empt
     for (const resbuf* rb = list; rb; rb = rb->rbnext) {
         if (rb->restype != RTSTR || !rb->resval.rstring) continue;
         empty = false;
-        if (SameNameNoCase(rb->resval.rstring, name)) listed = true;
+        if (lstrcmpiW(rb->resval.rstring, name) == 0) listed = true;
     }
 }
 

@@ -2,12 +2,12 @@
 #include "support/entry_skeleton.h"
 
 #include <cwchar>
-#include <cwctype>
 #include <iterator>
 
 #include "acedcmd.h"
 #include "support/err.h"
 #include "support/release_stack.h"
+#include "text_conversion.h"
 
 namespace {
 
@@ -16,6 +16,7 @@ constexpr std::int32_t kResultError = 3;  // the call failed
 
 wchar_t module_path[kModulePathSize];
 wchar_t version_name[kVersionNameSize];
+void* host_runtime = nullptr;
 // The version texts the version function prints; they carry nothing in this system.
 const wchar_t* const version_texts[3] = {L"", L"", L""};
 
@@ -42,12 +43,6 @@ void BaseName(const wchar_t* path, wchar_t* out, std::size_t size) {
     out[n] = L'\0';
 }
 
-bool SameNoCase(const wchar_t* a, const wchar_t* b) {
-    for (; *a && *b; ++a, ++b)
-        if (std::towupper(*a) != std::towupper(*b)) return false;
-    return *a == *b;
-}
-
 void BuildVersionName() {
     wchar_t base[kVersionNameSize - 8];
     BaseName(module_path, base, std::size(base));
@@ -66,7 +61,7 @@ void RememberModulePath() {
         if (rb->restype != RTSTR || !rb->resval.rstring) continue;
         wchar_t base[kModulePathSize];
         BaseName(rb->resval.rstring, base, std::size(base));
-        if (!qx_module_tables.module_name || SameNoCase(base, qx_module_tables.module_name)) {
+        if (!qx_module_tables.module_name || lstrcmpiW(base, qx_module_tables.module_name) == 0) {
             acutSPrintf(module_path, kModulePathSize, L"%s", rb->resval.rstring);
             break;
         }
@@ -143,6 +138,10 @@ void RunLispHandler(const wchar_t* lisp_name) {
         }
     }
 }
+
+int acrxGetApiVersion() { return kAcrxApiVersion; }
+
+void _SetacrxPtp(void* ptp) { host_runtime = ptp; }
 
 AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* app) {
     switch (msg) {

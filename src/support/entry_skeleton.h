@@ -52,7 +52,14 @@ constexpr int kModulePathSize = 260;
 constexpr int kVersionNameSize = 32;  // a base name of at most 23 characters and "_version"
 constexpr int kGroupNameSize = 100;
 
+// The revision of the host interface the module is built for, answered by acrxGetApiVersion.
+constexpr int kAcrxApiVersion = 1;
+
+// The module's entry exports: the host's messages, the interface revision, and the host's runtime pointer, which
+// the host hands over before the first message (kept; the host interface is reached by linking).
 extern "C" __attribute__((visibility("default"))) AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* app);
+extern "C" __attribute__((visibility("default"))) int acrxGetApiVersion();
+extern "C" __attribute__((visibility("default"))) void _SetacrxPtp(void* ptp);
 
 std::int32_t InvokeLispFunc();
 std::int32_t DefineLispFuncs();

@@ -12,8 +12,11 @@ struct grow_array {
     void* data;
 };
 
-// Allocates a block of capacity c (raised to n when smaller), copies the first n elements of source into it and
-// answers n; -1 when the block cannot be had (the array is then empty).
+// Allocates a block of capacity c (raised to n when smaller), copies the first n elements of source into it (zeros
+// without a source) and answers n; -1 when the block cannot be had (the array is then empty).
+//
+// A bad index ("Index outside range") and a block that cannot be had ("Low memory") are reported as FATAL ERROR;
+// the call then answers -1 and leaves the array as it was.
 int array_create(void** data, std::int32_t* count, std::int32_t* capacity, std::int32_t* grow, int element_size,
                  const void* source, int n, int c, int g);
 // Appends a copy of element (which may lie inside the array) and answers its index; -1 when memory runs out.

@@ -1,12 +1,11 @@
-// Handle lists on APPID records: reading and expanding them, collecting the handles of new entities, and writing
-// lists with runs of consecutive handles closed by "<" items.
+// Handle lists on APPID records, the older store of parts: reading and expanding them, collecting the handles of
+// new entities, and writing lists with runs of consecutive handles closed by "<" items.
 #include "support/handle_lists.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cwchar>
-#include <cwctype>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,8 +13,8 @@
 #include "ads.h"
 #include "support/err.h"
 #include "support/handles.h"
-#include "support/parts.h"
 #include "support/result_buffers.h"
+#include "text_conversion.h"
 
 namespace {
 
@@ -208,8 +207,7 @@ bool IsDigitsOnly(const wchar_t* text) {
 
 }  // namespace
 
-int MakePartFromNewEnts(const wchar_t* part, const ads_name marker) {
-    if (MakePartFromEntsAfter(part, marker) == 1) return 0;
+int StoreNewEntsInList(const wchar_t* part, const ads_name marker) {
     grow_array list{0, 0, 5, nullptr};
     CollectNewHandles(marker, &list);
     const int status = StoreList(part, &list);
@@ -217,31 +215,13 @@ int MakePartFromNewEnts(const wchar_t* part, const ads_name marker) {
     return status;
 }
 
-int AddNewEntsToPart(const wchar_t* part, const ads_name marker) {
-    if (AddEntsAfterToPart(part, marker, 1) == 1) return 0;
-    grow_array list{0, 0, 5, nullptr};
-    int status = 0;
-    if (ReadHandleList(part, &list) == 1) {
-        // A part whose xrecord refused the new members moves whole into the list, so that readers, who take the
-        // xrecord when there is one, find the old members and the new ones together.
-        const bool had_xrecord = ReadPartHandles(part, &list) == 1;
-        ExpandHandleList(&list);
-        CollectNewHandles(marker, &list);
-        status = StoreList(part, &list);
-        if (had_xrecord && status == 0) RemovePart(part);
-    } else {
-        ads_name ss{0, 0};
-        if (SsgetByPartApp(part, ss) == 0) {
-            status = WriteHandleListFromSet(part, ss);
-            acedSSFree(ss);
-        }
-    }
-    ArrayFree(&list);
-    return status;
+int ExtendHandleList(const wchar_t* part, grow_array* list, const ads_name marker) {
+    ExpandHandleList(list);
+    CollectNewHandles(marker, list);
+    return StoreList(part, list);
 }
 
-int WriteHandleListFromSet(const wchar_t* part, const ads_name ss) {
-    if (SetPartFromSet(part, ss) == 1) return 0;
+int StoreSetInList(const wchar_t* part, const ads_name ss) {
     grow_array list{0, 0, 5, nullptr};
     int status = -1;
     if (CollectSetHandles(ss, &list)) {
@@ -252,8 +232,7 @@ int WriteHandleListFromSet(const wchar_t* part, const ads_name ss) {
     return status;
 }
 
-int WriteHandleListFromHandles(const wchar_t* part, const grow_array* handles) {
-    if (MakePartFromHandles(part, handles) == 1) return 0;
+int StoreHandlesInList(const wchar_t* part, const grow_array* handles) {
     grow_array list{0, 0, 5, nullptr};
     for (int i = 0; i < handles->count; ++i) AddItem(&list, Items(handles)[i]);
     SortHandles(&list);
@@ -262,8 +241,7 @@ int WriteHandleListFromHandles(const wchar_t* part, const grow_array* handles) {
     return status;
 }
 
-int WriteHandleListFromEnames(const wchar_t* part, const grow_array* names) {
-    if (MakePartFromEnames(part, names) == 1) return 0;
+int StoreEnamesInList(const wchar_t* part, const grow_array* names) {
     grow_array list{0, 0, 5, nullptr};
     CollectHandle(nullptr, &list);
     const auto* items = static_cast<const ads_name*>(names->data);
@@ -285,8 +263,7 @@ int AddSetToHandleList(const wchar_t* part, const ads_name ss) {
     return status;
 }
 
-int ReadHandleList(const wchar_t* part, grow_array* list) {
-    if (PartExists(part)) return 1;
+int ReadHandleListItems(const wchar_t* part, grow_array* list) {
     ads_name record;
     if (acdbTblObjName(L"APPID", part, record) != RTNORM) {
         ERR_AT(ERR_FATAL, L"No appid entry: %s!", part);
@@ -422,11 +399,8 @@ int CompareHandles(const wchar_t* a, const wchar_t* b) {
     const std::size_t width = la > lb ? la : lb;
     const std::wstring pa = std::wstring(width - la, L'0') + a;
     const std::wstring pb = std::wstring(width - lb, L'0') + b;
-    for (std::size_t i = 0; i < width; ++i) {
-        const int ca = std::towupper(pa[i]), cb = std::towupper(pb[i]);
-        if (ca != cb) return ca < cb ? -1 : 1;
-    }
-    return 0;
+    const int order = lstrcmpiW(pa.c_str(), pb.c_str());
+    return order < 0 ? -1 : order > 0 ? 1 : 0;
 }
 
 void SortHandles(grow_array* handles) {

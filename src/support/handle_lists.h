@@ -1,11 +1,9 @@
 // The older part store: a part's members as a list of handles in xdata of the application "QXHK_HANDLE" on the
 // part's own APPID record. Items are handles (upper-case hexadecimal as the host writes them) or "<" and a handle,
 // which closes a run of three or more consecutive handles that began at the item before. New parts go to the
-// dictionary store (parts.h); this store is written when that one cannot be, and read (and moved over) for parts of
-// older drawings.
+// dictionary store (parts.h); part_recording.h chooses between the two, and this store knows nothing of the other.
 //
-// MakePartFromNewEnts and AddNewEntsToPart are how the drawing functions record the entities they have just made.
-// They and the writers answer 0, or -1 when the members could be recorded in neither store.
+// The writers answer 0, or -1 when the list could not be written.
 #pragma once
 
 #include "ads_types.h"
@@ -14,23 +12,22 @@
 // A handle item in memory: 50 characters and the zero; longer texts are cut.
 constexpr int kHandleItemSize = 51;
 
-// Records the main entities made after the marker as a new part: in the dictionary store, else as a new list.
-int MakePartFromNewEnts(const wchar_t* part, const ads_name marker);
-// Adds the main entities made after the marker to the part: in the dictionary store (moving an older list in),
-// else to the part's list.
-int AddNewEntsToPart(const wchar_t* part, const ads_name marker);
-
-// A part of exactly the set's entities, the handle texts or the entity names (ads_name items); when the dictionary
-// store refuses, their handles sorted into a new list. WriteHandleListFromSet answers -1 for an unreadable set.
-int WriteHandleListFromSet(const wchar_t* part, const ads_name ss);
-int WriteHandleListFromHandles(const wchar_t* part, const grow_array* handles);
-int WriteHandleListFromEnames(const wchar_t* part, const grow_array* names);
+// A new list of the handles of the main entities made after the marker, in the order of making.
+int StoreNewEntsInList(const wchar_t* part, const ads_name marker);
+// Rewrites the part's list as read into the array: members that are gone drop out, runs are written out, and the
+// main entities made after the marker follow.
+int ExtendHandleList(const wchar_t* part, grow_array* list, const ads_name marker);
+// A new list of the handles of the set's entities, the handle texts or the entity names (ads_name items), sorted.
+// StoreSetInList answers -1 for an unreadable set.
+int StoreSetInList(const wchar_t* part, const ads_name ss);
+int StoreHandlesInList(const wchar_t* part, const grow_array* handles);
+int StoreEnamesInList(const wchar_t* part, const grow_array* names);
 // The handles of the set's entities, in set order, as a new list.
 int AddSetToHandleList(const wchar_t* part, const ads_name ss);
 
-// Appends the part's list items to the array (kHandleItemSize items). 1 when they were read, and when the part has
-// an xrecord (nothing is read then); 0 when the record has no list or is missing (reported).
-int ReadHandleList(const wchar_t* part, grow_array* list);
+// Appends the part's list items to the array (kHandleItemSize items). 1 when the record holds a list; 0 when it has
+// none or is missing (reported).
+int ReadHandleListItems(const wchar_t* part, grow_array* list);
 // Adds every listed entity that still exists to the set, runs written out; a null set {0, 0} is made on the first
 // add. 0, or -1 after a run without a start was reported (its last handle is still read).
 int ExpandHandleRuns(const grow_array* list, ads_name ss);

@@ -8,10 +8,9 @@
 
 namespace {
 
-// A handle of 16 digits plus a carry: three chunks.
-constexpr int kMaxChunks = 3;
+constexpr int kMaxChunks = 4;
 
-wchar_t pad_answer[kHandleAnswerSize];
+wchar_t pad_answer[kPadAnswerSize];
 wchar_t add_answer[kHandleAnswerSize];
 
 int HexValue(wchar_t c) {
@@ -24,7 +23,7 @@ int HexValue(wchar_t c) {
 }  // namespace
 
 const wchar_t* JPadZeros(const wchar_t* text, int width) {
-    constexpr int kMax = static_cast<int>(kHandleAnswerSize) - 1;
+    constexpr int kMax = static_cast<int>(kPadAnswerSize) - 1;
     const int length = static_cast<int>(std::wcslen(text));
     const int shown = length < kMax ? length : kMax;
     const int zeros = (width < kMax ? width : kMax) - shown;
@@ -55,7 +54,13 @@ const wchar_t* JHandleAdd(const wchar_t* handle, std::uint32_t n) {
     }
     std::uint32_t carry = n;
     for (int i = 0; carry; ++i) {
-        if (i == used) chunks[used++] = 0;
+        if (i == used) {
+            if (used == kMaxChunks) {
+                ERR_AT(ERR_NORMAL, L"Handle is longer then 32 chars - was truncate!");
+                break;
+            }
+            chunks[used++] = 0;
+        }
         const std::uint32_t before = chunks[i];
         chunks[i] += carry;
         carry = chunks[i] < before ? 1 : 0;

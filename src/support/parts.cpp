@@ -1,9 +1,8 @@
 // The part store in the named-object dictionary: writing, extending and reading the member xrecords, and moving
-// parts of the older store into it.
+// parts of the older store (handle lists) into it.
 #include "support/parts.h"
 
 #include <cwchar>
-#include <cwctype>
 
 #include "ads.h"
 #include "support/db_support.h"
@@ -11,20 +10,15 @@
 #include "support/handle_lists.h"
 #include "support/messages.h"
 #include "support/result_buffers.h"
+#include "text_conversion.h"
 
 namespace {
 
 constexpr const wchar_t* kStoreName = L"QCHK_HANDLE";
 constexpr const wchar_t* kOpening = L"{QUAVEX_PART";
 
-bool SameText(const wchar_t* a, const wchar_t* b) {
-    for (; *a && *b; ++a, ++b)
-        if (std::towupper(*a) != std::towupper(*b)) return false;
-    return *a == *b;
-}
-
 bool IsItem(const resbuf* rb, short code, const wchar_t* text) {
-    return rb->restype == code && rb->resval.rstring && SameText(rb->resval.rstring, text);
+    return rb->restype == code && rb->resval.rstring && lstrcmpiW(rb->resval.rstring, text) == 0;
 }
 
 void Failed(const wchar_t* call, Acad::ErrorStatus es) {
@@ -419,7 +413,8 @@ int GetOldPartSet(const wchar_t* part, short quiet, ads_name ss) {
     acedSSFree(ss);
     ss[0] = ss[1] = 0;
     grow_array list{0, 0, 5, nullptr};
-    if (ReadHandleList(part, &list) == 1)
+    // A part already in the dictionary has no older members.
+    if (PartExists(part) || ReadHandleListItems(part, &list) == 1)
         ExpandHandleRuns(&list, ss);
     else
         SsgetByApp(part, quiet, ss);

@@ -2,7 +2,7 @@
 // first entity (an application every member carries xdata of). Its member list lives in the named-object
 // dictionary "QCHK_HANDLE", one xrecord per part: (102 "{QUAVEX_PART") (330 member)... (102 "}"). Parts of older
 // drawings, kept as handle lists on the part's APPID record (handle_lists.h), are read from there and moved into
-// the dictionary.
+// the dictionary. New entities are recorded through part_recording.h, which chooses the store.
 //
 // Results are 1 for success and 0 for failure, except GetPartSet. Output selection sets: GetPartSet and
 // SplitSetByParts free what they are given and start the sets empty; GetOldPartSet and SsgetByApp give a null set

@@ -2,12 +2,12 @@
 #include "support/prompts.h"
 
 #include <cmath>
-#include <cwctype>
 #include <string>
 
 #include "ads.h"
 #include "support/messages.h"
 #include "support/value_helpers.h"
+#include "text_conversion.h"
 
 namespace {
 
@@ -140,7 +140,7 @@ int GetKwordDef(wchar_t* def, const wchar_t* keywords, const wchar_t* prompt, wc
     out[0] = 0;
     // Enter keeps the default; without one there is nothing to keep and Enter stays RTNONE.
     if (status == RTNONE && def && *def) {
-        for (wchar_t* c = def; *c; ++c) *c = static_cast<wchar_t>(std::towupper(*c));
+        CharUpperW(def);
         const std::wstring kept = Cut(def, kInputTextMax);
         kept.copy(out, kept.size());
         out[kept.size()] = 0;

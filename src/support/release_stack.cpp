@@ -64,3 +64,5 @@ void res_check() {
 }
 
 int res_count() { return res_stack.count; }
+
+void ResetReleaseStack() { res_stack.count = 0; }

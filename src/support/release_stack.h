@@ -26,3 +26,5 @@ void res_release();
 void res_check();
 // Number of entries on the stack.
 int res_count();
+// Empties the stack without releasing anything, as at load (part of ResetSupportModule).
+void ResetReleaseStack();

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
-#include <cwctype>
 #include <iterator>
 
 #include "support/release_stack.h"
+#include "text_conversion.h"
 
 namespace {
 
@@ -274,6 +274,8 @@ int adsx_keycode(wchar_t* format) {
     return RTERROR;
 }
 
+void ResetKeycodeReader() { keycode_state = nullptr; }
+
 int adsx_getvalues(int allocate, resbuf* first, resbuf** cursor, const wchar_t* format, ...) {
     wchar_t* copy = *static_cast<wchar_t**>(res_register(&copy, RES_MEMORY));
     copy = DupString(format ? format : L"");
@@ -355,7 +357,7 @@ resbuf* adsx_appxdata(const ads_name ent, const wchar_t* app) {
     resbuf* data = acdbEntGetX(ent, &apps);
     wchar_t upper[kValueTextSize];
     CopyText(upper, app, kValueTextSize);
-    for (wchar_t* p = upper; *p; ++p) *p = static_cast<wchar_t>(std::towupper(*p));
+    CharUpperW(upper);
     for (resbuf* rb = data; rb; rb = rb->rbnext) {
         if (rb->restype == 1001 && rb->resval.rstring && std::wcscmp(rb->resval.rstring, upper) == 0) {
             resbuf* items = rb->rbnext;

@@ -48,6 +48,8 @@ int adsx_getvalues(int allocate, resbuf* first, resbuf** cursor, const wchar_t* 
 // Tokenizer of formats: the format copy on the first call, null on the next; the code of the next keyword, RTNONE
 // at the end, RTERROR for an unknown keyword. One format is read at a time.
 int adsx_keycode(wchar_t* format);
+// Forgets the format adsx_keycode was reading, as at load (part of ResetSupportModule).
+void ResetKeycodeReader();
 
 // The xdata items of one application of an entity (to be released by the caller), or null.
 resbuf* adsx_appxdata(const ads_name ent, const wchar_t* app);

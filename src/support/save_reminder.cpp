@@ -3,13 +3,13 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <cwctype>
 #include <filesystem>
 #include <string>
 
 #include "ads.h"
 #include "support/alerts.h"
 #include "support/messages.h"
+#include "text_conversion.h"
 
 namespace {
 
@@ -63,14 +63,6 @@ void SetShortVar(const wchar_t* name, short value) {
     rb.restype = RTSHORT;
     rb.resval.rint = value;
     acedSetVar(name, &rb);
-}
-
-bool SameIgnoringCase(const std::wstring& a, const std::wstring& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::towupper(a[i]) != std::towupper(b[i])) return false;
-    }
-    return true;
 }
 
 // The backup of a drawing file: the extension of the file name (not of a folder) replaced by ".BAK".
@@ -143,7 +135,7 @@ void CheckAutoSave() {
     const std::wstring question = JGetMessage(1, 1, 11);
     const std::wstring header = JGetMessage(1, 1, 12);
     const std::wstring answer = AskYesNo(kAskYesNo, question.c_str(), nullptr, header.c_str());
-    if (!SameIgnoringCase(answer, JGetMessage(1, 1, 6))) {
+    if (lstrcmpiW(answer.c_str(), JGetMessage(1, 1, 6)) != 0) {
         PutRealSym(L"qxt5", now);
         return;
     }

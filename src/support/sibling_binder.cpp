@@ -33,6 +33,11 @@ int BindSiblingModule() {
     return 1;
 }
 
+void ResetSiblingBinder() {
+    FreeSiblingModule();
+    for (SiblingEntry& entry : sibling_entries) entry = nullptr;
+}
+
 int FreeSiblingModule() {
     if (!g_sibling_module) return 0;
     FreeLibrary(g_sibling_module);

@@ -15,3 +15,5 @@ extern const char* const kSiblingExportNames[kSiblingEntryCount];
 int BindSiblingModule();
 // 1 after unloading a loaded module (the slots keep their now stale values), 0 when nothing was loaded.
 int FreeSiblingModule();
+// Gives the module back and forgets every entry, as at load (part of ResetSupportModule).
+void ResetSiblingBinder();

@@ -2,21 +2,15 @@
 #include "support/tile_sets.h"
 
 #include <cwchar>
-#include <cwctype>
 
 #include "ads.h"
 #include "object_api.h"
 #include "support/entity_data.h"
 #include "support/err.h"
 #include "support/parts.h"
+#include "text_conversion.h"
 
 namespace {
-
-bool SameText(const wchar_t* a, const wchar_t* b) {
-    for (; *a && *b; ++a, ++b)
-        if (std::towupper(*a) != std::towupper(*b)) return false;
-    return *a == *b;
-}
 
 // Adds the entity when it opens for write (closed again at once) or fails only for its locked layer.
 void AddWritable(ads_name ss, const ads_name ent) {
@@ -92,7 +86,7 @@ int JGetWholeTileSet(const wchar_t* part, ads_name ss) {
 
 void JAddTileIds(ads_name ss, const resbuf* chain) {
     const resbuf* rb = chain;
-    while (rb && !(rb->restype == 102 && rb->resval.rstring && SameText(rb->resval.rstring, L"{QUAVEX_PART")))
+    while (rb && !(rb->restype == 102 && rb->resval.rstring && lstrcmpiW(rb->resval.rstring, L"{QUAVEX_PART") == 0))
         rb = rb->rbnext;
     for (; rb; rb = rb->rbnext)
         if (rb->restype == 330 || rb->restype == 340) AddWritable(ss, rb->resval.rlname);

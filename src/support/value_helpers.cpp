@@ -154,3 +154,5 @@ void JShowSpinner(short d) {
     spinner_index = static_cast<short>((spinner_index + (d >= 0 ? 1 : 3)) % 4);
     acutPrintf(L"\b%c", kSpinner[spinner_index]);
 }
+
+void ResetSpinner() { spinner_index = 0; }

@@ -41,3 +41,5 @@ wchar_t* JTrimSpaces(wchar_t* text);
 int JFreeNull(void** pointer);
 // Turns the spinner on the command line one step forward (d >= 0) or back (d < 0).
 void JShowSpinner(short d);
+// Puts the spinner back where it starts at load (part of ResetSupportModule).
+void ResetSpinner();

@@ -48,6 +48,8 @@ int RestoreTempView() {
 
 void MarkTempViewZoomed() { temp_view.unzoomed = false; }
 
+void ResetTempView() { temp_view = temp_view_state{}; }
+
 double GetUnitsFactor() {
     resbuf* rb = nullptr;
     const bool millimetres = acedGetSym(L"QX_UNITS_M-MM", &rb) == RTNORM && rb && rb->restype == RTT;

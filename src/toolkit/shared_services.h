@@ -16,6 +16,8 @@ int SaveTempView();
 int RestoreTempView();
 // Called by a command before its first zoom, so that RestoreTempView brings the view back.
 void MarkTempViewZoomed();
+// Forgets a saved view, as at load (part of ResetToolkitModule).
+void ResetTempView();
 
 // 1000 when the LISP symbol QX_UNITS_M-MM holds T (a drawing in millimetres), else 1.
 double GetUnitsFactor();

@@ -7,6 +7,7 @@
 #include "document_manager.h"
 #include "foundations/basement_params.h"
 #include "sandwich/application_frame.h"
+#include "sandwich/stand_ins.h"
 #include "support/banner.h"
 #include "support/err.h"
 #include "support/messages.h"
@@ -46,33 +47,21 @@ void SetElementSymbol(wchar_t (&symbol)[kElementNameSize], const wchar_t* suffix
     std::swprintf(symbol, kElementNameSize, L"CM%ls", suffix);
 }
 
-// Stands in for a worker that is not part of this build: says so and fails, so the frame undoes nothing but its
-// own group.
-template <const wchar_t* Name>
-int NotAvailable() {
-    adsx_printf(L"\n%s is not available in this build of Qx058.", Name);
-    return RTERROR;
-}
-
-constexpr wchar_t kDrawWallLoop[] = L"DrawWallLoop";
-constexpr wchar_t kJoinPieces[] = L"JoinPieces";
-constexpr wchar_t kEditErasePart[] = L"EditErasePart";
-constexpr wchar_t kEditCrossing[] = L"EditCrossing";
-constexpr wchar_t kEditConnectWall[] = L"EditConnectWall";
-constexpr wchar_t kCloseWallEnd[] = L"CloseWallEnd";
-constexpr wchar_t kEditDivideArc[] = L"EditDivideArc";
-constexpr wchar_t kEditErasePoly[] = L"EditErasePoly";
-constexpr wchar_t kEditUpDownFaces[] = L"EditUpDownFaces";
-constexpr wchar_t kEditHole[] = L"EditHole";
-constexpr wchar_t kDrawBasementLoop[] = L"DrawBasementLoop";
-constexpr wchar_t kDrawBasementCut[] = L"DrawBasementCut";
-constexpr wchar_t kDrawBasementDim[] = L"DrawBasementDim";
-
 void WriteCrash() { WriteCrashParams(); }
+
+constexpr command_worker kWallDrawingStandIn = NotAvailable<L"DrawWallLoop">;
+constexpr command_worker kFoundationDrawingStandIn = NotAvailable<L"DrawBasementLoop">;
 
 }  // namespace
 
-command_worker wall_drawing_loop = NotAvailable<kDrawWallLoop>;
+command_worker wall_drawing_loop = kWallDrawingStandIn;
+command_worker foundation_drawing_loop = kFoundationDrawingStandIn;
+
+void ResetCommandFrame() {
+    remembered_cmdecho = 1;
+    wall_drawing_loop = kWallDrawingStandIn;
+    foundation_drawing_loop = kFoundationDrawingStandIn;
+}
 
 void BracketCommand(std::int16_t begin) {
     resbuf rb{};
@@ -200,40 +189,22 @@ std::int32_t BaseCommand(const base_command& command) {
 
 }  // namespace
 
-command_worker foundation_drawing_loop = NotAvailable<kDrawBasementLoop>;
-
 std::int32_t WallCommand00() { return WallCommand(1330, L"TK", L"00"); }
 std::int32_t WallCommand01() { return WallCommand(1331, L"NK", L"01"); }
 
-std::int32_t JoinPiecesCommand() {
-    return RunEditCommand({2741, 0, L"", nullptr, L"00", NotAvailable<kJoinPieces>, nullptr, nullptr});
-}
-std::int32_t ErasePartCommand() {
-    return RunEditCommand({2746, 0, L"", nullptr, L"00", NotAvailable<kEditErasePart>, nullptr, nullptr});
-}
-std::int32_t CrossingCommand() {
-    return RunEditCommand({2753, 0, L"", nullptr, L"00", NotAvailable<kEditCrossing>, nullptr, nullptr});
-}
-std::int32_t ConnectCommand() {
-    return RunEditCommand({2837, 0, L"", L"TK", L"00", NotAvailable<kEditConnectWall>, WriteCrash, nullptr});
-}
-std::int32_t CloseEndCommand() {
-    return RunEditCommand({2795, 0, L"", nullptr, L"00", NotAvailable<kCloseWallEnd>, nullptr, nullptr});
-}
-std::int32_t DivideArcCommand() {
-    return RunEditCommand(
-        {2821, 1463, L"", nullptr, L"00", NotAvailable<kEditDivideArc>, nullptr, SaveAproxFromParams});
-}
-std::int32_t ErasePolyCommand() {
-    return RunEditCommand({2824, 0, L"", nullptr, L"00", NotAvailable<kEditErasePoly>, nullptr, nullptr});
-}
-std::int32_t UpDownFacesCommand() {
-    return RunEditCommand({2419, 1463, L"", nullptr, L"00", NotAvailable<kEditUpDownFaces>, nullptr, nullptr});
-}
-std::int32_t HoleCommand() {
-    return RunEditCommand({2060, 0, L"03", nullptr, L"03", NotAvailable<kEditHole>, nullptr, nullptr});
-}
+// The WALL_EDIT commands in the order of edit_command_row; their workers are not part of this build yet.
+const edit_command kEditCommands[EDIT_COMMAND_COUNT] = {
+    {2741, 0, L"", nullptr, L"00", NotAvailable<L"JoinWallPieces">, nullptr, nullptr},
+    {2746, 0, L"", nullptr, L"00", NotAvailable<L"EditErasePart">, nullptr, nullptr},
+    {2753, 0, L"", nullptr, L"00", NotAvailable<L"EditCrossing">, nullptr, nullptr},
+    {2837, 0, L"", L"TK", L"00", NotAvailable<L"EditConnectWall">, WriteCrash, nullptr},
+    {2795, 0, L"", nullptr, L"00", NotAvailable<L"CloseWallEnd">, nullptr, nullptr},
+    {2821, 1463, L"", nullptr, L"00", NotAvailable<L"EditDivideArc">, nullptr, SaveAproxFromParams},
+    {2824, 0, L"", nullptr, L"00", NotAvailable<L"EditErasePoly">, nullptr, nullptr},
+    {2419, 1463, L"", nullptr, L"00", NotAvailable<L"EditUpDownFaces">, nullptr, nullptr},
+    {2060, 0, L"03", nullptr, L"03", NotAvailable<L"EditHole">, nullptr, nullptr},
+};
 
 std::int32_t FoundationCommand() { return BaseCommand({0, true, false, foundation_drawing_loop}); }
-std::int32_t FoundationSectionCommand() { return BaseCommand({47, false, true, NotAvailable<kDrawBasementCut>}); }
-std::int32_t FoundationLevelsCommand() { return BaseCommand({72, false, false, NotAvailable<kDrawBasementDim>}); }
+std::int32_t FoundationSectionCommand() { return BaseCommand({47, false, true, NotAvailable<L"DrawBasementCut">}); }
+std::int32_t FoundationLevelsCommand() { return BaseCommand({72, false, false, NotAvailable<L"DrawBasementDim">}); }

@@ -24,6 +24,26 @@ struct edit_command {
 };
 std::int32_t RunEditCommand(const edit_command& command);
 
+// The wall-editing commands of the group WALL_EDIT (c:qx701 ... c:qx254), one row each in this order.
+enum edit_command_row : int {
+    JOIN_PIECES,
+    ERASE_PART,
+    CROSSING,
+    CONNECT_WALL,
+    CLOSE_END,
+    DIVIDE_ARC,
+    ERASE_POLY,
+    UP_DOWN_FACES,
+    HOLE,
+    EDIT_COMMAND_COUNT,
+};
+extern const edit_command kEditCommands[EDIT_COMMAND_COUNT];
+// The LISP handler of the wall-editing command of a row: its worker in the frame.
+template <edit_command_row Row>
+std::int32_t EditCommand() {
+    return RunEditCommand(kEditCommands[Row]);
+}
+
 // The wall-drawing part of the frame of qx050-00 and qx050-01; answers RTNORM.
 std::int16_t RunWallDrawing(const wchar_t* title);
 // The worker of the wall-drawing commands: until the drawing loop joins, a stand-in that may be replaced by tests.
@@ -31,18 +51,12 @@ extern command_worker wall_drawing_loop;
 // The worker of the foundation drawing command, likewise.
 extern command_worker foundation_drawing_loop;
 
-// The LISP handlers of the command groups WALL, WALL_EDIT and BASE.
+// The values of a fresh load: CMDECHO remembered as 1, the drawing loops' stand-ins (part of ResetWallsModule).
+void ResetCommandFrame();
+
+// The LISP handlers of the command groups WALL and BASE.
 std::int32_t WallCommand00();             // c:qx050-00
 std::int32_t WallCommand01();             // c:qx050-01
-std::int32_t JoinPiecesCommand();         // c:qx701
-std::int32_t ErasePartCommand();          // c:qx702
-std::int32_t CrossingCommand();           // c:qx704
-std::int32_t ConnectCommand();            // c:qx712
-std::int32_t CloseEndCommand();           // c:qx714
-std::int32_t DivideArcCommand();          // c:qx717
-std::int32_t ErasePolyCommand();          // c:qx718
-std::int32_t UpDownFacesCommand();        // c:qx719
-std::int32_t HoleCommand();               // c:qx254
 std::int32_t FoundationCommand();         // c:qx059
 std::int32_t FoundationSectionCommand();  // c:qx0590
 std::int32_t FoundationLevelsCommand();   // c:qx0591

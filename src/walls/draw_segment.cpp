@@ -10,7 +10,7 @@
 #include "support/coordinates.h"
 #include "support/entity_data.h"
 #include "support/err.h"
-#include "support/handle_lists.h"
+#include "support/part_recording.h"
 #include "support/plan_geometry.h"
 #include "toolkit/shared_services.h"
 #include "walls/segment_record.h"
@@ -297,6 +297,12 @@ const wchar_t* MakeArcWireOutline(seg_data* s, const wchar_t* layer) {
         WireVertexUcs(name, s->facets[0][level + 0]);
     }
     return EndWire(s, name);
+}
+
+void ResetSegmentDrawing() {
+    for (wchar_t* handle : {last_line_handle, last_arc_handle, last_face_handle, last_wire_handle}) handle[0] = L'\0';
+    zero_lines.clear();
+    zero_lines_enabled = 1;
 }
 
 std::int16_t ZeroLineList(const ads_name ent, std::int16_t mode) {

@@ -40,6 +40,9 @@ const wchar_t* MakeWireOutline(seg_data* s, const wchar_t* type_code, const wcha
                                const std::int16_t corners[10]);
 const wchar_t* MakeArcWireOutline(seg_data* s, const wchar_t* layer);
 
+// The values of a fresh load: no entity made yet, the zero-line list empty and enabled (part of ResetWallsModule).
+void ResetSegmentDrawing();
+
 // Plan lines made 0.001 long because their points coincide. Mode 0 adds ent (while enabled), 1 only answers the
 // enable flag, 2 deletes the listed entities that are still in the drawing and empties the list, 3 forgets ent.
 std::int16_t ZeroLineList(const ads_name ent, std::int16_t mode);

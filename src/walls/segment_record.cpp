@@ -10,7 +10,7 @@
 #include "support/err.h"
 #include "walls/wall_params.h"
 
-seg_table_t seg_table{{}, -1, 0, {0, 0, 0}};
+seg_table_t seg_table{};
 seg_data attach_start{};
 seg_data attach_end{};
 
@@ -63,6 +63,13 @@ void InitSegment(std::int16_t n, double* run_first) {
     s->flags |= FlagsFromParams();
     if (n > 0 && seg_table.slots[n - 1]) CopyPoint(seg_table.slots[n - 1]->end, s->start);
     s->section_nodes = nullptr;
+}
+
+void ResetSegmentTable() {
+    for (seg_data*& slot : seg_table.slots) FreeSegment(&slot);
+    seg_table = seg_table_t{};
+    attach_start = seg_data{};
+    attach_end = seg_data{};
 }
 
 void InitSegmentRecord(seg_data* s, std::int16_t index) {

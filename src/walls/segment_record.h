@@ -53,15 +53,18 @@ struct seg_data {
 };
 
 struct seg_table_t {
-    seg_data* slots[kSegTableSize];
-    std::int16_t current;     // -1 before the run's start point is given
-    std::int16_t sel_oldest;  // oldest segment whose selection set is still held
-    double run_first[3];      // thickness, height and base of the run's first segment
+    seg_data* slots[kSegTableSize] = {};
+    std::int16_t current = -1;        // -1 before the run's start point is given
+    std::int16_t sel_oldest = 0;      // oldest segment whose selection set is still held
+    double run_first[3] = {0, 0, 0};  // thickness, height and base of the run's first segment
 };
 
 extern seg_table_t seg_table;
 extern seg_data attach_start;
 extern seg_data attach_end;
+
+// The values of a fresh load: the table's records freed, no run (part of ResetWallsModule).
+void ResetSegmentTable();
 
 // Prepares slot n (allocated) from the global wall parameters; a negative n starts a run at slot 0 and fills
 // run_first (thickness, height, base).

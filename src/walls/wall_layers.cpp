@@ -37,6 +37,11 @@ std::int16_t SuffixBit(const wchar_t* name) {
 
 }  // namespace
 
+void ResetWallLayers() {
+    made_layers = 0;
+    drag_color = 0;
+}
+
 const wchar_t* PlanSuffix(const seg_data* s) {
     if (s->base > 1 * GetUnitsFactor()) return L"2O";
     if (s->base + s->height < wall_params.cut_height) return L"2U";

@@ -17,6 +17,9 @@ extern std::int16_t made_layers;
 // The colour of rubber-band lines and the arc preview; kept between commands.
 extern std::int16_t drag_color;
 
+// The values of a fresh load: no layer made, no rubber-band colour (part of ResetWallsModule).
+void ResetWallLayers();
+
 struct remembered_layer {
     wchar_t name[20];
     remembered_layer* next;

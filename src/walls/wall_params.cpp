@@ -3,11 +3,12 @@
 
 #include <cstdlib>
 #include <cwchar>
-#include <cwctype>
+#include <span>
 
 #include "ads.h"
 #include "sandwich/application_frame.h"
 #include "support/arc_approximation.h"
+#include "text_conversion.h"
 #include "toolkit/default_sets.h"
 #include "walls/segment_record.h"
 #include "walls/wall_layers.h"
@@ -22,8 +23,9 @@ std::int32_t wall_dcl_id = 0;
 
 namespace {
 
-// The parameters as their symbols are read, in this order.
-const default_var kReadVars[] = {
+// The parameters' symbols in the order they are read. They are written back in the same order, except the crossing
+// settings, which WriteCrashParams writes on their own.
+const default_var kParamVars[] = {
     {L"QXA1", DEF_REAL, &wall_params.axis_offset},
     {L"QXD1", DEF_REAL, &QXD1},
     {L"QXD1N", DEF_REAL, &QXD1N},
@@ -42,36 +44,9 @@ const default_var kReadVars[] = {
     {L"QX_SOLID_COLOR", DEF_SHORT, &wall_params.solid_colour},
     {L"QX_SOLID", DEF_SHORT, &wall_params.solid_fills},
 };
-
-// Written back by WriteGlobalParams; the crossing settings follow through WriteCrashParams.
-const default_var kWriteVars[] = {
-    {L"QXA1", DEF_REAL, &wall_params.axis_offset},
-    {L"QXD1", DEF_REAL, &QXD1},
-    {L"QXD1N", DEF_REAL, &QXD1N},
-    {L"QXH1", DEF_REAL, &wall_params.height},
-    {L"QXB1", DEF_REAL, &wall_params.base_elevation},
-    {L"QXE1", DEF_SHORT, &wall_params.input_mode},
-    {L"QXE3", DEF_SHORT, &wall_params.side},
-    {L"QXZT", DEF_SHORT, &wall_params.linear_width},
-    {L"QXZV", DEF_SHORT, &wall_params.linear_height},
-    {L"QXHP", DEF_SHORT, &wall_params.top_faces},
-    {L"QXSP", DEF_SHORT, &wall_params.bottom_faces},
-    {L"QXE5", DEF_SHORT, &wall_params.auto_close},
-    {L"QX_050_7", DEF_SHORT, &QX_050_7},
-    {L"QX_SOLID_COLOR", DEF_SHORT, &wall_params.solid_colour},
-    {L"QX_SOLID", DEF_SHORT, &wall_params.solid_fills},
-};
-
-const default_var kCrashVars[] = {
-    {L"QX_050_5", DEF_SHORT, &wall_params.auto_crossing},
-    {L"QX_050_6", DEF_SHORT, &wall_params.crossing_colour},
-};
-
-bool EqualsNoCase(const wchar_t* a, const wchar_t* b) {
-    for (; *a && *b; ++a, ++b)
-        if (std::towupper(*a) != std::towupper(*b)) return false;
-    return *a == *b;
-}
+constexpr std::size_t kCrashFirst = 12;  // QX_050_5 and QX_050_6
+constexpr std::size_t kCrashCount = 2;
+constexpr std::span<const default_var> kAllVars(kParamVars);
 
 void SetText(wchar_t* out, std::size_t size, const wchar_t* text) {
     std::wcsncpy(out, text, size - 1);
@@ -82,7 +57,7 @@ void SetText(wchar_t* out, std::size_t size, const wchar_t* text) {
 void RememberAndSetByLayer(const wchar_t* name, wchar_t (&remembered)[kRememberedVarSize]) {
     resbuf rb{};
     if (acedGetVar(name, &rb) != RTNORM) return;
-    if (rb.restype == RTSTR && rb.resval.rstring && !EqualsNoCase(rb.resval.rstring, L"BYLAYER") &&
+    if (rb.restype == RTSTR && rb.resval.rstring && lstrcmpiW(rb.resval.rstring, L"BYLAYER") != 0 &&
         std::wcslen(rb.resval.rstring) < kRememberedVarSize) {
         SetText(remembered, kRememberedVarSize, rb.resval.rstring);
         resbuf bylayer{};
@@ -94,7 +69,7 @@ void RememberAndSetByLayer(const wchar_t* name, wchar_t (&remembered)[kRemembere
 }
 
 void GiveBack(const wchar_t* name, const wchar_t* remembered) {
-    if (EqualsNoCase(remembered, L"BYLAYER")) return;
+    if (lstrcmpiW(remembered, L"BYLAYER") == 0) return;
     resbuf rb{};
     rb.restype = RTSTR;
     rb.resval.rstring = const_cast<wchar_t*>(remembered);
@@ -120,6 +95,15 @@ void PutElementName(const wchar_t* symbol, const wchar_t* name) {
 }
 
 }  // namespace
+
+void ResetWallParams() {
+    wall_params = wall_params_t{};
+    QXD1 = QXD1N = 0;
+    QX_050_7 = 0;
+    SetText(remembered_cecolor, kRememberedVarSize, L"BYLAYER");
+    SetText(remembered_celtype, kRememberedVarSize, L"BYLAYER");
+    wall_dcl_id = 0;
+}
 
 void ReadWallModeSymbol() {
     wall_params.wall_mode = -1;
@@ -148,9 +132,9 @@ std::int16_t ReadGlobalParams() {
     ReadElementNames();
     SetText(wall_params.linetype, std::size(wall_params.linetype), L"CONTINUOUS");
     seg_table.current = 0;
-    if (DefaultsGetSyms(kReadVars) != 0) {
+    if (DefaultsGetSyms(kAllVars) != 0) {
         InitDefaults();
-        DefaultsGetSyms(kReadVars);
+        DefaultsGetSyms(kAllVars);
     }
     wall_params.aprox_mode = AproxParams.type;
     wall_params.aprox_count = AproxParams.nr_seg;
@@ -164,7 +148,7 @@ void RestoreColourAndLinetype() {
     GiveBack(L"CELTYPE", remembered_celtype);
 }
 
-int WriteCrashParams() { return DefaultsPutSyms(kCrashVars); }
+int WriteCrashParams() { return DefaultsPutSyms(kAllVars.subspan(kCrashFirst, kCrashCount)); }
 
 void SaveAproxFromParams() {
     AproxParams.type = static_cast<std::int16_t>(wall_params.aprox_mode);
@@ -175,7 +159,7 @@ void SaveAproxFromParams() {
 }
 
 void WriteGlobalParams() {
-    DefaultsPutSyms(kWriteVars);
+    if (DefaultsPutSyms(kAllVars.first(kCrashFirst)) == 0) DefaultsPutSyms(kAllVars.subspan(kCrashFirst + kCrashCount));
     SaveAproxFromParams();
     WriteCrashParams();
     RestoreColourAndLinetype();

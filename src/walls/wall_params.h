@@ -55,6 +55,9 @@ extern wchar_t remembered_celtype[kRememberedVarSize];
 // The dialog-file id of the wall and foundation dialogs: a copy of the id of QX058.DCL.
 extern std::int32_t wall_dcl_id;
 
+// The values of a fresh load: an empty parameter block, BYLAYER remembered (part of ResetWallsModule).
+void ResetWallParams();
+
 // Fills wall_params from the LISP symbols (a missing symbol loads the default sets and reads once more); CECOLOR
 // and CELTYPE are remembered and set to BYLAYER. Answers 0.
 std::int16_t ReadGlobalParams();

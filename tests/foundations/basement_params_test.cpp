@@ -9,6 +9,7 @@
 
 #include "ads.h"
 #include "editor/transcript.h"
+#include "foundations/foundations_module.h"
 #include "lisp/evaluator.h"
 #include "support/fresh_document.h"
 #include "support/result_buffers.h"
@@ -18,11 +19,10 @@ namespace {
 struct BasementParamsTest : ::testing::Test {
     supporttest::FreshDocument doc;
     void SetUp() override {
-        FreeBasementParams(&BasementParams.profile);
-        BasementParams = basement_params{};
+        ResetFoundationsModule();
         qx::clear_transcript();
     }
-    void TearDown() override { FreeBasementParams(&BasementParams.profile); }
+    void TearDown() override { ResetFoundationsModule(); }
     static void Lisp(const std::wstring& text) { qx::lisp::evaluate_text(text); }
     static std::wstring Eval(const std::wstring& text) { return qx::lisp::evaluate_text(text); }
     static void SetProfile(const std::vector<std::pair<double, double>>& points) {

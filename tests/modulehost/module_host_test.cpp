@@ -565,6 +565,14 @@ protected:
 
 #define QX_EXPORTED(name) const auto name = Export<decltype(&::name)>(#name)
 
+// Beside its entity-making interface the module exports the host's entry points.
+TEST_F(Exports, HostEntryPoints) {
+    EXPECT_NE(Export<void (*)()>("acrxEntryPoint"), nullptr);
+    const auto version = Export<int (*)()>("acrxGetApiVersion");
+    ASSERT_NE(version, nullptr);
+    EXPECT_EQ(version(), 1);
+}
+
 // No collector exists between commands: the cursors answer null and a replay makes nothing.
 TEST_F(Exports, WithoutACommandNothingIsCollectedOrReplayed) {
     QX_EXPORTED(alt_entnext);

@@ -49,10 +49,22 @@ TEST(WallCommandsModule, TheLayerManagerDecidesWhetherAWallCommandRuns) {
     qx::run_command(L"qx050-00x");
     EXPECT_FALSE(Has(L"Unable to invoke QC014A !"));
     EXPECT_TRUE(Has(L"DrawWallLoop is not available in this build of Qx058."));
-    qx::clear_transcript();
-    qx::run_command(L"qx702x");
-    EXPECT_TRUE(Has(L"EditErasePart is not available in this build of Qx058."));
-    EXPECT_EQ(EntityCount(), 0);
+    // Each editing and foundation command names the worker it lacks.
+    const struct {
+        const wchar_t* command;
+        const wchar_t* worker;
+    } workers[] = {
+        {L"qx701x", L"JoinWallPieces"},   {L"qx702x", L"EditErasePart"},    {L"qx704x", L"EditCrossing"},
+        {L"qx712x", L"EditConnectWall"},  {L"qx714x", L"CloseWallEnd"},     {L"qx717x", L"EditDivideArc"},
+        {L"qx718x", L"EditErasePoly"},    {L"qx719x", L"EditUpDownFaces"},  {L"qx254x", L"EditHole"},
+        {L"qx059x", L"DrawBasementLoop"}, {L"qx0590x", L"DrawBasementCut"}, {L"qx0591x", L"DrawBasementDim"},
+    };
+    for (const auto& w : workers) {
+        qx::clear_transcript();
+        qx::run_command(w.command);
+        EXPECT_TRUE(Has(std::wstring(L"\n") + w.worker + L" is not available in this build of Qx058.")) << w.command;
+        EXPECT_EQ(EntityCount(), 0) << w.command;
+    }
 
     ASSERT_EQ(qx::unload_module(L"Qx058"), L"");
 }

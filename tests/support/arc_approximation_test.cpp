@@ -13,7 +13,9 @@
 #include "ads/object_api_internal.h"
 #include "editor/transcript.h"
 #include "fresh_document.h"
+#include "siblings/common/result_buffer_chain.h"
 #include "support/db_support.h"
+#include "support/support_module.h"
 
 namespace {
 
@@ -21,7 +23,7 @@ struct ArcApproximation : ::testing::Test {
     supporttest::FreshDocument doc;
     void SetUp() override {
         qx::clear_transcript();
-        AproxParams = {0, 10, 0.1, 0.5};
+        ResetSupportModule();
     }
     void TearDown() override {
         EXPECT_TRUE(qx::open_objects().empty());
@@ -34,11 +36,11 @@ struct ArcApproximation : ::testing::Test {
         ASSERT_EQ(acedSetVar(L"USERR5", &rb), RTNORM);
     }
     static void PutDefaults(int type, int count, double deviation, double length) {
-        resbuf* list = acutBuildList(RTLB, RTLB, RTSTR, L"QX_APROX_TYPE", RTSHORT, type, RTLE, RTLB, RTSTR,
-                                     L"QX_APROX_NR_SEG", RTSHORT, count, RTLE, RTLB, RTSTR, L"QX_APROX_MAX_DIF", RTREAL,
-                                     deviation, RTLE, RTLB, RTSTR, L"QX_APROX_LEN_SEG", RTREAL, length, RTLE, RTLE, 0);
-        ASSERT_EQ(acedPutSym(L"QXHK_DEF_GLPR13", list), RTNORM);
-        acutRelRb(list);
+        const qx::RbChain list(acutBuildList(RTLB, RTLB, RTSTR, L"QX_APROX_TYPE", RTSHORT, type, RTLE, RTLB, RTSTR,
+                                             L"QX_APROX_NR_SEG", RTSHORT, count, RTLE, RTLB, RTSTR, L"QX_APROX_MAX_DIF",
+                                             RTREAL, deviation, RTLE, RTLB, RTSTR, L"QX_APROX_LEN_SEG", RTREAL, length,
+                                             RTLE, RTLE, 0));
+        ASSERT_EQ(acedPutSym(L"QXHK_DEF_GLPR13", list.get()), RTNORM);
     }
     static double SymReal(const wchar_t* name) {
         double x = -1;

@@ -1,5 +1,8 @@
 // The entry skeleton in a module loaded by the host: commands and groups, LISP functions per drawing, the result
 // mapping of the dispatcher and the release-stack check after LISP calls only.
+#include "support/entry_skeleton.h"
+
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -123,3 +126,17 @@ TEST_F(EntrySkeleton, CommandRunsTheLispHandlerOfItsName) {
 }
 
 }  // namespace
+
+// Beside acrxEntryPoint the module exports the host's two further entry points: the interface revision it was built
+// for, and the setter of the host's runtime pointer.
+TEST_F(EntrySkeleton, ExportsTheHostEntryPoints) {
+    void* module = dlopen(QX_OUT_DIR "/QxSkeletonTest.arx", RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(module, nullptr);
+    for (const char* name : {"acrxEntryPoint", "acrxGetApiVersion", "_SetacrxPtp"})
+        EXPECT_NE(dlsym(module, name), nullptr) << name;
+    if (auto version = reinterpret_cast<int (*)()>(dlsym(module, "acrxGetApiVersion"))) {
+        EXPECT_EQ(version(), kAcrxApiVersion);
+    }
+    if (auto set_ptp = reinterpret_cast<void (*)(void*)>(dlsym(module, "_SetacrxPtp"))) set_ptp(nullptr);
+    dlclose(module);
+}

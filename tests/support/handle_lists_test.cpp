@@ -5,6 +5,7 @@
 #include <cwchar>
 
 #include "part_drawing.h"
+#include "support/part_recording.h"
 #include "support/parts.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "editor/transcript.h"
 #include "fresh_document.h"
 #include "object_api.h"
+#include "siblings/common/result_buffer_chain.h"
 
 namespace supporttest {
 
@@ -148,8 +149,8 @@ protected:
         acdbRegApp(L"QXHK_HANDLE");
         ads_name record;
         ASSERT_EQ(acdbTblObjName(L"APPID", part, record), RTNORM);
-        resbuf* data = acdbEntGet(record);
-        resbuf* tail = data;
+        const qx::RbChain data(acdbEntGet(record));
+        resbuf* tail = data.get();
         while (tail->rbnext) tail = tail->rbnext;
         tail->rbnext = acutBuildList(-3, 1001, L"QXHK_HANDLE", 0);
         for (tail = tail->rbnext; tail->rbnext;) tail = tail->rbnext;
@@ -157,8 +158,7 @@ protected:
             tail->rbnext = acutBuildList(1000, item.c_str(), 0);
             tail = tail->rbnext;
         }
-        ASSERT_EQ(acdbEntMod(data), RTNORM);
-        acutRelRb(data);
+        ASSERT_EQ(acdbEntMod(data.get()), RTNORM);
     }
     // The handles of a set's members, in set order; the set is freed.
     static std::vector<std::wstring> Members(ads_name ss) {

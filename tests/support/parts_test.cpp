@@ -10,6 +10,7 @@
 #include "part_drawing.h"
 #include "support/handle_lists.h"
 #include "support/layer_states.h"
+#include "support/part_recording.h"
 
 namespace {
 

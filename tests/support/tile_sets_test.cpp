@@ -2,8 +2,8 @@
 #include "support/tile_sets.h"
 
 #include "part_drawing.h"
-#include "support/handle_lists.h"
 #include "support/layer_states.h"
+#include "support/part_recording.h"
 #include "support/parts.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "ads.h"
 #include "editor/transcript.h"
 #include "fresh_document.h"
+#include "support/support_module.h"
 
 namespace {
 
@@ -163,6 +164,7 @@ TEST(FreeNull, FreesOnceAndNullsThePointer) {
 }
 
 TEST(Spinner, TurnsBothWaysAndWraps) {
+    ResetSupportModule();
     qx::clear_transcript();
     // The first step from the start shows '\'; three more forward wrap to '-'; two back wrap to '|'.
     for (int i = 0; i < 4; ++i) JShowSpinner(1);

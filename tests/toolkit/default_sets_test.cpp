@@ -9,6 +9,7 @@
 #include "ads.h"
 #include "editor/transcript.h"
 #include "lisp/evaluator.h"
+#include "siblings/common/result_buffer_chain.h"
 #include "support/fresh_document.h"
 #include "toolkit/shared_services.h"
 
@@ -23,8 +24,8 @@ struct DefaultSets : ::testing::Test {
         ASSERT_FALSE(error) << std::string(text.begin(), text.end());
     }
     static void PutList(const wchar_t* name, resbuf* value) {
+        const qx::RbChain owned(value);
         ASSERT_EQ(acedPutSym(name, value), RTNORM);
-        acutRelRb(value);
     }
     static constexpr ads_point kOrigin = {0, 0, 0};
     static std::wstring Eval(const std::wstring& text) { return qx::lisp::evaluate_text(text); }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <string>
 
 #include "apps/document.h"
 #include "editor/ucs.h"
@@ -114,54 +115,67 @@ TEST_F(DrawSegmentTest, ClockwiseArcRunsFromItsEndToItsStart) {
 
 // Every wall mode and plan layer case for both shapes: which entities are made, on which layers, with which codes;
 // each layer is asked of the layer manager once, and the part holds every entity.
-TEST_F(DrawSegmentTest, ModesAndLayerSuffixes) {
+struct ModeCase {
+    bool arc;
+    std::int16_t mode;
+    double base, height;
+    const wchar_t* suffix;
+};
+std::vector<ModeCase> ModeCases() {
     const struct {
         double base, height;
         const wchar_t* suffix;
     } heights[] = {{1.5, 3, L"2O"}, {0, 1, L"2U"}, {0, 3, L"2S"}, {1.0, 0.1, L"2U"}};
+    std::vector<ModeCase> cases;
     for (const bool arc : {false, true}) {
         for (const std::int16_t mode : {-1, -2, -3}) {
-            for (const auto& h : heights) {
-                SCOPED_TRACE(testing::Message()
-                             << (arc ? "arc" : "straight") << " mode " << mode << " base " << h.base);
-                supporttest::FreshDocument fresh;
-                SetUp();
-                wall_params.wall_mode = mode;
-                wall_params.base_elevation = h.base;
-                wall_params.height = h.height;
-                wall_params.top_faces = 1;
-                seg_data* s = arc ? Arc(5, 0, 1, 3) : Straight(0, 0, 4, 3);
-                DrawSegment(s, 0);
-                const std::wstring plan = std::wstring(L"TKWAL01") + h.suffix;
-                const std::wstring type = arc ? L"02" : L"00";
-                const wchar_t* kind = arc ? L"ARC " : L"LINE ";
-                V expected{kind + plan + L" QX_WW:LL1 $G:" + type, kind + plan + L" $G:" + type + L" QX_WW:PL1"};
-                V made{plan};
-                if (mode != -3) {
-                    for (int i = 0; i < (arc ? 3 : 1); ++i) {
-                        for (const wchar_t* part : {L"HP1", L"LP1", L"PP1"})
-                            expected.push_back(L"3DFACE TKWAL013 $G:" + type + L" QX_WW:" + part);
-                    }
-                    made.push_back(L"TKWAL013");
-                }
-                if (mode == -1) {
-                    std::wstring wire = L"POLYLINE TKWAL01M $G:" + type + L" QX_WW:M1 QX_BT:_/_/" + type +
-                                        (arc ? L"/oblouk" : L"/obvodova") + L"/M3/_/";
-                    for (int v = 0; v < (arc ? 18 : 10); ++v) wire += L" v";
-                    expected.push_back(wire);
-                    made.push_back(L"TKWAL01M");
-                }
-                std::sort(expected.begin(), expected.end());
-                EXPECT_EQ(Summary(false, s), expected);
-                std::sort(made.begin(), made.end());
-                std::sort(layers.made.begin(), layers.made.end());
-                EXPECT_EQ(layers.made, made);
-                EXPECT_EQ(PartSize(s), static_cast<long>(expected.size()));
-                TearDown();
-            }
+            for (const auto& h : heights) cases.push_back({arc, mode, h.base, h.height, h.suffix});
         }
     }
+    return cases;
 }
+struct DrawSegmentModes : DrawSegmentTest, testing::WithParamInterface<ModeCase> {};
+
+TEST_P(DrawSegmentModes, ModesAndLayerSuffixes) {
+    const ModeCase& c = GetParam();
+    SCOPED_TRACE(testing::Message() << (c.arc ? "arc" : "straight") << " mode " << c.mode << " base " << c.base);
+    wall_params.wall_mode = c.mode;
+    wall_params.base_elevation = c.base;
+    wall_params.height = c.height;
+    wall_params.top_faces = 1;
+    seg_data* s = c.arc ? Arc(5, 0, 1, 3) : Straight(0, 0, 4, 3);
+    DrawSegment(s, 0);
+    const std::wstring plan = std::wstring(L"TKWAL01") + c.suffix;
+    const std::wstring type = c.arc ? L"02" : L"00";
+    const wchar_t* kind = c.arc ? L"ARC " : L"LINE ";
+    V expected{kind + plan + L" QX_WW:LL1 $G:" + type, kind + plan + L" $G:" + type + L" QX_WW:PL1"};
+    V made{plan};
+    if (c.mode != -3) {
+        for (int i = 0; i < (c.arc ? 3 : 1); ++i) {
+            for (const wchar_t* part : {L"HP1", L"LP1", L"PP1"})
+                expected.push_back(L"3DFACE TKWAL013 $G:" + type + L" QX_WW:" + part);
+        }
+        made.push_back(L"TKWAL013");
+    }
+    if (c.mode == -1) {
+        std::wstring wire = L"POLYLINE TKWAL01M $G:" + type + L" QX_WW:M1 QX_BT:_/_/" + type +
+                            (c.arc ? L"/oblouk" : L"/obvodova") + L"/M3/_/";
+        for (int v = 0; v < (c.arc ? 18 : 10); ++v) wire += L" v";
+        expected.push_back(wire);
+        made.push_back(L"TKWAL01M");
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Summary(false, s), expected);
+    std::sort(made.begin(), made.end());
+    std::sort(layers.made.begin(), layers.made.end());
+    EXPECT_EQ(layers.made, made);
+    EXPECT_EQ(PartSize(s), static_cast<long>(expected.size()));
+}
+INSTANTIATE_TEST_SUITE_P(EveryModeAndHeight, DrawSegmentModes, testing::ValuesIn(ModeCases()),
+                         [](const testing::TestParamInfo<ModeCase>& info) {
+                             return std::string(info.param.arc ? "Arc" : "Straight") + "Mode" +
+                                    std::to_string(-info.param.mode) + "_" + std::to_string(info.index);
+                         });
 
 // Two segments in one command make each layer once; a new command (mask cleared) asks again.
 TEST_F(DrawSegmentTest, LayersAreMadeOncePerCommand) {
@@ -175,31 +189,33 @@ TEST_F(DrawSegmentTest, LayersAreMadeOncePerCommand) {
 }
 
 // A left face of no length: LL1 is made 0.001 units (times the units factor) long along the wall and listed as a
-// zero line, no LP1 face; the run's end deletes it, and a zero line erased meanwhile stays erased.
-TEST_F(DrawSegmentTest, ZeroLengthLeftFace) {
-    for (const bool millimetres : {false, true}) {
-        supporttest::FreshDocument fresh;
-        SetUp();
-        if (millimetres) Lisp(L"(setq QX_UNITS_M-MM T)");
-        wall_params.wall_mode = -2;
-        seg_data* s = Straight(0, 0, 4, 0);
-        for (int k = 0; k < 3; ++k) s->corner[1][k] = s->corner[0][k];
-        SetSegmentTopPoints(s, -1);
-        DrawSegment(s, 0);
-        const V summary = Summary(true, s);
-        EXPECT_EQ(summary[2], millimetres ? L"LINE TKWAL012S QX_WW:LL1 $G:00 (0.000,0.150,0.000) (1.000,0.150,0.000)"
-                                          : L"LINE TKWAL012S QX_WW:LL1 $G:00 (0.000,0.150,0.000) (0.001,0.150,0.000)");
-        EXPECT_EQ(summary.size(), 3u);  // PP1, PL1, LL1
-        EXPECT_EQ(summary[0].find(L"QX_WW:PP1") != std::wstring::npos, true);
-        EXPECT_EQ(ZeroLineList(nullptr, 1), 1);
-        ZeroLineList(nullptr, 2);
-        EXPECT_EQ(Summary(false, s).size(), 2u);
-        TearDown();
-    }
+// zero line, no LP1 face; the run's end deletes it.
+struct ZeroLengthLeftFace : DrawSegmentTest, testing::WithParamInterface<bool> {};
 
-    // Undone before the run's end: the list must not bring it back.
-    supporttest::FreshDocument fresh;
-    SetUp();
+TEST_P(ZeroLengthLeftFace, IsMadeShortAndDeletedAtTheRunsEnd) {
+    const bool millimetres = GetParam();
+    if (millimetres) Lisp(L"(setq QX_UNITS_M-MM T)");
+    wall_params.wall_mode = -2;
+    seg_data* s = Straight(0, 0, 4, 0);
+    for (int k = 0; k < 3; ++k) s->corner[1][k] = s->corner[0][k];
+    SetSegmentTopPoints(s, -1);
+    DrawSegment(s, 0);
+    const V summary = Summary(true, s);
+    EXPECT_EQ(summary[2], millimetres ? L"LINE TKWAL012S QX_WW:LL1 $G:00 (0.000,0.150,0.000) (1.000,0.150,0.000)"
+                                      : L"LINE TKWAL012S QX_WW:LL1 $G:00 (0.000,0.150,0.000) (0.001,0.150,0.000)");
+    EXPECT_EQ(summary.size(), 3u);  // PP1, PL1, LL1
+    EXPECT_EQ(summary[0].find(L"QX_WW:PP1") != std::wstring::npos, true);
+    EXPECT_EQ(ZeroLineList(nullptr, 1), 1);
+    ZeroLineList(nullptr, 2);
+    EXPECT_EQ(Summary(false, s).size(), 2u);
+}
+INSTANTIATE_TEST_SUITE_P(InMetresAndMillimetres, ZeroLengthLeftFace, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Millimetres" : "Metres");
+                         });
+
+// A zero line erased meanwhile (undone before the run's end) stays erased: the list must not bring it back.
+TEST_F(DrawSegmentTest, ZeroLineErasedMeanwhileStaysErased) {
     seg_data* s = Straight(0, 0, 4, 0);
     for (int k = 0; k < 3; ++k) s->corner[3][k] = s->corner[2][k];
     wall_params.wall_mode = -3;
@@ -259,84 +275,89 @@ TEST_F(DrawSegmentTest, SavedDrawingPassesAudit) {
 // Where the thickness changes between two segments of a run, end faces and cap lines close the step on each side
 // whose corners differ, carrying the group of the record they were cut from and recorded with the previous
 // segment's part when they lie on its end edge.
-TEST_F(DrawSegmentTest, StepJointBetweenSegments) {
-    const struct {
-        const char* name;
-        double first, second;
-        bool left_aligned;
-        std::int16_t mode;
-        V steps;  // the step entities, with the first segment's group as $P and the second's as $S
-        long first_part, second_part;
-    } cases[] = {
-        {"thinner",
-         0.3,
-         0.2,
-         false,
-         -2,
-         {L"3DFACE TKWAL013 $P:00 QX_WW:CPK1 (4.000,-0.100,0.000) (4.000,-0.150,0.000) (4.000,-0.150,2.500) "
-          L"(4.000,-0.100,2.500) e0",
-          L"3DFACE TKWAL013 $P:00 QX_WW:CPK1 (4.000,0.150,0.000) (4.000,0.100,0.000) (4.000,0.100,2.500) "
-          L"(4.000,0.150,2.500) e0",
-          L"LINE TKWAL012S $P:00 QX_WW:CLK1 (4.000,-0.100,0.000) (4.000,-0.150,0.000)",
-          L"LINE TKWAL012S $P:00 QX_WW:CLK1 (4.000,0.150,0.000) (4.000,0.100,0.000)"},
-         8,
-         4},
-        {"thicker",
-         0.2,
-         0.3,
-         false,
-         -3,
-         {L"LINE TKWAL012S $S:00 QX_WW:CLZ1 (4.000,-0.100,0.000) (4.000,-0.150,0.000)",
-          L"LINE TKWAL012S $S:00 QX_WW:CLZ1 (4.000,0.150,0.000) (4.000,0.100,0.000)"},
-         2,
-         4},
-        {"left aligned",
-         0.3,
-         0.2,
-         true,
-         -3,
-         {L"LINE TKWAL012S $P:00 QX_WW:CLK1 (4.000,-0.050,0.000) (4.000,-0.150,0.000)"},
-         3,
-         2},
-        {"equal within tolerance", 0.3, 0.30005, false, -2, {}, 4, 4},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        supporttest::FreshDocument fresh;
-        SetUp();
-        wall_params.wall_mode = c.mode;
-        wall_params.thickness = c.first;
-        seg_data* p = Straight(0, 0, 4, 0);
-        wall_params.thickness = c.second;
-        seg_data* s = Straight(4, 0, 8, 0);
-        if (c.left_aligned) {
-            for (const int k : {0, 1, 2, 3}) s->corner[k][1] += 0.05;
-            SetSegmentTopPoints(s, -1);
-        }
-        seg_table.slots[0] = p;
-        seg_table.slots[1] = s;
-        seg_table.current = 0;
-        DrawSegment(p, 0);
-        seg_table.current = 1;
-        DrawSegment(s, 1);
-        V steps;
-        for (std::wstring line : Summary(true, nullptr)) {
-            if (line.find(L":CP") == std::wstring::npos && line.find(L":CL") == std::wstring::npos) continue;
-            for (const auto& [group, token] :
-                 {std::pair{std::wstring(p->group_app), L"$P"}, std::pair{std::wstring(s->group_app), L"$S"}}) {
-                const auto at = line.find(group + L":");
-                if (at != std::wstring::npos) line.replace(at, group.size(), token);
-            }
-            steps.push_back(line);
-        }
-        EXPECT_EQ(steps, c.steps);
-        EXPECT_EQ(PartSize(p), c.first_part);
-        EXPECT_EQ(PartSize(s), c.second_part);
-        // The step entities join the second segment's selection set, whichever part records them.
-        EXPECT_EQ(SetSize(s->sel_set), (c.mode == -3 ? 2 : 4) + static_cast<long>(c.steps.size()));
-        TearDown();
+struct StepCase {
+    const char* name;
+    double first, second;
+    bool left_aligned;
+    std::int16_t mode;
+    V steps;  // the step entities, with the first segment's group as $P and the second's as $S
+    long first_part, second_part;
+};
+const StepCase kStepCases[] = {
+    {"thinner",
+     0.3,
+     0.2,
+     false,
+     -2,
+     {L"3DFACE TKWAL013 $P:00 QX_WW:CPK1 (4.000,-0.100,0.000) (4.000,-0.150,0.000) (4.000,-0.150,2.500) "
+      L"(4.000,-0.100,2.500) e0",
+      L"3DFACE TKWAL013 $P:00 QX_WW:CPK1 (4.000,0.150,0.000) (4.000,0.100,0.000) (4.000,0.100,2.500) "
+      L"(4.000,0.150,2.500) e0",
+      L"LINE TKWAL012S $P:00 QX_WW:CLK1 (4.000,-0.100,0.000) (4.000,-0.150,0.000)",
+      L"LINE TKWAL012S $P:00 QX_WW:CLK1 (4.000,0.150,0.000) (4.000,0.100,0.000)"},
+     8,
+     4},
+    {"thicker",
+     0.2,
+     0.3,
+     false,
+     -3,
+     {L"LINE TKWAL012S $S:00 QX_WW:CLZ1 (4.000,-0.100,0.000) (4.000,-0.150,0.000)",
+      L"LINE TKWAL012S $S:00 QX_WW:CLZ1 (4.000,0.150,0.000) (4.000,0.100,0.000)"},
+     2,
+     4},
+    {"left aligned",
+     0.3,
+     0.2,
+     true,
+     -3,
+     {L"LINE TKWAL012S $P:00 QX_WW:CLK1 (4.000,-0.050,0.000) (4.000,-0.150,0.000)"},
+     3,
+     2},
+    {"equal within tolerance", 0.3, 0.30005, false, -2, {}, 4, 4},
+};
+struct StepJoint : DrawSegmentTest, testing::WithParamInterface<StepCase> {};
+
+TEST_P(StepJoint, EndFacesAndCapLinesCloseTheStep) {
+    const StepCase& c = GetParam();
+    SCOPED_TRACE(c.name);
+    wall_params.wall_mode = c.mode;
+    wall_params.thickness = c.first;
+    seg_data* p = Straight(0, 0, 4, 0);
+    wall_params.thickness = c.second;
+    seg_data* s = Straight(4, 0, 8, 0);
+    if (c.left_aligned) {
+        for (const int k : {0, 1, 2, 3}) s->corner[k][1] += 0.05;
+        SetSegmentTopPoints(s, -1);
     }
+    seg_table.slots[0] = p;
+    seg_table.slots[1] = s;
+    seg_table.current = 0;
+    DrawSegment(p, 0);
+    seg_table.current = 1;
+    DrawSegment(s, 1);
+    V steps;
+    for (std::wstring line : Summary(true, nullptr)) {
+        if (line.find(L":CP") == std::wstring::npos && line.find(L":CL") == std::wstring::npos) continue;
+        for (const auto& [group, token] :
+             {std::pair{std::wstring(p->group_app), L"$P"}, std::pair{std::wstring(s->group_app), L"$S"}}) {
+            const auto at = line.find(group + L":");
+            if (at != std::wstring::npos) line.replace(at, group.size(), token);
+        }
+        steps.push_back(line);
+    }
+    EXPECT_EQ(steps, c.steps);
+    EXPECT_EQ(PartSize(p), c.first_part);
+    EXPECT_EQ(PartSize(s), c.second_part);
+    // The step entities join the second segment's selection set, whichever part records them.
+    EXPECT_EQ(SetSize(s->sel_set), (c.mode == -3 ? 2 : 4) + static_cast<long>(c.steps.size()));
 }
+INSTANTIATE_TEST_SUITE_P(ThinnerThickerAlignedEqual, StepJoint, testing::ValuesIn(kStepCases),
+                         [](const testing::TestParamInfo<StepCase>& info) {
+                             std::string name = info.param.name;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
 
 // With every selection set of the host open, the sets of the oldest drawn segments are given up one at a time so
 // that a new segment can still be drawn; with none left to give up the segment is reported and nothing is drawn.

@@ -54,7 +54,6 @@ struct SegmentTest : WallsTest {
         qx::define_host_function(L"QC_GETVAR_CLAYER", QC_GETVAR_CLAYER);
         qx::define_host_function(L"QC008E", QC008E);
         qx::define_host_function(L"QC_COLOR_DAR", QC_COLOR_DAR);
-        wall_params = wall_params_t{};
         std::wcscpy(wall_params.type_code, L"00");
         std::wcscpy(wall_params.element_name, L"obvodova");
         std::wcscpy(wall_params.axis_element_name, L"oblouk");
@@ -62,12 +61,6 @@ struct SegmentTest : WallsTest {
         wall_params.thickness = 0.3;
         wall_params.height = 2.5;
         wall_params.cut_height = 1.2;
-        for (auto& slot : seg_table.slots) slot = nullptr;
-        seg_table.current = -1;
-        seg_table.sel_oldest = 0;
-        wchar_t none[kWallLayerSize] = L"";
-        MakeWallLayer(nullptr, 0, none);
-        ZeroLineList(nullptr, 2);
     }
     void TearDown() override {
         for (seg_data*& s : segments) FreeSegment(&s);

@@ -9,15 +9,7 @@
 
 namespace {
 
-using wallstest::WallsTest;
-
-struct WallParams : WallsTest {
-    void SetUp() override {
-        WallsTest::SetUp();
-        wall_params = wall_params_t{};
-        QXD1 = QXD1N = 0;
-    }
-};
+using WallParams = wallstest::WallsTest;
 
 TEST_F(WallParams, ReadChangeWriteReadAgainThroughTheDrawing) {
     Lisp(kWallSymbols);

@@ -9,10 +9,15 @@
 
 #include "ads.h"
 #include "editor/transcript.h"
+#include "foundations/foundations_module.h"
 #include "lisp/evaluator.h"
 #include "lisp/functions.h"
 #include "sandwich/application_frame.h"
+#include "sandwich/sandwich_module.h"
 #include "support/fresh_document.h"
+#include "support/support_module.h"
+#include "toolkit/toolkit_module.h"
+#include "walls/walls_module.h"
 
 namespace wallstest {
 
@@ -34,7 +39,13 @@ inline int QC014A() {
 
 struct WallsTest : ::testing::Test {
     supporttest::FreshDocument doc;
+    // Every test starts as a fresh load of Qx058 would.
     void SetUp() override {
+        ResetSupportModule();
+        ResetToolkitModule();
+        ResetSandwichModule();
+        ResetFoundationsModule();
+        ResetWallsModule();
         layer_manager = LayerManagerStandIn{};
         qx::define_host_function(L"QC014A", QC014A);
         OnLoadDwg();

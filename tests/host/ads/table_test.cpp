@@ -83,4 +83,26 @@ TEST(Dictionaries, CursorsAndRefusals) {
     EXPECT_EQ(acdbDictAdd(nod, L"K_A2", a), RTNORM) << "a removed object can be added again";
 }
 
+// Layers and named UCSs are made from lists as table records: a name the table does not hold, a loaded linetype.
+TEST(Tables, LayerAndUcsRecordsMadeFromLists) {
+    Drawing dwg;
+    Rb layer(acutBuildList(RTDXF0, L"LAYER", 2, L"WALLS", 62, 3, 0));
+    EXPECT_EQ(acdbEntMake(layer.get()), RTNORM);
+    Rb made(acdbTblSearch(L"LAYER", L"walls", 0));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(Find(made.get(), 62)->resval.rint, 3);
+    EXPECT_EQ(StringAt(made.get(), 6), L"Continuous");
+    EXPECT_EQ(acdbEntMake(layer.get()), RTERROR) << "the name is taken";
+    Rb dashed(acutBuildList(RTDXF0, L"LAYER", 2, L"HIDDEN", 6, L"DASHED", 0));
+    EXPECT_EQ(acdbEntMake(dashed.get()), RTERROR) << "the linetype is not loaded";
+    EXPECT_EQ(Rb(acdbTblSearch(L"LAYER", L"HIDDEN", 0)), nullptr);
+
+    const ads_point origin{0, 0, 3}, x_axis{1, 0, 0}, y_axis{0, 1, 0};
+    Rb ucs(acutBuildList(RTDXF0, L"UCS", 2, L"02", 10, origin, 11, x_axis, 12, y_axis, 0));
+    EXPECT_EQ(acdbEntMake(ucs.get()), RTNORM);
+    Rb found(acdbTblSearch(L"UCS", L"02", 0));
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(Find(found.get(), 10)->resval.rpoint[2], 3.0);
+}
+
 }  // namespace

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "layers/layer_manager.h"
 
 namespace qx::layers {
@@ -81,6 +84,17 @@ TEST(LayerModel, RefusesBadFilesWithTheLine) {
         EXPECT_FALSE(load.ok) << std::wstring(row.text).c_str();
         EXPECT_EQ(load.error.rfind(row.error, 0), 0u) << std::string(load.error.begin(), load.error.end());
     }
+}
+
+// A name in the host's ANSI code page (CP1250) reads as every 8-bit file of the host does.
+TEST(LayerModel, FilesThatAreNoUtf8AreReadInTheAnsiCodePage) {
+    std::filesystem::create_directories(QX_TEST_TMP);
+    const std::string path = QX_TEST_TMP "/layers-cp1250.txt";
+    std::ofstream(path, std::ios::binary) << "construction S1 \x8C"
+                                             "ciana\ngroup TK TK0 1 Walls\nfloor 01 0 2.6 3 F\n";
+    const ModelLoad load = load_layer_model(path);
+    ASSERT_TRUE(load.ok);
+    EXPECT_EQ(load.model.constructions[0].name, L"\u015Aciana");
 }
 
 TEST(LayerModel, MissingFileIsRefused) {

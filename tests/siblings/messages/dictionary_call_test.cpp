@@ -1,5 +1,5 @@
 // A call of a dictionary function: the number as the host passes it, the text or an error.
-#include "siblings/messages/dictionary_call.h"
+#include "messages/dictionary_call.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Reading catalogue files: escapes, comments, uses annotations, refused lines, case-insensitive look-up.
-#include "siblings/messages/message_catalogue.h"
+#include "messages/message_catalogue.h"
 
 #include <gtest/gtest.h>
 

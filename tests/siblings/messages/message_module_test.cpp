@@ -8,7 +8,7 @@
 #include "apps/document.h"
 #include "apps/modules.h"
 #include "lisp/functions.h"
-#include "siblings/messages/message_catalogue.h"
+#include "messages/message_catalogue.h"
 #include "support/messages.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <set>
 #include <sstream>
 
-#include "siblings/messages/message_catalogue.h"
+#include "messages/message_catalogue.h"
 
 using qx::messages::find_message;
 using qx::messages::MessageCatalogue;

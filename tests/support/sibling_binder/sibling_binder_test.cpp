@@ -6,15 +6,14 @@
 #include <string>
 
 #include "module_loading.h"
+#include "support/support_module.h"
 
 namespace {
 
 const std::wstring kWithoutLoadLtype = L"" QX_OUT_DIR "/variants/without_load_ltype/VELTRANO.ARX";
 
 struct SiblingBinder : ::testing::Test {
-    void SetUp() override {
-        for (SiblingEntry& e : sibling_entries) e = nullptr;
-    }
+    void SetUp() override { ResetSupportModule(); }
     void TearDown() override {
         while (FreeSiblingModule()) {
         }

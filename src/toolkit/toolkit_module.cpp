@@ -1,0 +1,10 @@
+// The module-global state of the toolkit.
+#include "toolkit/toolkit_module.h"
+
+#include "toolkit/plane_math.h"
+#include "toolkit/shared_services.h"
+
+void ResetToolkitModule() {
+    PlaneSetXY();
+    ResetTempView();
+}

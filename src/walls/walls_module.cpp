@@ -1,0 +1,16 @@
+// The module-global state of the walls.
+#include "walls/walls_module.h"
+
+#include "walls/command_frame.h"
+#include "walls/draw_segment.h"
+#include "walls/segment_record.h"
+#include "walls/wall_layers.h"
+#include "walls/wall_params.h"
+
+void ResetWallsModule() {
+    ResetWallParams();
+    ResetSegmentTable();
+    ResetWallLayers();
+    ResetSegmentDrawing();
+    ResetCommandFrame();
+}
