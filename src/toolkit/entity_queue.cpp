@@ -10,7 +10,7 @@
 #include "support/alerts.h"
 #include "support/db_support.h"
 #include "support/err.h"
-#include "support/handle_lists.h"
+#include "support/part_recording.h"
 #include "support/messages.h"
 #include "support/plan_geometry.h"
 #include "support/result_buffers.h"

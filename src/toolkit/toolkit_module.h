@@ -1,5 +1,5 @@
 // The module-global state of the toolkit that lasts from call to call, kept by the units that own it: the plane of
-// the plane arithmetic and the view a command keeps.
+// the plane arithmetic, the view a command keeps, the entity queue and the hatch generator's small-spacing flag.
 #pragma once
 
 // Gives all of it the values a fresh load of the module starts with.
