@@ -20,6 +20,7 @@ constexpr double kDegToRad = 0.017453292519943295;
 constexpr std::size_t kSectionNameMax = 100;  // a section name is compared up to this many characters
 
 bool IsBlank(int c) { return c == ' ' || c == '\t'; }
+bool InSet(const char* set, int c) { return c > 0 && c < 128 && std::strchr(set, c); }
 bool IsWhite(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 // Copies at most size - 1 characters.
@@ -38,11 +39,11 @@ void AlertWithFile(short message, const wchar_t* file) {
 // Skips blanks and the separators, at least one of them: false when there is none.
 bool SkipSeparators(text_file* file, const char* separators) {
     int c = TextFileGetc(file);
-    if (c < 0 || !std::strchr(separators, c)) {
+    if (!InSet(separators, c)) {
         TextFileUngetc(file, c);
         return false;
     }
-    while ((c = TextFileGetc(file)) >= 0 && std::strchr(separators, c)) {
+    while (InSet(separators, c = TextFileGetc(file))) {
     }
     TextFileUngetc(file, c);
     return true;

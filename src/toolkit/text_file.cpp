@@ -1,105 +1,140 @@
-// 8-bit data files in memory: lines, characters and numbers.
+// Reading the product's 8-bit text files: whole, and as lines, characters and numbers.
 #include "toolkit/text_file.h"
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cwchar>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "text_conversion.h"
 
 namespace {
 
-// Files larger than this are not data files of the product.
-constexpr long kMaxFileBytes = 64L << 20;
+constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
 
-bool IsDigit(int c) { return c >= '0' && c <= '9'; }
-
-}  // namespace
-
-int TextFileOpen(const wchar_t* path, text_file* file) {
-    char name[4 * 260 + 1];
-    if (!path || !WideCharToMultiByte(CP_UTF8, 0, path, -1, name, sizeof name, nullptr, nullptr)) return -1;
-    std::FILE* f = std::fopen(name, "rb");
-    if (!f) return -1;
-    std::string bytes;
-    char chunk[4096];
-    std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0 && static_cast<long>(bytes.size()) <= kMaxFileBytes)
-        bytes.append(chunk, n);
-    const bool failed = std::ferror(f) || static_cast<long>(bytes.size()) > kMaxFileBytes;
-    std::fclose(f);
-    if (failed) return -1;
-    TextFileFromBytes(bytes.data(), bytes.size(), file);
-    return 0;
+std::string FileName(const wchar_t* path) {
+    const int needed = WideCharToMultiByte(CP_UTF8, 0, path, -1, nullptr, 0, nullptr, nullptr);
+    if (needed <= 0) return {};
+    std::string name(static_cast<std::size_t>(needed), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, path, -1, name.data(), needed, nullptr, nullptr);
+    name.resize(static_cast<std::size_t>(needed - 1));
+    return name;
 }
 
-void TextFileFromBytes(const char* data, std::size_t size, text_file* file) {
-    file->bytes.clear();
-    file->bytes.reserve(size);
-    for (std::size_t i = 0; i < size; ++i)
-        if (data[i] != '\r' || i + 1 >= size || data[i + 1] != '\n') file->bytes.push_back(data[i]);
+bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+
+// Text mode: a carriage return before a line feed is dropped.
+void SetText(std::wstring text, text_file* file) {
+    file->text.clear();
+    file->text.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] != L'\r' || i + 1 >= text.size() || text[i + 1] != L'\n') file->text.push_back(text[i]);
     file->pos = 0;
 }
 
+}  // namespace
+
+std::wstring DecodeText(const char* bytes, std::size_t size) {
+    if (size >= 3 && std::string_view(bytes, 3) == kUtf8Mark) {
+        bytes += 3;
+        size -= 3;
+    }
+    if (size == 0 || size > INT_MAX) return {};
+    const int count = static_cast<int>(size);
+    for (const auto& [code_page, flags] : {std::pair{CP_UTF8, MB_ERR_INVALID_CHARS}, std::pair{CP_ACP, DWORD{0}}}) {
+        const int needed = MultiByteToWideChar(code_page, flags, bytes, count, nullptr, 0);
+        if (needed <= 0) continue;
+        std::wstring text(static_cast<std::size_t>(needed), L'\0');
+        MultiByteToWideChar(code_page, flags, bytes, count, text.data(), needed);
+        return text;
+    }
+    return {};
+}
+
+bool ReadTextFile(const wchar_t* path, std::wstring& text) {
+    const std::string name = FileName(path);
+    std::FILE* file = name.empty() ? nullptr : std::fopen(name.c_str(), "rb");
+    if (!file) return false;
+    std::string bytes;
+    char chunk[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, n);
+    const bool read = !std::ferror(file);
+    std::fclose(file);
+    if (!read) return false;
+    text = DecodeText(bytes.data(), bytes.size());
+    return true;
+}
+
+int TextFileOpen(const wchar_t* path, text_file* file) {
+    std::wstring text;
+    if (!path || !ReadTextFile(path, text)) return -1;
+    SetText(std::move(text), file);
+    return 0;
+}
+
+void TextFileFromBytes(const char* data, std::size_t size, text_file* file) { SetText(DecodeText(data, size), file); }
+
 int TextFileGetc(text_file* file) {
-    if (file->pos >= file->bytes.size()) {
-        file->pos = file->bytes.size() + 1;  // the end was met: nothing to put back
+    if (file->pos >= file->text.size()) {
+        file->pos = file->text.size() + 1;  // the end was met: nothing to put back
         return -1;
     }
-    return static_cast<unsigned char>(file->bytes[file->pos++]);
+    return static_cast<int>(file->text[file->pos++]);
 }
 
 void TextFileUngetc(text_file* file, int c) {
-    if (c >= 0 && file->pos > 0 && file->pos <= file->bytes.size()) --file->pos;
+    if (c >= 0 && file->pos > 0 && file->pos <= file->text.size()) --file->pos;
 }
 
 int TextFileGetLine(text_file* file, wchar_t* line, std::size_t size) {
-    if (file->pos >= file->bytes.size()) return 0;
+    if (file->pos >= file->text.size()) return 0;
     const std::size_t start = file->pos;
-    std::size_t end = file->bytes.find('\n', start);
-    if (end == std::string::npos) end = file->bytes.size();
-    file->pos = end < file->bytes.size() ? end + 1 : end;
-    const int n = static_cast<int>(std::min(end - start, kTextLineBytes));
-    wchar_t text[kTextLineBytes + 1];
-    const char* bytes = file->bytes.data() + start;
-    int length = n ? MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes, n, text, kTextLineBytes) : 0;
-    if (n && !length) length = MultiByteToWideChar(CP_ACP, 0, bytes, n, text, kTextLineBytes);
-    text[length] = L'\0';
+    std::size_t end = file->text.find(L'\n', start);
+    if (end == std::wstring::npos) end = file->text.size();
+    file->pos = end < file->text.size() ? end + 1 : end;
     if (size) {
-        std::wcsncpy(line, text, size - 1);
-        line[size - 1] = L'\0';
+        const std::size_t n = std::min({end - start, kTextLineMax, size - 1});
+        std::wmemcpy(line, file->text.data() + start, n);
+        line[n] = L'\0';
     }
     return 1;
 }
 
 int TextFileNumber(text_file* file, double* value) {
-    const std::string& b = file->bytes;
+    const std::wstring& t = file->text;
+    const std::size_t size = t.size();
     std::size_t i = file->pos;
-    const std::size_t size = b.size();
     if (i >= size) return 0;
     bool negative = false;
-    if (b[i] == '+' || b[i] == '-') negative = b[i++] == '-';
+    if (t[i] == L'+' || t[i] == L'-') negative = t[i++] == L'-';
     const std::size_t start = i;
     int digits = 0;
-    while (i < size && IsDigit(b[i])) ++i, ++digits;
-    if (i < size && b[i] == '.') {
+    while (i < size && IsDigit(t[i])) ++i, ++digits;
+    if (i < size && t[i] == L'.') {
         ++i;
-        while (i < size && IsDigit(b[i])) ++i, ++digits;
+        while (i < size && IsDigit(t[i])) ++i, ++digits;
     }
     if (!digits) return 0;
-    if (i < size && (b[i] == 'e' || b[i] == 'E')) {
+    if (i < size && (t[i] == L'e' || t[i] == L'E')) {
         std::size_t j = i + 1;
-        if (j < size && (b[j] == '+' || b[j] == '-')) ++j;
-        if (j < size && IsDigit(b[j])) {
-            while (j < size && IsDigit(b[j])) ++j;
+        if (j < size && (t[j] == L'+' || t[j] == L'-')) ++j;
+        if (j < size && IsDigit(t[j])) {
+            while (j < size && IsDigit(t[j])) ++j;
             i = j;
         }
     }
+    // The characters of a number are ASCII.
+    const std::string digits_text(t.begin() + static_cast<std::ptrdiff_t>(start),
+                                  t.begin() + static_cast<std::ptrdiff_t>(i));
     double v = 0;
-    const auto [end, error] = std::from_chars(b.data() + start, b.data() + i, v);
-    if (error != std::errc() || end != b.data() + i || !std::isfinite(v)) return 0;
+    const auto [end, error] = std::from_chars(digits_text.data(), digits_text.data() + digits_text.size(), v);
+    if (error != std::errc() || end != digits_text.data() + digits_text.size() || !std::isfinite(v)) return 0;
     *value = negative ? -v : v;
     file->pos = i;
     return 1;

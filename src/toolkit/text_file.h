@@ -1,18 +1,26 @@
-// The product's plain-text data files (patterns, linetypes, value lists) read as 8-bit text: the whole file in memory
-// with a read position, so that a reader can take lines, single characters and numbers, and put a character back.
-// Line ends are read as text mode reads them: a carriage return before a line feed is dropped.
+// The product's own 8-bit text files (lists, patterns, settings), read whole into a wide text: UTF-8 when the bytes
+// are valid UTF-8 (a byte-order mark is dropped), else the ANSI code page, as every 8-bit file of the system is read.
+//
+// The sectioned data files are read through a text_file: the text with a read position, so that a reader can take
+// lines, single characters and numbers and put a character back. There line ends are read as text mode reads them:
+// a carriage return before a line feed is dropped.
 #pragma once
 
 #include <cstddef>
 #include <string>
 
-// A line as the readers take it: at most 254 bytes (the rest of a longer line is skipped), handed over in a buffer of
-// 100 characters.
-constexpr std::size_t kTextLineBytes = 254;
+// The text of 8-bit bytes.
+std::wstring DecodeText(const char* bytes, std::size_t size);
+// false when the file cannot be opened or read.
+bool ReadTextFile(const wchar_t* path, std::wstring& text);
+
+// A line as the readers take it: at most 254 characters (the rest of a longer line is skipped), handed over in a
+// buffer of 100 characters.
+constexpr std::size_t kTextLineMax = 254;
 constexpr std::size_t kTextLineSize = 100;
 
 struct text_file {
-    std::string bytes;
+    std::wstring text;
     std::size_t pos = 0;
 };
 
@@ -21,12 +29,12 @@ int TextFileOpen(const wchar_t* path, text_file* file);
 // A file over bytes in memory (the readers' tests and fuzz targets).
 void TextFileFromBytes(const char* data, std::size_t size, text_file* file);
 
-// The next byte (0-255), or -1 at the end of the file.
+// The next character, or -1 at the end of the file.
 int TextFileGetc(text_file* file);
-// Puts the last byte read back (nothing at the start of the file or after the end was met).
+// Puts the last character read back (nothing at the start of the file or after the end was met).
 void TextFileUngetc(text_file* file, int c);
-// The next line without its line feed: its first kTextLineBytes bytes decoded (UTF-8 when they are valid UTF-8,
-// else the ANSI code page) into size characters with the zero, cut to fit. 1, or 0 at the end of the file.
+// The next line without its line feed, its first kTextLineMax characters copied into size characters with the zero
+// (cut to fit). 1, or 0 at the end of the file.
 int TextFileGetLine(text_file* file, wchar_t* line, std::size_t size);
 // A number as the C library's scanf reads a double, without skipping anything before it: an optional sign, digits
 // with an optional point, an optional exponent. 1 with the value, or 0 with the position unchanged.

@@ -333,7 +333,7 @@ TEST_F(PatternFiles, ValueListsAsATable) {
 
 // Lines longer than the buffers, without line ends, with stray bytes: cut, never overrun (the sanitizers watch).
 TEST(TextFile, LongAndBrokenLinesAreCut) {
-    const std::string bytes = "*" + std::string(400, '\xE9') + "\n\n*A\r\r\nx";
+    const std::string bytes = "*" + std::string(400, '\xE9') + "\n\n*A\r\r\nx";  // not UTF-8: Windows-1250
     text_file file;
     TextFileFromBytes(bytes.data(), bytes.size(), &file);
     wchar_t line[kTextLineSize];
