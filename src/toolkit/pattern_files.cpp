@@ -96,20 +96,6 @@ bool AddTaper(grow_array* items, isl_info* info, const double* s, const double* 
     return AddIslItem(items, info, kIslQuad, q);
 }
 
-// Opens a file the host found, with the alerts of a file that is missing (not_found, 0: silent) or unreadable.
-bool OpenFound(const wchar_t* name, const wchar_t* shown, short not_found, text_file* file) {
-    wchar_t path[kPathTextMax];
-    if (acedFindFile(name, path) != RTNORM) {
-        if (not_found) AlertWithFile(not_found, shown);
-        return false;
-    }
-    if (TextFileOpen(path, file) != 0) {
-        AlertWithFile(3527, shown);
-        return false;
-    }
-    return true;
-}
-
 // The names of message 100 of dictionary 2, each followed by its zero, in one buffer.
 void ExcludedNames(wchar_t (&names)[kHMessageSize + 1]) {
     CopyCut(names, HGetMessage(2, 100), kHMessageSize);
@@ -143,6 +129,19 @@ void ValueEntry(const wchar_t* word, list_entry& out) {
 }
 
 }  // namespace
+
+bool OpenSectionedFile(const wchar_t* name, const wchar_t* shown, short not_found, text_file* file) {
+    wchar_t path[kPathTextMax];
+    if (acedFindFile(name, path) != RTNORM) {
+        if (not_found) AlertWithFile(not_found, shown);
+        return false;
+    }
+    if (TextFileOpen(path, file) != 0) {
+        AlertWithFile(3527, shown);
+        return false;
+    }
+    return true;
+}
 
 int FindSection(const wchar_t* section, text_file* file) {
     wchar_t name[kSectionNameMax + 1];
@@ -236,7 +235,7 @@ int ReadIsolationPattern(const wchar_t* name, isl_info* info, grow_array* items)
         return -1;
     }
     text_file file;
-    if (!OpenFound(file_name, file_name, 0, &file)) return -1;
+    if (!OpenSectionedFile(file_name, file_name, 0, &file)) return -1;
     if (!FindSection(section, &file)) return -1;
     return ReadIsolationCommands(&file, info, items);
 }
@@ -321,7 +320,7 @@ int ReadSectionNames(const wchar_t* file, grow_array* names, int keep_descriptio
         return found ? 0 : -1;
     }
     text_file text;
-    if (!OpenFound(file, file, 0, &text)) return -1;
+    if (!OpenSectionedFile(file, file, 0, &text)) return -1;
     ReadSectionNamesFrom(&text, names, keep_description, exclude);
     return 0;
 }
@@ -362,6 +361,6 @@ int ReadValuesFrom(text_file* file, const wchar_t* section, grow_array* values) 
 
 int ReadValueList(const wchar_t* file, const wchar_t* section, grow_array* values) {
     text_file text;
-    if (!OpenFound(file, file, 3526, &text)) return -1;
+    if (!OpenSectionedFile(file, file, 3526, &text)) return -1;
     return ReadValuesFrom(&text, section, values);
 }

@@ -59,6 +59,9 @@ int ReadSectionNames(const wchar_t* file, grow_array* names, int keep_descriptio
 // The values (list_entry items) of the line "section: value, value, ..." of a value-list file, lengths multiplied by
 // 1000 in millimetre drawings.
 int ReadValueList(const wchar_t* file, const wchar_t* section, grow_array* values);
+// Opens a file the host finds (acedFindFile); when it is missing, the alert of message not_found of dictionary 2
+// (0: none) and the shown name; when it cannot be read, message 3527 and the shown name.
+bool OpenSectionedFile(const wchar_t* name, const wchar_t* shown, short not_found, text_file* file);
 // Moves the file to just after the header line of the section (the name compared without regard to case, up to its
 // first ","): 1, or 0 at the end of the file.
 int FindSection(const wchar_t* section, text_file* file);
