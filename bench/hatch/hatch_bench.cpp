@@ -10,15 +10,13 @@
 #include <vector>
 
 #include "toolkit/contour.h"
+#include "toolkit/hatch_fixtures.h"
 #include "toolkit/hatch_lines.h"
 #include "toolkit/pattern_files.h"
 
 namespace {
 
-struct Family {
-    double angle_degrees, ox, oy, along, across;
-    std::vector<double> dashes;
-};
+using fixtures::Family;
 
 const std::vector<Family> kFamilies = {
     {45, 0, 0, 0.01, 0.02, {0.02, -0.01}},
@@ -37,23 +35,6 @@ int Count(const ads_point a, const ads_point b) {
     return 0;
 }
 
-void MakePattern(grow_array* pattern) {
-    for (const Family& f : kFamilies) {
-        pat_line line{};
-        line.angle = f.angle_degrees * M_PI / 180;
-        line.origin[0] = f.ox;
-        line.origin[1] = f.oy;
-        line.offset[0] = f.along;
-        line.offset[1] = f.across;
-        line.dashes.grow = 5;
-        for (double d : f.dashes) {
-            ArrayAdd(&line.dashes, sizeof d, &d);
-            line.length += std::fabs(d);
-        }
-        ArrayAdd(pattern, sizeof line, &line);
-    }
-}
-
 }  // namespace
 
 int main() {
@@ -63,8 +44,7 @@ int main() {
     ContourAddVertex(&layer, kLength, 0, 0, kContourVertex);
     ContourAddVertex(&layer, kLength, kWidth, 0, kContourVertex);
     ContourAddVertex(&layer, 0, kWidth, 0, kContourVertex);
-    grow_array pattern{};
-    MakePattern(&pattern);
+    fixtures::Pattern pattern(kFamilies);
 
     double best = 1e30;
     for (int run = 0; run < kRuns; ++run) {
@@ -113,7 +93,6 @@ int main() {
     }
     std::printf("%-22s %10ld %14.6f %12.3f\n", "shapely (GEOS)", peer_pieces, peer_total, peer_ms);
     std::printf("\nHatchFill is %.1f times faster.\n", peer_ms / best);
-    FreeHatchPattern(&pattern);
     ContourFree(&layer);
     return 0;
 }

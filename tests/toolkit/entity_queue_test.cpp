@@ -6,19 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "ads/ads_hooks.h"
-#include "apps/document.h"
 #include "editor/selection_sets.h"
 #include "editor/transcript.h"
 #include "support/handle_lists.h"
 #include "support/input_session.h"
 #include "support/parts.h"
+#include "support/saved_drawing.h"
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -164,20 +161,9 @@ TEST_F(EntityQueue, BlocksComeFirstAndTheBatchIsOnePartNamedByItsFirstEntity) {
     for (const Made& m : members) EXPECT_TRUE(m.xdata.empty()) << "no group yet while the block is made";
 
     // The drawing saves as DXF that an independent reader audits clean, the INSERT naming its definition.
-    const std::filesystem::path file = std::filesystem::path(QX_TEST_TMP) / "entity_queue.dxf";
-    std::wstring error;
-    ASSERT_TRUE(qx::save_document(qx::current_document(), file.wstring(), error)) << error;
-    const std::string command =
-        "/usr/bin/python3 -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); a=d.audit(); "
-        "i=d.modelspace().query('INSERT')[0]; print(len(a.errors), len(d.blocks.get(i.dxf.name)))\" " +
-        file.string() + " > " + file.string() + ".out";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    std::FILE* out = std::fopen((file.string() + ".out").c_str(), "r");
-    ASSERT_NE(out, nullptr);
-    char text[64] = {};
-    std::fgets(text, sizeof text, out);
-    std::fclose(out);
-    EXPECT_STREQ(text, "0 2\n");
+    EXPECT_EQ(supporttest::ReadBackWithEzdxf(
+                  "entity_queue", "len(a.errors), len(d.blocks.get(d.modelspace().query('INSERT')[0].dxf.name))"),
+              "0 2\n");
 }
 
 // A later batch added to the group of an earlier one: its block contents carry the group xdata as well.

@@ -10,25 +10,17 @@
 
 #include "ads.h"
 #include "editor/transcript.h"
+#include "hatch_fixtures.h"
 #include "lisp/evaluator.h"
 #include "support/input_session.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using fixtures::Collect;
+using fixtures::Piece;
+using fixtures::Pieces;
 
-struct Piece {
-    double x1, y1, x2, y2;
-};
-
-std::vector<Piece>& Pieces() {
-    static std::vector<Piece> pieces;
-    return pieces;
-}
-int Collect(const ads_point a, const ads_point b) {
-    Pieces().push_back({a[0], a[1], b[0], b[1]});
-    return 0;
-}
 int StopAtSecond(const ads_point a, const ads_point b) {
     Collect(a, b);
     return Pieces().size() == 2 ? -1 : 0;
