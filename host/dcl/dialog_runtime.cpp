@@ -318,7 +318,10 @@ int open_dialog(const ACHAR* name, int dcl_id, CLIENTFUNC callback, std::optiona
     auto file = r.files.find(dcl_id);
     if (!name || !hdlg || file == r.files.end()) return RTERROR;
     auto dlg = file->second.dialogs.find(name);
-    if (dlg == file->second.dialogs.end()) return RTERROR;
+    if (dlg == file->second.dialogs.end()) {
+        report(L"The dialog file " + file->second.path + L" holds no dialog \"" + name + L"\".");
+        return RTERROR;
+    }
     auto d = std::make_unique<Dialog>();
     d->id = r.next_dialog++;
     d->name = name;
@@ -438,6 +441,14 @@ void handle_line(Dialog& d, std::wstring line) {
     if (verb == L"expect") {
         const std::wstring name = take_word(rest);
         if (name != d.name) fail_script(L"expected dialog \"" + name + L"\", but \"" + d.name + L"\" is on top");
+        return;
+    }
+    if (verb == L"move") {
+        // The user drags the dialog elsewhere: ads_done_positioned_dialog reports where it stands.
+        const auto xy = parse_xy(take_word(rest));
+        if (!xy) return fail_script(L"cannot move the dialog: \"" + line + L"\"");
+        d.x = int(std::clamp(xy->first, -32768L, 32767L));
+        d.y = int(std::clamp(xy->second, -32768L, 32767L));
         return;
     }
     if (verb != L"set" && verb != L"click" && verb != L"select" && verb != L"dclick" && verb != L"image")

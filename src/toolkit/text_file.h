@@ -1,18 +1,11 @@
-// The product's own 8-bit text files (lists, patterns, settings), read whole into a wide text: UTF-8 when the bytes
-// are valid UTF-8 (a byte-order mark is dropped), else the ANSI code page, as every 8-bit file of the system is read.
-//
-// The sectioned data files are read through a text_file: the text with a read position, so that a reader can take
-// lines, single characters and numbers and put a character back. There line ends are read as text mode reads them:
-// a carriage return before a line feed is dropped.
+// The sectioned data files of the product (patterns, linetypes, value lists) read as a text_file: the file's text
+// (decoded as every 8-bit file of the system, support/text_files.h) with a read position, so that a reader can take
+// lines, single characters and numbers and put a character back. Line ends are read as text mode reads them: a
+// carriage return before a line feed is dropped.
 #pragma once
 
 #include <cstddef>
 #include <string>
-
-// The text of 8-bit bytes.
-std::wstring DecodeText(const char* bytes, std::size_t size);
-// false when the file cannot be opened or read.
-bool ReadTextFile(const wchar_t* path, std::wstring& text);
 
 // A line as the readers take it: at most 254 characters (the rest of a longer line is skipped), handed over in a
 // buffer of 100 characters.
