@@ -8,6 +8,7 @@
 #include "toolkit/entity_queue.h"
 #include "toolkit/hatch_lines.h"
 #include "toolkit/keyword_drag.h"
+#include "toolkit/linetype_dialog.h"
 #include "toolkit/plane_math.h"
 #include "toolkit/shared_services.h"
 
@@ -21,4 +22,5 @@ void ResetToolkitModule() {
     ResetContourHooks();
     EntQueueFree();
     HatchSetWarned(0);
+    LinetypeQueueReset();
 }
