@@ -25,8 +25,10 @@ std::string read(const fs::path& file) {
 
 void write(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
 
+// A folder of the running test's own: the tests run in parallel processes.
 fs::path fresh_folder(const char* name) {
-    const fs::path folder = fs::path(QX_TEST_TMP) / name;
+    const fs::path folder = fs::path(QX_TEST_TMP) /
+                            (std::string(name) + "-" + testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder);
     fs::create_directories(folder);
     return folder;
