@@ -54,6 +54,11 @@ wchar_t upper_char(wchar_t c) {
     return wchar_t(towupper_l(wint_t(c), folding_locale()));
 }
 
+bool is_letter(wchar_t c) {
+    if (c < 0x80) return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z');
+    return iswalpha_l(wint_t(c), folding_locale()) != 0;
+}
+
 std::wstring upper(std::wstring_view text) {
     std::wstring out(text);
     for (wchar_t& c : out) c = upper_char(c);
@@ -212,7 +217,7 @@ std::string to_ansi(std::wstring_view text, char replacement, bool* replaced) {
 }
 
 std::wstring decode_text(std::string_view bytes) {
-    if (bytes.starts_with("\xEF\xBB\xBF")) return from_utf8(bytes.substr(3));
+    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
     std::wstring text;
     if (decode_utf8(bytes, text)) return text;
     return from_ansi(bytes);

@@ -11,6 +11,8 @@ namespace qx {
 std::wstring upper(std::wstring_view text);
 std::wstring lower(std::wstring_view text);
 wchar_t upper_char(wchar_t c);
+// Letters of any script, the same whatever the process locale (names in files the host reads).
+bool is_letter(wchar_t c);
 // Names (layers, blocks, applications, commands, symbols, files) compared without regard to case.
 bool same_name(std::wstring_view a, std::wstring_view b);
 
@@ -37,8 +39,8 @@ std::wstring from_ansi(std::string_view bytes);
 // whether any was.
 std::string to_ansi(std::wstring_view text, char replacement = '?', bool* replaced = nullptr);
 
-// The content of a text file: UTF-8 when it starts with a byte-order mark or is valid UTF-8, otherwise the ANSI code
-// page. A byte-order mark is dropped.
+// The content of a text file: UTF-8 when it is valid UTF-8 (with or without a byte-order mark), otherwise the ANSI
+// code page. A byte-order mark is dropped.
 std::wstring decode_text(std::string_view bytes);
 
 // Splits off the first blank-separated word of `rest`; `rest` keeps what follows the blank after it (event lines of

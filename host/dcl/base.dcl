@@ -102,5 +102,54 @@ edit32_box : edit_box { edit_width = 32; edit_limit = 132; }
 image_block : image { is_tab_stop = false; }
 icon_image : image_button { width = 8; aspect_ratio = 1; color = 0; }
 
+// Colour swatches: a square image button per colour, its key the colour number in three digits ("007"), and rows
+// of them for the standard colours (1 to 7, 1 to 9, 0 to 9) and the greys (250 to 255).
+swatch : image_button { width = 3; height = 1.5; fixed_width = true; fixed_height = true;
+                        horizontal_margin = none; vertical_margin = none; }
+
+color_palette_1_7 : row {
+    : swatch { key = "001"; color = 1; }
+    : swatch { key = "002"; color = 2; }
+    : swatch { key = "003"; color = 3; }
+    : swatch { key = "004"; color = 4; }
+    : swatch { key = "005"; color = 5; }
+    : swatch { key = "006"; color = 6; }
+    : swatch { key = "007"; color = 7; }
+}
+
+color_palette_1_9 : row {
+    : swatch { key = "001"; color = 1; }
+    : swatch { key = "002"; color = 2; }
+    : swatch { key = "003"; color = 3; }
+    : swatch { key = "004"; color = 4; }
+    : swatch { key = "005"; color = 5; }
+    : swatch { key = "006"; color = 6; }
+    : swatch { key = "007"; color = 7; }
+    : swatch { key = "008"; color = 8; }
+    : swatch { key = "009"; color = 9; }
+}
+
+color_palette_0_9 : row {
+    : swatch { key = "000"; color = 0; }
+    : swatch { key = "001"; color = 1; }
+    : swatch { key = "002"; color = 2; }
+    : swatch { key = "003"; color = 3; }
+    : swatch { key = "004"; color = 4; }
+    : swatch { key = "005"; color = 5; }
+    : swatch { key = "006"; color = 6; }
+    : swatch { key = "007"; color = 7; }
+    : swatch { key = "008"; color = 8; }
+    : swatch { key = "009"; color = 9; }
+}
+
+color_palette_250_255 : row {
+    : swatch { key = "250"; color = 250; }
+    : swatch { key = "251"; color = 251; }
+    : swatch { key = "252"; color = 252; }
+    : swatch { key = "253"; color = 253; }
+    : swatch { key = "254"; color = 254; }
+    : swatch { key = "255"; color = 255; }
+}
+
 // Settings a file may override.
 default_dcl_settings : tile { audit_level = 1; }

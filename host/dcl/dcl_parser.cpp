@@ -1,8 +1,6 @@
 #include "dcl/dcl_parser.h"
 
-
 #include <algorithm>
-#include <cwctype>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -67,6 +65,9 @@ bool is_cluster_kind(const std::wstring& kind) {
 
 namespace {
 
+// Digits of names and numbers: the ASCII ones, whatever the process locale (names take letters of any script).
+bool is_digit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+
 enum class Tok { Ident, String, Number, Colon, LBrace, RBrace, Semi, Equals, At, End };
 
 struct Token {
@@ -107,9 +108,11 @@ public:
                 def.line = tok_.line;
                 advance();
                 expect(Tok::Colon, L"':'");
-                if (tok_.type != Tok::Ident) fail(L"expected a prototype name after ':', found " + show(tok_));
-                def.proto = tok_.text;
-                advance();
+                def.protos.push_back(prototype_name());
+                while (tok_.type == Tok::Colon) {
+                    advance();
+                    def.protos.push_back(prototype_name());
+                }
                 parse_body(def);
                 into_[def.name] = std::move(def);
             } else {
@@ -124,6 +127,13 @@ private:
     void expect(Tok type, const wchar_t* what) {
         if (tok_.type != type) fail(std::wstring(L"expected ") + what + L", found " + show(tok_));
         advance();
+    }
+
+    std::wstring prototype_name() {
+        if (tok_.type != Tok::Ident) fail(L"expected a prototype name after ':', found " + show(tok_));
+        std::wstring name = tok_.text;
+        advance();
+        return name;
     }
 
     void parse_include() {
@@ -170,9 +180,7 @@ private:
                 child.file = name_;
                 child.line = tok_.line;
                 advance();
-                if (tok_.type != Tok::Ident) fail(L"expected a prototype name after ':', found " + show(tok_));
-                child.proto = tok_.text;
-                advance();
+                child.protos.push_back(prototype_name());
                 parse_body(child);
                 def.children.push_back(std::move(child));
             } else if (tok_.type == Tok::Ident) {
@@ -185,12 +193,19 @@ private:
                 } else if (tok_.type == Tok::Semi) {
                     advance();
                     TileDef child;
-                    child.proto = name.text;
+                    child.protos.push_back(name.text);
                     child.file = name_;
                     child.line = name.line;
                     def.children.push_back(std::move(child));
                 } else {
-                    fail(L"expected '=' or ';' after '" + name.text + L"', found " + show(tok_));
+                    const Token after = tok_;
+                    if (after.type == Tok::Colon) advance();
+                    if (after.type == Tok::Colon && tok_.type == Tok::Ident)
+                        throw DclError(name_, name.line,
+                                       L"definition of '" + name.text +
+                                           L"' inside a tile: named definitions stand at the top level of a file");
+                    throw DclError(name_, after.line,
+                                   L"expected '=' or ';' after '" + name.text + L"', found " + show(after));
                 }
             } else {
                 fail(L"unexpected " + show(tok_) + L" in a tile body");
@@ -266,12 +281,13 @@ private:
         if (c == L'=') return single(Tok::Equals);
         if (c == L'@') return single(Tok::At);
         if (c == L'"') return lex_string();
-        if (std::iswdigit(c) || ((c == L'-' || c == L'+' || c == L'.') && std::iswdigit(peek(1))) ||
-            ((c == L'-' || c == L'+') && peek(1) == L'.' && std::iswdigit(peek(2))))
+        if (is_digit(c) || ((c == L'-' || c == L'+' || c == L'.') && is_digit(peek(1))) ||
+            ((c == L'-' || c == L'+') && peek(1) == L'.' && is_digit(peek(2))))
             return lex_number();
-        if (std::iswalpha(c) || c == L'_') {
+        if (is_letter(c) || c == L'_') {
             tok_.type = Tok::Ident;
-            while (pos_ < s_.size() && (std::iswalnum(s_[pos_]) || s_[pos_] == L'_')) tok_.text += s_[pos_++];
+            while (pos_ < s_.size() && (is_letter(s_[pos_]) || is_digit(s_[pos_]) || s_[pos_] == L'_'))
+                tok_.text += s_[pos_++];
             return;
         }
         throw DclError(name_, line_, std::wstring(L"unexpected character '") + c + L"'");
@@ -296,11 +312,11 @@ private:
         tok_.type = Tok::Number;
         size_t start = pos_;
         if (s_[pos_] == L'-' || s_[pos_] == L'+') ++pos_;
-        while (pos_ < s_.size() && (std::iswdigit(s_[pos_]) || s_[pos_] == L'.')) ++pos_;
+        while (pos_ < s_.size() && (is_digit(s_[pos_]) || s_[pos_] == L'.')) ++pos_;
         if (pos_ < s_.size() && (s_[pos_] == L'e' || s_[pos_] == L'E') &&
-            (std::iswdigit(peek(1)) || ((peek(1) == L'-' || peek(1) == L'+') && std::iswdigit(peek(2))))) {
+            (is_digit(peek(1)) || ((peek(1) == L'-' || peek(1) == L'+') && is_digit(peek(2))))) {
             pos_ += 2;
-            while (pos_ < s_.size() && std::iswdigit(s_[pos_])) ++pos_;
+            while (pos_ < s_.size() && is_digit(s_[pos_])) ++pos_;
         }
         tok_.text = s_.substr(start, pos_ - start);
         try {
@@ -308,7 +324,7 @@ private:
         } catch (const std::exception&) {
             throw DclError(name_, line_, L"bad number '" + tok_.text + L"'");
         }
-        if (pos_ < s_.size() && (std::iswalpha(s_[pos_]) || s_[pos_] == L'_'))
+        if (pos_ < s_.size() && (is_letter(s_[pos_]) || s_[pos_] == L'_'))
             throw DclError(name_, line_, L"bad number '" + tok_.text + s_[pos_] + L"'");
     }
 
@@ -324,10 +340,15 @@ private:
     Token tok_;
 };
 
-// Bounds of a resolved tile: prototypes and children nest at most this deep, and one tile holds at most this many
-// tiles in all, so that chains and doubling prototypes in a small file cannot exhaust the stack or the memory.
+// Bounds of a resolved tile: prototypes and children nest at most this deep, one tile holds at most this many
+// tiles in all and takes at most this many prototypes, so that chains and doubling prototypes in a small file cannot
+// exhaust the stack, the memory or the time.
 constexpr int kMaxResolveDepth = 200;
 constexpr int kMaxResolvedTiles = 10000;
+constexpr int kMaxPrototypesApplied = 100000;
+
+// The roots every tile comes from: a prototype of a more particular kind gives its kind to a tile of several.
+bool is_generic_kind(const std::wstring& kind) { return kind == L"tile" || kind == L"cluster"; }
 
 struct Resolver {
     const Definitions& defs;
@@ -335,6 +356,7 @@ struct Resolver {
     std::vector<std::wstring> active;  // definitions being resolved, to catch a prototype leading back to itself
     int depth = 0;
     int tiles = 0;
+    int prototypes = 0;
 
     const TileDef* find(const std::wstring& name) const {
         auto it = defs.find(name);
@@ -344,6 +366,8 @@ struct Resolver {
     }
 
     Tile named(const std::wstring& name, const std::wstring& file, int line) {
+        if (++prototypes > kMaxPrototypesApplied)
+            throw DclError(file, line, L"the tile takes its prototypes more than 100000 times");
         const TileDef* def = find(name);
         if (!def) {
             if (is_builtin_kind(name)) return Tile{name, name, {}, {}};
@@ -359,11 +383,12 @@ struct Resolver {
         return t;
     }
 
-    // The prototype with the written attributes over it and the written children after its own.
+    // The prototypes with the written attributes over them and the written children after theirs.
     Tile apply(const TileDef& def) {
         if (++depth > kMaxResolveDepth)
             throw DclError(def.file, def.line, L"prototypes and tiles nested more than 200 deep");
-        Tile t = named(def.proto, def.file, def.line);
+        Tile t = named(def.protos.front(), def.file, def.line);
+        for (size_t i = 1; i < def.protos.size(); ++i) inherit(t, named(def.protos[i], def.file, def.line));
         for (const auto& [attr, value] : def.attrs) t.attrs[attr] = value;
         for (const TileDef& child : def.children) {
             t.children.push_back(apply(child));
@@ -372,6 +397,13 @@ struct Resolver {
         }
         --depth;
         return t;
+    }
+
+    // A later prototype of several gives the attributes the earlier ones leave unset and its children after theirs.
+    static void inherit(Tile& t, Tile later) {
+        if (is_generic_kind(t.kind) && !is_generic_kind(later.kind)) t.kind = later.kind;
+        t.attrs.merge(later.attrs);
+        for (Tile& child : later.children) t.children.push_back(std::move(child));
     }
 };
 

@@ -21,11 +21,11 @@ struct Value {
     bool is_true() const { return kind == Kind::Word && text == L"true"; }
 };
 
-// A tile as written: a top-level definition `name : proto { ... }`, an anonymous child `: proto { ... }` or a
-// reference `name;` (proto = name, no body).
+// A tile as written: a top-level definition `name : proto1 [: proto2 ...] { ... }`, an anonymous child
+// `: proto { ... }` or a reference `name;` (the one prototype is the name, no body).
 struct TileDef {
     std::wstring name;
-    std::wstring proto;
+    std::vector<std::wstring> protos;
     std::vector<std::pair<std::wstring, Value>> attrs;
     std::vector<TileDef> children;
     std::wstring file;
@@ -68,9 +68,11 @@ void parse_dcl_file(const std::filesystem::path& file, Definitions& into);
 // Reads a DCL file as text: UTF-8 (with or without a byte-order mark), else the host's ANSI code page.
 std::wstring read_dcl_text(const std::filesystem::path& file);
 
-// Resolves the definition `name` through its prototypes, looking names up in `defs`, then in `base`.
+// Resolves the definition `name` through its prototypes, looking names up in `defs`, then in `base`. Of several
+// prototypes the first that gives an attribute wins; the tile's kind is the first one more particular than `tile` or
+// `cluster`; the children are the prototypes' in their order, then the definition's own.
 // Throws DclError for an unknown prototype, a prototype that leads back to itself, prototypes and children nested
-// more than 200 deep or a tile of more than 10000 tiles.
+// more than 200 deep, a tile of more than 10000 tiles or more than 100000 prototypes applied for it.
 Tile resolve_tile(const std::wstring& name, const Definitions& defs, const Definitions& base);
 
 }  // namespace qx::dcl

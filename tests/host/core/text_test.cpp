@@ -45,7 +45,10 @@ const DecodeCase kDecodeCases[] = {
      L"Ściana"},  // valid UTF-8 without a mark
     {"\x8C"
      "ciana",
-     L"Ściana"},          // not UTF-8: the ANSI code page
+     L"Ściana"},  // not UTF-8: the ANSI code page
+    {"\xEF\xBB\xBF\x8C"
+     "ciana",
+     L"Ściana"},          // a mark on bytes that are no UTF-8: the ANSI code page, without the mark
     {"\xC5", L"Ĺ"},       // a sequence cut short is no UTF-8
     {"\xC0\xAF", L"ŔŻ"},  // an overlong form is no UTF-8
     {"\x98", L"\x98"},    // a byte CP1250 leaves undefined keeps its number

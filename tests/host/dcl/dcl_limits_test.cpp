@@ -69,4 +69,13 @@ TEST(DclLimits, DoublingPrototypesAreRefused) {
     EXPECT_NE(Resolve(text, L"t13"), L"");
 }
 
+// Each level names the one below twice as its prototypes: no tiles, but 2^40 prototypes to apply.
+TEST(DclLimits, DoublingPrototypeListsAreRefused) {
+    std::string text = "t0 : text { label = \"x\"; }\n";
+    for (int i = 1; i <= 40; ++i) text += Name(i) + " : " + Name(i - 1) + " : " + Name(i - 1) + ";\n";
+    const std::wstring error = Resolve(text, L"t40");
+    EXPECT_NE(error.find(L"): the tile takes its prototypes more than 100000 times"), std::wstring::npos) << error;
+    EXPECT_EQ(Resolve(text, L"t12"), L"");
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <fstream>
 
 namespace fs = std::filesystem;
@@ -33,6 +34,26 @@ const Tile* FindKey(const Tile& t, const std::wstring& key) {
     for (const Tile& c : t.children)
         if (const Tile* found = FindKey(c, key)) return found;
     return nullptr;
+}
+
+// A tile and its children as `kind[key]"label"`, key and label where given, separated by blanks.
+void Describe(const Tile& t, std::wstring& out) {
+    if (!out.empty()) out += L' ';
+    out += t.kind;
+    if (const std::wstring key = t.text(L"key"); !key.empty()) out += L"[" + key + L"]";
+    if (const std::wstring label = t.text(L"label"); !label.empty() && label != L" ") out += L"\"" + label + L"\"";
+    for (const Tile& c : t.children) Describe(c, out);
+}
+
+// What a row of colour swatches from `first` to `last` describes as.
+std::wstring Swatches(int first, int last) {
+    std::wstring out = L"row";
+    for (int c = first; c <= last; ++c) {
+        wchar_t key[4];
+        std::swprintf(key, 4, L"%03d", c);
+        out += L" image_button[" + std::wstring(key) + L"]";
+    }
+    return out;
 }
 
 }  // namespace
@@ -129,6 +150,9 @@ TEST(DclParser, SyntaxErrorsNameFileAndLine) {
         {"a dialog { }\n", 1, L"expected ':'"},
         {"a : dialog {\n  # = 1;\n}\n", 2, L"unexpected character '#'"},
         {"a : dialog {\n  label = ;\n}\n", 2, L"expected an attribute value"},
+        {"a : tile :\n  { }\n", 2, L"expected a prototype name after ':', found '{'"},
+        {"a : dialog {\n  : b : c { }\n}\n", 2, L"expected '{', found ':'"},  // a child takes one prototype
+        {"a : dialog {\n  key : \"k\";\n}\n", 2, L"expected '=' or ';' after 'key', found ':'"},
         {"@include \"missing.dcl\"\n", 1, L"cannot open included file"},
         {"@include \"case.dcl\"\n", 1, L"includes itself"},
         {"a : dialog {\n" +
@@ -195,4 +219,75 @@ TEST(DclParser, ReadsAnsiAndUtf8) {
         qx::dcl::parse_dcl_file(dir / name, defs);
         EXPECT_EQ(qx::dcl::resolve_tile(L"a", defs, Base()).text(L"label"), L"Ulo\u017En\u00FD") << name;
     }
+}
+
+struct AuthorCase {
+    const char* file;
+    const wchar_t* dialog;  // null: the file is refused
+    std::wstring expected;  // the dialog's tiles as Describe gives them, or "FILE(LINE): message" (its start)
+};
+
+// Files as other authors write them: names in any script whatever the process locale, several prototypes, the colour
+// rows, UTF-8 with and without a mark beside the ANSI code page; files at fault are refused with file and line, as the
+// runtime refuses them when it loads them (every definition resolved).
+TEST(DclParser, FilesOfOtherAuthors) {
+    const std::wstring ok_cancel = L"column row button[accept]\"OK\" spacer button[cancel]\"Cancel\"";
+    const std::wstring ok_only = L"column button[accept]\"OK\"";
+    const std::wstring partition = L"dialog\"Příčka\" edit_box[tloušťka]\"Tloušťka:\" " + ok_only;
+    const AuthorCase cases[] = {
+        {"script_names.dcl", L"шероховатость",
+         L"dialog\"Шероховатость\" boxed_column\"Параметры\" edit_box[значение_1]\"Ra:\" " + ok_cancel},
+        {"several_prototypes.dcl", L"several",
+         L"dialog\"Several\" button[big]\"Go\" button[big]\"from sizes\" column text[h1]\"Header\" "
+         L"text[f1]\"Footer\" text[own]\"Own\" " +
+             ok_only},
+        {"palettes.dcl", L"standard",
+         L"dialog\"Standard colours\" " + Swatches(1, 7) + L" row image_button[030] " + ok_cancel},
+        {"palettes.dcl", L"greys", L"dialog\"Greys\" " + Swatches(250, 255)},
+        {"palettes.dcl", L"nine", L"dialog\"Nine\" " + Swatches(1, 9)},
+        {"palettes.dcl", L"ten", L"dialog\"Ten\" " + Swatches(0, 9)},
+        {"utf8_mark.dcl", L"příčka", partition},
+        {"utf8_no_mark.dcl", L"příčka", partition},
+        {"cp1250.dcl", L"příčka", partition},
+        {"mark_not_utf8.dcl", L"příčka", partition},  // a mark on bytes that are no UTF-8: the ANSI code page
+        {"other_dialect.dcl", nullptr, L"other_dialect.dcl(5): unknown tile 'tree_view'"},
+        {"backslash_comment.dcl", nullptr, L"backslash_comment.dcl(3): unexpected character '\\'"},
+        {"nested_definition.dcl", nullptr, L"nested_definition.dcl(3): definition of 'inner' inside a tile"},
+    };
+    for (const char* locale : {"C", "C.UTF-8"}) {
+        std::setlocale(LC_ALL, locale);
+        for (const AuthorCase& c : cases) {
+            const fs::path file = kFixtures / "authors" / c.file;
+            try {
+                Definitions defs;
+                qx::dcl::parse_dcl_file(file, defs);
+                for (const auto& [name, def] : defs) qx::dcl::resolve_tile(name, defs, Base());
+                ASSERT_TRUE(c.dialog) << c.file << ": no error";
+                ASSERT_TRUE(defs.count(c.dialog)) << c.file;
+                std::wstring tiles;
+                Describe(qx::dcl::resolve_tile(c.dialog, defs, Base()), tiles);
+                EXPECT_EQ(tiles, c.expected) << c.file << " in " << locale;
+            } catch (const DclError& e) {
+                const std::wstring where =
+                    fs::path(e.file).filename().wstring() + L"(" + std::to_wstring(e.line) + L"): " + e.message;
+                EXPECT_FALSE(c.dialog) << e.what();
+                EXPECT_TRUE(where.starts_with(c.expected)) << e.what();
+            }
+        }
+    }
+    std::setlocale(LC_ALL, "C");
+}
+
+// Of several prototypes the first that gives an attribute wins, over the definition's own defaults, and the kind is
+// the first particular one.
+TEST(DclParser, SeveralPrototypes) {
+    Definitions defs;
+    qx::dcl::parse_dcl_file(kFixtures / "authors/several_prototypes.dcl", defs);
+    const Tile big = qx::dcl::resolve_tile(L"big_button", defs, Base());
+    EXPECT_EQ(big.kind, L"button");
+    EXPECT_EQ(big.attr(L"width")->number, 20);  // sizes before labels
+    EXPECT_EQ(big.text(L"label"), L"from sizes");
+    EXPECT_EQ(big.text(L"mnemonic"), L"L");  // only labels gives it
+    EXPECT_TRUE(big.flag(L"is_tab_stop"));   // from button, the last
+    EXPECT_EQ(qx::dcl::resolve_tile(L"framed", defs, Base()).kind, L"column");
 }
