@@ -6,6 +6,7 @@
 #include "walls/segment_record.h"
 #include "walls/wall_layers.h"
 #include "walls/wall_params.h"
+#include "walls/wall_piece_collector.h"
 
 void ResetWallsModule() {
     ResetWallParams();
@@ -13,4 +14,5 @@ void ResetWallsModule() {
     ResetWallLayers();
     ResetSegmentDrawing();
     ResetCommandFrame();
+    ResetWallPieces();
 }
