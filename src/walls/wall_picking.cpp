@@ -3,6 +3,7 @@
 
 #include <cwchar>
 #include <numbers>
+#include <string>
 
 #include "ads.h"
 #include "support/alerts.h"
@@ -101,9 +102,13 @@ int PickWallAt(ads_point point, wchar_t* types, ads_name ent, std::int16_t mode)
 int PickWall(wchar_t* types, const wchar_t* other_types, const wchar_t* floor, const wchar_t* prompt,
              const wchar_t* error, ads_name ent, ads_point point, std::int16_t* kind, wchar_t* ucs_floor,
              const wchar_t* keywords) {
+    // The texts may come from the message ring, which the messages shown below reuse.
+    const std::wstring prompt_text = prompt ? prompt : L"";
+    const std::wstring error_text = error ? error : L"";
+    const std::wstring keyword_text = keywords ? keywords : L" ";
     for (;;) {
-        acedInitGet(0, keywords ? keywords : L" ");
-        const int status = EntSelNear(prompt, ent, point, 1);
+        acedInitGet(0, keyword_text.c_str());
+        const int status = EntSelNear(prompt_text.c_str(), ent, point, 1);
         if (status == RTCAN || status == RTKWORD || status == RTNONE || (status == RTERROR && keywords)) return status;
         if (status != RTNORM) continue;
         bool match = PickWallAt(point, types, ent, 9) == RTNORM || PickWallAt(point, types, ent, 7) == RTNORM;
@@ -122,7 +127,7 @@ int PickWall(wchar_t* types, const wchar_t* other_types, const wchar_t* floor, c
             return RTERROR;
         }
         if (!match) {
-            if (std::wcsncmp(types, L"02", 2) == 0) ShowError(error, nullptr);
+            if (std::wcsncmp(types, L"02", 2) == 0) ShowError(error_text.c_str(), nullptr);
             continue;
         }
         wchar_t picked_floor[3];

@@ -2,6 +2,7 @@
 #include "walls/walls_module.h"
 
 #include "walls/command_frame.h"
+#include "walls/corners.h"
 #include "walls/draw_segment.h"
 #include "walls/segment_record.h"
 #include "walls/wall_layers.h"
@@ -15,4 +16,5 @@ void ResetWallsModule() {
     ResetSegmentDrawing();
     ResetCommandFrame();
     ResetWallPieces();
+    ResetCorners();
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "support/part_recording.h"
+#include "walls/arc_facets.h"
 #include "toolkit/shared_services.h"
 #include "wall_drawing.h"
 
@@ -62,6 +63,10 @@ struct CutEngine : SegmentTest {
         return cut;
     }
     static void SetPoint(ads_point p, double x, double y, double z) { p[0] = x, p[1] = y, p[2] = z; }
+    static void EraseAll() {
+        ads_name ent;
+        while (acdbEntNext(nullptr, ent) == RTNORM) acdbEntDel(ent);
+    }
 };
 
 // Drawn walls of every kind read back into the record they were drawn from; erased and drawn again from the record
@@ -118,6 +123,45 @@ TEST_P(ReadBack, ReadAndMadeAgainGivesTheSameWall) {
 }
 INSTANTIATE_TEST_SUITE_P(Walls, ReadBack, testing::ValuesIn(kReadCases),
                          [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
+
+// An arc wall in 3D and in plan read back: its centre, radii, corners and elevations; made again with as many
+// facets it gives the same drawing.
+TEST_F(CutEngine, ArcWallReadAndMadeAgain) {
+    for (const std::int16_t mode : {-1, -3}) {
+        SCOPED_TRACE(mode);
+        wall_params.wall_mode = mode;
+        wall_params.base_elevation = mode == -3 ? 0 : 0.5;  // plan lines keep no elevation
+        wall_params.top_faces = 1;
+        seg_data* s = Arc(5, 0.25, 1.25, 3);
+        DrawSegment(s, 0);
+        const V drawn = GroupedSummary(*this, true);
+        ReadWall w(s->group_app, s->corner[0]);
+        ASSERT_TRUE(w.ok);
+        seg_data again = w.record;
+        EXPECT_TRUE(again.flags & SEG_ARC);
+        EXPECT_EQ(again.arc_dir, -1);
+        EXPECT_NEAR(again.left_radius, 4.85, 1e-4);
+        EXPECT_NEAR(again.right_radius, 5.15, 1e-4);
+        for (int k = 0; k < 8; ++k) {
+            for (int i = 0; i < 3; ++i) EXPECT_NEAR(again.corner[k][i], s->corner[k][i], 1e-4) << "corner " << k;
+        }
+        EXPECT_NEAR(OutlineArea(again), (5.15 * 5.15 - 4.85 * 4.85) / 2, 1e-4);
+        wall_params.aprox_mode = 0;
+        wall_params.aprox_count = 3;
+        again.sel_set[0] = again.sel_set[1] = 0;
+        SetArcFacetCount(&again);
+        MakeArcFacets(&again);
+        EraseSelSet(w.record.sel_set);
+        w.record.sel_set[0] = w.record.sel_set[1] = 0;
+        DrawSegment(&again, 0);
+        EXPECT_EQ(GroupedSummary(*this, true), drawn);
+        FreeSegment(&segments.back());
+        segments.pop_back();
+        acedSSFree(again.sel_set);
+        for (int i = 0; i < again.facet_count; ++i) std::free(again.facets[i]);
+        EraseAll();
+    }
+}
 
 // The caps tell the wall's start: a wall whose members were drawn from its end reads back from its start cap.
 TEST_F(CutEngine, CapsOrientTheRecord) {
