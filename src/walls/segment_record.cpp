@@ -81,9 +81,8 @@ void FreeSegment(seg_data** s) {
     if (!*s) return;
     seg_data* seg = *s;
     if (seg->sel_set[0] || seg->sel_set[1]) acedSSFree(seg->sel_set);
-    if (seg->flags & SEG_ARC) {
-        for (int i = 0; i < seg->facet_count && i < kMaxFacets; ++i) std::free(seg->facets[i]);
-    }
+    // Every block the record holds is its own, also beyond a count lowered since or after the arc flag was cleared.
+    for (ads_point* facet : seg->facets) std::free(facet);
     std::free(seg);
     *s = nullptr;
 }

@@ -71,7 +71,7 @@ void ResetSegmentTable();
 void InitSegment(std::int16_t n, double* run_first);
 // The same for a free-standing record; layer, points, edge flags and pointers stay as they are.
 void InitSegmentRecord(seg_data* s, std::int16_t index);
-// Frees the record's selection set, its facet blocks and the record, and nulls the pointer.
+// Frees the record's selection set, every facet block it holds and the record, and nulls the pointer.
 void FreeSegment(seg_data** s);
 // Corners, start, end and centre (and the facets of an arc below the foundation bits): flag 0 UCS to WCS, 1 back.
 void TransSegmentPoints(seg_data* s, std::int16_t flag);

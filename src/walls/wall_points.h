@@ -39,3 +39,11 @@ inline bool SameAngle(double a, double b) {
     const double d = std::remainder(a - b, 2 * 3.14159265358979323846);
     return std::fabs(d) < 0.0001;
 }
+
+// The midpoint in plan, z of a.
+inline void MidPointOf(const ads_point a, const ads_point b, ads_point out) {
+    const double x = (a[0] + b[0]) / 2, y = (a[1] + b[1]) / 2;
+    out[0] = x;
+    out[1] = y;
+    out[2] = a[2];
+}
