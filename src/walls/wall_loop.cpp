@@ -325,7 +325,8 @@ int UndoOption() {
         return -1;
     }
     short asked = 1;
-    GetIntDef(HGetMessage(2, 1387), 1, &asked);
+    // Escape undoes nothing (the default would otherwise stand for it).
+    if (GetIntDef(HGetMessage(2, 1387), 1, &asked) == RTCAN) return -1;
     int n = std::abs(static_cast<int>(asked));
     if (n > index) {
         std::wstring text;
