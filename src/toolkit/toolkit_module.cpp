@@ -3,8 +3,12 @@
 
 #include "toolkit/arc_segmentation_panel.h"
 #include "toolkit/construction_panel.h"
+#include "toolkit/contour.h"
 #include "toolkit/dialog_runner.h"
+#include "toolkit/entity_queue.h"
+#include "toolkit/hatch_lines.h"
 #include "toolkit/keyword_drag.h"
+#include "toolkit/linetype_dialog.h"
 #include "toolkit/plane_math.h"
 #include "toolkit/shared_services.h"
 
@@ -15,4 +19,8 @@ void ResetToolkitModule() {
     ResetArcPanel();
     ResetConstructionPanel();
     ResetDragState();
+    ResetContourHooks();
+    EntQueueFree();
+    HatchSetWarned(0);
+    LinetypeQueueReset();
 }
