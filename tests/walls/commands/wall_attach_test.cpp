@@ -85,3 +85,20 @@ TEST_F(WallAttach, CloseAWallEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+using wallcommands::AuditSaved;
+
+// A drawing with every kind of wall entity the commands make (plan lines and arcs, side faces and facets, steps,
+// caps, openings of T-joins with joint lines, wire outlines) saves as DXF that an independent reader audits clean.
+TEST_F(WallAttach, SavedDrawingIsAuditedClean) {
+    ASSERT_TRUE(Run(L"(setq QXE5 1 QX_050_5 5 QXZO \"1\")\nqx050-00x\nclick accept\nJoin\n5,0.15\n4\n4,3\n"
+                    L"Arc\nclick last_direction_point\n6,5\n8,5\n\nset wall_height_edt_key 3.5\nclick accept\n8,3\n"
+                    L"Next\nFinish\n"));
+    EXPECT_TRUE(Printed(L"Step at the corner"));
+    EXPECT_EQ(Count(L"POLYLINE"), 5);  // the wire outlines of four segments and the step
+    EXPECT_EQ(AuditSaved("wall_commands.dxf"), "0 " + std::to_string(Summary().size()) + "\n");
+}
+
+}  // namespace

@@ -17,6 +17,7 @@
 #include "apps/document.h"
 #include "apps/modules.h"
 #include "apps/session.h"
+#include "dcl/dialog_runtime.h"
 #include "commands/command_line.h"
 #include "editor/input_queue.h"
 #include "editor/selection_sets.h"
@@ -38,6 +39,12 @@ struct WallSession : ::testing::Test {
     static void TearDownTestSuite() { qx::unload_all_modules(); }
 
     void SetUp() override {
+        shown.clear();
+        // Each dialog event is read with the dialog on top: the dialog as shown is kept before the line is taken.
+        qx::dcl::set_dialog_line_source([this]() {
+            shown.push_back(qx::dcl::render_top_dialog());
+            return qx::next_input_line();
+        });
         doc = &qx::new_document();
         qx::clear_input();
         qx::free_all_selection_sets();
@@ -48,7 +55,20 @@ struct WallSession : ::testing::Test {
     void TearDown() override {
         qx::clear_input();
         qx::close_document(*doc);
+        qx::start_session();
     }
+    // The line of a tile in the dialog as shown before event n.
+    std::wstring Tile(std::size_t n, const std::wstring& key) const {
+        if (n >= shown.size()) return L"";
+        const std::wstring& d = shown[n];
+        const std::size_t at = d.find(L"[" + key + L"]");
+        if (at == std::wstring::npos) return L"";
+        const std::size_t begin = d.rfind(L'\n', at) + 1, end = d.find(L'\n', at);
+        return d.substr(begin, end - begin);
+    }
+    static bool Disabled(const std::wstring& line) { return line.find(L"(disabled)") != std::wstring::npos; }
+
+    std::vector<std::wstring> shown;
 
     // Runs the script at the command line; false when the input ended inside a command.
     static bool Run(const std::wstring& script) {
