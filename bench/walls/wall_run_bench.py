@@ -4,7 +4,7 @@
 Drawings holding 100, 500, 1,000 and 5,000 walls are made first (runs of a staircase of straight segments, saved by
 qxcad). On each, qxcad then draws one more run of RUN segments from a script; the time of the same session without
 the run (opening the drawing and loading the modules) is taken off, and what remains is divided by RUN. The best
-of three sessions counts. A last line gives the run of 1,000 segments on a new drawing.
+of three sessions counts. A last line gives a run of 999 segments (the table holds 1,000) on a new drawing.
 
     bench/walls/wall_run_bench.py [path/to/qxcad]      (default: build-release/out/qxcad, else build/out/qxcad)
 """
@@ -14,7 +14,8 @@ import sys
 import tempfile
 import time
 
-PARAMETERS = ('(setq QXA1 0.0 QXD1 0.3 QXD1N 0.15 QXH1 2.8 QXB1 0.0 QXE1 0 QXE3 1 QXZT 0 QXZV 0 QXHP 0 QXSP 0 '
+# The first command loads the drawing's default sets; the parameters are set after it.
+PARAMETERS = ('(qx058_init)\n(setq QXA1 0.0 QXD1 0.3 QXD1N 0.15 QXH1 2.8 QXB1 0.0 QXE1 0 QXE3 1 QXZT 0 QXZV 0 QXHP 0 QXSP 0 '
               'QXE5 0 QX_050_5 1 QX_050_6 1 QX_050_7 0 QX_SOLID_COLOR 8 QX_SOLID 0 QXZO "3")')
 RUN = 200
 REPEATS = 3
@@ -84,9 +85,9 @@ def main():
             run = write(folder, 'run.scr', [PARAMETERS] + staircase(RUN, -3000, -3000))
             cost = (best(qxcad, [drawing, '-s', run]) - best(qxcad, [drawing, '-s', empty])) / RUN
             print(f'{walls:>22} {cost * 1000:>15.3f}')
-        run = write(folder, 'run_1000.scr', [PARAMETERS] + staircase(1000, 0, 0))
-        cost = (best(qxcad, ['-s', run]) - best(qxcad, ['-s', empty])) / 1000
-        print(f'{"a run of 1,000 (new)":>22} {cost * 1000:>15.3f}')
+        run = write(folder, 'run_999.scr', [PARAMETERS] + staircase(999, 0, 0))
+        cost = (best(qxcad, ['-s', run]) - best(qxcad, ['-s', empty])) / 999
+        print(f'{"a run of 999, new":>22} {cost * 1000:>15.3f}')
 
 
 if __name__ == '__main__':
