@@ -20,8 +20,8 @@ namespace {
 constexpr int kArcFacetLimit = 50;
 
 // The choice tiles and their answers, in the order of the answers.
-const wchar_t* const kChoices[] = {L"last_direction_point", L"last_direction_direction", L"last_direction_distance",
-                                   L"last_direction_radius", L"last_point_point",      L"last_point_direction",
+const wchar_t* const kChoices[] = {L"last_direction_point",  L"last_direction_direction", L"last_direction_distance",
+                                   L"last_direction_radius", L"last_point_point",         L"last_point_direction",
                                    L"last_point_radius",     L"two_touch_lines"};
 constexpr int kFirstChoice = 1000;
 
@@ -96,9 +96,9 @@ int RunArcDialog() {
     const wchar_t* name = FoundationElement() ? L"basement_dlg_arc" : L"wall_arc_dlg";
     arc.work = wall_params;
     DlgStackReset();
-    static const wchar_t* const kKeys[kArcPanelTiles] = {
-        L"seg_num_rad_key", L"seg_num_sli_key", L"seg_num_edt_key", L"max_dev_rad_key", L"max_dev_but_key",
-        L"max_dev_edt_key", L"max_len_rad_key", L"max_len_but_key", L"max_len_edt_key"};
+    static const wchar_t* const kKeys[kArcPanelTiles] = {L"seg_num_rad_key", L"seg_num_sli_key", L"seg_num_edt_key",
+                                                         L"max_dev_rad_key", L"max_dev_but_key", L"max_dev_edt_key",
+                                                         L"max_len_rad_key", L"max_len_but_key", L"max_len_edt_key"};
     for (int i = 0; i < kArcPanelTiles; ++i) std::wcscpy(arc.panel.keys[i], kKeys[i]);
     arc.panel.mode = &arc.work.aprox_mode;
     arc.panel.count = &arc.work.aprox_count;

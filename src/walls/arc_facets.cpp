@@ -84,8 +84,8 @@ void SetArcFacetCount(seg_data* s) {
     double n = wall_params.aprox_count;
     if (wall_params.aprox_mode == 1 || wall_params.aprox_mode == 2) {
         // Values outside the formulas' domains give the finest (a deviation or length of 0) or one facet.
-        const double x = wall_params.aprox_mode == 1 ? (r - wall_params.aprox_max_dif) / r
-                                                     : wall_params.aprox_len_seg / (2 * r);
+        const double x =
+            wall_params.aprox_mode == 1 ? (r - wall_params.aprox_max_dif) / r : wall_params.aprox_len_seg / (2 * r);
         const double c = std::fmin(1.0, std::fmax(-1.0, x));
         const double facet = wall_params.aprox_mode == 1 ? 2 * std::acos(c) : 2 * std::asin(c);
         n = facet > 0 && r > 0 ? std::ceil(sweep / facet) : kMaxFacets + 1;

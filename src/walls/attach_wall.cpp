@@ -239,8 +239,8 @@ int AttachPoint(seg_data* record, ads_point point, ads_name plan, ads_name face)
     ads_name picked;
     ads_point pick;
     std::int16_t kind = -2;
-    const int picked_status = PickWall(types, nullptr, floor, HGetMessage(2, 1380), HGetMessage(2, 2759), picked,
-                                       pick, &kind, nullptr, nullptr);
+    const int picked_status = PickWall(types, nullptr, floor, HGetMessage(2, 1380), HGetMessage(2, 2759), picked, pick,
+                                       &kind, nullptr, nullptr);
     if (picked_status == RTCAN) return RTCAN;
     if (picked_status != RTNORM) return RTERROR;
     const bool arc = std::wcsncmp(types, L"02", 2) == 0;
@@ -260,7 +260,8 @@ int AttachPoint(seg_data* record, ads_point point, ads_name plan, ads_name face)
     if (JGetEntTileSets(picked, &sets) != RTNORM) {
         for (int k = 0; k < 5; ++k) {
             seg_data* old = Slot(seg_table.sel_oldest + k);
-            if (old && (old->sel_set[0] || old->sel_set[1])) acedSSFree(old->sel_set), old->sel_set[0] = old->sel_set[1] = 0;
+            if (old && (old->sel_set[0] || old->sel_set[1]))
+                acedSSFree(old->sel_set), old->sel_set[0] = old->sel_set[1] = 0;
         }
         seg_table.sel_oldest = static_cast<std::int16_t>(seg_table.sel_oldest + 5);
         if (JGetEntTileSets(picked, &sets) != RTNORM) return RTERROR;
@@ -366,7 +367,8 @@ int AttachPoint(seg_data* record, ads_point point, ads_name plan, ads_name face)
                 const bool on2 = n == 2 && IsAngleInRange(JAngleOf(centre, x2), start, end, -1);
                 if (on1 || on2) {
                     const double* chosen = on1 && on2 ? (PlanDistance(x1, given) <= PlanDistance(x2, given) ? x1 : x2)
-                                                      : on1 ? x1 : x2;
+                                           : on1      ? x1
+                                                      : x2;
                     CopyPoint(chosen, p);
                     placed = AttachToWallArc(plan, centre, p, start, end) == RTNORM;
                 }
@@ -498,8 +500,8 @@ int TJoinWall(seg_data* s, const ads_name plan, const ads_name face, const ads_p
         if (!arc) {
             SplitLineMember(plan, face, a, b, join, colour, option_bits, mode, lineweight_flag, lineweight);
             FaceRecord(piece, &divided);
-        } else if (SplitArcMember(plan, &divided, a, b, join, colour, option_bits, mode, lineweight_flag,
-                                  lineweight) != 0) {
+        } else if (SplitArcMember(plan, &divided, a, b, join, colour, option_bits, mode, lineweight_flag, lineweight) !=
+                   0) {
             result = -1;
         }
     }

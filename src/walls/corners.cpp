@@ -140,9 +140,8 @@ void Mitre(seg_data* s, seg_data* p) {
         }
         return;
     }
-    const seg_data* slot = seg_table.current >= 0 && seg_table.current < kSegTableSize
-                               ? seg_table.slots[seg_table.current]
-                               : nullptr;
+    const seg_data* slot =
+        seg_table.current >= 0 && seg_table.current < kSegTableSize ? seg_table.slots[seg_table.current] : nullptr;
     const bool attached = slot && (slot->flags & (SEG_ATTACHED_START | SEG_ATTACHED_END));
     if (SameAngle(s->direction, p->direction) && !attached) return;
     for (const int side : {0, 2}) {
@@ -291,8 +290,8 @@ int IntersectLineWithArcSegment(ads_point x, const ads_point p, double radius, c
     if (n == 2) {
         const double direction = JAngleOf(x, p);
         const double from = JAngleOf(arc->centre, arc->start), to = JAngleOf(arc->centre, arc->end);
-        const bool between = arc->arc_dir == 1 ? IsAngleInRange(direction, to, from, -1)
-                                                : IsAngleInRange(direction, from, to, -1);
+        const bool between =
+            arc->arc_dir == 1 ? IsAngleInRange(direction, to, from, -1) : IsAngleInRange(direction, from, to, -1);
         const double* near = between ? p : x;
         chosen = PlanDistance(a, near) < PlanDistance(b, near) ? a : b;
     }
@@ -300,8 +299,8 @@ int IntersectLineWithArcSegment(ads_point x, const ads_point p, double radius, c
     return RTNORM;
 }
 
-int IntersectArcSegments(double radius1, const seg_data* arc1, double radius2, const seg_data* arc2,
-                         std::int16_t keep, ads_point out) {
+int IntersectArcSegments(double radius1, const seg_data* arc1, double radius2, const seg_data* arc2, std::int16_t keep,
+                         ads_point out) {
     ads_point a, b;
     const int n = CircleCircleInters(arc1->centre, radius1, arc2->centre, radius2, a, b);
     if (n < 1) return RTERROR;

@@ -37,8 +37,8 @@ void SolveCorner(seg_data* s, seg_data* p);
 // RTNORM, or RTERROR when the line misses the circle (x stays).
 int IntersectLineWithArcSegment(ads_point x, const ads_point p, double radius, const seg_data* arc);
 // A crossing of the circles of the radii about the two arc segments' centres. RTNORM or RTERROR.
-int IntersectArcSegments(double radius1, const seg_data* arc1, double radius2, const seg_data* arc2,
-                         std::int16_t keep, ads_point out);
+int IntersectArcSegments(double radius1, const seg_data* arc1, double radius2, const seg_data* arc2, std::int16_t keep,
+                         ads_point out);
 // Moves the drawn side faces, top and bottom faces, plan lines and wire outline of a straight segment to its corners.
 void UpdateSegmentEnts(seg_data* s);
 void UpdateWallLine(const ads_name ent, const ads_point p1, const ads_point p2);

@@ -31,9 +31,7 @@ constexpr double kTwoPi = 2 * std::numbers::pi;
 constexpr std::int16_t kByLayer = 256;
 constexpr std::int16_t kEdgeMarker = 16;
 
-bool Starts(const wchar_t* code, const wchar_t* prefix) {
-    return std::wcsncmp(code, prefix, std::wcslen(prefix)) == 0;
-}
+bool Starts(const wchar_t* code, const wchar_t* prefix) { return std::wcsncmp(code, prefix, std::wcslen(prefix)) == 0; }
 
 bool IsCap(const wchar_t* code) {
     return Starts(code, L"CLZ") || Starts(code, L"CLK") || Starts(code, L"CPZ") || Starts(code, L"CPK");
@@ -157,8 +155,8 @@ int ReadGeometry(const ads_name members, seg_data* s) {
         }
         ads_point* c = s->corner;
         const int bit = side == 0 ? 1 : 2;
-        const bool replace = !(sides & bit) || (OnSegment(pc.p[0], pc.p[1], c[side]) &&
-                                                OnSegment(pc.p[0], pc.p[1], c[side + 1]));
+        const bool replace =
+            !(sides & bit) || (OnSegment(pc.p[0], pc.p[1], c[side]) && OnSegment(pc.p[0], pc.p[1], c[side + 1]));
         if (replace) {
             CopyPoint(pc.p[0], c[side]);
             CopyPoint(pc.p[1], c[side + 1]);
@@ -652,7 +650,8 @@ std::int16_t RebuildSplitWall(cutt_data* pair, std::int16_t flags) {
         m.Record(E->group_app, new_group);
     });
     for (const int set : {TILE_FACE, TILE_PLAN}) {
-        ForEachMember(wall.sets.set[set], [&](const ads_name ent) { TrimMemberSplit(pair, ent, flags, wall.type_code); });
+        ForEachMember(wall.sets.set[set],
+                      [&](const ads_name ent) { TrimMemberSplit(pair, ent, flags, wall.type_code); });
     }
     if (flags & CUT_GAP) {
         const bool faces = SetLength(wall.sets.set[TILE_FACE]) > 0;
@@ -696,7 +695,8 @@ std::int16_t MoveWallEnd(const seg_data* s, const ads_point left, const ads_poin
         m.Record(T.group_app, false);
     });
     for (const int set : {TILE_FACE, TILE_PLAN}) {
-        ForEachMember(wall.sets.set[set], [&](const ads_name ent) { TrimMemberToEnd(&O, &T, ent, mode, wall.type_code); });
+        ForEachMember(wall.sets.set[set],
+                      [&](const ads_name ent) { TrimMemberToEnd(&O, &T, ent, mode, wall.type_code); });
     }
     return RTNORM;
 }
@@ -742,9 +742,9 @@ void PlaceMemberInSegment(seg_data* s, const ads_point points[4], const wchar_t*
     static const struct {
         const wchar_t* code;
         int corners[4];
-    } kSlots[] = {{L"LL", {0, 1, 5, 4}}, {L"LP", {0, 1, 5, 4}},  {L"PL", {2, 3, 7, 6}},  {L"PP", {2, 3, 7, 6}},
-                  {L"CLZ", {0, 2, 6, 4}}, {L"CPZ", {0, 2, 6, 4}}, {L"CLK", {1, 3, 7, 5}}, {L"CPK", {1, 3, 7, 5}},
-                  {L"SP", {0, 1, 3, 2}}};
+    } kSlots[] = {{L"LL", {0, 1, 5, 4}},  {L"LP", {0, 1, 5, 4}},  {L"PL", {2, 3, 7, 6}},
+                  {L"PP", {2, 3, 7, 6}},  {L"CLZ", {0, 2, 6, 4}}, {L"CPZ", {0, 2, 6, 4}},
+                  {L"CLK", {1, 3, 7, 5}}, {L"CPK", {1, 3, 7, 5}}, {L"SP", {0, 1, 3, 2}}};
     const int* corners = nullptr;
     for (const auto& slot : kSlots) {
         if (!corners && Starts(code, slot.code)) corners = slot.corners;

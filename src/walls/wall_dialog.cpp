@@ -112,7 +112,8 @@ void SetAutoCloseTiles(ads_hdlg h) {
 
 void SolidTilesOn(ads_hdlg h) {
     Set(h, L"solid_toggle", L"1");
-    for (const wchar_t* key : {L"layers_img_key", L"layers_empty_but_key", L"layers_lib_but_key", L"wall_width_txt_key"})
+    for (const wchar_t* key :
+         {L"layers_img_key", L"layers_empty_but_key", L"layers_lib_but_key", L"wall_width_txt_key"})
         Mode(h, key, MODE_DISABLE);
     Mode(h, L"solid_butt_color", MODE_ENABLE);
     Mode(h, L"solid_color_name", MODE_ENABLE);
@@ -531,8 +532,8 @@ int RunWallDialog(wchar_t* answer, std::int16_t* skip) {
         if (*skip) {
             status = 1;
         } else {
-            status = DlgRun(wall_dcl_id, &dialog.handle, W().wall_mode == -3 ? L"wall_2D_dlg" : L"wall_3D_dlg",
-                            NULLCB, WallDlgInit, nullptr, WallDlgEnd, nullptr);
+            status = DlgRun(wall_dcl_id, &dialog.handle, W().wall_mode == -3 ? L"wall_2D_dlg" : L"wall_3D_dlg", NULLCB,
+                            WallDlgInit, nullptr, WallDlgEnd, nullptr);
         }
     }
     if (status <= 0) return RTERROR;

@@ -149,15 +149,14 @@ bool SetListText(resbuf* list, int code, const wchar_t* text) {
     return rb->resval.rstring != nullptr;
 }
 
-bool MakeFrom(resbuf* list, ads_name made) {
-    return acdbEntMake(list) == RTNORM && acdbEntLast(made) == RTNORM;
-}
+bool MakeFrom(resbuf* list, ads_name made) { return acdbEntMake(list) == RTNORM && acdbEntLast(made) == RTNORM; }
 
 // The joint line or arc across the opening: the colour, the wall's linetype and, when asked, the lineweight.
 void MakeMiddle(resbuf* list, std::int16_t colour, std::int16_t use_lineweight, std::int16_t lineweight) {
     SetListShort(list, 62, colour);
     if (use_lineweight) SetListShort(list, 370, lineweight);
-    if (wall_params.linetype[0] && !SetListText(list, 6, wall_params.linetype)) ERR_AT(ERR_NORMAL, L"Unable add line name to entity!");
+    if (wall_params.linetype[0] && !SetListText(list, 6, wall_params.linetype))
+        ERR_AT(ERR_NORMAL, L"Unable add line name to entity!");
     ads_name made;
     if (MakeFrom(list, made)) JSetEntShort(made, 62, colour);
 }

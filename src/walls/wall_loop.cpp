@@ -54,8 +54,7 @@ seg_data* Slot(int index) { return index >= 0 && index < kSegTableSize ? seg_tab
 
 bool EnsureSlot(int index) {
     if (index < 0 || index >= kSegTableSize) return false;
-    if (!seg_table.slots[index])
-        seg_table.slots[index] = static_cast<seg_data*>(std::calloc(1, sizeof(seg_data)));
+    if (!seg_table.slots[index]) seg_table.slots[index] = static_cast<seg_data*>(std::calloc(1, sizeof(seg_data)));
     return seg_table.slots[index] != nullptr;
 }
 
@@ -206,8 +205,7 @@ int RunArcVariant(int choice, seg_data* s, double angle, double distance) {
         case 1000:
             return polar ? InputArcLastDirectionPointPolar(s, angle, distance) : InputArcLastDirectionPoint(s);
         case 1001:
-            return polar ? InputArcLastDirectionDirectionPolar(s, angle, distance)
-                         : InputArcLastDirectionDirection(s);
+            return polar ? InputArcLastDirectionDirectionPolar(s, angle, distance) : InputArcLastDirectionDirection(s);
         case 1002:
             return InputArcLastDirectionDistance(s);
         case 1003:
@@ -474,9 +472,9 @@ void StepCaps(std::int16_t placement) {
     const bool closed = placement & kClosedRun;
     struct row {
         int bit;
-        int copied;     // the slot copied, counted back from c
+        int copied;  // the slot copied, counted back from c
         int corners[2];
-        int source;     // the slot whose top or base they take, counted back from c
+        int source;  // the slot whose top or base they take, counted back from c
         bool top;
         const wchar_t* code;
         int edges;  // 0 none, 1 by the longer side, 2 none when in line with the next segment
@@ -509,8 +507,8 @@ void StepCaps(std::int16_t placement) {
             const double z = w.top ? source->height + source->base : source->base;
             copy.corner[w.corners[0]][2] = copy.corner[w.corners[1]][2] = z;
             int edges = 0;
-            const bool right_longer = PlanDistance(copy.corner[2], copy.corner[3]) >
-                                      PlanDistance(copy.corner[0], copy.corner[1]);
+            const bool right_longer =
+                PlanDistance(copy.corner[2], copy.corner[3]) > PlanDistance(copy.corner[0], copy.corner[1]);
             if (w.edges == 1) edges = right_longer ? 8 : 2;
             if (w.edges == 2) {
                 const seg_data* next = Slot(c - 1);

@@ -131,7 +131,7 @@ TEST_F(ArcFacets, Constructors) {
     EXPECT_NEAR(s->centre[1], 3, 1e-9);
 
     const ads_point o{0, 0, 0}, x{1, 0, 0}, up{0, 1, 0}, down{0, -1, 0};
-    EXPECT_EQ(TurnSign(o, x, o, up), 1);   // x lies clockwise of up
+    EXPECT_EQ(TurnSign(o, x, o, up), 1);  // x lies clockwise of up
     EXPECT_EQ(TurnSign(o, x, o, down), -1);
 }
 

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "support/part_recording.h"
-#include "walls/arc_facets.h"
 #include "toolkit/shared_services.h"
 #include "wall_drawing.h"
+#include "walls/arc_facets.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include "walls/wall_intersections.h"
 
 #include "support/plan_geometry.h"
+#include "wall_drawing.h"
 #include "walls/wall_piece_collector.h"
 #include "walls/wall_points.h"
-#include "wall_drawing.h"
 
 namespace {
 
@@ -114,10 +114,12 @@ TEST_F(Intersections, SplitLineMemberOpensTheWall) {
     const V summary = GroupedSummary(*this, true);
     EXPECT_TRUE(Has(summary, L"LINE TKWAL012S QX_WW:LL1 G1:00 (0.000,0.150,0.000) (1.500,0.150,0.000)"));
     EXPECT_TRUE(Has(summary, L"LINE TKWAL012S QX_WW:LL1 G1:00 (2.500,0.150,0.000) (4.000,0.150,0.000)"));
-    EXPECT_TRUE(Has(summary, L"QX_WW:LP1 (0.000,0.150,0.000) (1.500,0.150,0.000) (1.500,0.150,2.500) "
-                             L"(0.000,0.150,2.500) e2"));
-    EXPECT_TRUE(Has(summary, L"QX_WW:LP1 (2.500,0.150,0.000) (4.000,0.150,0.000) (4.000,0.150,2.500) "
-                             L"(2.500,0.150,2.500) e8"));
+    EXPECT_TRUE(Has(summary,
+                    L"QX_WW:LP1 (0.000,0.150,0.000) (1.500,0.150,0.000) (1.500,0.150,2.500) "
+                    L"(0.000,0.150,2.500) e2"));
+    EXPECT_TRUE(Has(summary,
+                    L"QX_WW:LP1 (2.500,0.150,0.000) (4.000,0.150,0.000) (4.000,0.150,2.500) "
+                    L"(2.500,0.150,2.500) e8"));
     EXPECT_EQ(std::count_if(summary.begin(), summary.end(),
                             [](const std::wstring& l) { return l.find(L"QX_WW:LL1") != std::wstring::npos; }),
               3);

@@ -50,9 +50,7 @@ struct PickWalls : SegmentTest {
         r.types = buffer;
         return r;
     }
-    static bool Printed(const std::wstring& text) {
-        return qx::transcript().text.find(text) != std::wstring::npos;
-    }
+    static bool Printed(const std::wstring& text) { return qx::transcript().text.find(text) != std::wstring::npos; }
 };
 
 // A pick on a hole piece is refused without a word for walls, with the error text for arcs; a pick on a wall is

@@ -13,8 +13,9 @@ using V = std::vector<std::wstring>;
 struct WallAttach : WallSession {
     void SetUp() override {
         WallSession::SetUp();
-        ASSERT_TRUE(Run(L"(setq QXE5 0)\nqx050-00x\nclick accept\n0,0\n10,0\nFinish\n"
-                        L"qx050-00x\nclick accept\n0,6\n10,6\nFinish\n"));
+        ASSERT_TRUE(
+            Run(L"(setq QXE5 0)\nqx050-00x\nclick accept\n0,0\n10,0\nFinish\n"
+                L"qx050-00x\nclick accept\n0,6\n10,6\nFinish\n"));
         qx::clear_transcript();
     }
 };
@@ -48,7 +49,8 @@ TEST_F(WallAttach, StartByPointEndByDistanceWithJointLine) {
     ASSERT_TRUE(Run(L"(setq QX_050_5 5 QX_050_6 2)\nqx050-00x\nclick accept\nJoin\n5,0.15\n6,3\nJoin\n5,5.85\n\n3\n"));
     EXPECT_TRUE(Printed(L"Distance along the wall"));
     // The slanted wall from (6, 0.15) to (3, 5.85), its corners cut by the faces it meets.
-    EXPECT_EQ(Lines(L"QX_WW:LL1 G3:00"), (V{L"LINE S1TK0012S QX_WW:LL1 G3:00 (5.830,0.150,0.000) (2.830,5.850,0.000)"}));
+    EXPECT_EQ(Lines(L"QX_WW:LL1 G3:00"),
+              (V{L"LINE S1TK0012S QX_WW:LL1 G3:00 (5.830,0.150,0.000) (2.830,5.850,0.000)"}));
     EXPECT_EQ(Lines(L" c2"), Sorted(V{L"LINE S1TK0012S G2:00 QX_WW:PL1 c2 (2.830,5.850,0.000) (3.170,5.850,0.000)",
                                       L"LINE S1TK0012S QX_WW:LL1 G1:00 c2 (5.830,0.150,0.000) (6.170,0.150,0.000)"}));
 }
@@ -76,7 +78,8 @@ TEST_F(WallAttach, EscapeAtThePickEndsTheRun) {
 // then ends the command and the frame takes back its undo group, which holds nothing: the caps made before stay.
 TEST_F(WallAttach, CloseAWallEnd) {
     ASSERT_TRUE(Run(L"qx714x\n9,0.15\n"));
-    EXPECT_EQ(Lines(L"G1:00 QX_WW:CLK1"), (V{L"LINE S1TK0012S G1:00 QX_WW:CLK1 (10.000,0.150,0.000) (10.000,-0.150,0.000)"}));
+    EXPECT_EQ(Lines(L"G1:00 QX_WW:CLK1"),
+              (V{L"LINE S1TK0012S G1:00 QX_WW:CLK1 (10.000,0.150,0.000) (10.000,-0.150,0.000)"}));
     EXPECT_EQ(Count(L"G1:00 QX_WW:CPK1"), 1);
     const V before = Summary();
     ASSERT_TRUE(Run(L"qx714x\n9,0.15\n<esc>\n"));
@@ -93,9 +96,10 @@ using wallcommands::AuditSaved;
 // A drawing with every kind of wall entity the commands make (plan lines and arcs, side faces and facets, steps,
 // caps, openings of T-joins with joint lines, wire outlines) saves as DXF that an independent reader audits clean.
 TEST_F(WallAttach, SavedDrawingIsAuditedClean) {
-    ASSERT_TRUE(Run(L"(setq QXE5 1 QX_050_5 5 QXZO \"1\")\nqx050-00x\nclick accept\nJoin\n5,0.15\n4\n4,3\n"
-                    L"Arc\nclick last_direction_point\n6,5\n8,5\n\nset wall_height_edt_key 3.5\nclick accept\n8,3\n"
-                    L"Next\nFinish\n"));
+    ASSERT_TRUE(
+        Run(L"(setq QXE5 1 QX_050_5 5 QXZO \"1\")\nqx050-00x\nclick accept\nJoin\n5,0.15\n4\n4,3\n"
+            L"Arc\nclick last_direction_point\n6,5\n8,5\n\nset wall_height_edt_key 3.5\nclick accept\n8,3\n"
+            L"Next\nFinish\n"));
     EXPECT_TRUE(Printed(L"Step at the corner"));
     EXPECT_EQ(Count(L"POLYLINE"), 5);  // the wire outlines of four segments and the step
     EXPECT_EQ(AuditSaved("wall_commands.dxf"), "0 " + std::to_string(Summary().size()) + "\n");

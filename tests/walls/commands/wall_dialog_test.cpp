@@ -13,13 +13,16 @@ struct WallDialog : WallSession {};
 // Before the run's start only the floor can be changed; after the first point the arc, after the first segment the
 // undo and from the second segment on the close command is offered.
 TEST_F(WallDialog, CommandsByTheSegmentsDrawn) {
-    ASSERT_TRUE(Run(L"(setq QXE5 0)\nqx050-00x\nclick accept\n0,0\n\nclick accept\n4,0\n\nclick accept\n4,4\n"
-                    L"\nclick accept\nFinish\n"));
+    ASSERT_TRUE(
+        Run(L"(setq QXE5 0)\nqx050-00x\nclick accept\n0,0\n\nclick accept\n4,0\n\nclick accept\n4,4\n"
+            L"\nclick accept\nFinish\n"));
     ASSERT_EQ(shown.size(), 4u);
     const struct {
         std::size_t n;
         bool floor, arc, undo, close;
-    } expected[] = {{0, true, false, false, false}, {1, false, true, false, false}, {2, false, true, true, false},
+    } expected[] = {{0, true, false, false, false},
+                    {1, false, true, false, false},
+                    {2, false, true, true, false},
                     {3, false, true, true, true}};
     for (const auto& e : expected) {
         SCOPED_TRACE(e.n);
@@ -35,8 +38,9 @@ TEST_F(WallDialog, CommandsByTheSegmentsDrawn) {
 // A text that is no number shows message 2748; a height below 0.0001 message 3627 with accept disabled until a
 // valid height is typed; the accepted values draw the next segments.
 TEST_F(WallDialog, TypedValuesAreChecked) {
-    ASSERT_TRUE(Run(L"(setq QXE5 0)\nqx050-00x\nset edit_dist 0,5\nset wall_height_edt_key 0\n"
-                    L"set wall_height_edt_key 3.2\nset wall_width_edt_key 0.4\nclick accept\n0,0\n4,0\nFinish\n"));
+    ASSERT_TRUE(
+        Run(L"(setq QXE5 0)\nqx050-00x\nset edit_dist 0,5\nset wall_height_edt_key 0\n"
+            L"set wall_height_edt_key 3.2\nset wall_width_edt_key 0.4\nclick accept\n0,0\n4,0\nFinish\n"));
     ASSERT_EQ(shown.size(), 5u);
     EXPECT_EQ(Tile(1, L"error"), L"  text [error] \"Type a number.\"");
     EXPECT_EQ(Tile(2, L"error"), L"  text [error] \"The height must be greater than zero.\"");
@@ -49,8 +53,9 @@ TEST_F(WallDialog, TypedValuesAreChecked) {
 
 // A cancelled dialog leaves the parameters as they were: the next command draws with the old height.
 TEST_F(WallDialog, CancelKeepsTheParameters) {
-    ASSERT_TRUE(Run(L"(setq QXE5 0)\nqx050-00x\nset wall_height_edt_key 3.2\ncancel\n"
-                    L"qx050-00x\nclick accept\n0,0\n4,0\nFinish\n"));
+    ASSERT_TRUE(
+        Run(L"(setq QXE5 0)\nqx050-00x\nset wall_height_edt_key 3.2\ncancel\n"
+            L"qx050-00x\nclick accept\n0,0\n4,0\nFinish\n"));
     EXPECT_EQ(Count(L"(4.000,0.150,2.800)"), 1);
 }
 

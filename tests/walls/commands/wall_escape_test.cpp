@@ -77,8 +77,9 @@ INSTANTIATE_TEST_SUITE_P(Walls, AfterThreeSegments, testing::ValuesIn(kAfterCase
 
 // Escape at the step question makes no step segment, only the end faces of the step.
 TEST_F(WallEscape, EscapeAtTheStepQuestion) {
-    ASSERT_TRUE(Run(L"qx050-00x\nclick accept\n0,0\n4,0\n\nset wall_height_edt_key 3.5\nclick accept\n4,4\n<esc>\n"
-                    L"Finish\n"));
+    ASSERT_TRUE(
+        Run(L"qx050-00x\nclick accept\n0,0\n4,0\n\nset wall_height_edt_key 3.5\nclick accept\n4,4\n<esc>\n"
+            L"Finish\n"));
     EXPECT_EQ(Walls(), 2);
     EXPECT_EQ(Count(L"G2:00 QX_WW:CPZ1"), 1);  // the end face above the lower wall
 }

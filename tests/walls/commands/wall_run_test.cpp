@@ -18,8 +18,9 @@ struct WallRun : WallSession {};
 // side faces on the layers of the current floor, no caps; the command ends.
 TEST_F(WallRun, RectangleClosed) {
     ASSERT_TRUE(Run(L"qx050-00x\nclick accept\n0,0\n5,0\n5,4\n0,4\nClose\n"));
-    EXPECT_EQ(Summary(),
-              Sorted(V{L"3DFACE S1TK0013 G1:00 QX_WW:PP1 (-0.150,-0.150,0.000) (5.150,-0.150,0.000) (5.150,-0.150,2.800) "
+    EXPECT_EQ(
+        Summary(),
+        Sorted(V{L"3DFACE S1TK0013 G1:00 QX_WW:PP1 (-0.150,-0.150,0.000) (5.150,-0.150,0.000) (5.150,-0.150,2.800) "
                  L"(-0.150,-0.150,2.800)",
                  L"3DFACE S1TK0013 G1:00 QX_WW:LP1 (0.150,0.150,0.000) (4.850,0.150,0.000) (4.850,0.150,2.800) "
                  L"(0.150,0.150,2.800)",
@@ -70,8 +71,9 @@ using wallcommands::Sorted;
 // An L whose second segment is higher: the user chooses the step after the first segment (message 2418), which
 // gets the new height; the end face above the lower wall closes the step, and both ends get their caps.
 TEST_F(WallRun, LWithDifferentHeightsGetsAStep) {
-    ASSERT_TRUE(Run(L"qx050-00x\nclick accept\n0,0\n5,0\n\nset wall_height_edt_key 3.5\nclick accept\n5,4\nNext\n"
-                    L"Finish\n"));
+    ASSERT_TRUE(
+        Run(L"qx050-00x\nclick accept\n0,0\n5,0\n\nset wall_height_edt_key 3.5\nclick accept\n5,4\nNext\n"
+            L"Finish\n"));
     EXPECT_TRUE(Printed(L"Step at the corner or [Previous height 2.800/Next height 3.500] <Settings>: Next"));
     const auto groups = Groups();
     ASSERT_EQ(groups.size(), 3u);  // the first wall, the step and the second wall
@@ -107,8 +109,9 @@ TEST_F(WallRun, PolarInput) {
 // Dragged input with ORTHOMODE: every cursor position redraws the rubber band, the end snaps to the axis of the
 // larger difference, and nothing of the band stays on the screen.
 TEST_F(WallRun, DraggedWithOrtho) {
-    ASSERT_TRUE(Run(L"(setq QXE5 0)\n(setvar \"ORTHOMODE\" 1)\nqx050-00x\nclick mode_dragg\nclick accept\n0,0\n1,1\n"
-                    L"2,3\n4,1\nFinish\n"));
+    ASSERT_TRUE(
+        Run(L"(setq QXE5 0)\n(setvar \"ORTHOMODE\" 1)\nqx050-00x\nclick mode_dragg\nclick accept\n0,0\n1,1\n"
+            L"2,3\n4,1\nFinish\n"));
     EXPECT_EQ(Lines(L"QX_WW:LL1"), (V{L"LINE S1TK0012S QX_WW:LL1 G1:00 (0.000,0.150,0.000) (4.000,0.150,0.000)"}));
     EXPECT_TRUE(qx::visible_vectors().empty());
 }
@@ -116,8 +119,9 @@ TEST_F(WallRun, DraggedWithOrtho) {
 // Five segments, then undo 2 and undo 1: the last three are gone and the run goes on from the end of the second;
 // undo more than there are: the messages and nothing changes.
 TEST_F(WallRun, UndoTheLastSegmentsTwice) {
-    ASSERT_TRUE(Run(L"(setq QXE5 0)\nqx050-00x\nclick accept\n0,0\n4,0\n4,4\n8,4\n8,8\n12,8\nUndo\n2\nUndo\n\n"
-                    L"Undo\n6\n0,4\nFinish\n"));
+    ASSERT_TRUE(
+        Run(L"(setq QXE5 0)\nqx050-00x\nclick accept\n0,0\n4,0\n4,4\n8,4\n8,8\n12,8\nUndo\n2\nUndo\n\n"
+            L"Undo\n6\n0,4\nFinish\n"));
     EXPECT_TRUE(Printed(L"Only 2 segments are drawn."));
     const V plan = Lines(L"QX_WW:LL1");
     EXPECT_EQ(plan, Sorted(V{L"LINE S1TK0012S QX_WW:LL1 G1:00 (0.000,0.150,0.000) (3.850,0.150,0.000)",
@@ -137,15 +141,16 @@ TEST_F(WallRun, FinishAsksForTheCaps) {
 // Every way of the arc dialog in one run, each arc a part of two plan ARCs and its facets, tangent arcs meeting
 // their neighbours on the same radius line.
 TEST_F(WallRun, ArcsOfEveryWay) {
-    ASSERT_TRUE(Run(L"(setq QXE5 0 QXZO \"2\")\nqx050-00x\nclick accept\n0,0\n4,0\n"
-                    L"Arc\nclick last_direction_point\n8,4\n"
-                    L"Arc\nclick last_direction_direction\n0,8\n-10,8\n"
-                    L"Arc\nclick last_direction_distance\n4\n1\n0,20\n"
-                    L"Arc\nclick last_direction_radius\n\n6\n-20,20\nLarge\n"
-                    L"Arc\nclick last_point_point\n-24,0\n-22,-2\n"
-                    L"Arc\nclick last_point_direction\n-18,-2\n1\n-20,-10\n"
-                    L"Arc\nclick last_point_radius\n-14,-2\n2\n-16,-10\n"
-                    L"Arc\nclick two_touch_lines\n-10,-2\n0,-20\n0,20\nFinish\n"));
+    ASSERT_TRUE(
+        Run(L"(setq QXE5 0 QXZO \"2\")\nqx050-00x\nclick accept\n0,0\n4,0\n"
+            L"Arc\nclick last_direction_point\n8,4\n"
+            L"Arc\nclick last_direction_direction\n0,8\n-10,8\n"
+            L"Arc\nclick last_direction_distance\n4\n1\n0,20\n"
+            L"Arc\nclick last_direction_radius\n\n6\n-20,20\nLarge\n"
+            L"Arc\nclick last_point_point\n-24,0\n-22,-2\n"
+            L"Arc\nclick last_point_direction\n-18,-2\n1\n-20,-10\n"
+            L"Arc\nclick last_point_radius\n-14,-2\n2\n-16,-10\n"
+            L"Arc\nclick two_touch_lines\n-10,-2\n0,-20\n0,20\nFinish\n"));
     const auto arcs = Lines(L"ARC");
     EXPECT_EQ(arcs.size(), 16u) << testing::PrintToString(arcs);
     // The first arc continues the line tangentially about (4, 4); the second continues it on the same circle.

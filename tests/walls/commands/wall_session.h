@@ -17,8 +17,8 @@
 #include "apps/document.h"
 #include "apps/modules.h"
 #include "apps/session.h"
-#include "dcl/dialog_runtime.h"
 #include "commands/command_line.h"
+#include "dcl/dialog_runtime.h"
 #include "editor/input_queue.h"
 #include "editor/selection_sets.h"
 #include "editor/transcript.h"
@@ -86,9 +86,7 @@ struct WallSession : ::testing::Test {
         std::swprintf(text, 32, L"%.3f", std::fabs(v) < 0.0005 ? 0.0 : v);
         return text;
     }
-    static std::wstring Point(const double* p) {
-        return L"(" + Num(p[0]) + L"," + Num(p[1]) + L"," + Num(p[2]) + L")";
-    }
+    static std::wstring Point(const double* p) { return L"(" + Num(p[0]) + L"," + Num(p[1]) + L"," + Num(p[2]) + L")"; }
 
     // The wall groups in the order their first entity was made.
     static std::vector<std::wstring> Groups() {
@@ -137,7 +135,8 @@ struct WallSession : ::testing::Test {
                     if (g != groups.end()) app = L"G" + std::to_wstring(g - groups.begin() + 1);
                 }
                 if (rb->restype == 1000) xdata += L" " + app + L":" + rb->resval.rstring;
-                if (rb->restype >= 10 && rb->restype <= 13 && kind != L"POLYLINE") points += L" " + Point(rb->resval.rpoint);
+                if (rb->restype >= 10 && rb->restype <= 13 && kind != L"POLYLINE")
+                    points += L" " + Point(rb->resval.rpoint);
                 if (rb->restype == 40 || rb->restype == 50 || rb->restype == 51) points += L" " + Num(rb->resval.rreal);
                 if (rb->restype == 62) points += L" c" + std::to_wstring(rb->resval.rint);
             }
@@ -201,9 +200,10 @@ inline std::string AuditSaved(const std::string& name) {
     std::wstring error;
     if (!qx::save_document(qx::current_document(), file.wstring(), error)) return "not saved";
     const std::string out = file.string() + ".out";
-    const std::string command = "/usr/bin/python3 -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); "
-                                "a=d.audit(); print(len(a.errors), len(d.modelspace()))\" " +
-                                file.string() + " > " + out;
+    const std::string command =
+        "/usr/bin/python3 -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); "
+        "a=d.audit(); print(len(a.errors), len(d.modelspace()))\" " +
+        file.string() + " > " + out;
     if (std::system(command.c_str()) != 0) return "ezdxf failed";
     std::FILE* f = std::fopen(out.c_str(), "r");
     if (!f) return "no answer";
