@@ -265,9 +265,7 @@ void RedrawPreviousArc(seg_data* previous, seg_data* current) {
     RemovePart(old_group);
     DrawSegment(previous, previous->index);
     if (steps.empty()) return;
-    ads_name marker_set{0, 0}, marker{0, 0};
-    MakeEntForDragg(marker_set, previous->start);
-    acedSSName(marker_set, 0, marker);
+    const new_entities_marker marker(previous->start);
     for (step_member& m : steps) {
         if (m.face && previous->mode == -3) continue;
         ads_point saved[8];
@@ -288,6 +286,5 @@ void RedrawPreviousArc(seg_data* previous, seg_data* current) {
         }
         for (int k = 0; k < 8; ++k) CopyPoint(saved[k], previous->corner[k]);
     }
-    AddNewEntsToPart(previous->group_app, marker);
-    EraseSelSet(marker_set);
+    marker.AddToPart(previous->group_app);
 }

@@ -458,9 +458,7 @@ int TJoin(seg_data* s, const ads_name plan, const ads_name face, const ads_point
 int TJoinWall(seg_data* s, const ads_name plan, const ads_name face, const ads_point a, const ads_point b,
               std::int16_t join, std::int16_t colour, std::int16_t option_bits, std::int16_t mode,
               std::int16_t lineweight_flag, std::int16_t lineweight) {
-    ads_name marker_set{0, 0}, marker{0, 0};
-    MakeEntForDragg(marker_set, s->start);
-    acedSSName(marker_set, 0, marker);
+    const new_entities_marker marker(s->start);
     wchar_t group[kPartNameSize] = L"$*";
     wchar_t type[kTypeCodeSize] = L"";
     std::wcsncpy(type, JGetEntString(plan, group, 1000), kTypeCodeSize - 1);
@@ -519,31 +517,24 @@ int TJoinWall(seg_data* s, const ads_name plan, const ads_name face, const ads_p
         std::wcsncpy(face_layer, JGetEntLayer(face, 1), kMemberLayerSize - 1);
         face_layer[kMemberLayerSize - 1] = L'\0';
         {
-            ads_name inner_set{0, 0}, inner{0, 0};
-            MakeEntForDragg(inner_set, a);
-            acedSSName(inner_set, 0, inner);
+            const new_entities_marker inner(a);
             if (picked_top - s_top > kTolerance)
                 MakePieceFace(&picked, type, code, face_layer, a, b, s_top, s_top, top_a, top_b, kTopBottomEdges);
             if (s->base - picked_bottom > kTolerance)
                 MakePieceFace(&picked, type, code, face_layer, a, b, picked_bottom, picked_bottom, s->base, s->base,
                               kTopBottomEdges);
-            AddNewEntsToPart(group, inner);
-            EraseSelSet(inner_set);
+            inner.AddToPart(group);
         }
         InvokeQC014A(wall_params.layer_key, 1);
         const bool at_end = !SameInPlan(a, s->corner[0]) && !SameInPlan(a, s->corner[2]);
         const wchar_t* cap = at_end ? L"CPK1" : L"CPZ1";
         const wchar_t* own_type = s->flags & SEG_ARC ? ArcTypeCode() : wall_params.type_code;
-        ads_name own_set{0, 0}, own{0, 0};
-        MakeEntForDragg(own_set, a);
-        acedSSName(own_set, 0, own);
+        const new_entities_marker own(a);
         if (s_top - picked_top > kTolerance)
             MakePieceFace(s, own_type, cap, nullptr, a, b, picked_top, picked_top, s_top, s_top, 0);
         if (picked_bottom - s->base > kTolerance)
             MakePieceFace(s, own_type, cap, nullptr, a, b, s->base, s->base, picked_bottom, picked_bottom, 0);
-        AddNewEntsToPart(s->group_app, own);
-        EraseSelSet(own_set);
+        own.AddToPart(s->group_app);
     }
-    EraseSelSet(marker_set);
     return result;
 }

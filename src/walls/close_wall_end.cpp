@@ -103,7 +103,6 @@ int CloseWallEnd() {
     CurrentFloorCode(current_floor);
     std::wcscpy(picked_floor, current_floor);
     int result = RTNORM;
-    ads_name marker_set{0, 0};
     for (;;) {
         wchar_t types[kTypeListSize] = L"000102";
         ads_name ent;
@@ -136,15 +135,14 @@ int CloseWallEnd() {
             JFreeTileSets(&sets);
             continue;
         }
-        MakeEntForDragg(marker_set, wall.start);
-        ads_name marker{0, 0};
-        acedSSName(marker_set, 0, marker);
-        MakeCap(&wall, at_start, kind, type_code, plan_layer, face_layer);
-        AddNewEntsToPart(wall.group_app, marker);
+        {
+            const new_entities_marker marker(wall.start);
+            MakeCap(&wall, at_start, kind, type_code, plan_layer, face_layer);
+            marker.AddToPart(wall.group_app);
+        }
         JFreeTileSets(&sets);
         break;
     }
     if (std::wcscmp(picked_floor, current_floor) != 0) JActivateUcs(current_floor);
-    EraseSelSet(marker_set);
     return result;
 }

@@ -96,6 +96,19 @@ seg_data* NewStepSegment(const seg_data* from, int k) {
     return step;
 }
 
+// The straight segment's face lines, each through its corners moving and other, cut at the arc segment's faces: the
+// moving corner takes the crossing, and the arc's corner at the joint too when asked.
+void CutLineAtArc(seg_data* line, int moving, int other, seg_data* arc, int arc_corner, bool arc_takes) {
+    for (const int side : {0, 2}) {
+        ads_point x;
+        CopyPoint(line->corner[side + moving], x);
+        const double radius = side == 0 ? arc->left_radius : arc->right_radius;
+        if (IntersectLineWithArcSegment(x, line->corner[side + other], radius, arc) != RTNORM) continue;
+        SetPlan(line->corner[side + moving], x);
+        if (arc_takes) SetPlan(arc->corner[side + arc_corner], x);
+    }
+}
+
 // Mitres the faces of s and p (bottom corners in plan).
 void Mitre(seg_data* s, seg_data* p) {
     ads_point* c = s->corner;
@@ -113,31 +126,11 @@ void Mitre(seg_data* s, seg_data* p) {
         return;
     }
     if (IsArc(p)) {
-        ads_point left, right;
-        CopyPoint(c[0], left);
-        CopyPoint(c[2], right);
-        const bool l = IntersectLineWithArcSegment(left, c[1], p->left_radius, p) == RTNORM;
-        const bool r = IntersectLineWithArcSegment(right, c[3], p->right_radius, p) == RTNORM;
-        if (l) SetPlan(c[0], left);
-        if (r) SetPlan(c[2], right);
-        if (!(s->flags & SEG_ATTACHED_START)) {
-            if (l) SetPlan(q[1], left);
-            if (r) SetPlan(q[3], right);
-        }
+        CutLineAtArc(s, 0, 1, p, 1, !(s->flags & SEG_ATTACHED_START));
         return;
     }
     if (IsArc(s)) {
-        ads_point left, right;
-        CopyPoint(q[1], left);
-        CopyPoint(q[3], right);
-        const bool l = IntersectLineWithArcSegment(left, q[0], s->left_radius, s) == RTNORM;
-        const bool r = IntersectLineWithArcSegment(right, q[2], s->right_radius, s) == RTNORM;
-        if (l) SetPlan(q[1], left);
-        if (r) SetPlan(q[3], right);
-        if (!(p->flags & SEG_ATTACHED_END)) {
-            if (l) SetPlan(c[0], left);
-            if (r) SetPlan(c[2], right);
-        }
+        CutLineAtArc(p, 1, 0, s, 0, !(p->flags & SEG_ATTACHED_END));
         return;
     }
     const seg_data* slot =
@@ -341,9 +334,7 @@ void UpdateWallFace(const ads_name ent, const ads_point p1, const ads_point p2, 
 }
 
 void UpdateSegmentEnts(seg_data* s) {
-    ads_name marker_set{0, 0}, marker{0, 0};
-    MakeEntForDragg(marker_set, s->start);
-    acedSSName(marker_set, 0, marker);
+    const new_entities_marker marker(s->start);
     long n = 0;
     if (acedSSLength(s->sel_set, &n) != RTNORM) n = 0;
     const wchar_t* type = IsArc(s) ? ArcTypeCode() : wall_params.type_code;
@@ -360,7 +351,7 @@ void UpdateSegmentEnts(seg_data* s) {
             } else {
                 MakeWireOutline(s, type, L"M1", s->layer, kWallWireCorners);
             }
-            AddNewEntsToPart(s->group_app, marker);
+            marker.AddToPart(s->group_app);
             break;
         }
     }
@@ -387,5 +378,4 @@ void UpdateSegmentEnts(seg_data* s) {
         if (code == L"LL1" && !IsArc(s)) UpdateWallLine(ent, plan[0], plan[1]);
         if (code == L"PL1" && !IsArc(s)) UpdateWallLine(ent, plan[2], plan[3]);
     }
-    EraseSelSet(marker_set);
 }

@@ -389,23 +389,14 @@ bool NewGroup(seg_data* s, const wchar_t* type_code, const wchar_t* layer) {
     return true;
 }
 
-// The marker POINT before new entities, and what is made after it recorded as a part.
-struct marker {
-    ads_name set{0, 0};
-    ads_name ent{0, 0};
-    explicit marker(const ads_point at) {
-        MakeEntForDragg(set, at);
-        if (acedSSName(set, 0, ent) != RTNORM) ent[0] = ent[1] = 0;
+// What is made after the marker joins the part, or makes it when the part is new.
+void Record(const new_entities_marker& m, const wchar_t* part, bool new_part) {
+    if (new_part) {
+        m.MakePart(part);
+    } else {
+        m.AddToPart(part);
     }
-    ~marker() { EraseSelSet(set); }
-    void Record(const wchar_t* part, bool new_part) const {
-        if (new_part) {
-            MakePartFromNewEnts(part, ent);
-        } else {
-            AddNewEntsToPart(part, ent);
-        }
-    }
-};
+}
 
 // The members of the wall the record's selection set belongs to, with its type code and member layers; the floor
 // UCS of the wall is made current when it is not the current layer's.
@@ -628,7 +619,7 @@ std::int16_t SplitWall(cutt_data* pair, const erase_data* cut, const ads_point p
 std::int16_t RebuildSplitWall(cutt_data* pair, std::int16_t flags) {
     seg_data* S = &pair->start;
     seg_data* E = &pair->end;
-    const marker mark(S->start);
+    const new_entities_marker mark(S->start);
     wall_members wall;
     if (!wall.Read(S, -1, nullptr)) return RTERROR;
     E->group_app[0] = L'\0';
@@ -639,15 +630,15 @@ std::int16_t RebuildSplitWall(cutt_data* pair, std::int16_t flags) {
         std::wcsncpy(code, JGetEntString(ent, L"QX_WW", 1000), kPartCodeSize - 1);
         RemoveMember(S, E, ent);
         {
-            const marker m(S->start);
+            const new_entities_marker m(S->start);
             DrawAxis(S, wall.type_code, code, wall.wire_layer);
-            m.Record(S->group_app, false);
+            Record(m, S->group_app, false);
         }
         const bool new_group = !E->group_app[0];
         if (new_group && !NewGroup(E, wall.type_code, wall.plan_layer)) return;
-        const marker m(E->start);
+        const new_entities_marker m(E->start);
         DrawAxis(E, wall.type_code, code, wall.wire_layer);
-        m.Record(E->group_app, new_group);
+        Record(m, E->group_app, new_group);
     });
     for (const int set : {TILE_FACE, TILE_PLAN}) {
         ForEachMember(wall.sets.set[set],
@@ -659,13 +650,13 @@ std::int16_t RebuildSplitWall(cutt_data* pair, std::int16_t flags) {
             const bool start_piece = piece == S;
             const bool new_group = !piece->group_app[0];
             if (new_group && !NewGroup(piece, wall.type_code, wall.plan_layer)) continue;
-            const marker m(piece->start);
+            const new_entities_marker m(piece->start);
             ads_name line{0, 0};
             if (faces)
                 MakeWallFace(piece, wall.type_code, start_piece ? L"CPK1" : L"CPZ1", wall.face_layer, kByLayer, 0, 0,
                              1);
             MakeWallLine(piece, wall.type_code, start_piece ? L"CLK1" : L"CLZ1", wall.plan_layer, kByLayer, line, 5);
-            m.Record(piece->group_app, new_group);
+            Record(m, piece->group_app, new_group);
         }
     }
     return RTNORM;
@@ -674,7 +665,7 @@ std::int16_t RebuildSplitWall(cutt_data* pair, std::int16_t flags) {
 std::int16_t MoveWallEnd(const seg_data* s, const ads_point left, const ads_point right, std::int16_t flags,
                          std::int16_t mode) {
     (void)flags;
-    const marker mark(s->start);
+    const new_entities_marker mark(s->start);
     const seg_data O = *s;
     seg_data T = *s;
     CopyPoint(left, T.corner[1]);
@@ -690,9 +681,9 @@ std::int16_t MoveWallEnd(const seg_data* s, const ads_point left, const ads_poin
         wchar_t code[kPartCodeSize] = L"";
         std::wcsncpy(code, JGetEntString(ent, L"QX_WW", 1000), kPartCodeSize - 1);
         RemoveMember(&T, nullptr, ent);
-        const marker m(T.start);
+        const new_entities_marker m(T.start);
         DrawAxis(&T, wall.type_code, code, wall.wire_layer);
-        m.Record(T.group_app, false);
+        Record(m, T.group_app, false);
     });
     for (const int set : {TILE_FACE, TILE_PLAN}) {
         ForEachMember(wall.sets.set[set],
@@ -757,7 +748,7 @@ void PlaceMemberInSegment(seg_data* s, const ads_point points[4], const wchar_t*
 
 void RemakeMember(seg_data* s, const ads_point points[4], wchar_t* code, const wchar_t* type_code, const wchar_t* layer,
                   std::int16_t edges, std::int16_t colour) {
-    const marker mark(s->start);
+    const new_entities_marker mark(s->start);
     const bool new_group = !s->group_app[0];
     if (new_group && !NewGroup(s, type_code, layer)) return;
     if (IsCap(code)) {
@@ -774,5 +765,5 @@ void RemakeMember(seg_data* s, const ads_point points[4], wchar_t* code, const w
         ads_name line{0, 0};
         MakeWallLine(&placed, type_code, code, layer, colour, line, 5);
     }
-    mark.Record(s->group_app, new_group);
+    Record(mark, s->group_app, new_group);
 }

@@ -90,3 +90,15 @@ void SetSegmentTopPoints(seg_data* s, std::int16_t n);
 int InitSegmentSelSet(ads_name ss, std::int16_t recover);
 // The drag marker: a POINT at the point, alone in a new set.
 void MakeEntForDragg(ads_name ss, const ads_point p);
+
+// A drag marker before the entities made from now on, erased when it goes; what was made after it joins a part.
+struct new_entities_marker {
+    ads_name set{0, 0};
+    ads_name ent{0, 0};
+    explicit new_entities_marker(const ads_point at);
+    ~new_entities_marker();
+    new_entities_marker(const new_entities_marker&) = delete;
+    new_entities_marker& operator=(const new_entities_marker&) = delete;
+    void AddToPart(const wchar_t* part) const;
+    void MakePart(const wchar_t* part) const;
+};

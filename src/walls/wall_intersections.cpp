@@ -191,16 +191,6 @@ double ChordParameter(const wall_piece& face, const ads_point centre, double ang
     return t;
 }
 
-struct marker_set {
-    ads_name set{0, 0};
-    ads_name ent{0, 0};
-    explicit marker_set(const ads_point at) {
-        MakeEntForDragg(set, at);
-        if (acedSSName(set, 0, ent) != RTNORM) ent[0] = ent[1] = 0;
-    }
-    ~marker_set() { EraseSelSet(set); }
-};
-
 }  // namespace
 
 std::int16_t FindIntersect(const ads_name plan1, const ads_name plan2, const ads_point pick, wall_crossing out[4],
@@ -277,7 +267,7 @@ std::int16_t FindIntersect(const ads_name plan1, const ads_name plan2, const ads
 void SplitLineMember(const ads_name line, const ads_name face, const ads_point a, const ads_point b,
                      std::int16_t make_middle, std::int16_t colour, std::int16_t edge_mode, std::int16_t wall_mode,
                      std::int16_t use_lineweight, std::int16_t lineweight) {
-    const marker_set mark(a);
+    const new_entities_marker mark(a);
     ads_point p10, p11;
     if (JGetEntPoint(line, nullptr, 10, p10) != RTNORM || JGetEntPoint(line, nullptr, 11, p11) != RTNORM) return;
     const bool faces = wall_params.wall_mode != -3 && wall_mode != -3 && face && (face[0] || face[1]);
@@ -336,7 +326,7 @@ void SplitLineMember(const ads_name line, const ads_name face, const ads_point a
     }
     acutRelRb(line_list);
     acutRelRb(face_list);
-    AddNewEntsToPart(group, mark.ent);
+    mark.AddToPart(group);
 }
 
 std::int16_t SplitArcMember(const ads_name arc, seg_data* s, const ads_point a, const ads_point b,
@@ -407,7 +397,7 @@ std::int16_t SplitArcMember(const ads_name arc, seg_data* s, const ads_point a, 
         return 1;
     }
 
-    const marker_set mark(a);
+    const new_entities_marker mark(a);
     wchar_t group[kPartNameSize] = L"$*";
     JGetEntString(arc, group, 1000);
     std::wcsncpy(s->group_app, group, kGroupAppSize - 1);
@@ -464,7 +454,7 @@ std::int16_t SplitArcMember(const ads_name arc, seg_data* s, const ads_point a, 
     }
     s->direction = JAngleOf(s->corner[0], s->corner[1]);
     if (sets_read) JFreeTileSets(&sets);
-    AddNewEntsToPart(group, mark.ent);
+    mark.AddToPart(group);
     return 0;
 }
 

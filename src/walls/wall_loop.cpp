@@ -103,20 +103,9 @@ void RelockLayers() {
 
 const wchar_t* TypeCode(const seg_data* s) { return s->flags & SEG_ARC ? ArcTypeCode() : wall_params.type_code; }
 
-// The entities made after a marker join the part of the record.
-struct marker {
-    ads_name set{0, 0};
-    ads_name ent{0, 0};
-    explicit marker(const ads_point at) {
-        MakeEntForDragg(set, at);
-        if (acedSSName(set, 0, ent) != RTNORM) ent[0] = ent[1] = 0;
-    }
-    ~marker() { EraseSelSet(set); }
-};
-
 // The start of the run (or the end of segment k) closed with a cap line and, unless plan only, an end face.
 void MakeCap(seg_data* s, bool at_start, std::int16_t mode) {
-    const marker m(s->start);
+    const new_entities_marker m(s->start);
     if (mode != -3) {
         wchar_t layer[kWallLayerSize + 1];
         std::swprintf(layer, std::size(layer), L"%ls3", s->layer);
@@ -124,7 +113,7 @@ void MakeCap(seg_data* s, bool at_start, std::int16_t mode) {
     }
     ads_name line{0, 0};
     MakeWallLine(s, TypeCode(s), at_start ? L"CLZ1" : L"CLK1", nullptr, kByLayer, line, 5);
-    AddNewEntsToPart(s->group_app, m.ent);
+    m.AddToPart(s->group_app);
 }
 
 // Whether the user wants a cap at the end (yes or no by QXE5, asked with an arrow at the end's middle).
@@ -516,9 +505,9 @@ void StepCaps(std::int16_t placement) {
                 const bool needs_closed = w.bit == STEP_AT_CURRENT_PREVIOUS_TOP && closed;
                 edges = in_line && !needs_closed ? 0 : right_longer ? 8 : 2;
             }
-            const marker m(copy.start);
+            const new_entities_marker m(copy.start);
             MakeWallFace(&copy, TypeCode(&copy), w.code, nullptr, kByLayer, static_cast<std::int16_t>(edges), 0, 1);
-            AddNewEntsToPart(copy.group_app, m.ent);
+            m.AddToPart(copy.group_app);
             break;
         }
     }
