@@ -114,7 +114,7 @@ void Mitre(seg_data* s, seg_data* p) {
     ads_point* c = s->corner;
     ads_point* q = p->corner;
     if (IsArc(s) && IsArc(p)) {
-        const bool left_first = PlanDistance(c[0], s->start) <= PlanDistance(c[2], s->start);
+        const bool left_first = PlanDistance(c[0], s->start) <= PlanDistance(c[2], s->start) + kTolerance;
         for (const int side : {left_first ? 0 : 2, left_first ? 2 : 0}) {
             const double rs = side == 0 ? s->left_radius : s->right_radius;
             const double rp = side == 0 ? p->left_radius : p->right_radius;
@@ -314,8 +314,9 @@ int IntersectArcSegments(double radius1, const seg_data* arc1, double radius2, c
         return arc1->arc_dir == 1 ? IsAngleInRange(angle, to, from, -1) : IsAngleInRange(angle, from, to, -1);
     };
     const bool on_a = on_arc(a), on_b = on_arc(b);
-    if (!on_a && !on_b) return RTERROR;
-    const double* chosen = on_a && on_b ? Nearer(a, b, arc1->start) : on_a ? a : b;
+    // A mitre point often lies just beyond the arc's start (the outer face of a turn): when neither crossing lies
+    // on the arc, the one at the joint is taken rather than none, which would leave the faces apart.
+    const double* chosen = on_a == on_b ? Nearer(a, b, arc1->start) : on_a ? a : b;
     CopyPoint(chosen, out);
     CopyPoint(chosen, remembered_crossing);
     crossing_remembered = true;

@@ -36,7 +36,9 @@ void SolveCorner(seg_data* s, seg_data* p);
 // Moves the point x on the line x-p to its crossing with the circle of the radius about the arc segment's centre.
 // RTNORM, or RTERROR when the line misses the circle (x stays).
 int IntersectLineWithArcSegment(ads_point x, const ads_point p, double radius, const seg_data* arc);
-// A crossing of the circles of the radii about the two arc segments' centres. RTNORM or RTERROR.
+// A crossing of the circles of the radii about the two arc segments' centres: with keep, the one nearer the crossing
+// the last call chose; otherwise the one on the first arc, or of two (or none) the one nearer its start. RTNORM, or
+// RTERROR when the circles do not cross.
 int IntersectArcSegments(double radius1, const seg_data* arc1, double radius2, const seg_data* arc2, std::int16_t keep,
                          ads_point out);
 // Moves the drawn side faces, top and bottom faces, plan lines and wire outline of a straight segment to its corners.

@@ -2,6 +2,8 @@
 // dragged input, undo, and the caps of a finished run.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "editor/transcript.h"
 #include "wall_session.h"
 
@@ -156,6 +158,49 @@ TEST_F(WallRun, ArcsOfEveryWay) {
     // The first arc continues the line tangentially about (4, 4); the second continues it on the same circle.
     EXPECT_EQ(Lines(L"G2:02 QX_WW:PL1"), (V{L"ARC S1TK0012S G2:02 QX_WW:PL1 (4.000,4.000,0.000) 4.150 4.712 0.000"}));
     EXPECT_EQ(Lines(L"QX_WW:LL1 G3:02"), (V{L"ARC S1TK0012S QX_WW:LL1 G3:02 (4.000,4.000,0.000) 3.850 0.000 1.571"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The ends of the ARCs of a code in the order made: each ARC's start and end point in plan.
+std::vector<std::vector<double>> ArcEnds(const std::wstring& code) {
+    std::vector<std::vector<double>> ends;
+    WallSession::ForEach([&](const ads_name, resbuf* data) {
+        double centre[3] = {0, 0, 0}, radius = 0, start = 0, end = 0;
+        bool arc = false, coded = false;
+        std::wstring app;
+        for (resbuf* rb = data; rb; rb = rb->rbnext) {
+            if (rb->restype == 0) arc = std::wstring(rb->resval.rstring) == L"ARC";
+            if (rb->restype == 10) std::copy(rb->resval.rpoint, rb->resval.rpoint + 3, centre);
+            if (rb->restype == 40) radius = rb->resval.rreal;
+            if (rb->restype == 50) start = rb->resval.rreal;
+            if (rb->restype == 51) end = rb->resval.rreal;
+            if (rb->restype == 1001) app = rb->resval.rstring;
+            if (rb->restype == 1000 && app == L"QX_WW") coded = code == rb->resval.rstring;
+        }
+        if (arc && coded)
+            ends.push_back({centre[0] + radius * std::cos(start), centre[1] + radius * std::sin(start),
+                            centre[0] + radius * std::cos(end), centre[1] + radius * std::sin(end)});
+    });
+    return ends;
+}
+
+// Two arcs meeting at a right angle: both faces of the first end where the same faces of the second begin (the
+// outer face's mitre point lies beyond the second arc's start).
+TEST_F(WallRun, ArcsMeetAtACorner) {
+    ASSERT_TRUE(
+        Run(L"(setq QXE5 0 QXZO \"2\")\nqx050-00x\nclick accept\n0,0\nArc\nclick last_point_point\n2,2\n4,0\n"
+            L"Arc\nclick last_point_point\n5,1\n4,2\nFinish\n"));
+    for (const wchar_t* code : {L"LL1", L"PL1"}) {
+        const auto ends = ArcEnds(code);
+        ASSERT_EQ(ends.size(), 2u);
+        // The first arc runs clockwise: its ARC starts at its end; the second runs counter-clockwise.
+        EXPECT_NEAR(ends[0][0], ends[1][0], 1e-9) << testing::PrintToString(code);
+        EXPECT_NEAR(ends[0][1], ends[1][1], 1e-9);
+    }
+    EXPECT_NEAR(ArcEnds(L"PL1")[1][0], 3.845, 1e-3);
 }
 
 }  // namespace
