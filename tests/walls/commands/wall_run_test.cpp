@@ -155,9 +155,10 @@ TEST_F(WallRun, ArcsOfEveryWay) {
             L"Arc\nclick two_touch_lines\n-10,-2\n0,-20\n0,20\nFinish\n"));
     const auto arcs = Lines(L"ARC");
     EXPECT_EQ(arcs.size(), 16u) << testing::PrintToString(arcs);
-    // The first arc continues the line tangentially about (4, 4); the second continues it on the same circle.
+    // The first arc continues the line tangentially about (4, 4); the second continues it on the same circle, its
+    // inner face mitred with the next arc, which leaves at an angle.
     EXPECT_EQ(Lines(L"G2:02 QX_WW:PL1"), (V{L"ARC S1TK0012S G2:02 QX_WW:PL1 (4.000,4.000,0.000) 4.150 4.712 0.000"}));
-    EXPECT_EQ(Lines(L"QX_WW:LL1 G3:02"), (V{L"ARC S1TK0012S QX_WW:LL1 G3:02 (4.000,4.000,0.000) 3.850 0.000 1.571"}));
+    EXPECT_EQ(Lines(L"QX_WW:LL1 G3:02"), (V{L"ARC S1TK0012S QX_WW:LL1 G3:02 (4.000,4.000,0.000) 3.850 0.000 1.591"}));
 }
 
 }  // namespace
