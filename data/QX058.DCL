@@ -110,3 +110,179 @@ select_hatch : dialog {
     }
     ok_cancel_help;
 }
+
+// The composition of the wall and its thickness. The chooser of compositions drives the image and the two buttons;
+// until it does, the dialogs show them disabled and set the thickness themselves.
+qx_composition : boxed_column {
+    label = "Composition and thickness";
+    : row {
+        : image_button { key = "layers_img_key"; width = 24; height = 4; color = -16; is_enabled = false; }
+        : column {
+            : button { key = "layers_empty_but_key"; label = "New"; is_enabled = false; }
+            : button { key = "layers_lib_but_key"; label = "Library..."; is_enabled = false; }
+        }
+    }
+    : text { key = "wall_width_txt_key"; width = 32; }
+    : row {
+        : popup_list { key = "wall_width_pop_key"; edit_width = 12; is_enabled = false; }
+        : edit_box { key = "wall_width_edt_key"; label = "Thickness"; edit_width = 10; }
+        : button { key = "wall_width_but_key"; label = "Pick <"; }
+    }
+}
+
+// The parameters of the next wall segments and the commands of the drawing loop. The 2D dialog is the same without
+// the top and bottom faces.
+qx_wall_input : boxed_column {
+    label = "Input";
+    : radio_row {
+        : radio_button { key = "2D_rad_key"; label = "Plan"; is_enabled = false; }
+        : radio_button { key = "3D_rad_key"; label = "3D"; is_enabled = false; }
+        : radio_button { key = "M_rad_key"; label = "3D with axis"; is_enabled = false; }
+    }
+    : radio_row {
+        : radio_button { key = "mode_xy"; label = "Points"; }
+        : radio_button { key = "mode_polar"; label = "Polar"; }
+        : radio_button { key = "mode_dragg"; label = "Drag"; }
+    }
+    : radio_row {
+        : radio_button { key = "side_l"; label = "Left"; }
+        : radio_button { key = "side_c"; label = "Centre"; }
+        : radio_button { key = "side_r"; label = "Right"; }
+    }
+    : row {
+        : edit_box { key = "edit_dist"; label = "Distance from the axis"; edit_width = 10; }
+        : button { key = "dist_wall"; label = "Pick <"; }
+    }
+}
+
+qx_wall_heights : boxed_column {
+    label = "Heights";
+    : row {
+        : edit_box { key = "wall_height_edt_key"; label = "Height"; edit_width = 10; }
+        : button { key = "wall_height_but_key"; label = "Pick <"; }
+    }
+    : row {
+        : edit_box { key = "base_height_edt_key"; label = "Base height"; edit_width = 10; }
+        : button { key = "base_height_but_key"; label = "Pick <"; }
+    }
+    : row {
+        : toggle { key = "pars_by_floor_key"; label = "By the floor"; }
+        : button { key = "butt_kv_by_floor"; label = "Storey"; }
+        : button { key = "butt_sv_by_floor"; label = "Clear height"; }
+    }
+    : toggle { key = "change_height_lin"; label = "Height from the previous segment"; }
+    : toggle { key = "change_width_lin"; label = "Thickness from the previous segment"; }
+    : button { key = "pars_by_drawing_key"; label = "From a drawn wall <"; }
+}
+
+qx_wall_joints : boxed_column {
+    label = "Ends and joints";
+    : boxed_radio_row {
+        label = "Close the run's ends";
+        : radio_button { key = "auto_close_allway"; label = "Always"; }
+        : radio_button { key = "auto_close_never"; label = "Never"; }
+        : radio_button { key = "auto_close_ask"; label = "Ask"; }
+    }
+    : boxed_radio_row {
+        label = "Open crossed walls";
+        : radio_button { key = "auto_crash_allway"; label = "Always"; }
+        : radio_button { key = "auto_crash_never"; label = "Never"; }
+        : radio_button { key = "auto_crash_ask"; label = "Ask"; }
+    }
+    : row {
+        : toggle { key = "auto_crash_color"; label = "Joint line"; }
+        : image_button { key = "auto_crash_img"; width = 4; height = 1; color = 256; }
+        : text { key = "auto_color_name"; width = 12; }
+    }
+    : row {
+        : text { key = "auto_crash_line"; label = "Linetype"; }
+        : text { key = "auto_line_name"; width = 12; }
+    }
+    : row {
+        : toggle { key = "solid_toggle"; label = "Solid fill"; }
+        : image_button { key = "solid_butt_color"; width = 4; height = 1; color = 256; }
+        : text { key = "solid_color_name"; width = 12; }
+    }
+}
+
+qx_wall_commands : row {
+    : button { key = "wall"; label = "Join"; }
+    : button { key = "arc"; label = "Arc"; }
+    : button { key = "close"; label = "Close"; }
+    : button { key = "end"; label = "Finish"; }
+    : button { key = "undo"; label = "Undo"; }
+}
+
+wall_3D_dlg : dialog {
+    : text { key = "header"; width = 50; }
+    : row {
+        : column {
+            qx_wall_input;
+            qx_wall_heights;
+            : boxed_row {
+                label = "Faces";
+                : toggle { key = "draw_up_face_key"; label = "Top"; }
+                : toggle { key = "draw_down_face_key"; label = "Bottom"; }
+            }
+        }
+        : column {
+            qx_composition;
+            qx_wall_joints;
+            : image { key = "lt_picture"; width = 20; height = 8; color = -16; }
+        }
+    }
+    qx_construction_floor;
+    qx_wall_commands;
+    errtile;
+    ok_cancel_help;
+}
+
+wall_2D_dlg : dialog {
+    : text { key = "header"; width = 50; }
+    : row {
+        : column {
+            qx_wall_input;
+            qx_wall_heights;
+        }
+        : column {
+            qx_composition;
+            qx_wall_joints;
+            : image { key = "lt_picture"; width = 20; height = 8; color = -16; }
+        }
+    }
+    qx_construction_floor;
+    qx_wall_commands;
+    errtile;
+    ok_cancel_help;
+}
+
+// The eight ways of entering an arc segment, the arc's facets and the construction and floor.
+qx_arc_ways : boxed_column {
+    label = "Arc";
+    : button { key = "last_direction_point"; label = "Last direction, end point"; }
+    : button { key = "last_direction_direction"; label = "Last direction, end tangent"; }
+    : button { key = "last_direction_distance"; label = "Last direction, chord and height"; }
+    : button { key = "last_direction_radius"; label = "Last direction, chord and radius"; }
+    : button { key = "last_point_point"; label = "Three points"; }
+    : button { key = "last_point_direction"; label = "End point and height"; }
+    : button { key = "last_point_radius"; label = "End point and radius"; }
+    : button { key = "two_touch_lines"; label = "Two tangents"; }
+}
+
+wall_arc_dlg : dialog {
+    : text { key = "header"; width = 40; }
+    qx_arc_ways;
+    qx_arc_segments;
+    qx_construction_floor;
+    errtile;
+    ok_cancel_help;
+}
+
+basement_dlg_arc : dialog {
+    : text { key = "header"; width = 40; }
+    qx_arc_ways;
+    qx_arc_segments;
+    qx_construction_floor;
+    errtile;
+    ok_cancel_help;
+}

@@ -16,7 +16,7 @@ int undo_command() {
     if (s == RTKWORD) {
         const std::wstring kw = last_input_text();
         if (kw == L"BEgin" || kw == L"Group") {
-            d.begin_group();
+            d.begin_group(true);
         } else if (kw == L"End") {
             if (d.group_open()) d.end_group();
         } else if (kw == L"Mark") {

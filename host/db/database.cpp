@@ -498,15 +498,19 @@ void Database::set_header(const std::wstring& name, Groups value) {
 
 // --- Undo journal --------------------------------------------------------------------------------------------------
 
-void Database::begin_group() {
+void Database::begin_group(bool kept_when_empty) {
     end_group();
     group_open_ = true;
+    keep_empty_group_ = kept_when_empty;
     journal_.emplace_back();
 }
 
 void Database::end_group() {
+    if (!group_open_) return;
+    const bool keep = keep_empty_group_;
     group_open_ = false;
-    if (!journal_.empty() && !journal_.back().mark && journal_.back().entries.empty()) journal_.pop_back();
+    keep_empty_group_ = false;
+    if (!keep && !journal_.empty() && !journal_.back().mark && journal_.back().entries.empty()) journal_.pop_back();
 }
 
 void Database::add_mark() {
@@ -603,6 +607,7 @@ int Database::back_to_mark() {
 void Database::clear_journal() {
     journal_.clear();
     group_open_ = false;
+    keep_empty_group_ = false;
     changes_ = 0;
 }
 

@@ -188,8 +188,9 @@ public:
     const std::vector<HeaderVariable>& header_variables() const { return header_; }
 
     // --- Undo journal ----------------------------------------------------------------------------------------------
-    // Begins a group of changes; a second begin ends the open group first.
-    void begin_group();
+    // Begins a group of changes; a second begin ends the open group first. A group the user begins (UNDO BEgin) is
+    // one step of the journal even when it holds no change, so that U takes back that group and nothing before it.
+    void begin_group(bool kept_when_empty = false);
     void end_group();
     bool group_open() const { return group_open_; }
     // Puts a mark that back_to_mark() returns to.
@@ -229,6 +230,7 @@ private:
     std::vector<Handle> tables_;
     std::vector<JournalUnit> journal_;
     bool group_open_ = false;
+    bool keep_empty_group_ = false;
     bool recording_ = true;
     std::uint64_t changes_ = 0;
     int anonymous_blocks_ = 0;

@@ -12,6 +12,8 @@
 #include "support/err.h"
 #include "support/messages.h"
 #include "toolkit/layer_manager_client.h"
+#include "walls/close_wall_end.h"
+#include "walls/wall_loop.h"
 #include "walls/wall_params.h"
 
 namespace {
@@ -49,17 +51,17 @@ void SetElementSymbol(wchar_t (&symbol)[kElementNameSize], const wchar_t* suffix
 
 void WriteCrash() { WriteCrashParams(); }
 
-constexpr command_worker kWallDrawingStandIn = NotAvailable<L"DrawWallLoop">;
+constexpr command_worker kWallDrawingLoop = DrawWallLoop;
 constexpr command_worker kFoundationDrawingStandIn = NotAvailable<L"DrawBasementLoop">;
 
 }  // namespace
 
-command_worker wall_drawing_loop = kWallDrawingStandIn;
+command_worker wall_drawing_loop = kWallDrawingLoop;
 command_worker foundation_drawing_loop = kFoundationDrawingStandIn;
 
 void ResetCommandFrame() {
     remembered_cmdecho = 1;
-    wall_drawing_loop = kWallDrawingStandIn;
+    wall_drawing_loop = kWallDrawingLoop;
     foundation_drawing_loop = kFoundationDrawingStandIn;
 }
 
@@ -192,13 +194,13 @@ std::int32_t BaseCommand(const base_command& command) {
 std::int32_t WallCommand00() { return WallCommand(1330, L"TK", L"00"); }
 std::int32_t WallCommand01() { return WallCommand(1331, L"NK", L"01"); }
 
-// The WALL_EDIT commands in the order of edit_command_row; their workers are not part of this build yet.
+// The WALL_EDIT commands in the order of edit_command_row; the workers not part of this build yet are stand-ins.
 const edit_command kEditCommands[EDIT_COMMAND_COUNT] = {
     {2741, 0, L"", nullptr, L"00", NotAvailable<L"JoinWallPieces">, nullptr, nullptr},
     {2746, 0, L"", nullptr, L"00", NotAvailable<L"EditErasePart">, nullptr, nullptr},
     {2753, 0, L"", nullptr, L"00", NotAvailable<L"EditCrossing">, nullptr, nullptr},
     {2837, 0, L"", L"TK", L"00", NotAvailable<L"EditConnectWall">, WriteCrash, nullptr},
-    {2795, 0, L"", nullptr, L"00", NotAvailable<L"CloseWallEnd">, nullptr, nullptr},
+    {2795, 0, L"", nullptr, L"00", CloseWallEnd, nullptr, nullptr},
     {2821, 1463, L"", nullptr, L"00", NotAvailable<L"EditDivideArc">, nullptr, SaveAproxFromParams},
     {2824, 0, L"", nullptr, L"00", NotAvailable<L"EditErasePoly">, nullptr, nullptr},
     {2419, 1463, L"", nullptr, L"00", NotAvailable<L"EditUpDownFaces">, nullptr, nullptr},

@@ -46,12 +46,12 @@ std::int32_t EditCommand() {
 
 // The wall-drawing part of the frame of qx050-00 and qx050-01; answers RTNORM.
 std::int16_t RunWallDrawing(const wchar_t* title);
-// The worker of the wall-drawing commands: until the drawing loop joins, a stand-in that may be replaced by tests.
+// The worker of the wall-drawing commands, the drawing loop; tests may replace it.
 extern command_worker wall_drawing_loop;
 // The worker of the foundation drawing command, likewise.
 extern command_worker foundation_drawing_loop;
 
-// The values of a fresh load: CMDECHO remembered as 1, the drawing loops' stand-ins (part of ResetWallsModule).
+// The values of a fresh load: CMDECHO remembered as 1, the drawing loops (part of ResetWallsModule).
 void ResetCommandFrame();
 
 // The LISP handlers of the command groups WALL and BASE.

@@ -8,6 +8,8 @@
 #include "ads.h"
 #include "support/coordinates.h"
 #include "support/err.h"
+#include "support/part_recording.h"
+#include "toolkit/shared_services.h"
 #include "walls/wall_params.h"
 
 seg_table_t seg_table{};
@@ -81,9 +83,8 @@ void FreeSegment(seg_data** s) {
     if (!*s) return;
     seg_data* seg = *s;
     if (seg->sel_set[0] || seg->sel_set[1]) acedSSFree(seg->sel_set);
-    if (seg->flags & SEG_ARC) {
-        for (int i = 0; i < seg->facet_count && i < kMaxFacets; ++i) std::free(seg->facets[i]);
-    }
+    // Every block the record holds is its own, also beyond a count lowered since or after the arc flag was cleared.
+    for (ads_point* facet : seg->facets) std::free(facet);
     std::free(seg);
     *s = nullptr;
 }
@@ -170,3 +171,14 @@ void MakeEntForDragg(ads_name ss, const ads_point p) {
     ads_name ent;
     if (made == RTNORM && acdbEntLast(ent) == RTNORM) acedSSAdd(ent, ss, ss);
 }
+
+new_entities_marker::new_entities_marker(const ads_point at) {
+    MakeEntForDragg(set, at);
+    if (acedSSName(set, 0, ent) != RTNORM) ent[0] = ent[1] = 0;
+}
+
+new_entities_marker::~new_entities_marker() { EraseSelSet(set); }
+
+void new_entities_marker::AddToPart(const wchar_t* part) const { AddNewEntsToPart(part, ent); }
+
+void new_entities_marker::MakePart(const wchar_t* part) const { MakePartFromNewEnts(part, ent); }

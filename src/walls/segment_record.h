@@ -71,7 +71,7 @@ void ResetSegmentTable();
 void InitSegment(std::int16_t n, double* run_first);
 // The same for a free-standing record; layer, points, edge flags and pointers stay as they are.
 void InitSegmentRecord(seg_data* s, std::int16_t index);
-// Frees the record's selection set, its facet blocks and the record, and nulls the pointer.
+// Frees the record's selection set, every facet block it holds and the record, and nulls the pointer.
 void FreeSegment(seg_data** s);
 // Corners, start, end and centre (and the facets of an arc below the foundation bits): flag 0 UCS to WCS, 1 back.
 void TransSegmentPoints(seg_data* s, std::int16_t flag);
@@ -90,3 +90,15 @@ void SetSegmentTopPoints(seg_data* s, std::int16_t n);
 int InitSegmentSelSet(ads_name ss, std::int16_t recover);
 // The drag marker: a POINT at the point, alone in a new set.
 void MakeEntForDragg(ads_name ss, const ads_point p);
+
+// A drag marker before the entities made from now on, erased when it goes; what was made after it joins a part.
+struct new_entities_marker {
+    ads_name set{0, 0};
+    ads_name ent{0, 0};
+    explicit new_entities_marker(const ads_point at);
+    ~new_entities_marker();
+    new_entities_marker(const new_entities_marker&) = delete;
+    new_entities_marker& operator=(const new_entities_marker&) = delete;
+    void AddToPart(const wchar_t* part) const;
+    void MakePart(const wchar_t* part) const;
+};

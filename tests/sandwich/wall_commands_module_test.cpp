@@ -43,19 +43,20 @@ TEST(WallCommandsModule, TheLayerManagerDecidesWhetherAWallCommandRuns) {
         EXPECT_EQ(EntityCount(), 0);
     }
 
-    // With the layer manager the frame goes on to the worker, which this build does not have yet.
+    // With the layer manager the frame goes on to the drawing loop, whose dialog the end of input cancels.
     layer_manager_present = true;
     qx::clear_transcript();
     qx::run_command(L"qx050-00x");
     EXPECT_FALSE(Has(L"Unable to invoke QC014A !"));
-    EXPECT_TRUE(Has(L"DrawWallLoop is not available in this build of Qx058."));
+    EXPECT_FALSE(Has(L"is not available"));
+    EXPECT_EQ(EntityCount(), 0);
     // Each editing and foundation command names the worker it lacks.
     const struct {
         const wchar_t* command;
         const wchar_t* worker;
     } workers[] = {
         {L"qx701x", L"JoinWallPieces"},   {L"qx702x", L"EditErasePart"},    {L"qx704x", L"EditCrossing"},
-        {L"qx712x", L"EditConnectWall"},  {L"qx714x", L"CloseWallEnd"},     {L"qx717x", L"EditDivideArc"},
+        {L"qx712x", L"EditConnectWall"},  {L"qx717x", L"EditDivideArc"},
         {L"qx718x", L"EditErasePoly"},    {L"qx719x", L"EditUpDownFaces"},  {L"qx254x", L"EditHole"},
         {L"qx059x", L"DrawBasementLoop"}, {L"qx0590x", L"DrawBasementCut"}, {L"qx0591x", L"DrawBasementDim"},
     };

@@ -37,6 +37,19 @@ inline int QC014A() {
     return qx::kFunctionResult;
 }
 
+// The product's message dictionaries answer "<function>#<number>", so tests see which message was shown.
+inline void DefineMessageStandIns() {
+    for (const wchar_t* name : {L"qxads01", L"qxads02", L"qxads03", L"qcads01", L"qcads02", L"qcads03"}) {
+        const std::wstring function = name;
+        qx::define_host_function(function, [function]() {
+            const resbuf* args = acedGetArgs();
+            if (!args || args->restype != RTSHORT) return qx::kFunctionError;
+            acedRetStr((function + L"#" + std::to_wstring(args->resval.rint)).c_str());
+            return qx::kFunctionResult;
+        });
+    }
+}
+
 struct WallsTest : ::testing::Test {
     supporttest::FreshDocument doc;
     // Every test starts as a fresh load of Qx058 would.
@@ -48,6 +61,7 @@ struct WallsTest : ::testing::Test {
         ResetWallsModule();
         layer_manager = LayerManagerStandIn{};
         qx::define_host_function(L"QC014A", QC014A);
+        DefineMessageStandIns();
         OnLoadDwg();
         qx::clear_transcript();
     }

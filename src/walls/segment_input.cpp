@@ -1,0 +1,409 @@
+// Segment point input and the rubber band of the wall drag.
+#include "walls/segment_input.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cwchar>
+#include <numbers>
+#include <string>
+
+#include "ads.h"
+#include "sandwich/stand_ins.h"
+#include "support/coordinates.h"
+#include "support/messages.h"
+#include "support/plan_geometry.h"
+#include "support/prompts.h"
+#include "support/value_helpers.h"
+#include "toolkit/shared_services.h"
+#include "walls/arc_facets.h"
+#include "walls/corners.h"
+#include "walls/segment_record.h"
+#include "walls/wall_layers.h"
+#include "walls/wall_params.h"
+#include "walls/wall_points.h"
+
+namespace {
+
+constexpr double kTolerance = 0.0001;
+constexpr double kPreviewStep = 0.1;
+
+// What the drag drew last, kept so that the next call can erase it.
+struct drag_picture {
+    ads_point left_start, left_end, right_start, right_end;
+    ads_point previous_left_end, previous_right_end;  // the previous segment's faces cut at the new ones
+    bool first = true;                                // the run's first segment: a closed outline
+    bool previous_arc = false;
+    double arcs[4] = {0, 0, 0, 0};  // the previous arc's preview angles: left from, to, right from, to
+};
+
+std::int16_t drag_state = -1;
+std::int16_t drag_index = 0;
+drag_picture drawn{};
+double last_distance = 0;
+bool polar_drag = false;
+
+seg_data* Slot(int index) { return index >= 0 && index < kSegTableSize ? seg_table.slots[index] : nullptr; }
+
+void Line(const ads_point a, const ads_point b, int colour) { acedGrDraw(a, b, colour, 0); }
+
+void DrawPicture(const drag_picture& d, int colour, bool with_previous) {
+    if (d.first) {
+        Line(d.right_start, d.right_end, colour);
+        Line(d.right_end, d.left_end, colour);
+        Line(d.left_end, d.left_start, colour);
+        Line(d.left_start, d.right_start, colour);
+        return;
+    }
+    const seg_data* p = Slot(drag_index - 1);
+    if (with_previous && p) {
+        if (d.previous_arc) {
+            ArcPreview(p->centre, p->left_radius, d.arcs[0], d.arcs[1], static_cast<std::int16_t>(colour));
+            ArcPreview(p->centre, p->right_radius, d.arcs[2], d.arcs[3], static_cast<std::int16_t>(colour));
+        } else {
+            Line(p->corner[2], d.previous_right_end, colour);
+            Line(d.previous_left_end, p->corner[0], colour);
+        }
+    }
+    Line(d.right_start, d.right_end, colour);
+    Line(d.right_end, d.left_end, colour);
+    Line(d.left_end, d.left_start, colour);
+}
+
+const wchar_t* Keywords(std::int16_t index, bool polar) {
+    if (index < 0) return HGetMessage(2, 2533);
+    if (index == 0) return HGetMessage(2, 2534);
+    if (index == 1) return HGetMessage(2, polar ? 2537 : 2535);
+    return HGetMessage(2, polar ? 2539 : 2536);
+}
+
+void Prompt(const std::wstring& keywords, short message) {
+    const std::wstring def = HGetMessage(1, 1);
+    PromptLine(def.c_str(), keywords.c_str(), HGetMessage(2, message), 1);
+}
+
+void Finish(wchar_t* answer) {
+    std::wcsncpy(answer, HGetMessage(2, 2518), kInputTextMax - 1);
+    answer[kInputTextMax - 1] = L'\0';
+}
+
+bool FetchText(wchar_t* answer) { return acedGetInput(answer) == RTNORM; }
+
+void SetLastPoint(const ads_point p) {
+    resbuf rb{};
+    rb.restype = RT3DPOINT;
+    CopyPoint(p, rb.resval.rpoint);
+    acedSetVar(L"LASTPOINT", &rb);
+}
+
+// The run's start point into slot 0.
+int StartPoint(const std::wstring& keywords, wchar_t* answer) {
+    seg_data* s = Slot(0);
+    SetDragColor(s);
+    Prompt(keywords, 1334);
+    acedInitGet(0, KwordList(keywords.c_str()));
+    const int status = acedGetPoint(nullptr, L"", s->start);
+    if ((status == RTKWORD || status == RTSTR) && !FetchText(answer)) return RTKWORD;
+    return status;
+}
+
+// The foundation segment operations belong to the foundation commands, which this build does not have.
+int FoundationNotAvailable(wchar_t* answer) {
+    ReportNotAvailable(L"JoinBasementSegment");
+    Finish(answer);
+    return RTKWORD;
+}
+
+int Normalise(int status, std::int16_t index, wchar_t* answer) {
+    seg_data* s = Slot(index);
+    if (status == RTNORM && index >= 0 && s) {
+        s->direction = JAngleOf(s->start, s->end);
+        JoinWallSegment(s, Slot(index - 1), 5);
+    }
+    if (status != RTNORM && status != RTNONE && status != RTKWORD && status != RTSTR && status != RTCAN) {
+        Finish(answer);
+        return RTKWORD;
+    }
+    return status;
+}
+
+// The dragged end point of slot index; the closing call of the callback erases the last picture.
+int DragEnd(seg_data* s, const wchar_t* prompt, const wchar_t* keywords, int flags, wchar_t* answer) {
+    SetDragColor(s);
+    ads_name marker{0, 0};
+    MakeEntForDragg(marker, s->start);
+    SetLastPoint(s->start);
+    acedInitGet(flags, keywords ? KwordList(keywords) : nullptr);
+    int status = acedDragGen(marker, prompt, 0, WallDragCallback, s->end);
+    bool erase = true;
+    if (status == RTKWORD || status == RTSTR) {
+        if (!FetchText(answer)) status = RTKWORD;
+        erase = s->end[0] != 0 || s->end[1] != 0 || s->end[2] != 0;
+    }
+    if (erase && drag_state >= 0) {
+        drag_state = 1;
+        ads_point at;
+        CopyPoint(s->end, at);
+        WallDragCallback(at, nullptr);
+    }
+    EraseSelSet(marker);
+    return status;
+}
+
+// The previous segment's faces cut at the new segment's face lines, for the picture only.
+void CutPrevious(const seg_data* p, drag_picture* d) {
+    d->previous_arc = p->flags & SEG_ARC;
+    CopyPoint(p->corner[1], d->previous_left_end);
+    CopyPoint(p->corner[3], d->previous_right_end);
+    if (d->previous_arc) {
+        ads_point l, r;
+        CopyPoint(d->left_start, l);
+        CopyPoint(d->right_start, r);
+        if (IntersectLineWithArcSegment(l, d->left_end, p->left_radius, p) == RTNORM) CopyPoint(l, d->left_start);
+        if (IntersectLineWithArcSegment(r, d->right_end, p->right_radius, p) == RTNORM) CopyPoint(r, d->right_start);
+        const double pairs[2][2] = {{JAngleOf(p->centre, p->corner[0]), JAngleOf(p->centre, d->left_start)},
+                                    {JAngleOf(p->centre, p->corner[2]), JAngleOf(p->centre, d->right_start)}};
+        for (int k = 0; k < 2; ++k) {
+            double to = pairs[k][1];
+            JUnwrapAngle(p->arc_dir, pairs[k][0], &to);
+            d->arcs[2 * k] = pairs[k][0];
+            d->arcs[2 * k + 1] = to;
+        }
+        return;
+    }
+    ads_point x;
+    if (JIntersSegments(p->corner[0], p->corner[1], d->left_start, d->left_end, nullptr, nullptr, x) == RTNORM) {
+        CopyPoint(x, d->previous_left_end);
+        CopyPoint(x, d->left_start);
+    }
+    if (JIntersSegments(p->corner[2], p->corner[3], d->right_start, d->right_end, nullptr, nullptr, x) == RTNORM) {
+        CopyPoint(x, d->previous_right_end);
+        CopyPoint(x, d->right_start);
+    }
+}
+
+}  // namespace
+
+void ResetSegmentInput() {
+    drag_state = -1;
+    drag_index = 0;
+    drawn = drag_picture{};
+    last_distance = 0;
+    polar_drag = false;
+}
+
+int IsInKeywordList(const wchar_t* keywords, const wchar_t* text) {
+    const std::size_t n = std::wcslen(text);
+    if (n == 0) return 0;
+    for (const wchar_t* word = keywords; *word;) {
+        while (*word == L' ') ++word;
+        if (!*word) break;
+        if (std::wcsncmp(word, text, n) == 0) return 1;
+        while (*word && *word != L' ') ++word;
+    }
+    return 0;
+}
+
+void SnapOrtho(const ads_point first, ads_point second) {
+    if (wall_params.input_mode != 2) return;
+    resbuf rb{};
+    if (acedGetVar(L"ORTHOMODE", &rb) != RTNORM || rb.restype != RTSHORT || rb.resval.rint <= 0) return;
+    if (std::fabs(second[1] - first[1]) < std::fabs(second[0] - first[0])) {
+        second[1] = first[1];
+    } else {
+        second[0] = first[0];
+    }
+}
+
+void ArcPreview(const ads_point centre, double radius, double from, double to, std::int16_t colour) {
+    double a = std::fmin(from, to);
+    const double b = std::fmax(from, to);
+    while (b - a > kTolerance) {
+        const double next = std::fmin(a + kPreviewStep, b);
+        ads_point p, q;
+        PolarPoint(centre, a, radius, p);
+        PolarPoint(centre, next, radius, q);
+        Line(p, q, colour);
+        a = next;
+    }
+}
+
+int WallDragCallback(ads_point point, ads_matrix matrix) {
+    int type = 0;
+    resbuf rb{};
+    acedGrRead(3, &type, &rb);
+    seg_data* s = Slot(drag_index);
+    if (!s) return RTNORM;
+    if (JComparePoints(point, s->start, 1) == 0) return RTNONE;
+    if (matrix) {
+        for (int i = 0; i < 4; ++i) {
+            for (int j = 0; j < 4; ++j) matrix[i][j] = i == j ? 1 : 0;
+        }
+        for (int i = 0; i < 3; ++i) matrix[i][3] = point[i];
+    }
+    if (drag_state == -1) {
+        drag_state = 0;
+    } else {
+        DrawPicture(drawn, 0, drag_state != 1);
+    }
+    if (drag_state == 1) return RTNORM;
+
+    ads_point end;
+    CopyPoint(point, end);
+    double direction = 0;
+    if (polar_drag) {
+        direction = s->direction;
+        PolarPoint(s->start, direction, PlanDistance(s->start, point), end);
+    } else {
+        SnapOrtho(s->start, end);
+        direction = JAngleOf(s->start, end);
+    }
+    const seg_data* p = Slot(drag_index - 1);
+    const double o = s->axis_offset, t = s->thickness;
+    double t0 = t;
+    if (s->flags & SEG_LINEAR_WIDTH) t0 = p && drag_index > 0 ? p->thickness : seg_table.run_first[0];
+    double ls = o + t0 / 2, le = o + t / 2, rs = o - t0 / 2, re = o - t / 2;
+    if (wall_params.side == 0) ls = o + t0, le = o + t, rs = re = o;
+    if (wall_params.side == 2) ls = le = o, rs = o - t0, re = o - t;
+    const double a = direction + std::numbers::pi / 2;
+    drag_picture d{};
+    const double* from = p && drag_index > 0 ? p->end : s->start;
+    PolarPoint(from, a, ls, d.left_start);
+    PolarPoint(end, a, le, d.left_end);
+    PolarPoint(from, a, rs, d.right_start);
+    PolarPoint(end, a, re, d.right_end);
+    d.first = !(p && drag_index > 0);
+    if (!d.first) CutPrevious(p, &d);
+    DrawPicture(d, drag_color, true);
+    drawn = d;
+    return RTNORM;
+}
+
+int GetSegmentPoint(std::int16_t index, wchar_t* answer, double* /*run_first*/) {
+    if (FoundationElement()) return FoundationNotAvailable(answer);
+    const std::wstring keywords = Keywords(index, false);
+    drag_state = -1;
+    polar_drag = false;
+    if (index < 0) return Normalise(StartPoint(keywords, answer), index, answer);
+    seg_data* s = Slot(index);
+    if (!s) return RTCAN;
+    drag_index = index;
+    int status = RTERROR;
+    if (wall_params.input_mode != 0) {
+        Prompt(keywords, 1335);
+        status = DragEnd(s, L"", keywords.c_str(), 0, answer);
+        SnapOrtho(s->start, s->end);
+    } else {
+        for (;;) {
+            CopyPoint(s->start, s->end);
+            Prompt(keywords, 1335);
+            acedInitGet(0, KwordList(keywords.c_str()));
+            status = acedGetPoint(s->start, L"", s->end);
+            if (status == RTKWORD || status == RTSTR) {
+                if (FetchText(answer)) break;
+                continue;
+            }
+            if (status == RTNONE || status == RTCAN) break;
+            if (JComparePoints(s->end, s->start, 0) != 0 && status == RTNORM) break;
+            if (status != RTNORM && status != RTERROR) break;
+        }
+    }
+    return Normalise(status, index, answer);
+}
+
+int GetSegmentPointPolar(std::int16_t index, wchar_t* answer, double* /*run_first*/) {
+    if (FoundationElement()) return FoundationNotAvailable(answer);
+    std::wstring keywords = Keywords(index, true);
+    wchar_t angle_text[kNumberTextMax] = L"";
+    const seg_data* p = Slot(index - 1);
+    if (index >= 1 && p) {
+        acdbAngToS(p->direction, kAngleDegrees, GetAngPrec(), angle_text);
+        keywords += angle_text;
+    }
+    drag_state = -1;
+    polar_drag = true;
+    if (index < 0) {
+        const int status = StartPoint(keywords, answer);
+        return status == RTSTR ? Normalise(RTERROR, index, answer) : Normalise(status, index, answer);
+    }
+    seg_data* s = Slot(index);
+    if (!s) return RTCAN;
+    drag_index = index;
+    int status = RTERROR;
+    for (;;) {
+        Prompt(keywords, 2462);
+        acedInitGet(128, KwordList(keywords.c_str()));
+        SetDragColor(s);
+        ads_point to;
+        status = acedGetPoint(s->start, L"", to);
+        if (status == RTNORM) {
+            double direction = JAngleOf(s->start, to);
+            JNormAngle(&direction);
+            s->direction = direction;
+            break;
+        }
+        if (status != RTKWORD && status != RTSTR) break;
+        if (!FetchText(answer)) continue;
+        wchar_t* end = nullptr;
+        const double degrees = std::wcstod(answer, &end);
+        if (answer[0] && end && *end == L'\0' && JIsNotNumber(answer) == 0) {
+            s->direction = JDegToRad(degrees);
+            status = RTNORM;
+            break;
+        }
+        if (!IsInKeywordList(keywords.c_str(), answer)) continue;
+        const std::size_t n = std::wcslen(answer), m = std::wcslen(angle_text);
+        if (m > 0 && n >= m && std::wcscmp(answer + n - m, angle_text) == 0) {
+            s->direction = p->direction;
+            status = RTNORM;
+            break;
+        }
+        status = RTKWORD;
+        break;
+    }
+    if (status == RTSTR) status = RTERROR;
+    if (status != RTNORM) return Normalise(status, index, answer);
+
+    if (index == 0) last_distance = 0;
+    ads_name marker{0, 0};
+    MakeEntForDragg(marker, s->start);
+    double distance = 0;
+    for (;;) {
+        const std::wstring def = JRealToStr(last_distance, GetLinPrec());
+        PromptLine(def.c_str(), nullptr, HGetMessage(2, 1337), 0);
+        acedInitGet(128, nullptr);
+        SetLastPoint(s->start);
+        ads_point dragged;
+        CopyPoint(s->start, dragged);
+        status = acedDragGen(marker, L"", 0, WallDragCallback, dragged);
+        if (status == RTCAN) break;
+        if (status == RTNONE) {
+            distance = last_distance;
+        } else if (status == RTNORM) {
+            distance = PlanDistance(s->start, dragged);
+        } else if (status == RTKWORD || status == RTSTR) {
+            wchar_t text[kInputTextMax] = L"";
+            wchar_t* end = nullptr;
+            if (!FetchText(text)) continue;
+            const double typed = std::wcstod(text, &end);
+            if (!text[0] || !end || *end != L'\0' || JIsNotNumber(text)) continue;
+            distance = typed;
+        } else {
+            break;
+        }
+        if (distance > kTolerance) break;
+    }
+    if (drag_state >= 0) {
+        drag_state = 1;
+        ads_point at;
+        CopyPoint(s->start, at);
+        at[0] += 1;
+        WallDragCallback(at, nullptr);
+    }
+    EraseSelSet(marker);
+    if (status == RTCAN) return RTCAN;
+    if (distance <= kTolerance) return Normalise(status, index, answer);
+    PolarPoint(s->start, s->direction, distance, s->end);
+    last_distance = distance;
+    JoinWallSegment(s, Slot(index - 1), 5);
+    return RTNORM;
+}
