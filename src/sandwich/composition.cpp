@@ -105,6 +105,10 @@ int LoadComposition() {
     if (ReadCompositionBlock(c) != 0) {
         FreeCompositionLayers(c);
         SetDefaultComposition(c);
+        // A drawing without the block simply has the default; a block that cannot be read is told.
+        resbuf* record = acdbTblSearch(L"BLOCK", kBlockName, 0);
+        if (record) adsx_printf(L"\nThe composition kept in the drawing cannot be read; the default is used.");
+        acutRelRb(record);
     }
     return 0;
 }
@@ -129,7 +133,7 @@ int WriteCompositionBlock(const wall_composition* c) {
     const ads_point origin{0, 0, 0};
     resbuf* tail = nullptr;
     resbuf* point =
-        adsx_buildlist(&tail, RTDXF0, L"POINT", 10, origin, -3, 1001, L"QX_WS3", 1000, Stored(c->name).c_str(), 1070,
+        adsx_buildlist(&tail, 0, L"POINT", 10, origin, -3, 1001, L"QX_WS3", 1000, Stored(c->name).c_str(), 1070,
                        c->core_count, 1070, c->front_count, 1070, c->back_count, 1070, c->closing_mode, 1040,
                        c->closing_value, 1070, c->add_openings, 1070, c->to_wall, 1002, L"{", kBuildListEnd);
     bool built = point != nullptr;

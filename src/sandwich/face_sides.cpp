@@ -145,7 +145,8 @@ int ChooseWallSides(wall_model* model, int automatic) {
         } else {
             const int status = PickWallEntity(HGetMessage(2, 3514), ent);
             if (status == RTCAN) {
-                Highlight(model, &count, &first);
+                // Nothing stays highlighted after a cancel.
+                for (int e = 0; e < model->edges.count; ++e) acedRedraw(Edges(*model)[e].entity, 4);
                 return -1;
             }
             if (status != RTNORM) continue;

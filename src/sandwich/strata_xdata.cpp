@@ -214,7 +214,7 @@ int ReadBandStratum(const resbuf* data, int* kind, double* start, double* middle
     if (XdGroupApp(data, group_app, kWallGroupAppSize) != 0) return -1;
     EntLayer(data, layer, kStrataLayerSize);
     const resbuf* ltype = Group(data, 6);
-    CopyCut(linetype, ltype ? ltype->resval.rstring : L"", kStrataLinetypeSize);
+    CopyCut(linetype, ltype ? ltype->resval.rstring : L"BYLAYER", kStrataLinetypeSize);
     const resbuf* type = Group(data, 0);
     const resbuf* p10 = Group(data, 10);
     if (!type || !p10) return -1;

@@ -45,6 +45,21 @@ inline int Dictionary2() {
     return qx::kFunctionResult;
 }
 
+// The layer manager's QC008E as the family's module answers it: the layer is made when it is missing.
+inline int MakeLayerQC008E() {
+    const resbuf* args = acedGetArgs();
+    if (args && args->restype == RTSTR) {
+        resbuf* found = acdbTblSearch(L"LAYER", args->resval.rstring, 0);
+        if (!found) {
+            resbuf* layer = acutBuildList(RTDXF0, L"LAYER", 2, args->resval.rstring, 70, 0, 62, 7, 6, L"CONTINUOUS", 0);
+            acdbEntMake(layer);
+            acutRelRb(layer);
+        }
+        acutRelRb(found);
+    }
+    return wallstest::QC008E();
+}
+
 struct FloorTest : wallstest::SegmentTest {
     wall_model model{};
     bool model_made = false;
@@ -52,6 +67,7 @@ struct FloorTest : wallstest::SegmentTest {
     void SetUp() override {
         SegmentTest::SetUp();
         qx::define_host_function(L"qxads02", Dictionary2);
+        qx::define_host_function(L"QC008E", MakeLayerQC008E);
         qx::clear_input();
         ResetPointPool();
         InitOpenings();
@@ -226,6 +242,16 @@ struct FloorTest : wallstest::SegmentTest {
         }
     }
 
+    // Appends the items of a record after the list's last one, without the record's own -3 marker.
+    static resbuf* WithRecord(resbuf* list, resbuf* record) {
+        resbuf* tail = list;
+        while (tail->rbnext) tail = tail->rbnext;
+        tail->rbnext = record->rbnext;
+        record->rbnext = nullptr;
+        acutRelRb(record);
+        return list;
+    }
+
     // Every main entity of the drawing.
     static void AllEntities(ads_name ss) { ASSERT_EQ(acedSSGet(L"_X", nullptr, nullptr, nullptr, ss), RTNORM); }
 
@@ -305,12 +331,13 @@ struct FloorTest : wallstest::SegmentTest {
         const double* p = PoolPoint(index);
         return L"(" + Num(p[0]) + L"," + Num(p[1]) + L")";
     }
-    // The walls of the model by the first point of their face L: the index of the wall whose L face starts there.
-    int WallStartingAt(double x, double y) const {
+    // The wall whose face of that side (SIDE_NONE: either) starts at the point; -1 when none.
+    int WallStartingAt(double x, double y, int side = SIDE_L) const {
         for (int e = 0; e < model.edges.count; ++e) {
             const model_edge& edge = Edges(model)[e];
             const double* p = PoolPoint(edge.start);
-            if (edge.side == SIDE_L && std::fabs(p[0] - x) < 1e-6 && std::fabs(p[1] - y) < 1e-6) return edge.wall;
+            const bool face = side == SIDE_NONE ? edge.side != SIDE_NONE : edge.side == side;
+            if (face && std::fabs(p[0] - x) < 1e-6 && std::fabs(p[1] - y) < 1e-6) return edge.wall;
         }
         return -1;
     }

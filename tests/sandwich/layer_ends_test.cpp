@@ -63,6 +63,7 @@ struct WidthCase {
     const char* name;
     std::vector<Layer> layers;
     V offsets;
+    friend void PrintTo(const WidthCase& c, std::ostream* os) { *os << c.name; }
 };
 const WidthCase kWidthCases[] = {
     {"FixedAndOneFlexible", {{0.1, 1}, {0, 1}}, {L"0.150o", L"0.050", L"-0.150"}},

@@ -169,6 +169,7 @@ struct ThicknessCase {
     double thickness;
     bool flexible;  // the core has a flexible layer beside its fixed 0.30
     bool stays;
+    friend void PrintTo(const ThicknessCase& c, std::ostream* os) { *os << c.name; }
 };
 const ThicknessCase kThicknessCases[] = {
     {"ExactFits", 0.30, false, true},         {"ThinnerThanFixed", 0.25, false, false},
