@@ -22,7 +22,7 @@ const char kUsage[] =
 
 // The modules of the build that every session loads, in this order (unless --no-modules): the stand-ins for the
 // message dictionaries, the layer manager and its zoom service, then the product's modules that call them.
-const std::vector<std::wstring> kDefaultModules = {L"qxmsgdict", L"qclayers", L"Qx058", L"ZuQxModule"};
+const std::vector<std::wstring> kDefaultModules = {L"qxmsgdict", L"qclayers", L"Qx058", L"ZuQxModule", L"qxadssa"};
 
 struct Options {
     std::string drawing;

@@ -1,0 +1,113 @@
+// The main sequence of a run and the module state.
+#include "generator/generator.h"
+
+#include <utility>
+
+#include "ads.h"
+#include "generator/clipping.h"
+#include "generator/cutting.h"
+#include "generator/decomposition.h"
+#include "generator/gen_messages.h"
+#include "generator/generator_state.h"
+#include "generator/output.h"
+#include "generator/overlap.h"
+
+generator_module gen;
+
+namespace {
+
+// Tells a test that a pass begins.
+void PassStarted(const wchar_t* pass) {
+    if (gen.hooks.pass_started) gen.hooks.pass_started(pass);
+}
+
+// The passes between the walk and the output, in order; each answers 0 to end the run.
+struct pass {
+    const wchar_t* name;
+    int (*run)();
+    bool (*wanted)();
+};
+
+bool Cutting() { return !(gen.params.mode & MODE_VIEW); }
+bool Overlapping() { return gen.overlap_switch == 1; }
+bool Clipping() { return gen.params.clip != 0; }
+
+const pass kPasses[] = {
+    {L"cut", CutFaces, Cutting},
+    {L"lines in boxes", MarkLinesInBoxes, Cutting},
+    {L"overlap lines", OverlapLines, Overlapping},
+    {L"overlap lines and edges", OverlapLinesEdges, Overlapping},
+    {L"overlap edges", OverlapEdges, Overlapping},
+    {L"face bounds", FaceBoundsBuild, Clipping},
+    {L"hide points", HidePointsBehindFaces, Clipping},
+    {L"hide edges", HideFaceEdgesBehindFaces, Clipping},
+    {L"hide lines", HideLinesBehindFaces, Clipping},
+};
+
+}  // namespace
+
+void ResetGeneratorModule() {
+    GenCleanup();
+    gen = generator_module{};
+}
+
+std::int32_t NameId(const std::wstring& name) {
+    const auto [it, added] = gen.name_ids.try_emplace(name, static_cast<std::int32_t>(gen.names.size()));
+    if (added) gen.names.push_back(name);
+    return it->second;
+}
+
+const std::wstring& NameText(std::int32_t id) { return gen.names[id]; }
+
+int ProgressTick() {
+    if (acedUsrBrk()) return 0;
+    ++gen.progress;
+    if (gen.progress == 0 || gen.progress - gen.last_shown >= 20) {
+        gen.last_shown = gen.progress;
+        acutPrintf(L"\r%ld", static_cast<long>(gen.progress));
+    }
+    return 1;
+}
+
+int GenerateSectionView() {
+    gen.progress = -1;
+    gen.last_shown = 0;
+    if (!ReadParamFile(gen.params)) return 1;
+    // The arguments come before the tables: a layer's linetype may need this call's load command.
+    if (!ReadLispArguments() || !ReadLayerTable() || !ReadBlockTable() || !OpenTempFiles()) return 1;
+    PassStarted(L"walk");
+    if (!WalkSelection()) return 1;
+    for (const pass& p : kPasses) {
+        if (!p.wanted()) continue;
+        PassStarted(p.name);
+        if (!p.run()) return 1;
+    }
+    PassStarted(L"output");
+    if (!OutputAll()) return 1;
+    GenMessage(MSG_FINISHED, L"");
+    return 1;
+}
+
+void GenCleanup() {
+    CloseTempFiles();
+    FreeRecordArrays();
+    gen_params& p = gen.params;
+    p.section_points.clear();
+    p.direction_points.clear();
+    p.along_min.clear();
+    p.along_max.clear();
+    p.far_depth.clear();
+    p.cut_depth.clear();
+    gen.layers.clear();
+    gen.blocks.clear();
+    gen.frames.clear();
+    gen.names.clear();
+    gen.name_ids.clear();
+    gen.face_bounds.clear();
+}
+
+std::int32_t qxadssa() {
+    const std::int32_t answer = GenerateSectionView();
+    GenCleanup();
+    return answer;
+}

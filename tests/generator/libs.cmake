@@ -1,0 +1,1 @@
+set(QX_TEST_LIBS qxgenerator qxhost_internal)
