@@ -30,7 +30,7 @@ struct SolidFills : FloorTest {
     }
     long PartSize() const {
         ads_name ss{0, 0};
-        GetPartSetForRead(segments[0]->group_app, ss);
+        GetPartSetForRead(floor.segments[0]->group_app, ss);
         long n = 0;
         acedSSLength(ss, &n);
         acedSSFree(ss);
@@ -84,7 +84,7 @@ TEST_F(SolidFills, RectangleStripInTheSolidColour) {
     Strip({{0, 0, 2}, {4, 0, 2}, {4, 0.1, 2}, {0, 0.1, 2}});
     Strip({{0, 0, 2}, {4, 0, 2}});  // two vertices: no fill
     const long before = PartSize();
-    SolidFillContours(&strips, L"TKWAL012C", segments[0]->group_app, 1, PoolPointOrigin());
+    SolidFillContours(&strips, L"TKWAL012C", floor.segments[0]->group_app, 1, PoolPointOrigin());
     const std::vector<Hatch> hatches = Hatches();
     ASSERT_EQ(hatches.size(), 1u);
     const Hatch& h = hatches[0];
@@ -106,7 +106,7 @@ TEST_F(SolidFills, ArcStripBulges) {
     const double r1 = 2.85, r2 = 3.15, m = std::sqrt(0.5);
     Strip({{r1, 0, 2}, {r2, 0, 2}, {r2 * m, r2 * m, 3}, {0, r2, 2}, {0, r1, 2}, {r1 * m, r1 * m, 3}});
     const double centre[3] = {0, 0, 0};
-    SolidFillContours(&strips, L"TKWAL012C", segments[0]->group_app, 0, centre);
+    SolidFillContours(&strips, L"TKWAL012C", floor.segments[0]->group_app, 0, centre);
     const std::vector<Hatch> hatches = Hatches();
     ASSERT_EQ(hatches.size(), 1u);
     const Hatch& h = hatches[0];
@@ -129,7 +129,7 @@ TEST_F(SolidFills, SetSolidColor) {
 // Old fills of a selection are erased and taken out of it; other entities stay.
 TEST_F(SolidFills, EraseSolidFillsKeepsTheRest) {
     Strip({{0, 0, 2}, {4, 0, 2}, {4, 0.1, 2}});
-    SolidFillContours(&strips, L"TKWAL012C", segments[0]->group_app, 1, PoolPointOrigin());
+    SolidFillContours(&strips, L"TKWAL012C", floor.segments[0]->group_app, 1, PoolPointOrigin());
     ads_name all{0, 0};
     AllEntities(all);
     long before = 0, after = 0;

@@ -272,7 +272,7 @@ TEST_F(WallModel, GroupFilterNamesEachGroupOnce) {
     ASSERT_EQ(filter->rbnext->restype, 1001);
     const std::wstring names = filter->rbnext->resval.rstring;
     EXPECT_EQ(std::count(names.begin(), names.end(), L','), 1);
-    EXPECT_EQ(names.find(segments[0]->group_app), 0u);
+    EXPECT_EQ(names.find(floor.segments[0]->group_app), 0u);
     acutRelRb(filter);
     acedSSFree(all);
 }
