@@ -1,6 +1,7 @@
 #include "apps/session.h"
 
 #include "dcl/dialog_runtime.h"
+#include "dialog_events.h"
 #include "editor/input_queue.h"
 #include "editor/interactive_selection.h"
 #include "editor/selection_sets.h"
@@ -19,6 +20,22 @@ void start_session() {
     });
     dcl::set_dialog_line_from_terminal([] { return !last_input_from_script(); });
     dcl::set_dialog_message_sink([](const std::wstring& message) { print_to_transcript(L"\n" + message + L"\n"); });
+}
+
+std::optional<std::wstring> next_dialog_event(const std::wstring& name, const std::function<std::wstring()>& show) {
+    if (terminal_is_next()) print_to_transcript(L"\n" + show() + L"\nDialog " + name + L": ");
+    return next_input_line();
+}
+
+bool dialog_event_from_terminal() { return !last_input_from_script(); }
+
+bool report_dialog_event_error(const std::wstring& message) {
+    if (dialog_event_from_terminal()) {
+        print_to_transcript(L"\n" + message + L"\n");
+        return false;
+    }
+    dcl::fail_dialog_session(message);
+    return true;
 }
 
 }  // namespace qx

@@ -223,4 +223,16 @@ std::wstring decode_text(std::string_view bytes) {
     return from_ansi(bytes);
 }
 
+std::wstring take_word(std::wstring& rest) {
+    const size_t start = rest.find_first_not_of(L" \t");
+    if (start == std::wstring::npos) {
+        rest.clear();
+        return L"";
+    }
+    const size_t end = rest.find_first_of(L" \t", start);
+    std::wstring word = rest.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
+    rest = end == std::wstring::npos ? L"" : rest.substr(end + 1);
+    return word;
+}
+
 }  // namespace qx

@@ -37,4 +37,8 @@ std::string to_ansi(std::wstring_view text, char replacement = '?', bool* replac
 // page. A byte-order mark is dropped.
 std::wstring decode_text(std::string_view bytes);
 
+// Splits off the first blank-separated word of `rest`; `rest` keeps what follows the blank after it (event lines of
+// dialogs).
+std::wstring take_word(std::wstring& rest);
+
 }  // namespace qx

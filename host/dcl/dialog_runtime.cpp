@@ -15,7 +15,6 @@
 #include "dcl/dcl_parser.h"
 #include "dcl/slide_file.h"
 
-
 namespace fs = std::filesystem;
 
 namespace qx::dcl {
@@ -387,19 +386,6 @@ void fail_script(const std::wstring& message) {
     ads_term_dialog();
 }
 
-// Splits off the first word of `rest`; `rest` keeps what follows the single space after it.
-std::wstring take_word(std::wstring& rest) {
-    const size_t start = rest.find_first_not_of(L" \t");
-    if (start == std::wstring::npos) {
-        rest.clear();
-        return L"";
-    }
-    const size_t end = rest.find_first_of(L" \t", start);
-    std::wstring word = rest.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
-    rest = end == std::wstring::npos ? L"" : rest.substr(end + 1);
-    return word;
-}
-
 std::optional<long> parse_int(const std::wstring& text) {
     if (text.empty()) return std::nullopt;
     size_t used = 0;
@@ -549,6 +535,11 @@ void set_dialog_line_from_terminal(std::function<bool()> from_terminal) {
 
 bool dialog_is_running() { return !rt().running.empty(); }
 bool dialog_script_failed() { return rt().failed; }
+
+void fail_dialog_session(const std::wstring& message) {
+    report(message);
+    rt().failed = true;
+}
 std::wstring dialog_last_error() { return rt().last_error; }
 
 std::wstring top_dialog_name() { return rt().running.empty() ? L"" : rt().running.back()->name; }

@@ -35,6 +35,9 @@ void set_dialog_message_sink(std::function<void(const std::wstring&)> sink);
 bool dialog_is_running();
 // True once a dialog event failed; cleared by reset_dialogs.
 bool dialog_script_failed();
+// A script's event that a dialog of another kind (the Windows layer's) could not take: reported like a DCL event
+// error, and the session counts as failed.
+void fail_dialog_session(const std::wstring& message);
 // The last error of the runtime (a DCL file, a refused event), for messages and tests.
 std::wstring dialog_last_error();
 

@@ -42,7 +42,7 @@ int DepthLineCrossing(const double p[3], const face_rec& face, int* code, double
     const double from[3] = {p[0], p[1], -1}, to[3] = {p[0], p[1], 1};
     double t;
     const auto& c = face.corners;
-    return GeoSegmentFaceIntersect(from, to, c[0], c[1], c[2], c[3], &t, code, point);
+    return GeoSegmentFaceIntersect(from, to, c[0], c[1], c[2], c[3], 0, 0, &t, code, point);
 }
 
 // The grid of the faces' bounds, wide enough for the overlap test's tolerance; 0 after a read failure.
@@ -117,7 +117,7 @@ int HideEdgeBehindFace(const face_rec& face, const double e0[3], const double e1
     const auto& c = face.corners;
     double t = 0, point[3];
     int code = kNotTested;
-    const int pierce = GeoSegmentFaceIntersect(e0, e1, c[0], c[1], c[2], c[3], &t, &code, point);
+    const int pierce = GeoSegmentFaceIntersect(e0, e1, c[0], c[1], c[2], c[3], 0, 0, &t, &code, point);
     if (pierce == 0 || pierce == 2) return 1;
     const bool pierces = pierce == 1 && t > -kGeoTol && t < 1 + kGeoTol && code == kInside;
     double flat_e[2][3] = {{e0[0], e0[1], 0}, {e1[0], e1[1], 0}};

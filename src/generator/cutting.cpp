@@ -54,7 +54,7 @@ bool FaceDepthAt(const double p[3], const double corners[4][3], double* depth) {
     const double deeper[3] = {p[0], p[1], p[2] + 10};
     double t, point[3];
     int code = kNotTested;
-    if (GeoSegmentFaceIntersect(p, deeper, corners[0], corners[1], corners[2], corners[3], &t, &code, point) != 1)
+    if (GeoSegmentFaceIntersect(p, deeper, corners[0], corners[1], corners[2], corners[3], 0, 0, &t, &code, point) != 1)
         return false;
     *depth = point[2];
     return true;

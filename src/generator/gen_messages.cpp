@@ -28,13 +28,28 @@ int GenFetchMessage(const wchar_t* function, int n, wchar_t* out) {
     return 1;
 }
 
+std::wstring FillTextArguments(const std::wstring& format, std::initializer_list<const wchar_t*> arguments) {
+    std::wstring text = format;
+    std::size_t from = 0;
+    for (const wchar_t* argument : arguments) {
+        const std::size_t at = text.find(L"%s", from);
+        if (at == std::wstring::npos) break;
+        const std::wstring value = argument ? argument : L"";
+        text.replace(at, 2, value);
+        from = at + value.size();
+    }
+    return text;
+}
+
 int GenMessage(int n, const wchar_t* argument) {
     wchar_t format[kGenMessageSize];
     GenFetchMessage(L"QXADS02", n, format);
-    // The text is a format with one text argument: its first "%s" takes the argument, everything else is literal.
-    std::wstring text = format;
-    const std::size_t at = text.find(L"%s");
-    if (at != std::wstring::npos) text.replace(at, 2, argument ? argument : L"");
-    acutPrintf(L"%s", text.c_str());
+    acutPrintf(L"%s", FillTextArguments(format, {argument}).c_str());
     return 1;
+}
+
+int GenMessageFail(int n, const wchar_t* argument) {
+    GenMessage(n, argument);
+    acedRetInt(-n);
+    return 0;
 }

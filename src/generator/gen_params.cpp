@@ -7,21 +7,16 @@
 //   7, 8   its X and Y axes     13  output offset point          and optionally the overlap-pass switch
 #include "generator/gen_params.h"
 
-#include <charconv>
 #include <cmath>
-#include <cwctype>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
-#include <string_view>
 #include <system_error>
-#include <utility>
 
 #include "generator/gen_messages.h"
 #include "generator/generator_state.h"
 #include "generator/geometry.h"
-#include "text_conversion.h"
+#include "generator/text_files.h"
 
 namespace {
 
@@ -29,78 +24,6 @@ namespace fs = std::filesystem;
 
 constexpr double kPi = 3.14159265358979323846;
 const wchar_t kParamFile[] = L"QX243.INP";
-
-// The parameter file in the current folder, its name matched without regard to case (the caller may spell it so).
-std::optional<fs::path> FindParamFile() {
-    std::error_code ec;
-    for (const fs::directory_entry& e : fs::directory_iterator(fs::current_path(ec), ec)) {
-        const std::wstring name = e.path().filename().wstring();
-        if (name.size() != std::size(kParamFile) - 1) continue;
-        bool same = true;
-        for (std::size_t i = 0; i < name.size() && same; ++i)
-            same = static_cast<wchar_t>(std::towupper(name[i])) == kParamFile[i];
-        if (same && e.is_regular_file(ec)) return e.path();
-    }
-    return std::nullopt;
-}
-
-// The file's text as the host reads 8-bit files: UTF-8 when it is valid UTF-8, else the ANSI code page.
-std::wstring Decode(std::string_view bytes) {
-    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
-    const int size = static_cast<int>(bytes.size());
-    for (const auto& [code_page, flags] : {std::pair{CP_UTF8, MB_ERR_INVALID_CHARS}, std::pair{CP_ACP, DWORD{0}}}) {
-        const int needed = size ? MultiByteToWideChar(code_page, flags, bytes.data(), size, nullptr, 0) : 0;
-        if (needed == 0) continue;
-        std::wstring text(static_cast<std::size_t>(needed), L'\0');
-        MultiByteToWideChar(code_page, flags, bytes.data(), size, text.data(), needed);
-        return text;
-    }
-    return L"";
-}
-
-// Whole lines, without their line ends.
-std::vector<std::wstring> ReadLines(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-    const std::wstring text = Decode(bytes);
-    std::vector<std::wstring> lines;
-    std::size_t from = 0;
-    while (from < text.size()) {
-        std::size_t end = text.find(L'\n', from);
-        if (end == std::wstring::npos) end = text.size();
-        std::wstring line = text.substr(from, end - from);
-        if (!line.empty() && line.back() == L'\r') line.pop_back();
-        lines.push_back(std::move(line));
-        from = end + 1;
-    }
-    return lines;
-}
-
-// Numbers at the start of a line, separated by blanks; what follows them is ignored. Non-finite values do not count.
-bool ParseReals(const std::wstring& line, int count, double* out) {
-    std::string text;
-    for (wchar_t c : line) text += c < 128 ? static_cast<char>(c) : '?';
-    const char* p = text.c_str();
-    const char* end = p + text.size();
-    for (int i = 0; i < count; ++i) {
-        while (p < end && (*p == ' ' || *p == '\t')) ++p;
-        if (p < end && *p == '+') ++p;
-        const auto r = std::from_chars(p, end, out[i]);
-        if (r.ec != std::errc() || !std::isfinite(out[i])) return false;
-        p = r.ptr;
-    }
-    return true;
-}
-
-bool ParseInt(const std::wstring& line, std::int32_t* out) {
-    std::string text;
-    for (wchar_t c : line) text += c < 128 ? static_cast<char>(c) : '?';
-    const char* p = text.c_str();
-    const char* end = p + text.size();
-    while (p < end && (*p == ' ' || *p == '\t')) ++p;
-    if (p < end && *p == '+') ++p;
-    return std::from_chars(p, end, *out).ec == std::errc();
-}
 
 bool ValidMode(std::int32_t mode) {
     const std::int32_t kind = mode & 15;
@@ -182,7 +105,7 @@ void PlaceOutputPoint(const gen_params& params, const double view[3], double wor
 }
 
 int ReadParamFile(gen_params& params) {
-    const std::optional<fs::path> path = FindParamFile();
+    const std::optional<fs::path> path = FindInCurrentFolder(kParamFile);
     std::ifstream probe;
     if (path) probe.open(*path, std::ios::binary);
     if (!path || !probe) {
@@ -191,7 +114,7 @@ int ReadParamFile(gen_params& params) {
     }
     probe.close();
     gen.overlap_switch = 1;
-    const std::vector<std::wstring> lines = ReadLines(*path);
+    const std::vector<std::wstring> lines = ReadTextLines(*path);
     std::size_t i = 2;
     auto line = [&](std::size_t n) -> const std::wstring* { return n < lines.size() ? &lines[n] : nullptr; };
     if (!line(16)) return BadFile();

@@ -11,6 +11,7 @@
 #include "ads.h"
 #include "generator/drawing_walk.h"
 #include "generator/gen_params.h"
+#include "generator/message_file.h"
 #include "generator/record_store.h"
 
 // What the decomposition keeps between the entities of one polyline and between the points of one tessellation.
@@ -39,6 +40,7 @@ struct generator_module {
     std::wstring load_command;
     std::wstring load_option;
     std::int16_t first_use[3] = {6, 6, 6};  // per derived-layer suffix: 6 until its first layer is made
+    message_table file_messages;            // the formats of QX243.MSG once loaded
     generator_hooks hooks;
     // One run.
     double tolerance = 0;

@@ -1,7 +1,6 @@
 // The example as a user runs it: qxcad on the example building with its parameter file, the result saved and read
 // back by ezdxf; and the same run broken off by the user.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,25 +8,14 @@
 #include <fstream>
 #include <string>
 
+#include "shell.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int status = -1;
-    std::string out;
-};
-
-Result Shell(const std::string& command) {
-    Result r;
-    FILE* p = popen((command + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) r.out += buf;
-    const int raw = pclose(p);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
+using gentest::Shell;
+using Result = gentest::ShellResult;
 
 struct ExampleTest : ::testing::Test {
     fs::path folder;

@@ -10,7 +10,8 @@
 
 #include "format/gl/gl_values.h"
 #include "kernel_sync.h"
-#include "user_interim.h"
+#include "registry.h"
+#include "user_services.h"
 
 class GLClass;
 class GLScene;

@@ -2,17 +2,24 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "format/gl/gl_library.h"
 #include "format/gl/gl_scene.h"
-#include "user_interim.h"
+#include "windows/inspection.h"
 
 class GLLibraryTest : public ::testing::Test {
 protected:
-    GLLibraryTest() { RecordedMessageBoxes().clear(); }
+    // Message boxes logged afresh; the registry in a file of the test's own.
+    GLLibraryTest() {
+        qxwin::reset_windows_layer();
+        setenv("QX_REGISTRY_FILE", (QX_TEST_TMP "/gl-registry-" + std::to_string(getpid()) + ".reg").c_str(), 1);
+    }
     ObjectGLModule module_;
 };
 

@@ -39,7 +39,7 @@ TEST_F(GLLibraryTest, RegistersTheClassesInOrderUnderTheLibraryName) {
         EXPECT_EQ(std::wstring(record->GetName()), kRegistrationOrder[i]);
         EXPECT_EQ(std::wstring(record->GetLibraryName()), L"ObjectGL");
     }
-    EXPECT_TRUE(RecordedMessageBoxes().empty());
+    EXPECT_TRUE(qxwin::message_boxes().empty());
 }
 
 TEST_F(GLLibraryTest, LinksTheClassTreeWithChildrenInRegistrationOrder) {
@@ -97,15 +97,15 @@ TEST_F(GLLibraryTest, RegisteringAgainKeepsTheFirstRecord) {
     EXPECT_EQ(GetGLClassHierarchy()->classes.GetCount(), 29);
 }
 
-// A refused record is shown (without GLOBJECT.GLR: the missing file, an empty line and 0 under the default caption)
+// A refused record is shown (without GLOBJECT.GLR: the missing file, an empty line and 0 under the default caption, "Error")
 // and stays out of the registry.
 TEST_F(GLLibraryTest, RefusedRecordsAreShownAndNotRegistered) {
     EXPECT_EQ(RegisterGLClass(nullptr, L"GLObject", L"ObjectGL", nullptr), nullptr);
     EXPECT_EQ(RegisterGLClass(L"GLOrphanRoot", nullptr, L"ObjectGL", nullptr), nullptr);
-    ASSERT_EQ(RecordedMessageBoxes().size(), 2u);
-    EXPECT_EQ(RecordedMessageBoxes()[0].text, kMissingResources + L"\n\n0");
-    EXPECT_EQ(RecordedMessageBoxes()[0].caption, L"");
-    EXPECT_EQ(RecordedMessageBoxes()[0].style, MB_ICONWARNING);
+    ASSERT_EQ(qxwin::message_boxes().size(), 2u);
+    EXPECT_EQ(qxwin::message_boxes()[0].text, kMissingResources + L"\n\n0");
+    EXPECT_EQ(qxwin::message_boxes()[0].caption, L"Error");
+    EXPECT_EQ(qxwin::message_boxes()[0].type, MB_ICONWARNING);
     EXPECT_EQ(GetGLClassHierarchy()->classes.GetCount(), 29);
 }
 
@@ -216,10 +216,10 @@ TEST(GLException, TextsWithoutAResourceLibrary) {
     EXPECT_EQ(*missing.first_detail, L"");
     const GLException copy = missing;
     EXPECT_EQ(*copy.message, *missing.message);
-    RecordedMessageBoxes().clear();
+    qxwin::reset_windows_layer();
     copy.Show(nullptr, MB_ICONWARNING);
-    ASSERT_EQ(RecordedMessageBoxes().size(), 1u);
-    EXPECT_EQ(RecordedMessageBoxes()[0].text, kMissingResources + L"\n\n0");
+    ASSERT_EQ(qxwin::message_boxes().size(), 1u);
+    EXPECT_EQ(qxwin::message_boxes()[0].text, kMissingResources + L"\n\n0");
 }
 
 // A format from the resource library takes the texts in turn; conversions it cannot serve stand as written.

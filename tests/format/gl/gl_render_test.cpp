@@ -555,15 +555,15 @@ TEST_F(PixelFormatTest, WithoutQualifyingFormatsTheRequestChooses) {
         Format(kWindowGL, 24, 8),                                 // too little depth
     };
     EXPECT_EQ(Chosen(formats), 2);
-    EXPECT_TRUE(RecordedMessageBoxes().empty());
+    EXPECT_TRUE(qxwin::message_boxes().empty());
 }
 
 TEST_F(PixelFormatTest, NoFormatAtAllIsReported) {
     bool created = true;
     EXPECT_EQ(Chosen({}, &created), 0);
     EXPECT_FALSE(created);
-    ASSERT_EQ(RecordedMessageBoxes().size(), 1u);
-    EXPECT_EQ(RecordedMessageBoxes()[0].text, L"SetPixelFormat failed, Error:2000");
+    ASSERT_EQ(qxwin::message_boxes().size(), 1u);
+    EXPECT_EQ(qxwin::message_boxes()[0].text, L"SetPixelFormat failed, Error:2000");
 }
 
 // An 8-bit format with red, green and blue bits 3, 3 and 2 gets the 3-3-2 palette with the system's static colours.

@@ -1,0 +1,393 @@
+// Modal dialogs: the dialog from its template, the modal loop over posted messages, painting and the event lines of
+// the host's input, and the dialog shown as text at the terminal.
+#include <algorithm>
+#include <cwctype>
+#include <optional>
+#include <string_view>
+
+#include "core/text.h"
+#include "dialog_events.h"
+#include "dialogs.h"
+#include "host_link.h"
+#include "inspection.h"
+#include "loaded_modules.h"
+#include "window_records.h"
+
+using qxwin::ControlKind;
+
+namespace {
+
+HINSTANCE& resource_handle() {
+    static HINSTANCE handle = nullptr;
+    return handle;
+}
+
+bool takes_focus(const WindowRecord* c) {
+    return qxwin::is_usable(c) && c->kind != ControlKind::Label && c->kind != ControlKind::Picture &&
+           c->kind != ControlKind::GroupBox;
+}
+
+void end_dialog(WindowRecord* dialog, int result) {
+    dialog->ended = true;
+    dialog->result = result;
+}
+
+void refuse(const std::wstring& message) { qxwin::refuse_event(message); }
+
+void cancel(WindowRecord* dialog) { qxwin::send_message(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); }
+
+// A message for the focused control, offered to its object and then its dialog's before it is dispatched.
+bool pretranslated(MSG& msg) {
+    for (WindowRecord* w = qxwin::record_of(msg.hwnd); w; w = w->parent) {
+        CWnd* object = qxwin::object_of(w);
+        if (object && object->PreTranslateMessage(&msg)) return true;
+    }
+    return false;
+}
+
+void press_char(WindowRecord* dialog, wchar_t ch) {
+    MSG msg{qxwin::handle_of(dialog->focus ? dialog->focus : dialog), WM_CHAR, static_cast<WPARAM>(ch), 0};
+    if (!pretranslated(msg)) qxwin::send_message(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+}
+
+void press_key(WindowRecord* dialog, UINT key) {
+    MSG msg{qxwin::handle_of(dialog->focus ? dialog->focus : dialog), WM_KEYDOWN, key, 0};
+    if (pretranslated(msg)) return;
+    qxwin::send_message(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+    if (key == VK_BACK && !dialog->ended) press_char(dialog, L'\b');
+}
+
+struct KeyName {
+    const wchar_t* name;
+    UINT key;
+};
+const KeyName kKeys[] = {{L"enter", VK_RETURN}, {L"escape", VK_ESCAPE}, {L"delete", VK_DELETE}, {L"back", VK_BACK},
+                         {L"up", VK_UP},        {L"down", VK_DOWN},     {L"f4", VK_F4}};
+
+// A whole decimal number of at most 9 digits, optionally negative; nullopt for anything else.
+std::optional<long> parse_int(std::wstring_view text) {
+    const size_t digits_from = !text.empty() && text[0] == L'-' ? 1 : 0;
+    if (text.size() == digits_from || text.size() - digits_from > 9) return std::nullopt;
+    long value = 0;
+    for (size_t i = digits_from; i < text.size(); ++i) {
+        if (!std::iswdigit(text[i])) return std::nullopt;
+        value = value * 10 + (text[i] - L'0');
+    }
+    return digits_from ? -value : value;
+}
+
+std::optional<POINT> parse_xy(const std::wstring& text) {
+    const size_t comma = text.find(L',');
+    if (comma == std::wstring::npos) return std::nullopt;
+    const auto x = parse_int(text.substr(0, comma));
+    const auto y = parse_int(text.substr(comma + 1));
+    if (!x || !y) return std::nullopt;
+    return POINT{*x, *y};
+}
+
+// Radio buttons from the group's first (style "group") to the next group's start.
+void check_radio(WindowRecord* dialog, WindowRecord* button) {
+    auto& controls = dialog->controls;
+    const auto at = std::find_if(controls.begin(), controls.end(), [&](const auto& c) { return c.get() == button; });
+    auto first = at;
+    while (first != controls.begin() && !((*first)->styles & qxwin::kStyleGroup)) --first;
+    for (auto it = first; it != controls.end(); ++it) {
+        if (it != first && ((*it)->styles & qxwin::kStyleGroup)) break;
+        if ((*it)->kind == ControlKind::Radio) (*it)->check = BST_UNCHECKED;
+    }
+    button->check = BST_CHECKED;
+}
+
+void mouse(WindowRecord* dialog, const std::wstring& verb, POINT p) {
+    const LPARAM at = MAKELPARAM(p.x, p.y);
+    qxwin::send_message(dialog, WM_MOUSEMOVE, 0, at);
+    if (verb == L"lclick" && !dialog->ended) {
+        qxwin::send_message(dialog, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        if (!dialog->ended) qxwin::send_message(dialog, WM_LBUTTONUP, 0, at);
+    } else if (verb == L"rclick" && !dialog->ended) {
+        qxwin::send_message(dialog, WM_RBUTTONDOWN, MK_RBUTTON, at);
+    }
+}
+
+void handle_line(WindowRecord* dialog, const std::wstring& line) {
+    std::wstring rest = line;
+    while (!rest.empty() && (rest.back() == L'\r' || rest.back() == L' ' || rest.back() == L'\t')) rest.pop_back();
+    std::wstring verb = qx::take_word(rest);
+    std::transform(verb.begin(), verb.end(), verb.begin(), ::towlower);
+    if (verb.empty()) return;
+    if (verb == L"cancel" || verb == L"<esc>") return cancel(dialog);
+    if (verb == L"expect") {
+        const std::wstring name = qx::take_word(rest);
+        if (!qx::same_name(name, dialog->name))
+            refuse(L"expected dialog \"" + name + L"\", but \"" + dialog->name + L"\" is on top");
+        return;
+    }
+    if (verb == L"mouse" || verb == L"lclick" || verb == L"rclick") {
+        const auto p = parse_xy(qx::take_word(rest));
+        const RECT& r = dialog->rect;
+        if (!p || p->x < 0 || p->y < 0 || p->x >= r.right - r.left || p->y >= r.bottom - r.top)
+            return refuse(L"no point of the dialog in \"" + line + L"\"");
+        return mouse(dialog, verb, *p);
+    }
+    const bool known = verb == L"set" || verb == L"click" || verb == L"select" || verb == L"dropdown" || verb == L"key";
+    if (!known) return refuse(L"unknown dialog event \"" + line + L"\"");
+    const std::wstring id_text = qx::take_word(rest);
+    const auto id = parse_int(id_text);
+    WindowRecord* c = id ? qxwin::control_of(dialog, static_cast<int>(*id)) : nullptr;
+    if (!c) return refuse(L"dialog \"" + dialog->name + L"\" has no control \"" + id_text + L"\"");
+    if (!qxwin::is_usable(c)) return refuse(L"control " + id_text + (c->visible ? L" is disabled" : L" is hidden"));
+    const std::wstring arg = verb == L"set" ? rest : qx::take_word(rest);
+    const auto cannot = [&] {
+        refuse(L"cannot " + verb + L" the " + qxwin::control_kind_name(c->kind) + L" " + id_text + L": \"" + line +
+               L"\"");
+    };
+
+    if (verb == L"set") {
+        if (!qxwin::takes_text(c) || (c->styles & qxwin::kStyleReadOnly)) return cannot();
+        qxwin::move_focus(dialog, c);
+        c->sel_start = 0;
+        c->sel_end = static_cast<int>(c->text.size());
+        if (arg.empty()) return press_key(dialog, VK_DELETE);
+        for (wchar_t ch : arg) {
+            if (dialog->ended || dialog->focus != c) break;
+            press_char(dialog, ch);
+        }
+        return;
+    }
+    if (verb == L"click") {
+        if (c->kind != ControlKind::Button && c->kind != ControlKind::CheckBox && c->kind != ControlKind::Radio)
+            return cannot();
+        qxwin::move_focus(dialog, c);
+        if (c->kind == ControlKind::CheckBox) c->check = c->check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED;
+        if (c->kind == ControlKind::Radio) check_radio(dialog, c);
+        return qxwin::notify_dialog(c, BN_CLICKED);
+    }
+    if (verb == L"key") {
+        const auto key = std::find_if(std::begin(kKeys), std::end(kKeys),
+                                      [&](const KeyName& k) { return qx::same_name(arg, k.name); });
+        if (key == std::end(kKeys) || !takes_focus(c)) return cannot();
+        qxwin::move_focus(dialog, c);
+        return press_key(dialog, key->key);
+    }
+    if (verb == L"dropdown") {
+        if (c->kind != ControlKind::Combo) return cannot();
+        qxwin::move_focus(dialog, c);
+        if (c->dropped) return qxwin::close_drop_down(c, true);
+        return qxwin::open_drop_down(c);
+    }
+    // select
+    const auto index = parse_int(arg);
+    if ((c->kind != ControlKind::Combo && c->kind != ControlKind::List) || !index || *index < 0 ||
+        *index >= static_cast<long>(c->items.size()))
+        return cannot();
+    qxwin::move_focus(dialog, c);
+    const int i = static_cast<int>(*index);
+    if (c->kind == ControlKind::List) {
+        if (c->styles & qxwin::kStyleMultiple) c->selected[i] = !c->selected[i];
+        c->cur_sel = i;
+        return qxwin::notify_dialog(c, LBN_SELCHANGE);
+    }
+    // A closed list is opened, the item clicked and the list closed; in an open one the item is only marked.
+    const bool was_open = c->dropped;
+    qxwin::open_drop_down(c);
+    if (dialog->ended) return;
+    qxwin::set_selection(c, i);
+    qxwin::notify_dialog(c, CBN_SELCHANGE);
+    if (!was_open && !dialog->ended) qxwin::close_drop_down(c, true);
+}
+
+std::wstring quoted(const std::wstring& text) {
+    std::wstring out = L"\"";
+    for (wchar_t ch : text) out += ch == L'\n' ? std::wstring(L"\\n") : std::wstring(1, ch);
+    return out + L"\"";
+}
+
+// The dialog as its user sees it: caption, then every visible control with id, kind, text and state.
+std::wstring render(const WindowRecord* dialog) {
+    std::wstring out = L"Dialog " + dialog->name + L" " + quoted(dialog->text);
+    if (dialog->icons[0] || dialog->icons[1])
+        out += L" icon " + std::to_wstring((dialog->icons[0] ? dialog->icons[0] : dialog->icons[1])->id);
+    if (!dialog->painting.empty()) out += L", " + std::to_wstring(dialog->painting.size()) + L" drawing calls";
+    for (const auto& c : dialog->controls) {
+        if (!c->visible) continue;
+        out += L"\n  ";
+        out += c.get() == dialog->focus ? L"*" : L" ";
+        out += (c->id >= 0 ? std::to_wstring(c->id) : L"-") + L" " + qxwin::control_kind_name(c->kind) + L" " +
+               quoted(c->text);
+        if (c->kind == ControlKind::CheckBox || c->kind == ControlKind::Radio)
+            out += c->check == BST_CHECKED ? L" [x]" : L" [ ]";
+        const bool box = c->kind == ControlKind::Combo || c->kind == ControlKind::List;
+        if (box) out += L" selected " + std::to_wstring(c->cur_sel);
+        if (c->dropped) out += L" (open)";
+        if (c->styles & qxwin::kStyleDefault) out += L" (default)";
+        if (!c->enabled) out += L" (disabled)";
+        if (box) {
+            for (size_t i = 0; i < c->items.size(); ++i)
+                out += L"\n       " + std::to_wstring(i) + L": " + quoted(c->items[i]);
+        }
+    }
+    return out;
+}
+
+struct Views {
+    bool recording = false;
+    std::vector<std::wstring> seen;
+};
+
+Views& views() {
+    static Views v;
+    return v;
+}
+
+void run_modal(WindowRecord* dialog) {
+    const LRESULT focus_first = qxwin::send_message(dialog, WM_INITDIALOG, 0, 0);
+    if (focus_first && !dialog->ended && !dialog->focus) {
+        for (const auto& c : dialog->controls) {
+            if (takes_focus(c.get())) {
+                qxwin::move_focus(dialog, c.get());
+                break;
+            }
+        }
+    }
+    dialog->needs_paint = true;
+    while (!dialog->ended) {
+        if (!dialog->posted.empty()) {
+            const MSG msg = dialog->posted.front();
+            dialog->posted.pop_front();
+            if (qxwin::record_of(msg.hwnd)) qxwin::send_message(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+            continue;
+        }
+        if (dialog->needs_paint) {
+            dialog->needs_paint = false;
+            qxwin::send_message(dialog, WM_PAINT, 0, 0);
+            continue;
+        }
+        if (views().recording) views().seen.push_back(render(dialog));
+        const auto line = qx::next_dialog_event(dialog->name, [dialog] { return render(dialog); });
+        if (!line) {
+            cancel(dialog);  // the end of input is Escape; a dialog that stays open ends cancelled
+            if (!dialog->ended) end_dialog(dialog, IDCANCEL);
+            break;
+        }
+        handle_line(dialog, *line);
+    }
+}
+
+}  // namespace
+
+namespace qxwin {
+
+void refuse_event(const std::wstring& message) {
+    if (qx::report_dialog_event_error(L"Dialog input: " + message)) {
+        for (WindowRecord* d : running_dialogs())
+            if (!d->ended) end_dialog(d, IDCANCEL);
+    }
+}
+
+std::vector<DrawOp> painting_of(HWND window) {
+    const WindowRecord* w = record_of(window);
+    return w ? w->painting : std::vector<DrawOp>{};
+}
+
+void record_dialog_views(bool on) {
+    views().recording = on;
+    views().seen.clear();
+}
+
+const std::vector<std::wstring>& dialog_views() { return views().seen; }
+
+std::wstring render_dialog(HWND dialog) {
+    const WindowRecord* w = record_of(dialog);
+    return w && w->is_dialog ? render(w) : L"";
+}
+
+}  // namespace qxwin
+
+void AfxSetResourceHandle(HINSTANCE resources) { resource_handle() = resources; }
+HINSTANCE AfxGetResourceHandle() { return resource_handle(); }
+
+CDialog::CDialog(UINT template_id, CWnd*) : template_id_(template_id) {}
+
+INT_PTR CDialog::DoModal() {
+    const qxwin::ResourceFile* file = qxwin::resources_of(AfxGetResourceHandle());
+    const qxwin::DialogTemplate* found = nullptr;
+    if (file) {
+        const auto it = file->dialogs.find(static_cast<int>(template_id_));
+        if (it != file->dialogs.end()) found = &it->second;
+    }
+    if (!found) {
+        qxwin::print_line(L"Dialog template " + std::to_wstring(template_id_) + L" is not in the resource library" +
+                          (file ? L" " + file->path : std::wstring()));
+        return -1;
+    }
+    auto& running = qxwin::running_dialogs();
+    const int offset = 24 * static_cast<int>(running.size());
+    auto record = qxwin::make_dialog(*found, 120 + offset, 90 + offset);
+    record->object = this;
+    m_hWnd = record.get();
+    running.push_back(record.get());
+    run_modal(record.get());
+    running.pop_back();
+    const int result = record->result;
+    qxwin::destroy_dialog(std::move(record));
+    return result;
+}
+
+void CDialog::EndDialog(int result) {
+    if (WindowRecord* w = qxwin::record_of(m_hWnd)) end_dialog(w, result);
+}
+
+void CDialog::GotoDlgCtrl(CWnd* control) {
+    WindowRecord* w = qxwin::record_of(m_hWnd);
+    WindowRecord* c = control ? qxwin::record_of(control->m_hWnd) : nullptr;
+    if (!w || !c || c->parent != w) return;
+    qxwin::move_focus(w, c);
+    if (qxwin::takes_text(c)) c->sel_start = 0, c->sel_end = static_cast<int>(c->text.size());
+}
+
+LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) return OnInitDialog();
+    return CWnd::WindowProc(message, wParam, lParam);
+}
+
+BOOL CDialog::PreTranslateMessage(MSG* msg) {
+    WindowRecord* dialog = qxwin::record_of(m_hWnd);
+    if (!dialog || msg->message != WM_KEYDOWN || (msg->wParam != VK_RETURN && msg->wParam != VK_ESCAPE)) return FALSE;
+    WindowRecord* focus = dialog->focus;
+    if (focus && focus->dropped) {
+        qxwin::close_drop_down(focus, msg->wParam == VK_RETURN);
+        return TRUE;
+    }
+    if (msg->wParam == VK_ESCAPE) {
+        cancel(dialog);
+        return TRUE;
+    }
+    WindowRecord* button = focus && focus->kind == ControlKind::Button ? focus : nullptr;
+    for (const auto& c : dialog->controls)
+        if (!button && c->kind == ControlKind::Button && (c->styles & qxwin::kStyleDefault) &&
+            qxwin::is_usable(c.get()))
+            button = c.get();
+    if (button) {
+        qxwin::notify_dialog(button, BN_CLICKED);
+    } else {
+        qxwin::send_message(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    }
+    return TRUE;
+}
+
+BOOL CDialog::OnInitDialog() { return TRUE; }
+void CDialog::OnOK() { EndDialog(IDOK); }
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+BOOL CDialog::OnCommand(WPARAM wParam, LPARAM) {
+    if (HIWORD(wParam) != BN_CLICKED) return FALSE;
+    if (LOWORD(wParam) == IDOK) {
+        OnOK();
+        return TRUE;
+    }
+    if (LOWORD(wParam) == IDCANCEL) {
+        OnCancel();
+        return TRUE;
+    }
+    return FALSE;
+}
