@@ -168,16 +168,21 @@ int ReadCompositionBlock(wall_composition* c) {
     all.resval.rstring = const_cast<wchar_t*>(L"*");
     resbuf* data = first ? acdbEntGetX(first->resval.rlname, &all) : nullptr;
     acutRelRb(record);
-    resbuf* cursor = data;
-    while (cursor && cursor->restype != -3) cursor = cursor->rbnext;
-    // Past the marker and the first application's name.
-    if (cursor) cursor = cursor->rbnext;
-    if (cursor) cursor = cursor->rbnext;
+    const resbuf* xdata = data;
+    while (xdata && xdata->restype != -3) xdata = xdata->rbnext;
+    const int status = xdata ? ReadCompositionXdata(xdata->rbnext, c) : -1;
+    acutRelRb(data);
+    return status;
+}
+
+int ReadCompositionXdata(const resbuf* items, wall_composition* c) {
+    // Past the first application's name.
+    resbuf* cursor = items ? items->rbnext : nullptr;
     int status = -1;
     wchar_t* name = nullptr;
+    wchar_t* brace = nullptr;
     short core = 0, front = 0, back = 0, mode = 0, openings = 0, to_wall = 0;
     double value = 0;
-    wchar_t* brace = nullptr;
     if (cursor && cursor->rbnext &&
         adsx_getvalues(1, cursor, &cursor, L"xstr xshort xshort xshort xshort xreal xshort xshort xcstr", &name, &core,
                        &front, &back, &mode, &value, &openings, &to_wall, &brace) == RTNORM &&
@@ -225,7 +230,6 @@ int ReadCompositionBlock(wall_composition* c) {
     }
     std::free(name);
     std::free(brace);
-    acutRelRb(data);
     return status;
 }
 

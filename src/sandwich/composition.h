@@ -81,6 +81,8 @@ int SaveFreeComposition();
 int WriteCompositionBlock(const wall_composition* c);
 // Reads the block into c, whose layer array must be empty; 0, or -1 (c is then partly written).
 int ReadCompositionBlock(wall_composition* c);
+// The same from the block's xdata items, from its application's name on.
+int ReadCompositionXdata(const resbuf* items, wall_composition* c);
 
 // Rebuilds the composition from the strata of a drawn sandwich wall; flipped and layer (33 characters and the zero)
 // receive the last values read. 0, or -1 when the set cannot be read (c unchanged).
