@@ -173,32 +173,19 @@ void FreeOpenings() {
 int DoorCount() { return door_quads.count; }
 
 int SelectOpeningOutlines(const wall_model* model, ads_name out) {
-    std::vector<std::wstring> strings;
+    std::vector<std::wstring> names;
     std::unordered_set<std::wstring> seen;
     for (int w = 0; w < model->walls.count; ++w) {
         const wchar_t* layer = Walls(*model)[w].layer;
-        if (!layer[0] || !seen.insert(layer).second) continue;
-        const std::wstring name = WildcardQuoted(layer) + L",";
-        if (strings.empty() || strings.back().size() + name.size() > kLayerFilterMax) strings.emplace_back();
-        strings.back() += name;
+        if (layer[0] && seen.insert(layer).second) names.push_back(WildcardQuoted(layer));
     }
-    if (strings.empty()) return -1;
-    resbuf* filter = nullptr;
-    resbuf* tail = nullptr;
-    const auto link = [&](resbuf* items) {
-        if (!items) return;
-        if (tail)
-            tail->rbnext = items;
-        else
-            filter = items;
-        for (tail = items; tail->rbnext;) tail = tail->rbnext;
-    };
-    if (strings.size() > 1) link(acutBuildList(-4, L"<OR", 0));
-    for (const std::wstring& s : strings) link(acutBuildList(8, s.c_str(), 0));
-    if (strings.size() > 1) link(acutBuildList(-4, L"OR>", 0));
-    link(acutBuildList(RTDXF0, L"LINE,ARC", 0));
-    resbuf* before_and = tail;
-    link(acutBuildList(-4, L"<AND", -3, 1001, L"QX_OP", -3, 1001, L"QX_WW", -4, L"AND>", 0));
+    if (names.empty()) return -1;
+    filter_chain chain;
+    chain.AddStrings(JoinNames(names, kLayerFilterMax), 8);
+    chain.Add(acutBuildList(RTDXF0, L"LINE,ARC", 0));
+    resbuf* before_and = chain.tail;
+    chain.Add(acutBuildList(-4, L"<AND", -3, 1001, L"QX_OP", -3, 1001, L"QX_WW", -4, L"AND>", 0));
+    resbuf* filter = chain.head;
     if (!before_and) {
         acutRelRb(filter);
         ERR_AT(ERR_FATAL, L"Low memory");

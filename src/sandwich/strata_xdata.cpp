@@ -314,20 +314,12 @@ int SelectGroupStrata(const ads_name ss, ads_name out, int unlocked_only) {
         acutRelRb(layers);
         return -1;
     }
-    resbuf* filter = layers;
-    resbuf* tail = layers_tail;
-    const auto link = [&](resbuf* items) {
-        if (!items) return;
-        if (tail)
-            tail->rbnext = items;
-        else
-            filter = items;
-        for (tail = items; tail->rbnext;) tail = tail->rbnext;
-    };
-    if (count > 1) link(acutBuildList(-4, L"<OR", 0));
-    link(apps);
-    if (count > 1) link(acutBuildList(-4, L"OR>", 0));
-    link(acutBuildList(-3, 1001, L"QX_WS1", 0));
+    filter_chain chain{layers, layers_tail};
+    if (count > 1) chain.Add(acutBuildList(-4, L"<OR", 0));
+    chain.Add(apps);
+    if (count > 1) chain.Add(acutBuildList(-4, L"OR>", 0));
+    chain.Add(acutBuildList(-3, 1001, L"QX_WS1", 0));
+    resbuf* filter = chain.head;
     int status = acedSSGet(L"_X", nullptr, nullptr, filter, out);
     if (status != RTNORM) {
         // Once more over the entities of the groups: each must carry QX_WS1 and lie on an unlocked layer when asked.
@@ -369,26 +361,20 @@ int SelectEntityGroupStrata(const ads_name ent, ads_name out, int unlocked_only)
 }
 
 int SelectGroupStrataByApp(const wchar_t* app, ads_name out, int unlocked_only) {
-    resbuf* tail = nullptr;
-    resbuf* filter = unlocked_only ? UnlockedLayerFilter(&tail) : nullptr;
-    if (unlocked_only && !filter) return -1;
-    resbuf* apps = acutBuildList(-3, 1001, WildcardQuoted(app).c_str(), 1001, L"QX_WS1", 0);
-    if (tail)
-        tail->rbnext = apps;
-    else
-        filter = apps;
-    int status = acedSSGet(L"_X", nullptr, nullptr, filter, out);
-    acutRelRb(filter);
-    if (status == RTNORM) return 0;
-    filter = unlocked_only ? UnlockedLayerFilter(&tail) : nullptr;
-    apps = acutBuildList(-3, 1001, WildcardQuoted(app).c_str(), 0);
-    if (tail)
-        tail->rbnext = apps;
-    else
-        filter = apps;
-    status = acedSSGet(L"_X", nullptr, nullptr, filter, out);
-    acutRelRb(filter);
-    if (status != RTNORM) return -1;
+    // The group's strata; once more by the group alone when the host finds none, keeping those with QX_WS1.
+    for (const bool with_ws1 : {true, false}) {
+        filter_chain chain;
+        if (unlocked_only) {
+            chain.head = UnlockedLayerFilter(&chain.tail);
+            if (!chain.head) return -1;
+        }
+        chain.Add(with_ws1 ? acutBuildList(-3, 1001, WildcardQuoted(app).c_str(), 1001, L"QX_WS1", 0)
+                           : acutBuildList(-3, 1001, WildcardQuoted(app).c_str(), 0));
+        const int status = acedSSGet(L"_X", nullptr, nullptr, chain.head, out);
+        acutRelRb(chain.head);
+        if (status == RTNORM && with_ws1) return 0;
+        if (status != RTNORM && !with_ws1) return -1;
+    }
     KeepOnly(out, [&](const ads_name ent) {
         return CarriesApps(ent, L"QX_WS1") && (!unlocked_only || OnUnlockedLayer(ent));
     });

@@ -22,41 +22,6 @@ namespace {
 
 constexpr double kTolerance = 0.0001;
 
-// Filter items of strings: each one holds names joined by ",", at most kFilterTextMax characters.
-std::vector<std::wstring> JoinNames(const std::vector<std::wstring>& names) {
-    std::vector<std::wstring> strings;
-    for (const std::wstring& name : names) {
-        if (strings.empty() || strings.back().size() + name.size() + 1 > kFilterTextMax) strings.emplace_back();
-        if (!strings.back().empty()) strings.back() += L',';
-        strings.back() += name;
-    }
-    return strings;
-}
-
-// Links items after *tail (or starts the chain) and moves *tail to the last.
-void Link(resbuf** head, resbuf** tail, resbuf* items) {
-    if (!items) return;
-    if (*tail)
-        (*tail)->rbnext = items;
-    else
-        *head = items;
-    *tail = items;
-    while ((*tail)->rbnext) *tail = (*tail)->rbnext;
-}
-
-// Items of one code, one per string, enclosed in "<OR" ... "OR>" when there are several; -3 strings become a -3
-// marker followed by a 1001 item.
-resbuf* StringItems(const std::vector<std::wstring>& strings, int code, resbuf** tail) {
-    resbuf* head = nullptr;
-    *tail = nullptr;
-    if (strings.size() > 1) Link(&head, tail, acutBuildList(-4, L"<OR", 0));
-    for (const std::wstring& s : strings) {
-        Link(&head, tail, code == -3 ? acutBuildList(-3, 1001, s.c_str(), 0) : acutBuildList(code, s.c_str(), 0));
-    }
-    if (strings.size() > 1) Link(&head, tail, acutBuildList(-4, L"OR>", 0));
-    return head;
-}
-
 bool CarriesApp(const ads_name ent, const wchar_t* app) {
     resbuf apps{nullptr, RTSTR, {}};
     apps.resval.rstring = const_cast<wchar_t*>(app);
@@ -78,6 +43,32 @@ void StartEmpty(ads_name ss) {
 }
 
 }  // namespace
+
+std::vector<std::wstring> JoinNames(const std::vector<std::wstring>& names, std::size_t limit) {
+    std::vector<std::wstring> strings;
+    for (const std::wstring& name : names) {
+        if (strings.empty() || strings.back().size() + name.size() + 1 > limit) strings.emplace_back();
+        if (!strings.back().empty()) strings.back() += L',';
+        strings.back() += name;
+    }
+    return strings;
+}
+
+void filter_chain::Add(resbuf* items) {
+    if (!items) return;
+    if (tail)
+        tail->rbnext = items;
+    else
+        head = items;
+    for (tail = items; tail->rbnext;) tail = tail->rbnext;
+}
+
+void filter_chain::AddStrings(const std::vector<std::wstring>& strings, int code) {
+    if (strings.size() > 1) Add(acutBuildList(-4, L"<OR", 0));
+    for (const std::wstring& s : strings)
+        Add(code == -3 ? acutBuildList(-3, 1001, s.c_str(), 0) : acutBuildList(code, s.c_str(), 0));
+    if (strings.size() > 1) Add(acutBuildList(-4, L"OR>", 0));
+}
 
 std::wstring WildcardQuoted(const wchar_t* text) {
     std::wstring quoted;
@@ -103,11 +94,12 @@ resbuf* GroupAppFilter(const ads_name ss, resbuf** tail, int* count) {
         names.push_back(app);
     }
     if (names.empty()) return nullptr;
-    const std::vector<std::wstring> strings = JoinNames(names);
+    const std::vector<std::wstring> strings = JoinNames(names, kFilterTextMax);
     *count = static_cast<int>(strings.size());
-    resbuf* head = nullptr;
-    for (const std::wstring& s : strings) Link(&head, tail, acutBuildList(-3, 1001, s.c_str(), 0));
-    return head;
+    filter_chain chain;
+    for (const std::wstring& s : strings) chain.Add(acutBuildList(-3, 1001, s.c_str(), 0));
+    *tail = chain.tail;
+    return chain.head;
 }
 
 resbuf* UnlockedLayerFilter(resbuf** tail) {
@@ -118,11 +110,10 @@ resbuf* UnlockedLayerFilter(resbuf** tail) {
         if (name && !(flags && (flags->resval.rint & 4))) names.push_back(WildcardQuoted(name->resval.rstring));
         acutRelRb(layer);
     }
-    if (names.empty()) {
-        *tail = nullptr;
-        return nullptr;
-    }
-    return StringItems(JoinNames(names), 8, tail);
+    filter_chain chain;
+    chain.AddStrings(JoinNames(names, kFilterTextMax), 8);
+    *tail = chain.tail;
+    return chain.head;
 }
 
 int SelectGroupsOfSelection(const ads_name ss, ads_name out) {
@@ -130,23 +121,14 @@ int SelectGroupsOfSelection(const ads_name ss, ads_name out) {
     int count = 0;
     resbuf* apps = GroupAppFilter(ss, &apps_tail, &count);
     if (!apps) return -1;
-    resbuf* filter = acutBuildList(-4, L"<NOT", -4, L"<OR", RTDXF0, L"VIEWPORT", RTDXF0, L"XREF", RTDXF0, L"XDEF",
-                                   RTDXF0, L"XDEP", -4, L"OR>", -4, L"NOT>", 0);
-    resbuf* tail = filter;
-    while (tail && tail->rbnext) tail = tail->rbnext;
-    if (!tail) {
-        acutRelRb(apps);
-        ERR_AT(ERR_FATAL, L"Low memory");
-        return -1;
-    }
-    if (count > 1) {
-        tail->rbnext = acutBuildList(-4, L"<OR", 0);
-        tail = tail->rbnext;
-    }
-    tail->rbnext = apps;
-    if (count > 1) apps_tail->rbnext = acutBuildList(-4, L"OR>", 0);
-    const int status = acedSSGet(L"_X", nullptr, nullptr, filter, out);
-    acutRelRb(filter);
+    filter_chain chain;
+    chain.Add(acutBuildList(-4, L"<NOT", -4, L"<OR", RTDXF0, L"VIEWPORT", RTDXF0, L"XREF", RTDXF0, L"XDEF", RTDXF0,
+                            L"XDEP", -4, L"OR>", -4, L"NOT>", 0));
+    if (count > 1) chain.Add(acutBuildList(-4, L"<OR", 0));
+    chain.Add(apps);
+    if (count > 1) chain.Add(acutBuildList(-4, L"OR>", 0));
+    const int status = acedSSGet(L"_X", nullptr, nullptr, chain.head, out);
+    acutRelRb(chain.head);
     return status == RTNORM ? 0 : -1;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "ads_types.h"
 #include "sandwich/wall_model.h"
@@ -33,3 +34,14 @@ resbuf* GroupAppFilter(const ads_name ss, resbuf** tail, int* count);
 int ZoomToWallGroup(const wall_model* model, int edge);
 // The text with the host's wildcard characters quoted, so that a filter matches it exactly.
 std::wstring WildcardQuoted(const wchar_t* text);
+// Names joined by "," into filter strings of at most limit characters.
+std::vector<std::wstring> JoinNames(const std::vector<std::wstring>& names, std::size_t limit);
+
+// A filter list built item by item; the caller releases head.
+struct filter_chain {
+    resbuf* head = nullptr;
+    resbuf* tail = nullptr;
+    void Add(resbuf* items);
+    // Items of the code, one per string (-3: a marker and a 1001 item), in "<OR" ... "OR>" when there are several.
+    void AddStrings(const std::vector<std::wstring>& strings, int code);
+};

@@ -109,6 +109,16 @@ struct FloorTest : wallstest::SegmentTest {
         return BuildModelOfDrawing(&model, c, automatic, redraw);
     }
 
+    // The edges and walls of every entity of the drawing, before any ordering.
+    void ModelOfAll(int reject_openings = 1) {
+        InitWallModel(&model);
+        model_made = true;
+        ads_name all{0, 0};
+        AllEntities(all);
+        ASSERT_EQ(AddEntitiesToModel(all, &model, reject_openings), 0);
+        acedSSFree(all);
+    }
+
     // The model built, its layer ends computed and its outlines closed.
     int CloseModel(const wall_composition& c, bool automatic = true, bool redraw = false) {
         if (BuildModel(c, automatic, redraw) != 0) return -1;

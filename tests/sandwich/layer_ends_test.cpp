@@ -78,12 +78,7 @@ struct LayerWidths : LayerEnds, ::testing::WithParamInterface<WidthCase> {};
 TEST_P(LayerWidths, StraightWall) {
     Run({{0, 0}, {4, 0}});
     const wall_composition& c = Composition(GetParam().layers);
-    InitWallModel(&model);
-    model_made = true;
-    ads_name all{0, 0};
-    AllEntities(all);
-    AddEntitiesToModel(all, &model, 1);
-    acedSSFree(all);
+    ModelOfAll();
     LinkEdgeEnds(&model);
     SortWallEdges(&model);
     ComputeLayerEnds(&model, &c, 0);

@@ -65,12 +65,7 @@ TEST_F(WallModel, LinesOfNearlyEqualEndsAreLinked) {
     line(0, 1, L"$A", L"LL1");
     line(1.00005, 2, L"$B", L"LL1");
     line(2.0002, 3, L"$C", L"LL1");
-    InitWallModel(&model);
-    model_made = true;
-    ads_name all{0, 0};
-    AllEntities(all);
-    ASSERT_EQ(AddEntitiesToModel(all, &model, 1), 0);
-    acedSSFree(all);
+    ModelOfAll();
     LinkEdgeEnds(&model);
     EXPECT_EQ(Edges(), (V{L"0 1 (0.000,0.000) (1.000,0.000) -1 2", L"1 1 (1.000,0.000) (2.000,0.000) 1 -1",
                           L"2 1 (2.000,0.000) (3.000,0.000) -1 -1"}));
@@ -208,12 +203,7 @@ INSTANTIATE_TEST_SUITE_P(Walls, ThicknessFilter, ::testing::ValuesIn(kThicknessC
 // A wall without a face L (its first edge is of face P) is kept whatever its thickness; the redraw keeps all.
 TEST_F(WallModel, FilterKeepsWallsItCannotMeasure) {
     Run({{0, 0}, {4, 0}});
-    InitWallModel(&model);
-    model_made = true;
-    ads_name all{0, 0};
-    AllEntities(all);
-    AddEntitiesToModel(all, &model, 1);
-    acedSSFree(all);
+    ModelOfAll();
     SortWallEdges(&model);
     FilterWallsByThickness(&model, 1.0, 1, 1);
     EXPECT_EQ(model.walls.count, 1);
