@@ -199,16 +199,9 @@ int SelectOpeningOutlines(const wall_model* model, ads_name out) {
         if (status == RTNORM) {
             long n = 0;
             acedSSLength(out, &n);
-            resbuf ww{nullptr, RTSTR, {}};
-            ww.resval.rstring = const_cast<wchar_t*>(L"QX_WW");
             ads_name ent;
             for (long i = n - 1; i >= 0; --i) {
-                if (acedSSName(out, i, ent) != RTNORM) continue;
-                resbuf* data = acdbEntGetX(ent, &ww);
-                bool has = false;
-                for (const resbuf* rb = data; rb; rb = rb->rbnext) has |= rb->restype == 1001;
-                acutRelRb(data);
-                if (!has) acedSSDel(ent, out);
+                if (acedSSName(out, i, ent) == RTNORM && !CarriesXdata(ent, L"QX_WW")) acedSSDel(ent, out);
             }
         }
     }

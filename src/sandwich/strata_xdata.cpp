@@ -264,16 +264,6 @@ void StartEmpty(ads_name ss) {
     acedSSAdd(nullptr, nullptr, ss);
 }
 
-bool CarriesApps(const ads_name ent, const wchar_t* pattern) {
-    resbuf apps{nullptr, RTSTR, {}};
-    apps.resval.rstring = const_cast<wchar_t*>(pattern);
-    resbuf* data = acdbEntGetX(ent, &apps);
-    bool found = false;
-    for (const resbuf* rb = data; rb && !found; rb = rb->rbnext) found = rb->restype == 1001;
-    acutRelRb(data);
-    return found;
-}
-
 bool OnUnlockedLayer(const ads_name ent) {
     resbuf* layer = acdbTblSearch(L"LAYER", JGetEntLayer(ent, 0), 0);
     const resbuf* flags = layer ? adsx_assoc(layer, 70) : nullptr;
@@ -376,7 +366,7 @@ int SelectGroupStrataByApp(const wchar_t* app, ads_name out, int unlocked_only) 
         if (status != RTNORM && !with_ws1) return -1;
     }
     KeepOnly(out, [&](const ads_name ent) {
-        return CarriesApps(ent, L"QX_WS1") && (!unlocked_only || OnUnlockedLayer(ent));
+        return CarriesXdata(ent, L"QX_WS1") && (!unlocked_only || OnUnlockedLayer(ent));
     });
     return 0;
 }

@@ -22,16 +22,6 @@ namespace {
 
 constexpr double kTolerance = 0.0001;
 
-bool CarriesApp(const ads_name ent, const wchar_t* app) {
-    resbuf apps{nullptr, RTSTR, {}};
-    apps.resval.rstring = const_cast<wchar_t*>(app);
-    resbuf* data = acdbEntGetX(ent, &apps);
-    bool found = false;
-    for (const resbuf* rb = data; rb && !found; rb = rb->rbnext) found = rb->restype == 1001;
-    acutRelRb(data);
-    return found;
-}
-
 bool IsSolidHatch(const ads_name ent) {
     return std::wcscmp(JGetEntString(ent, nullptr, RTDXF0), L"HATCH") == 0 &&
            std::wcscmp(JGetEntString(ent, nullptr, 2), L"SOLID") == 0;
@@ -68,6 +58,16 @@ void filter_chain::AddStrings(const std::vector<std::wstring>& strings, int code
     for (const std::wstring& s : strings)
         Add(code == -3 ? acutBuildList(-3, 1001, s.c_str(), 0) : acutBuildList(code, s.c_str(), 0));
     if (strings.size() > 1) Add(acutBuildList(-4, L"OR>", 0));
+}
+
+bool CarriesXdata(const ads_name ent, const wchar_t* app) {
+    resbuf apps{nullptr, RTSTR, {}};
+    apps.resval.rstring = const_cast<wchar_t*>(app);
+    resbuf* data = acdbEntGetX(ent, &apps);
+    bool found = false;
+    for (const resbuf* rb = data; rb && !found; rb = rb->rbnext) found = rb->restype == 1001;
+    acutRelRb(data);
+    return found;
 }
 
 std::wstring WildcardQuoted(const wchar_t* text) {
@@ -155,7 +155,7 @@ int SelectWallGroup(const ads_name ent, ads_name group, ads_name strata, wchar_t
     StartEmpty(strata);
     ads_name member;
     for (long i = 0; acedSSName(members, i, member) == RTNORM; ++i) {
-        const bool stratum = *pass == 1 ? IsSolidHatch(member) : CarriesApp(member, L"QX_WS1");
+        const bool stratum = *pass == 1 ? IsSolidHatch(member) : CarriesXdata(member, L"QX_WS1");
         acedSSAdd(member, stratum ? strata : group, stratum ? strata : group);
     }
     int status = 0;

@@ -34,6 +34,8 @@ resbuf* GroupAppFilter(const ads_name ss, resbuf** tail, int* count);
 int ZoomToWallGroup(const wall_model* model, int edge);
 // The text with the host's wildcard characters quoted, so that a filter matches it exactly.
 std::wstring WildcardQuoted(const wchar_t* text);
+// True when the entity carries xdata of an application matching the name (wildcards allowed).
+bool CarriesXdata(const ads_name ent, const wchar_t* app);
 // Names joined by "," into filter strings of at most limit characters.
 std::vector<std::wstring> JoinNames(const std::vector<std::wstring>& names, std::size_t limit);
 
