@@ -3,20 +3,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev python3 python3-ezdxf python3-shapely
-          libpolyclipping-dev libgeos-dev
-          libegl-dev libgl-dev libglu1-mesa-dev libegl-mesa0 libgl1-mesa-dri libfreetype-dev fonts-dejavu-core)
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing: ${missing[*]}"
-    sudo_cmd=""
-    [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
-    $sudo_cmd apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${missing[@]}"
-fi
+source scripts/packages.sh
+# The tests and benchmarks add GoogleTest, Google Benchmark, ezdxf (which reads back every file written) and the
+# reference libraries the benchmarks and tests compare with.
+install_missing "${build_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev python3 python3-ezdxf \
+    python3-shapely libpolyclipping-dev libgeos-dev
 
 build=build-test
 rm -rf "$build"

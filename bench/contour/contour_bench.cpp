@@ -15,6 +15,7 @@
 
 #include "toolkit/contour.h"
 #include "toolkit/region.h"
+#include "toolkit/toolkit_module.h"
 
 namespace {
 
@@ -75,8 +76,7 @@ std::vector<Rect> Shuffled(std::vector<Rect> walls) {
 // (the libraries beside it print nothing either).
 template <class Wall, class MakeWall>
 void MergeWalls(benchmark::State& state, const std::vector<Wall>& walls, MakeWall make) {
-    void (*const print)(const wchar_t*) = g_region_print;
-    g_region_print = nullptr;
+    g_contour_hooks.print = nullptr;
     int regions = 0, holes = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -101,7 +101,7 @@ void MergeWalls(benchmark::State& state, const std::vector<Wall>& walls, MakeWal
         RegionListFree(&out);
         state.ResumeTiming();
     }
-    g_region_print = print;
+    ResetToolkitModule();
     state.counters["walls"] = static_cast<double>(walls.size());
     state.counters["regions"] = regions;
     state.counters["holes"] = holes;
@@ -321,14 +321,22 @@ void ArcUnion_Contour(benchmark::State& state) {
     MergeWalls(state, ArcChains(static_cast<int>(state.range(0))), MakeArcWall);
 }
 
+// The least of repeated runs, with the median the figure least disturbed by a busy machine
+// (--benchmark_repetitions, --benchmark_enable_random_interleaving to alternate the libraries).
+double Minimum(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+void ShuffledSizes(benchmark::internal::Benchmark* b) {
+    b->Arg(1000)->Arg(2000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Minimum);
+}
+
 }  // namespace
 
 BENCHMARK(Union_Contour)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Union_Clipper)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 // The merge tries the walls from the end of the list again after every join, so in an order of no plan the tries
-// grow with the square of the walls: 10,000 would take minutes.
-BENCHMARK(UnionShuffled_Contour)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(UnionShuffled_Clipper)->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+// grow with the square of the walls; a try that cannot join costs little.
+BENCHMARK(UnionShuffled_Contour)->Apply(ShuffledSizes);
+BENCHMARK(UnionShuffled_Clipper)->Apply(ShuffledSizes);
 BENCHMARK(Union_Geos)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Openings_Contour)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Openings_Clipper)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -11,6 +11,7 @@
 #include "ads/ads_format.h"
 #include "ads/ads_services.h"
 #include "core/files.h"
+#include "core/paths.h"
 #include "core/text.h"
 
 namespace qx {
@@ -38,14 +39,14 @@ const std::map<std::wstring, std::wstring>& defaults() {
     e.defaults_folder = data;
     const auto file = find_path_nocase(data + L"/environment");
     if (!file) return *e.defaults;
-    std::ifstream in(to_utf8(*file));
+    std::ifstream in(to_path(*file));
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const auto eq = line.find('=');
         if (line.empty() || line[0] == ';' || line[0] == '#' || eq == std::string::npos) continue;
         std::wstring name = upper(from_utf8(line.substr(0, eq)));
-        std::wstring value = slashes(from_utf8(line.substr(eq + 1)));
+        std::wstring value = slashes(name_from_bytes(line.substr(eq + 1)));
         if (value.empty() || value == L".")
             value = data;
         else if (value[0] != L'/')
@@ -59,8 +60,8 @@ std::optional<std::wstring> lookup(const std::wstring& name) {
     const std::wstring key = upper(name);
     const auto& session = env().session;
     if (auto it = session.find(key); it != session.end()) return it->second;
-    if (const char* value = std::getenv(to_utf8(name).c_str())) return from_utf8(value);
-    if (const char* value = std::getenv(to_utf8(key).c_str())) return from_utf8(value);
+    if (const char* value = std::getenv(to_utf8(name).c_str())) return name_from_bytes(value);
+    if (const char* value = std::getenv(to_utf8(key).c_str())) return name_from_bytes(value);
     const auto& d = defaults();
     if (auto it = d.find(key); it != d.end()) return it->second;
     return std::nullopt;
@@ -121,10 +122,9 @@ int acedFindFile(const ACHAR* name, ACHAR* result, std::size_t size) {
     for (const std::wstring& c : candidates) {
         const auto found = qx::find_path_nocase(c);
         std::error_code ec;
-        if (found && qx::fs::is_regular_file(qx::fs::path(qx::to_utf8(*found)), ec)) {
+        if (found && qx::fs::is_regular_file(qx::to_path(*found), ec)) {
             std::wstring full = *found;
-            if (full[0] != L'/')
-                full = qx::from_utf8(qx::fs::absolute(qx::fs::path(qx::to_utf8(full)), ec).lexically_normal().string());
+            if (full[0] != L'/') full = qx::from_path(qx::to_path(qx::absolute_name(full)).lexically_normal());
             return qx::copy_out(full, result, size);
         }
     }

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "apps/modules.h"
+#include "core/paths.h"
 #include "core/text.h"
 #include "db/database.h"
 #include "dxf/dxf.h"
@@ -14,13 +15,27 @@ namespace qx {
 namespace fs = std::filesystem;
 
 namespace {
-std::wstring widen(const std::string& s) { return fs::path(s).wstring(); }
+
+// The database's change count when the document was last opened or saved.
+struct SavedChanges {
+    std::uint64_t count = 0;
+};
+
+// Keeps the file a save replaces as the ".bak" file of the same base name.
+void keep_backup(const fs::path& file) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec) || file.extension() == ".bak") return;
+    fs::path backup = file;
+    backup.replace_extension(".bak");
+    fs::copy_file(file, backup, fs::copy_options::overwrite_existing, ec);
+}
+
 }  // namespace
 
 std::wstring drawing_file_path(const std::wstring& name) {
-    fs::path p(name);
-    if (upper(p.extension().wstring()) == L".DWG") p.replace_extension(L".dxf");
-    return p.wstring();
+    fs::path p = to_path(name);
+    if (upper(from_path(p.extension())) == L".DWG") p.replace_extension(".dxf");
+    return from_path(p);
 }
 
 Document& new_document() {
@@ -35,31 +50,33 @@ Document& new_document() {
 bool read_into_current_document(const std::wstring& path, std::wstring& error) {
     const std::wstring file = drawing_file_path(path);
     std::string message;
-    auto db = dxf::read_dxf_file(fs::path(file), &message);
+    auto db = dxf::read_dxf_file(to_path(file), &message);
     if (!db) {
-        error = widen(message);
+        error = name_from_bytes(message);
         return false;
     }
     db->clear_journal();
     db::current_database() = std::move(*db);
-    current_document().set_path(fs::absolute(fs::path(file)).wstring());
+    current_document().set_path(absolute_name(file));
+    mark_unmodified(current_document());
     return true;
 }
 
 Document* open_document(const std::wstring& path, std::wstring& error) {
     const std::wstring file = drawing_file_path(path);
     std::string message;
-    auto db = dxf::read_dxf_file(fs::path(file), &message);
+    auto db = dxf::read_dxf_file(to_path(file), &message);
     if (!db) {
-        error = widen(message);
+        error = name_from_bytes(message);
         return nullptr;
     }
     db->clear_journal();
     auto& docs = open_documents();
-    docs.push_back(std::make_unique<Document>(fs::absolute(fs::path(file)).wstring()));
+    docs.push_back(std::make_unique<Document>(absolute_name(file)));
     Document& doc = *docs.back();
     make_current(&doc);
     db::current_database() = std::move(*db);
+    mark_unmodified(doc);
     send_to_modules(AcRx::kLoadDwgMsg, &doc);
     return &doc;
 }
@@ -74,15 +91,23 @@ bool save_document(Document& doc, const std::wstring& path, std::wstring& error)
     make_current(&doc);
     send_to_modules(AcRx::kSaveMsg, &doc);
     std::string message;
-    const bool ok = dxf::write_dxf_file(db::current_database(), fs::path(file), &message);
+    keep_backup(to_path(file));
+    const bool ok = dxf::write_dxf_file(db::current_database(), to_path(file), &message);
     make_current(before);
     if (!ok) {
-        error = widen(message);
+        error = name_from_bytes(message);
         return false;
     }
-    doc.set_path(fs::absolute(fs::path(file)).wstring());
+    doc.set_path(absolute_name(file));
+    mark_unmodified(doc);
     return true;
 }
+
+bool has_unsaved_changes(Document& doc) {
+    return doc.state<db::Database>().change_count() != doc.state<SavedChanges>().count;
+}
+
+void mark_unmodified(Document& doc) { doc.state<SavedChanges>().count = doc.state<db::Database>().change_count(); }
 
 void close_document(Document& doc) {
     Document* before = current_document_if_any();

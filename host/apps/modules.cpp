@@ -7,9 +7,10 @@
 #include <memory>
 
 #include "ads.h"
+#include "ads/ads_resbuf.h"
 #include "apps/command_stack.h"
 #include "core/document.h"
-#include "ads/ads_resbuf.h"
+#include "core/paths.h"
 #include "core/text.h"
 #include "editor/typed_input.h"
 #include "lisp/functions.h"
@@ -30,8 +31,6 @@ std::wstring& folder_override() {
     return folder;
 }
 
-std::string narrow(const std::wstring& w) { return fs::path(w).string(); }
-
 // Sends a message with the module as the one defining LISP functions, so acedDefun binds to it.
 AcRx::AppRetCode send(LoadedModule& m, AcRx::AppMsgCode message, void* packet) {
     const void* before = defining_module();
@@ -43,11 +42,11 @@ AcRx::AppRetCode send(LoadedModule& m, AcRx::AppMsgCode message, void* packet) {
 
 LoadedModule* find_loaded(const std::wstring& name) {
     const std::wstring file = find_module_file(name);
-    const std::wstring wanted = upper(fs::path(name).filename().wstring());
+    const std::wstring wanted = upper(from_path(to_path(name).filename()));
     for (auto& m : modules()) {
-        if (!file.empty() && fs::path(m->path) == fs::path(file)) return m.get();
-        const std::wstring loaded = upper(fs::path(m->path).filename().wstring());
-        if (loaded == wanted || upper(fs::path(m->path).stem().wstring()) == wanted) return m.get();
+        if (!file.empty() && m->path == file) return m.get();
+        const fs::path loaded = to_path(m->path);
+        if (upper(from_path(loaded.filename())) == wanted || upper(from_path(loaded.stem())) == wanted) return m.get();
     }
     return nullptr;
 }
@@ -74,9 +73,9 @@ std::wstring module_folder() {
     if (!folder_override().empty()) return folder_override();
     Dl_info info{};
     if (dladdr(reinterpret_cast<void*>(&module_folder), &info) && info.dli_fname) {
-        return fs::absolute(fs::path(info.dli_fname)).parent_path().wstring();
+        return from_path(to_path(absolute_name(name_from_bytes(info.dli_fname))).parent_path());
     }
-    return fs::current_path().wstring();
+    return absolute_name(L".");
 }
 
 void set_module_folder(const std::wstring& folder) { folder_override() = folder; }
@@ -84,16 +83,16 @@ void set_module_folder(const std::wstring& folder) { folder_override() = folder;
 std::wstring find_module_file(const std::wstring& name) {
     if (name.empty()) return L"";
     std::error_code ec;
-    if (fs::is_regular_file(fs::path(name), ec)) return fs::absolute(fs::path(name)).wstring();
-    const fs::path wanted = fs::path(name).filename();
+    if (fs::is_regular_file(to_path(name), ec)) return absolute_name(name);
+    const fs::path wanted = to_path(name).filename();
     const bool has_extension = wanted.has_extension();
-    for (const auto& entry : fs::directory_iterator(fs::path(module_folder()), ec)) {
+    for (const auto& entry : fs::directory_iterator(to_path(module_folder()), ec)) {
         if (!entry.is_regular_file(ec)) continue;
         const fs::path file = entry.path().filename();
-        if (same_name(file.wstring(), wanted.wstring())) return entry.path().wstring();
-        if (!has_extension && same_name(file.stem().wstring(), wanted.wstring()) &&
-            same_name(file.extension().wstring(), L".ARX"))
-            return entry.path().wstring();
+        if (same_name(from_path(file), from_path(wanted))) return from_path(entry.path());
+        if (!has_extension && same_name(from_path(file.stem()), from_path(wanted)) &&
+            same_name(from_path(file.extension()), L".ARX"))
+            return from_path(entry.path());
     }
     return L"";
 }
@@ -103,8 +102,8 @@ std::wstring load_module(const std::wstring& name) {
     const std::wstring file = find_module_file(name);
     if (file.empty()) return L"Module " + name + L" not found.";
     if (find_loaded(file)) return L"Module " + name + L" is already loaded.";
-    void* handle = dlopen(narrow(file).c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) return L"Cannot load " + name + L": " + fs::path(dlerror()).wstring();
+    void* handle = dlopen(name_to_bytes(file).c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) return L"Cannot load " + name + L": " + name_from_bytes(dlerror());
     auto entry = reinterpret_cast<AcRx::AppRetCode (*)(AcRx::AppMsgCode, void*)>(dlsym(handle, "acrxEntryPoint"));
     if (!entry) {
         dlclose(handle);

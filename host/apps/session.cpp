@@ -1,11 +1,16 @@
 #include "apps/session.h"
 
+#include "ads.h"
+#include "core/files.h"
+#include "core/paths.h"
+#include "core/text.h"
 #include "dcl/dialog_runtime.h"
 #include "dialog_events.h"
 #include "editor/input_queue.h"
 #include "editor/interactive_selection.h"
 #include "editor/selection_sets.h"
 #include "editor/transcript.h"
+#include "lisp/evaluator.h"
 
 namespace qx {
 
@@ -36,6 +41,23 @@ bool report_dialog_event_error(const std::wstring& message) {
     }
     dcl::fail_dialog_session(message);
     return true;
+}
+
+namespace {
+std::wstring g_output;
+}  // namespace
+
+void set_session_output(const std::wstring& path) { g_output = path; }
+
+const std::wstring& session_output() { return g_output; }
+
+void load_startup_lisp() {
+    ACHAR path[kPathTextMax];
+    if (acedFindFile(kStartupLisp, path) != RTNORM) return;
+    const auto bytes = read_file_bytes(to_path(path));
+    bool error = !bytes;
+    const std::wstring result = bytes ? lisp::evaluate_text(decode_text(*bytes), &error) : L"cannot read the file";
+    if (error) print_to_transcript(L"\n" + std::wstring(path) + L": " + result);
 }
 
 }  // namespace qx

@@ -1,10 +1,22 @@
 // Starting the host's session: links the editor, the selection sets and the dialog runtime to the input queue.
 #pragma once
 
+#include <string>
+
 namespace qx {
 
 // Installs the interactive selection of acedSSGet and the dialog runtime's event source (the input queue).
 // Safe to call more than once; the program and test fixtures call it before any input is read.
 void start_session();
+
+// The file the program saves the drawing to at the end of the session (its -o option); empty when none.
+void set_session_output(const std::wstring& path);
+const std::wstring& session_output();
+
+// The start-up LISP file of the host, found on the support path.
+inline constexpr wchar_t kStartupLisp[] = L"qxcad.lsp";
+// Loads the start-up LISP file into the current drawing (before the modules load, so that they find what it sets).
+// An error in it is printed with the file's name; a missing file is no error.
+void load_startup_lisp();
 
 }  // namespace qx

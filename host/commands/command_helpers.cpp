@@ -6,6 +6,7 @@
 #include "core/document.h"
 #include "apps/modules.h"
 #include "ads/ads_names.h"
+#include "editor/selection_sets.h"
 #include "editor/typed_input.h"
 
 namespace qx {
@@ -20,6 +21,18 @@ db::Handle make_entity(resbuf* list) {
     ads_name last;
     if (acdbEntLast(last) != RTNORM) return 0;
     return handle_of(last);
+}
+
+int select_objects(std::vector<db::Handle>& handles) {
+    ads_name ss;
+    const int s = acedSSGet(nullptr, nullptr, nullptr, nullptr, ss);
+    if (s != RTNORM) return s;
+    for (const EntityName& e : selection_set_members(ss)) {
+        const ads_name n = {e[0], e[1]};
+        handles.push_back(handle_of(n));
+    }
+    acedSSFree(ss);
+    return RTNORM;
 }
 
 int ask_keyword(const wchar_t* prompt, const wchar_t* keywords, const std::wstring& fallback, std::wstring& answer) {

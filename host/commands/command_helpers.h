@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ads.h"
 #include "ads/ads_resbuf.h"
@@ -17,6 +18,9 @@ Vec3 to_world_displacement(const Vec3& d);
 
 // Makes an entity from a result-buffer chain (released here); the new entity's handle, or 0 when refused.
 db::Handle make_entity(resbuf* list);
+
+// Asks "Select objects: " and answers the selected main entities; status RTNORM, RTCAN, or RTERROR (none).
+int select_objects(std::vector<db::Handle>& handles);
 
 // Asks for a keyword of the list; Enter answers the default (empty: RTNONE). RTNORM with the keyword.
 int ask_keyword(const wchar_t* prompt, const wchar_t* keywords, const std::wstring& fallback, std::wstring& answer);

@@ -20,6 +20,9 @@ namespace {
 int g_depth = 0;
 bool g_ended_inside = false;
 std::wstring g_command_at_end;
+std::wstring g_last_command;  // what Enter at the command prompt runs again
+bool g_session_ended = false;
+bool g_changes_discarded = false;
 
 int cmdecho() {
     resbuf rb{};
@@ -58,7 +61,13 @@ int guarded(const std::wstring& name, F&& body) {
 }
 
 void print_unknown(const std::wstring& typed) {
-    acutPrintf(L"\nUnknown command \"%ls\".  Press F1 for help.", upper(trim(typed)).c_str());
+    const std::wstring message = L"Unknown command \"" + upper(trim(typed)) + L"\".  Press F1 for help.";
+    acutPrintf(L"\n%ls", message.c_str());
+    note_script_error(message);
+}
+
+bool is_lisp_text(const std::wstring& text) {
+    return !text.empty() && (text[0] == L'(' || (text[0] == L'!' && text.size() > 1));
 }
 
 }  // namespace
@@ -96,28 +105,42 @@ int run_command(const std::wstring& typed) {
 }
 
 void run_command_line() {
-    for (;;) {
+    while (!g_session_ended) {
         Answer a = read_answer(L"\nCommand: ");
         if (a.kind == Answer::Kind::Cancel) {
             if (end_of_input_reached()) return;
             continue;
         }
-        if (a.kind == Answer::Kind::Enter || a.item.kind != InputItem::Kind::Line) continue;
-        const std::wstring text = trim(a.item.text);
+        if (a.kind == Answer::Kind::Item && a.item.kind != InputItem::Kind::Line) continue;
+        // Enter runs the last command again.
+        const std::wstring text = a.kind == Answer::Kind::Enter ? g_last_command : trim(a.item.text);
+        if (text.empty()) continue;
         // A LISP expression, or "!symbol" for a symbol's value.
-        if (!text.empty() && (text[0] == L'(' || (text[0] == L'!' && text.size() > 1))) {
+        if (is_lisp_text(text)) {
             guarded(text, [&] {
                 bool error = false;
                 const std::wstring expression = text[0] == L'!' ? text.substr(1) : text;
-                acutPrintf(L"\n%ls", lisp::evaluate_text(expression, &error).c_str());
+                const std::wstring result = lisp::evaluate_text(expression, &error);
+                acutPrintf(L"\n%ls", result.c_str());
+                if (error) note_script_error(result);
                 return error ? RTERROR : RTNORM;
             });
         } else {
+            g_last_command = text;
             run_command(text);
         }
         if (g_ended_inside) return;
     }
 }
+
+void end_session(bool discard_changes) {
+    g_session_ended = true;
+    g_changes_discarded = discard_changes;
+}
+
+bool session_ended() { return g_session_ended; }
+
+bool changes_discarded() { return g_changes_discarded; }
 
 bool input_ended_inside_command() { return g_ended_inside; }
 const std::wstring& command_at_end_of_input() { return g_command_at_end; }
@@ -125,6 +148,9 @@ const std::wstring& command_at_end_of_input() { return g_command_at_end; }
 void reset_command_line() {
     g_ended_inside = false;
     g_command_at_end.clear();
+    g_last_command.clear();
+    g_session_ended = false;
+    g_changes_discarded = false;
 }
 
 bool command_active() { return g_depth > 0; }

@@ -20,13 +20,20 @@ const std::vector<HostCommand>& host_commands();
 // message and answers RTERROR.
 int run_command(const std::wstring& typed);
 
-// Reads lines at the "Command: " prompt and runs them until the end of all input.
+// Reads lines at the "Command: " prompt and runs them until the end of all input or the end of the session. Enter
+// runs the last command again (a LISP expression is not repeated).
 void run_command_line();
+
+// QUIT and EXIT end the session: the command line returns. `discard_changes` when the user chose to drop the
+// drawing's unsaved changes.
+void end_session(bool discard_changes);
+bool session_ended();
+bool changes_discarded();
 
 // The session's failure, if any: the input ended while a command still waited (the command's name).
 bool input_ended_inside_command();
 const std::wstring& command_at_end_of_input();
-void reset_command_line();
+void reset_command_line();  // forgets the session's failure, its last command and its end
 
 // True while a command runs (from the command line or acedCommand).
 bool command_active();

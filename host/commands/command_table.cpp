@@ -30,6 +30,9 @@ const std::vector<HostCommand>& host_commands() {
         {L"INSERT", insert_command},
         {L"SAVE", save_command},
         {L"QSAVE", qsave_command},
+        {L"QUIT", quit_command},
+        {L"EXIT", quit_command},
+        {L"PNGOUT", pngout_command},
         {L"HANDLES", handles_command},
         {L"DDLTYPE", ddltype_command},
     };

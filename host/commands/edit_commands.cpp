@@ -15,19 +15,6 @@ namespace qx {
 
 namespace {
 
-// Asks "Select objects: " and answers the selected main entities; status RTNORM, RTCAN, or RTERROR (none).
-int select_objects(std::vector<db::Handle>& handles) {
-    ads_name ss;
-    const int s = acedSSGet(nullptr, nullptr, nullptr, nullptr, ss);
-    if (s != RTNORM) return s;
-    for (const EntityName& e : selection_set_members(ss)) {
-        const ads_name n = {e[0], e[1]};
-        handles.push_back(handle_of(n));
-    }
-    acedSSFree(ss);
-    return RTNORM;
-}
-
 void shift(db::Group& g, const Vec3& d, bool plan_only) {
     if (!g.is_point()) return;
     db::Point p = g.as_point();
@@ -197,8 +184,11 @@ int group_command() {
     group.type = L"GROUP";
     group.owner = dict;
     group.reactors = {dict};
-    group.data = {{100, L"AcDbGroup"}, {300, description.c_str()}, {70, unnamed ? 1 : 0}, {71, 1}};
-    for (db::Handle h : handles) group.data.push_back({340, db::Ref{h}});
+    group.data.emplace_back(100, L"AcDbGroup");
+    group.data.emplace_back(300, description.c_str());
+    group.data.emplace_back(70, unnamed ? 1 : 0);
+    group.data.emplace_back(71, 1);
+    for (db::Handle h : handles) group.data.emplace_back(340, db::Ref{h});
     const db::Handle gh = d.add(std::move(group), false);
     d.dict_set(dict, key, gh);
     for (db::Handle h : handles) {

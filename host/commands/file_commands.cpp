@@ -1,18 +1,22 @@
-// SAVE, QSAVE and -INSERT: the drawing file of the host is DXF; a ".dwg" name stands for the ".dxf" file of the
-// same base name.
+// SAVE, QSAVE, QUIT, PNGOUT and -INSERT: the drawing file of the host is DXF; a ".dwg" name stands for the ".dxf"
+// file of the same base name.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
 #include <numbers>
 
-#include "apps/document.h"
-#include "commands/command_helpers.h"
-#include "commands/host_commands.h"
 #include "ads/ads_hooks.h"
+#include "apps/document.h"
+#include "apps/session.h"
+#include "commands/command_helpers.h"
+#include "commands/command_line.h"
+#include "commands/host_commands.h"
+#include "core/paths.h"
 #include "core/text.h"
 #include "dxf/dxf.h"
 #include "editor/typed_input.h"
+#include "screen/screen.h"
 
 namespace qx {
 
@@ -27,6 +31,26 @@ int save_as(const std::wstring& name) {
         return RTERROR;
     }
     return RTNORM;
+}
+
+// Saves under a name the user typed; a file other than the drawing's own is replaced only when the user agrees.
+int save_under(const std::wstring& name) {
+    const std::wstring file = drawing_file_path(name);
+    std::error_code ec;
+    if (absolute_name(file) != current_document().path() && fs::exists(to_path(file), ec)) {
+        std::wstring answer;
+        const int s =
+            ask_keyword(L"\nA drawing with this name already exists.\nDo you want to replace it? [Yes/No] <No>: ",
+                        L"Yes No", L"No", answer);
+        if (s != RTNORM) return s;
+        if (answer != L"Yes") return RTNORM;  // not saved
+    }
+    return save_as(name);
+}
+
+// The name a drawing is shown by: its file's name, "Drawing1.dxf" while untitled.
+std::wstring shown_name(const Document& doc) {
+    return doc.path().empty() ? L"Drawing1.dxf" : from_path(to_path(doc.path()).filename());
 }
 
 // Finds a drawing file by name: the ".dxf" of a ".dwg" name, where acedFindFile finds it (backslashes read as
@@ -101,7 +125,7 @@ int block_from_file(const std::wstring& typed, std::wstring& block_name) {
     const std::wstring file = find_drawing(typed);
     std::wstring base = typed;
     std::replace(base.begin(), base.end(), L'\\', L'/');
-    block_name = fs::path(base).stem().wstring();
+    block_name = from_path(to_path(base).stem());
     db::Database& target = db::current_database();
     if (target.find_block(block_name)) return RTNORM;
     if (file.empty()) {
@@ -109,9 +133,9 @@ int block_from_file(const std::wstring& typed, std::wstring& block_name) {
         return RTERROR;
     }
     std::string error;
-    auto source = dxf::read_dxf_file(fs::path(file), &error);
+    auto source = dxf::read_dxf_file(to_path(file), &error);
     if (!source) {
-        acutPrintf(L"\nCannot read %ls: %ls", file.c_str(), fs::path(error).wstring().c_str());
+        acutPrintf(L"\nCannot read %ls: %ls", file.c_str(), name_from_bytes(error).c_str());
         return RTERROR;
     }
     db::Point base_point;
@@ -134,7 +158,7 @@ int qsave_command() {
     std::wstring name;
     const int s = ask_text(L"\nSave drawing as <Drawing1.dxf>: ", L"Drawing1.dxf", name);
     if (s != RTNORM) return s;
-    return save_as(name);
+    return save_under(name);
 }
 
 int save_command() {
@@ -144,7 +168,46 @@ int save_command() {
     std::wstring name;
     const int s = ask_text(prompt.c_str(), shown, name);
     if (s != RTNORM) return s;
-    return save_as(name);
+    return save_under(name);
+}
+
+// Ends the session. Unsaved changes that the program will not save at its end are saved or dropped as the user
+// answers; Cancel (or Escape) goes on with the session.
+int quit_command() {
+    Document& doc = current_document();
+    bool discard = false;
+    if (has_unsaved_changes(doc) && session_output().empty()) {
+        const std::wstring prompt = L"\nSave changes to " + shown_name(doc) + L"? [Yes/No/Cancel] <Yes>: ";
+        std::wstring answer;
+        int s = ask_keyword(prompt.c_str(), L"Yes No Cancel", L"Yes", answer);
+        if (s != RTNORM || answer == L"Cancel") return RTCAN;
+        if (answer == L"Yes" && (s = doc.path().empty() ? qsave_command() : save_as(L"")) != RTNORM) return s;
+        discard = answer == L"No";
+    }
+    end_session(discard);
+    return RTNORM;
+}
+
+// Draws the current view (of the objects selected, or of everything when none is) into a PNG picture.
+int pngout_command() {
+    const std::wstring drawing = current_document().path();
+    fs::path fallback = to_path(drawing.empty() ? L"Drawing1.png" : drawing);
+    fallback.replace_extension(".png");
+    const std::wstring shown = from_path(fallback);
+    std::wstring name;
+    int s = ask_text((L"\nEnter file name <" + shown + L">: ").c_str(), shown, name);
+    if (s != RTNORM) return s;
+    std::vector<db::Handle> selected;
+    s = select_objects(selected);
+    if (s == RTCAN) return RTCAN;
+    const screen::Picture picture =
+        screen::draw(db::current_database(), screen::current_view(), selected.empty() ? nullptr : &selected);
+    std::wstring error;
+    if (!screen::write_png(picture, name, error)) {
+        acutPrintf(L"\n%ls", error.c_str());
+        return RTERROR;
+    }
+    return RTNORM;
 }
 
 int insert_command() {

@@ -32,5 +32,7 @@ int linetype_command();
 int insert_command();
 int save_command();
 int qsave_command();
+int quit_command();
+int pngout_command();
 
 }  // namespace qx

@@ -11,6 +11,7 @@
 #include "commands/command_helpers.h"
 #include "commands/host_commands.h"
 #include "commands/linetype_file.h"
+#include "core/paths.h"
 #include "core/text.h"
 #include "editor/typed_input.h"
 
@@ -52,7 +53,7 @@ int ucs_named(const std::wstring& action) {
 }
 
 std::optional<LinetypeDefinition> read_linetype(const std::wstring& path, const std::wstring& name) {
-    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+    std::ifstream in(to_path(path), std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream bytes;
     bytes << in.rdbuf();
@@ -62,12 +63,16 @@ std::optional<LinetypeDefinition> read_linetype(const std::wstring& path, const 
 db::Groups linetype_record(const LinetypeDefinition& lt) {
     double total = 0;
     for (double d : lt.dashes) total += std::abs(d);
-    db::Groups data = {
-        {2, lt.name.c_str()},  {70, 0}, {3, lt.description.c_str()}, {72, 65}, {73, static_cast<int>(lt.dashes.size())},
-        {40, db::Value(total)}};
+    db::Groups data;
+    data.emplace_back(2, lt.name.c_str());
+    data.emplace_back(70, 0);
+    data.emplace_back(3, lt.description.c_str());
+    data.emplace_back(72, 65);
+    data.emplace_back(73, static_cast<int>(lt.dashes.size()));
+    data.emplace_back(40, total);
     for (double d : lt.dashes) {
-        data.push_back({49, db::Value(d)});
-        data.push_back({74, 0});
+        data.emplace_back(49, d);
+        data.emplace_back(74, 0);
     }
     return data;
 }

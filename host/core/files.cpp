@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/paths.h"
 #include "core/text.h"
 
 #ifndef QX_DEFAULT_DATA_DIR
@@ -17,7 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Folders {
-    std::wstring data = from_utf8(QX_DEFAULT_DATA_DIR);
+    std::wstring data = name_from_bytes(QX_DEFAULT_DATA_DIR);
     std::optional<std::vector<std::wstring>> support;
 };
 
@@ -49,7 +50,7 @@ std::optional<std::wstring> find_path_nocase(const std::wstring& path) {
     const std::wstring p = slashes(path);
     if (p.empty()) return std::nullopt;
     std::error_code ec;
-    if (fs::exists(fs::path(to_utf8(p)), ec)) return p;
+    if (fs::exists(to_path(p), ec)) return p;
     // Walk the components, matching each one without regard to case.
     const bool absolute = p[0] == L'/';
     std::wstring built;
@@ -63,8 +64,8 @@ std::optional<std::wstring> find_path_nocase(const std::wstring& path) {
         std::wstring found = part == L".." ? part : L"";
         if (found.empty()) {
             const std::wstring dir = built.empty() ? (absolute ? L"/" : L".") : built;
-            for (const auto& entry : fs::directory_iterator(fs::path(to_utf8(dir)), ec)) {
-                const std::wstring name = from_utf8(entry.path().filename().string());
+            for (const auto& entry : fs::directory_iterator(to_path(dir), ec)) {
+                const std::wstring name = from_path(entry.path().filename());
                 if (same_name(name, part)) {
                     found = name;
                     break;
@@ -79,8 +80,8 @@ std::optional<std::wstring> find_path_nocase(const std::wstring& path) {
 }
 
 fs::path find_file_nocase(const fs::path& path) {
-    const auto found = find_path_nocase(from_utf8(path.string()));
-    return found ? fs::path(to_utf8(*found)) : path;
+    const auto found = find_path_nocase(from_path(path));
+    return found ? to_path(*found) : path;
 }
 
 std::optional<std::string> read_file_bytes(const fs::path& path) {

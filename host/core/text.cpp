@@ -102,9 +102,6 @@ std::string to_utf8(std::wstring_view text) {
     return out;
 }
 
-namespace {
-
-// The length of the valid UTF-8 sequence at bytes[i] and its code point; 0 when none starts there.
 std::size_t utf8_sequence(std::string_view bytes, std::size_t i, wchar_t& code) {
     const auto b = static_cast<unsigned char>(bytes[i]);
     if (b < 0x80) {
@@ -126,8 +123,6 @@ std::size_t utf8_sequence(std::string_view bytes, std::size_t i, wchar_t& code) 
     return std::size_t(extra) + 1;
 }
 
-}  // namespace
-
 bool decode_utf8(std::string_view bytes, std::wstring& out) {
     out.clear();
     out.reserve(bytes.size());
@@ -141,13 +136,13 @@ bool decode_utf8(std::string_view bytes, std::wstring& out) {
     return true;
 }
 
-std::wstring from_utf8(std::string_view bytes) {
+std::wstring from_utf8(std::string_view bytes, wchar_t other_bytes) {
     std::wstring out;
     out.reserve(bytes.size());
     for (std::size_t i = 0; i < bytes.size();) {
         wchar_t c = 0;
         const std::size_t n = utf8_sequence(bytes, i, c);
-        out.push_back(n ? c : wchar_t(static_cast<unsigned char>(bytes[i])));
+        out.push_back(n ? c : wchar_t(other_bytes + static_cast<unsigned char>(bytes[i])));
         i += n ? n : 1;
     }
     return out;

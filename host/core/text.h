@@ -19,8 +19,12 @@ void append_utf8(std::string& out, std::wstring_view text);
 std::string to_utf8(std::wstring_view text);
 // Strict decoding: false when the bytes are not valid UTF-8.
 bool decode_utf8(std::string_view bytes, std::wstring& out);
-// Lenient decoding: a byte that does not start a valid sequence stands for the character of its number.
-std::wstring from_utf8(std::string_view bytes);
+// Lenient decoding: a byte that does not start a valid sequence stands for the character of its number (plus
+// `other_bytes`: file names keep such bytes apart from text this way, core/paths.h).
+std::wstring from_utf8(std::string_view bytes, wchar_t other_bytes = 0);
+// The length of the valid UTF-8 sequence at bytes[i] and its code point; 0 when none starts there (overlong forms,
+// surrogates and values past the last code point are not UTF-8).
+std::size_t utf8_sequence(std::string_view bytes, std::size_t i, wchar_t& code);
 
 // The host's ANSI code page, in which 8-bit files are read and written unless they say otherwise.
 inline constexpr std::string_view kAnsiCodePage = "CP1250";

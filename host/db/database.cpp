@@ -105,6 +105,7 @@ Database::JournalUnit* Database::current_unit() {
 }
 
 void Database::journal(JournalEntry entry) {
+    ++changes_;
     JournalUnit* unit = current_unit();
     if (!unit) return;
     if (entry.kind == JournalEntry::Created || entry.kind == JournalEntry::Changed) unit->saved.insert(entry.handle);
@@ -602,6 +603,7 @@ int Database::back_to_mark() {
 void Database::clear_journal() {
     journal_.clear();
     group_open_ = false;
+    changes_ = 0;
 }
 
 Database& current_database() { return qx::current_document().state<Database>(); }

@@ -203,7 +203,11 @@ public:
     // While recording is off, changes are not journaled: a later take-back leaves them as they are.
     void set_recording(bool on) { recording_ = on; }
     bool recording() const { return recording_; }
+    // Forgets the journal (a drawing just made or read); the change count starts again from 0.
     void clear_journal();
+    // How many changes the database has had since, journaled or not; the document compares it with the count at its
+    // last save to tell unsaved changes.
+    std::uint64_t change_count() const { return changes_; }
 
     // What the file had that the database doesn't use (classes, unknown sections).
     FileExtras extras;
@@ -226,6 +230,7 @@ private:
     std::vector<JournalUnit> journal_;
     bool group_open_ = false;
     bool recording_ = true;
+    std::uint64_t changes_ = 0;
     int anonymous_blocks_ = 0;
     int op_depth_ = 0;
 };

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "core/files.h"
+#include "core/paths.h"
 #include "core/text.h"
 
 namespace fs = std::filesystem;
@@ -89,7 +90,7 @@ std::wstring show(const Token& t) {
 class Parser {
 public:
     Parser(const std::wstring& text, const fs::path& file, Definitions& into, std::vector<fs::path>& includes)
-        : s_(text), file_(file), name_(file.wstring()), into_(into), includes_(includes) {
+        : s_(text), file_(file), name_(from_path(file)), into_(into), includes_(includes) {
         advance();
     }
 
@@ -131,13 +132,13 @@ private:
         advance();
         if (tok_.type != Tok::String) fail(L"expected a file name in quotes after @include");
         const Token name = tok_;
-        fs::path target = fs::path(name.text);
+        fs::path target = to_path(name.text);
         if (target.is_relative()) target = file_.parent_path() / target;
         target = find_file_nocase(target);
         std::error_code ec;
         if (std::find(includes_.begin(), includes_.end(), fs::weakly_canonical(target, ec)) != includes_.end())
             throw DclError(name_, name.line, L"file includes itself: \"" + name.text + L"\"");
-        if (!fs::is_regular_file(target))
+        if (!fs::is_regular_file(target, ec))
             throw DclError(name_, name.line, L"cannot open included file \"" + name.text + L"\"");
         advance();
         parse_file_into(target);
@@ -323,10 +324,17 @@ private:
     Token tok_;
 };
 
+// Bounds of a resolved tile: prototypes and children nest at most this deep, and one tile holds at most this many
+// tiles in all, so that chains and doubling prototypes in a small file cannot exhaust the stack or the memory.
+constexpr int kMaxResolveDepth = 200;
+constexpr int kMaxResolvedTiles = 10000;
+
 struct Resolver {
     const Definitions& defs;
     const Definitions& base;
     std::vector<std::wstring> active;  // definitions being resolved, to catch a prototype leading back to itself
+    int depth = 0;
+    int tiles = 0;
 
     const TileDef* find(const std::wstring& name) const {
         auto it = defs.find(name);
@@ -353,9 +361,16 @@ struct Resolver {
 
     // The prototype with the written attributes over it and the written children after its own.
     Tile apply(const TileDef& def) {
+        if (++depth > kMaxResolveDepth)
+            throw DclError(def.file, def.line, L"prototypes and tiles nested more than 200 deep");
         Tile t = named(def.proto, def.file, def.line);
         for (const auto& [attr, value] : def.attrs) t.attrs[attr] = value;
-        for (const TileDef& child : def.children) t.children.push_back(apply(child));
+        for (const TileDef& child : def.children) {
+            t.children.push_back(apply(child));
+            if (++tiles > kMaxResolvedTiles)
+                throw DclError(def.file, def.line, L"the tile grows to more than 10000 tiles");
+        }
+        --depth;
         return t;
     }
 };
@@ -364,7 +379,7 @@ struct Resolver {
 
 std::wstring read_dcl_text(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) throw DclError(file.wstring(), 0, L"cannot open the file");
+    if (!in) throw DclError(from_path(file), 0, L"cannot open the file");
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return decode_text(bytes.str());
@@ -380,7 +395,7 @@ void parse_dcl(const std::wstring& text, const fs::path& file, Definitions& into
 void parse_dcl_file(const fs::path& file, Definitions& into) { parse_dcl(read_dcl_text(file), file, into); }
 
 Tile resolve_tile(const std::wstring& name, const Definitions& defs, const Definitions& base) {
-    Resolver r{defs, base, {}};
+    Resolver r{defs, base, {}, 0, 0};
     return r.named(name, L"", 0);
 }
 

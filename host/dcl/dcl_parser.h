@@ -69,7 +69,8 @@ void parse_dcl_file(const std::filesystem::path& file, Definitions& into);
 std::wstring read_dcl_text(const std::filesystem::path& file);
 
 // Resolves the definition `name` through its prototypes, looking names up in `defs`, then in `base`.
-// Throws DclError for an unknown prototype or a prototype that leads back to itself.
+// Throws DclError for an unknown prototype, a prototype that leads back to itself, prototypes and children nested
+// more than 200 deep or a tile of more than 10000 tiles.
 Tile resolve_tile(const std::wstring& name, const Definitions& defs, const Definitions& base);
 
 }  // namespace qx::dcl

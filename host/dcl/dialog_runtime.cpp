@@ -11,6 +11,7 @@
 
 #include "ads/ads_format.h"
 #include "core/files.h"
+#include "core/paths.h"
 #include "core/text.h"
 #include "dcl/dcl_parser.h"
 #include "dcl/slide_file.h"
@@ -99,7 +100,7 @@ void report(const std::wstring& message) {
         r.message_sink(message);
     } else {
         // As UTF-8 bytes: a wide write would fix stderr to wide output for the whole process.
-        const std::string bytes = to_utf8(message + L"\n");
+        const std::string bytes = name_to_bytes(message + L"\n");
         std::fputs(bytes.c_str(), stderr);
     }
 }
@@ -284,10 +285,10 @@ bool attr_text(const Tile& t, const ACHAR* attr, std::wstring& out) {
 }
 
 // The installed data folder, where the base prototypes and the product's dialog files are.
-fs::path data_dir() { return fs::path(to_utf8(data_folder())); }
+fs::path data_dir() { return to_path(data_folder()); }
 
 std::optional<fs::path> find_dcl_file(const std::wstring& name) {
-    fs::path path(name);
+    fs::path path = to_path(name);
     if (!path.has_extension()) path += L".dcl";
     fs::path found = find_file_nocase(path);
     std::error_code ec;
@@ -318,7 +319,10 @@ int open_dialog(const ACHAR* name, int dcl_id, CLIENTFUNC callback, std::optiona
     auto file = r.files.find(dcl_id);
     if (!name || !hdlg || file == r.files.end()) return RTERROR;
     auto dlg = file->second.dialogs.find(name);
-    if (dlg == file->second.dialogs.end()) return RTERROR;
+    if (dlg == file->second.dialogs.end()) {
+        report(L"The dialog file " + file->second.path + L" holds no dialog \"" + name + L"\".");
+        return RTERROR;
+    }
     auto d = std::make_unique<Dialog>();
     d->id = r.next_dialog++;
     d->name = name;
@@ -438,6 +442,14 @@ void handle_line(Dialog& d, std::wstring line) {
     if (verb == L"expect") {
         const std::wstring name = take_word(rest);
         if (name != d.name) fail_script(L"expected dialog \"" + name + L"\", but \"" + d.name + L"\" is on top");
+        return;
+    }
+    if (verb == L"move") {
+        // The user drags the dialog elsewhere: ads_done_positioned_dialog reports where it stands.
+        const auto xy = parse_xy(take_word(rest));
+        if (!xy) return fail_script(L"cannot move the dialog: \"" + line + L"\"");
+        d.x = int(std::clamp(xy->first, -32768L, 32767L));
+        d.y = int(std::clamp(xy->second, -32768L, 32767L));
         return;
     }
     if (verb != L"set" && verb != L"click" && verb != L"select" && verb != L"dclick" && verb != L"image")
@@ -635,7 +647,7 @@ int ads_load_dialog(const ACHAR* dclfile, int* dcl_id) {
         const Definitions* base = base_definitions();
         Definitions defs;
         parse_dcl_file(*path, defs);
-        LoadedFile file{path->wstring(), {}};
+        LoadedFile file{qx::from_path(*path), {}};
         for (const auto& [name, def] : defs) {
             auto tile = std::make_shared<const Tile>(resolve_tile(name, defs, *base));
             if (tile->kind == L"dialog") file.dialogs[name] = std::move(tile);

@@ -7,6 +7,7 @@
 //   select KEY INDEX   selects an item of a list box or popup list
 //   dclick KEY [INDEX | X,Y]   double click on a list item, image button or toggle
 //   image KEY X,Y      clicks an image button at X,Y (tile pixels)
+//   move X,Y           the user drags the dialog so that it stands at X,Y
 //   cancel, <esc>      Escape
 //   expect NAME        the dialog on top must be NAME
 // Empty lines and lines starting with ';' are skipped. A line the dialog cannot take (unknown event or key, a

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "core/files.h"
+#include "core/paths.h"
 #include "core/text.h"
 #include "dcl/dcl_parser.h"
 
@@ -155,15 +156,15 @@ std::optional<std::string> read_bytes(const fs::path& path, const fs::path& data
 std::optional<Slide> load_slide(const std::wstring& name, const fs::path& data_dir) {
     const size_t open = name.find(L'(');
     if (open != std::wstring::npos && name.back() == L')') {
-        fs::path library(name.substr(0, open));
-        if (!library.has_extension()) library += L".slb";
+        fs::path library = to_path(name.substr(0, open));
+        if (!library.has_extension()) library += ".slb";
         const auto bytes = read_bytes(library, data_dir);
         if (!bytes) return std::nullopt;
         const auto slide = slide_from_library(*bytes, name.substr(open + 1, name.size() - open - 2));
         return slide ? parse_slide(*slide) : std::nullopt;
     }
-    fs::path file(name);
-    if (!file.has_extension()) file += L".sld";
+    fs::path file = to_path(name);
+    if (!file.has_extension()) file += ".sld";
     const auto bytes = read_bytes(file, data_dir);
     return bytes ? parse_slide(*bytes) : std::nullopt;
 }

@@ -29,6 +29,7 @@ double var_real(const wchar_t* name, double fallback) {
 
 void reask(const wchar_t* message) {
     if (!g_quiet) acutPrintf(L"\n%ls", message);
+    note_script_error(message);
 }
 
 // Checks a number against the flags; prints the host's message and answers false when refused.

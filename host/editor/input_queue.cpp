@@ -1,13 +1,14 @@
 #include "editor/input_queue.h"
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
-#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <sstream>
 
-#include "core/text.h"
+#include "core/files.h"
+#include "core/paths.h"
 
 namespace qx {
 
@@ -16,6 +17,7 @@ namespace {
 struct ScriptLine {
     std::wstring text;
     std::wstring source;
+    int line = 0;  // in its script, from 1
 };
 
 struct Queue {
@@ -25,7 +27,24 @@ struct Queue {
     bool last_from_script = false;
     bool end_reached = false;
     std::wstring last_source;
+    int last_line = 0;
+    int script_errors = 0;
+    std::wstring first_script_error;
 };
+
+TerminalReader& terminal_reader() {
+    static TerminalReader reader;
+    return reader;
+}
+
+std::atomic<bool> g_break_requested{false};
+
+// A line of standard input, without its end.
+std::optional<std::string> read_standard_input() {
+    std::string raw;
+    if (!std::getline(std::cin, raw)) return std::nullopt;
+    return raw;
+}
 
 Queue& queue() {
     static Queue q;
@@ -38,24 +57,27 @@ void strip_line_end(std::wstring& line) {
 
 bool is_comment(const std::wstring& line) { return !line.empty() && line[0] == L';'; }
 
-// The next line from the scripts, then the terminal; comments skipped.
+// The next line from the scripts, then the terminal; comments skipped. A user break asked for while nothing read
+// input cancels the prompt that reads next.
 std::optional<ScriptLine> next_base_line() {
     Queue& q = queue();
+    if (g_break_requested.exchange(false)) return ScriptLine{L"<esc>", L"terminal", 0};  // typed, not echoed
     while (!q.script_lines.empty()) {
         ScriptLine line = std::move(q.script_lines.front());
         q.script_lines.pop_front();
         if (is_comment(line.text)) continue;
         q.last_from_script = true;
         q.last_source = line.source;
+        q.last_line = line.line;
         return line;
     }
     while (q.terminal) {
-        std::string raw;
-        if (!std::getline(std::cin, raw)) {
+        const std::optional<std::string> raw = terminal_reader() ? terminal_reader()() : read_standard_input();
+        if (!raw) {
             q.terminal = false;
             break;
         }
-        std::wstring text = from_utf8(raw);
+        std::wstring text = name_from_bytes(*raw);
         strip_line_end(text);
         if (is_comment(text)) continue;
         q.last_from_script = false;
@@ -77,24 +99,31 @@ std::deque<InputItem>* active_frame() {
 void queue_script_text(const std::wstring& text, const std::wstring& name) {
     std::wistringstream in(text);
     std::wstring line;
-    while (std::getline(in, line)) {
+    for (int number = 1; std::getline(in, line); ++number) {
         strip_line_end(line);
-        queue().script_lines.push_back({line, name});
+        queue().script_lines.push_back({line, name, number});
     }
 }
 
-bool queue_script_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+bool queue_script_file(const std::wstring& path) {
+    std::optional<std::string> read = read_file_bytes(to_path(path));
+    if (!read) return false;
+    std::string& bytes = *read;
     if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
-    queue_script_text(from_utf8(bytes), from_utf8(path));
+    queue_script_text(name_from_bytes(bytes), path);
     return true;
 }
 
 void set_terminal_input(bool on) { queue().terminal = on; }
 
-void clear_input() { queue() = Queue{}; }
+void set_terminal_reader(TerminalReader reader) { terminal_reader() = std::move(reader); }
+
+void request_user_break() { g_break_requested = true; }
+
+void clear_input() {
+    queue() = Queue{};
+    g_break_requested = false;
+}
 
 std::optional<std::wstring> next_input_line() {
     if (auto item = next_input_item()) {
@@ -157,7 +186,21 @@ void reset_end_of_input() { queue().end_reached = false; }
 
 const std::wstring& last_input_source() { return queue().last_source; }
 
+void note_script_error(const std::wstring& what) {
+    Queue& q = queue();
+    if (!q.last_from_script) return;
+    if (q.script_errors++ == 0) {
+        q.first_script_error = (q.last_source.empty() ? L"script" : q.last_source) + L" line " +
+                               std::to_wstring(q.last_line) + L": " + what;
+    }
+}
+
+int script_error_count() { return queue().script_errors; }
+
+const std::wstring& first_script_error() { return queue().first_script_error; }
+
 bool take_user_break() {
+    if (g_break_requested.exchange(false)) return true;
     Queue& q = queue();
     while (!q.script_lines.empty() && is_comment(q.script_lines.front().text)) q.script_lines.pop_front();
     if (q.script_lines.empty() || q.script_lines.front().text != L"<break>") return false;

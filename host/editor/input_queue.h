@@ -6,6 +6,7 @@
 // The dialog runtime reads its event lines through next_input_line() as well.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,10 +29,15 @@ struct InputItem {
 
 // Adds a session script's text (one input a line) after the scripts already queued.
 void queue_script_text(const std::wstring& text, const std::wstring& name = L"");
-// Adds a script file; answers false (nothing queued) when the file cannot be read. The file is UTF-8.
-bool queue_script_file(const std::string& path);
+// Adds a script file; answers false (nothing queued) when the file cannot be read. The file is UTF-8; other bytes
+// are kept as file names keep them (core/paths.h), so that a name typed in any encoding finds its file.
+bool queue_script_file(const std::wstring& path);
 // Turns reading the terminal (standard input) on or off; it is read after every script.
 void set_terminal_input(bool on);
+// How a line is read at the terminal: the line typed without its end, "<esc>" for Escape, nullopt at the end of
+// input. Standard input line by line unless set (qxcad sets a line editor when standard input is a terminal).
+using TerminalReader = std::function<std::optional<std::string>()>;
+void set_terminal_reader(TerminalReader reader);
 // Forgets every queued input and the user-break flag (for tests and a new session).
 void clear_input();
 
@@ -63,7 +69,17 @@ void reset_end_of_input();
 // The name of the script (or "terminal") the last line came from.
 const std::wstring& last_input_source();
 
-// The user break: a "<break>" line at the head of the queue makes this answer true once (the line is taken).
+// Errors in script input: an unknown command, a refused answer or a LISP error, when the line came from a script
+// (typing errors at the terminal are not counted). The session goes on as the host's does; the program's exit status
+// tells them. The first is kept as "SCRIPT line N: what".
+void note_script_error(const std::wstring& what);
+int script_error_count();
+const std::wstring& first_script_error();
+
+// The user break: a "<break>" line at the head of the queue, or a break requested since, makes this answer true once
+// (the line is taken).
 bool take_user_break();
+// Requests a user break (Ctrl-C); safe in a signal handler. When nothing takes it first, the next prompt is cancelled.
+void request_user_break();
 
 }  // namespace qx

@@ -66,15 +66,15 @@ bool live_entity(const EntityName& e) {
 
 // The value an entity has for a code, with the host's defaults for groups it does not list.
 std::optional<db::Group> entity_value(const db::Object& obj, int code) {
-    if (code == 0) return db::Group(0, obj.type);
+    if (code == 0) return std::optional<db::Group>(std::in_place, 0, obj.type.c_str());
     if (const db::Group* g = obj.get(code)) return *g;
     switch (code) {
         case 6:
-            return db::Group(6, L"BYLAYER");
+            return std::optional<db::Group>(std::in_place, 6, L"BYLAYER");
         case 62:
-            return db::Group(62, 256);
+            return std::optional<db::Group>(std::in_place, 62, 256);
         case 67:
-            return db::Group(67, 0);
+            return std::optional<db::Group>(std::in_place, 67, 0);
         case 39:
             return db::Group(39, db::Value(0.0));
         case 210:

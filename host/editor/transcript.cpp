@@ -8,7 +8,7 @@
 
 #include "ads.h"
 #include "ads/ads_format.h"
-#include "core/text.h"
+#include "core/paths.h"
 #include "editor/selection_sets.h"
 
 namespace qx {
@@ -18,23 +18,29 @@ Transcript& transcript() {
     return t;
 }
 
-void print_to_transcript(const std::wstring& text) {
+namespace {
+
+// Copies text to standard output as the terminal shows it.
+void echo(const std::wstring& text) {
     Transcript& t = transcript();
-    t.text += text;
-    if (t.echo) {
-        const std::string bytes = to_utf8(text);
-        std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-        std::fflush(stdout);
-    }
+    if (!t.echo || text.empty()) return;
+    const bool skip = t.echo_at_line_start && text[0] == L'\n';
+    t.echo_at_line_start = false;
+    const std::string bytes = name_to_bytes(std::wstring_view(text).substr(skip ? 1 : 0));
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+void print_to_transcript(const std::wstring& text) {
+    transcript().text += text;
+    echo(text);
 }
 
 void record_alert(const std::wstring& text) {
     transcript().alerts.push_back(text);
-    if (transcript().echo) {
-        const std::string bytes = to_utf8(L"\n** " + text + L" **\n");
-        std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-        std::fflush(stdout);
-    }
+    echo(L"\n** " + text + L" **\n");
 }
 
 void record_help_call(const std::wstring& file, const std::wstring& topic, int command) {

@@ -39,6 +39,9 @@ struct Transcript {
     std::vector<std::wstring>
         status_bar;     // "meter LABEL MIN-MAX", "pos N", "restore"  // by acedRedraw mode 3, not yet unhighlighted
     bool echo = false;  // copy printed text to standard output (qxcad turns it on)
+    // The terminal's cursor stands at the start of a line (the user ended a typed line): the echo leaves out the line
+    // end that the next text begins with, so that no empty line shows.
+    bool echo_at_line_start = false;
 };
 
 Transcript& transcript();

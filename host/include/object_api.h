@@ -451,7 +451,7 @@ Acad::ErrorStatus acdbOpenObject(T*& object, AcDbObjectId id, AcDb::OpenMode mod
     if (es != Acad::eOk) return es;
     object = T::cast(opened);
     if (!object) {
-        opened->close();
+        if (opened) opened->close();
         return Acad::eNotThatKindOfClass;
     }
     return Acad::eOk;

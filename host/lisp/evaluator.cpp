@@ -1,5 +1,6 @@
 #include "lisp/evaluator.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 
@@ -98,8 +99,16 @@ void append_value(RbBuilder& out, const Value& v) {
     out.add(new_rb(v.dotted ? RTDOTE : RTLE));
 }
 
+// How deeply a value nests: 0 for an atom, 1 for a list of atoms.
+int nesting(const Value& v) {
+    int deepest = 0;
+    for (const Value& item : v.items) deepest = std::max(deepest, nesting(item) + 1);
+    return v.kind == Value::Kind::List ? std::max(deepest, 1) : 0;
+}
+
 // Reads one value from a chain, advancing it; nested lists by RTLB ... RTLE, dotted pairs by RTLB ... RTDOTE.
-Value read_item(const resbuf*& rb) {
+// A chain nested deeper than kMaxLispDepth is refused.
+Value read_item(const resbuf*& rb, int depth = 0) {
     const resbuf* item = rb;
     rb = rb->rbnext;
     switch (item->restype) {
@@ -133,9 +142,10 @@ Value read_item(const resbuf*& rb) {
             return Value::list(
                 {real(item->resval.rpoint[0]), real(item->resval.rpoint[1]), real(item->resval.rpoint[2])});
         case RTLB: {
+            if (depth >= kMaxLispDepth) throw LispError{kDepthError};
             std::vector<Value> items;
             bool dotted = false;
-            while (rb && rb->restype != RTLE && rb->restype != RTDOTE) items.push_back(read_item(rb));
+            while (rb && rb->restype != RTLE && rb->restype != RTDOTE) items.push_back(read_item(rb, depth + 1));
             if (rb) {
                 dotted = rb->restype == RTDOTE;
                 rb = rb->rbnext;
@@ -302,14 +312,22 @@ resbuf* to_argument_chain(const std::vector<Value>& args) {
 Value from_resbuf_chain(const resbuf* chain) {
     if (!chain) return Value{};
     const resbuf* p = chain;
-    if (!p->rbnext) return read_item(p);
+    Value first = read_item(p);
+    if (!p) return first;  // one item, a bracketed list included
     // More than one item: a list of them (an entity list, a result of several values).
-    std::vector<Value> items;
-    while (p) items.push_back(read_item(p));
+    if (nesting(first) >= kMaxLispDepth) throw LispError{kDepthError};
+    std::vector<Value> items{std::move(first)};
+    while (p) items.push_back(read_item(p, 1));
     return Value::list(std::move(items));
 }
 
 Value evaluate(const Value& e) {
+    static int depth = 0;
+    if (depth >= kMaxLispDepth) throw LispError{kDepthError};
+    ++depth;
+    struct Leave {
+        ~Leave() { --depth; }
+    } leave;
     if (e.kind == Value::Kind::Symbol) {
         if (e.text.empty()) return e;
         RbPtr value(get_lisp_symbol(e.text));
@@ -337,7 +355,12 @@ Value evaluate(const Value& e) {
     }
     std::vector<Value> args;
     for (size_t i = 1; i < e.items.size(); ++i) args.push_back(evaluate(e.items[i]));
-    if (name == L"LIST") return Value::list(std::move(args));
+    if (name == L"LIST") {
+        for (const Value& arg : args) {
+            if (nesting(arg) >= kMaxLispDepth) throw LispError{kDepthError};
+        }
+        return Value::list(std::move(args));
+    }
     if (name == L"PRINC") {
         if (args.empty()) return quiet_value();
         acutPrintf(L"%ls", text_of(args[0]).c_str());

@@ -14,6 +14,7 @@ struct Reader {
     const std::wstring& text;
     size_t pos = 0;
     std::wstring error;
+    int depth = 0;
 
     void skip_blanks() {
         while (pos < text.size()) {
@@ -33,6 +34,17 @@ struct Reader {
     }
 
     std::optional<Value> read() {
+        if (depth > kMaxLispDepth) {  // an atom inside kMaxLispDepth lists is read at kMaxLispDepth + 1
+            error = kDepthError;
+            return std::nullopt;
+        }
+        ++depth;
+        auto v = read_one();
+        --depth;
+        return v;
+    }
+
+    std::optional<Value> read_one() {
         skip_blanks();
         if (pos >= text.size()) {
             error = L"malformed list on input";
@@ -164,7 +176,7 @@ std::wstring print_real(double r) {
 
 ReadResult read_lisp(const std::wstring& text) {
     ReadResult result;
-    Reader reader{text, 0, {}};
+    Reader reader{text, 0, {}, 0};
     while (!reader.at_end()) {
         auto v = reader.read();
         if (!v) {

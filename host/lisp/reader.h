@@ -38,7 +38,13 @@ struct Value {
     }
 };
 
-// Reads every expression of the text; error tells what was malformed (unbalanced parentheses, open string).
+// How deeply lists and calls may nest, in reading, evaluating and converting values: a deeper expression is
+// refused with an error rather than running out of stack.
+constexpr int kMaxLispDepth = 1000;
+inline constexpr wchar_t kDepthError[] = L"stack limit reached: nested more than 1000 deep";
+
+// Reads every expression of the text; error tells what was malformed (unbalanced parentheses, open string, nesting
+// deeper than kMaxLispDepth).
 struct ReadResult {
     std::vector<Value> expressions;
     std::wstring error;

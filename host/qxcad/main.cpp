@@ -1,9 +1,6 @@
 // qxcad: opens a drawing (or starts a new one), loads the modules, runs the session scripts and then the terminal,
 // and saves the result.
-//   qxcad [drawing.dxf] [-s script.scr]... [-o out.dxf] [-i] [--no-modules] [--load module]...
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,44 +8,99 @@
 #include "apps/modules.h"
 #include "apps/session.h"
 #include "commands/command_line.h"
+#include "core/paths.h"
+#include "db/database.h"
 #include "dcl/dialog_runtime.h"
 #include "editor/input_queue.h"
 #include "editor/transcript.h"
+#include "qxcad/terminal.h"
+#include "screen/screen.h"
+
+#ifndef QX_VERSION
+#define QX_VERSION "0"
+#endif
 
 namespace {
 
 const char kUsage[] =
-    "usage: qxcad [drawing.dxf] [-s script.scr]... [-o out.dxf] [-i] [--no-modules] [--load module]...\n";
+    "usage: qxcad [drawing.dxf] [-s script.scr]... [-o out.dxf] [--png out.png] [-i] [--no-modules] [--load "
+    "module]...\n";
+
+const char kHelp[] =
+    "\n"
+    "Opens the drawing (or starts a new one), loads the modules, runs the session scripts in order and then, with -i\n"
+    "or when no script is given, reads commands typed at the terminal.\n"
+    "\n"
+    "Options:\n"
+    "  drawing.dxf       the DXF drawing to open (a .dwg name opens the .dxf of the same base name)\n"
+    "  -s script.scr     a session script; may be given more than once\n"
+    "  -o out.dxf        save the drawing to out.dxf at the end (a file it replaces is kept as out.bak)\n"
+    "  --png out.png     draw the current view of the drawing at the end into a PNG picture\n"
+    "  -i                read the terminal after the scripts\n"
+    "  --no-modules      load none of the default modules (qxmsgdict, qclayers, Qx058, ZuQxModule)\n"
+    "  --load module     load one more module after the default ones; may be given more than once\n"
+    "  -h, --help        show this help\n"
+    "  --version         show the version\n"
+    "\n"
+    "A session script holds one input a line, as typed at the terminal:\n"
+    "  a command name or a LISP expression   at the \"Command: \" prompt; Enter there runs the last command again\n"
+    "  x,y or x,y,z       a point in the current UCS\n"
+    "  @dx,dy  @d<angle   a point relative to the last one; angles in degrees\n"
+    "  a number, a keyword (any abbreviation the prompt accepts) or a text\n"
+    "  an empty line      Enter\n"
+    "  <esc>              Escape: cancels the command\n"
+    "  <break>            a user break\n"
+    "  ; comment          ignored\n"
+    "While a dialog is open its lines are events: set KEY VALUE, click KEY, select KEY INDEX, dclick KEY INDEX,\n"
+    "image KEY X,Y, cancel, expect DIALOG_NAME.\n"
+    "\n"
+    "QUIT or EXIT ends the session, asking about unsaved changes when -o is not given. At the terminal, lines can be\n"
+    "edited and recalled; Escape and Ctrl-C cancel the command.\n"
+    "\n"
+    "The exit status is 0 when everything ran; 1 when a file is missing, a drawing cannot be read or saved, the input\n"
+    "ends inside a command, or a script names an unknown command, gives a refused answer or a LISP expression that\n"
+    "fails (the session goes on after these); 2 for a wrong command line.\n";
 
 // The modules of the build that every session loads, in this order (unless --no-modules): the stand-ins for the
 // message dictionaries, the layer manager and its zoom service, then the product's modules that call them.
 const std::vector<std::wstring> kDefaultModules = {L"qxmsgdict", L"qclayers", L"Qx058", L"ZuQxModule", L"qxadssa"};
 
 struct Options {
-    std::string drawing;
-    std::vector<std::string> scripts;
-    std::string output;
+    std::wstring drawing;
+    std::vector<std::wstring> scripts;
+    std::wstring output;
+    std::wstring png;
     bool interactive = false;
     bool no_modules = false;
-    std::vector<std::string> modules;
+    std::vector<std::wstring> modules;
 };
 
-// Parses the command line; answers false (with a message printed) when it is wrong.
-bool parse(int argc, char** argv, Options& opt) {
+std::string narrow(const std::wstring& w) { return qx::name_to_bytes(w); }
+
+void error_line(const std::wstring& message) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "qxcad: %s\n", narrow(message).c_str());
+}
+
+// Parses the command line; answers false (with a message printed) when it is wrong. `done` when it asked for help or
+// the version, which are printed.
+bool parse(int argc, char** argv, Options& opt, bool& done) {
     for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto value = [&](std::string& out) {
+        const std::string arg = argv[i];
+        auto value = [&](std::wstring& out) {
             if (i + 1 >= argc) {
                 std::fprintf(stderr, "qxcad: %s needs a value\n%s", arg.c_str(), kUsage);
                 return false;
             }
-            out = argv[++i];
+            out = qx::name_from_bytes(argv[++i]);
             return true;
         };
         if (arg == "-s") {
             if (!value(opt.scripts.emplace_back())) return false;
         } else if (arg == "-o") {
             if (!value(opt.output)) return false;
+        } else if (arg == "--png") {
+            if (!value(opt.png)) return false;
         } else if (arg == "--load") {
             if (!value(opt.modules.emplace_back())) return false;
         } else if (arg == "-i") {
@@ -56,13 +108,18 @@ bool parse(int argc, char** argv, Options& opt) {
         } else if (arg == "--no-modules") {
             opt.no_modules = true;
         } else if (arg == "-h" || arg == "--help") {
-            std::fputs(kUsage, stdout);
-            std::exit(0);
+            std::printf("%s%s", kUsage, kHelp);
+            done = true;
+            return true;
+        } else if (arg == "--version") {
+            std::printf("qxcad %s\n", QX_VERSION);
+            done = true;
+            return true;
         } else if (!arg.empty() && arg[0] == '-') {
             std::fprintf(stderr, "qxcad: unknown option %s\n%s", arg.c_str(), kUsage);
             return false;
         } else if (opt.drawing.empty()) {
-            opt.drawing = arg;
+            opt.drawing = qx::name_from_bytes(arg);
         } else {
             std::fprintf(stderr, "qxcad: more than one drawing given (%s)\n%s", arg.c_str(), kUsage);
             return false;
@@ -71,12 +128,8 @@ bool parse(int argc, char** argv, Options& opt) {
     return true;
 }
 
-std::string narrow(const std::wstring& w) { return std::filesystem::path(w).string(); }
-std::wstring widen(const std::string& s) { return std::filesystem::path(s).wstring(); }
-
 int fail(const std::wstring& message) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "qxcad: %s\n", narrow(message).c_str());
+    error_line(message);
     qx::unload_all_modules();
     return 1;
 }
@@ -85,33 +138,38 @@ int fail(const std::wstring& message) {
 
 int main(int argc, char** argv) {
     Options opt;
-    if (!parse(argc, argv, opt)) return 2;
-    for (const std::string& script : opt.scripts) {
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(script, ec)) return fail(L"cannot open script " + widen(script));
-    }
+    bool done = false;
+    if (!parse(argc, argv, opt, done)) return 2;
+    if (done) return 0;
 
     qx::transcript().echo = true;
     qx::start_session();
-    qx::current_document();
+    qx::Document& doc = qx::current_document();
     if (!opt.drawing.empty()) {
         std::wstring error;
-        if (!qx::read_into_current_document(widen(opt.drawing), error)) return fail(error);
+        if (!qx::read_into_current_document(opt.drawing, error)) return fail(error);
     }
+    qx::load_startup_lisp();
 
     std::vector<std::wstring> modules;
     if (!opt.no_modules) modules = kDefaultModules;
-    for (const std::string& m : opt.modules) modules.push_back(widen(m));
+    modules.insert(modules.end(), opt.modules.begin(), opt.modules.end());
     for (const std::wstring& m : modules) {
         const std::wstring error = qx::load_module(m);
         if (!error.empty()) return fail(error);
     }
 
-    for (const std::string& script : opt.scripts) {
-        if (!qx::queue_script_file(script)) return fail(L"cannot open script " + widen(script));
+    for (const std::wstring& script : opt.scripts) {
+        if (!qx::queue_script_file(script)) return fail(L"cannot open script " + script);
     }
-    qx::set_terminal_input(opt.interactive || opt.scripts.empty());
+    // What the modules set up in the drawing as it opened is no change of the user's.
+    qx::mark_unmodified(doc);
+    qx::set_session_output(opt.output);
+    const bool terminal = opt.interactive || opt.scripts.empty();
+    qx::set_terminal_input(terminal);
+    if (terminal) qx::start_terminal();
     qx::run_command_line();
+    qx::stop_terminal();
     std::fputs("\n", stdout);
 
     if (qx::input_ended_inside_command()) {
@@ -120,9 +178,21 @@ int main(int argc, char** argv) {
     }
     if (qx::dcl::dialog_script_failed()) return fail(L"a dialog event failed: " + qx::dcl::dialog_last_error());
 
+    if (!opt.png.empty()) {
+        std::wstring error;
+        const auto picture = qx::screen::draw(qx::db::current_database(), qx::screen::current_view());
+        if (!qx::screen::write_png(picture, opt.png, error)) return fail(error);
+    }
     if (!opt.output.empty()) {
         std::wstring error;
-        if (!qx::save_document(qx::current_document(), widen(opt.output), error)) return fail(error);
+        if (!qx::save_document(doc, opt.output, error)) return fail(error);
+    } else if (qx::has_unsaved_changes(doc) && !qx::changes_discarded()) {
+        error_line(L"the changes to " + (doc.path().empty() ? std::wstring(L"the new drawing") : doc.path()) +
+                   L" were not saved (save them with SAVE, or give -o FILE)");
+    }
+    if (const int errors = qx::script_error_count()) {
+        return fail(qx::first_script_error() +
+                    (errors > 1 ? L" (and " + std::to_wstring(errors - 1) + L" more errors in the scripts)" : L""));
     }
     qx::unload_all_modules();
     return 0;

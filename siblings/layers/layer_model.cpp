@@ -184,7 +184,7 @@ ModelLoad load_layer_model(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         ModelLoad load;
-        load.error = L"cannot open " + path.wstring();
+        load.error = L"cannot open the file";
         return load;
     }
     const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());

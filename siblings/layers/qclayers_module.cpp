@@ -1,7 +1,9 @@
 // qclayers.arx: the layer manager stand-in as a module. Its LISP functions are defined in every drawing; each drawing
 // has its own current construction, group and floor.
+#include <algorithm>
 #include <filesystem>
 #include <map>
+#include <string>
 
 #include "ads.h"
 #include "common/result_buffer_chain.h"
@@ -10,6 +12,7 @@
 #include "layers/lisp_functions.h"
 #include "layers/resbuf_values.h"
 #include "object_api.h"
+#include "text_conversion.h"
 
 namespace {
 
@@ -29,12 +32,21 @@ LayerManager& document_manager() {
     return it->second;
 }
 
+// A path as the file system takes it, in UTF-8 (a path made from wide text would depend on the process locale).
+std::string utf8_path(const wchar_t* path) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, path, -1, nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<std::size_t>(std::max(size, 1)), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, path, -1, bytes.data(), size, nullptr, nullptr);
+    bytes.pop_back();
+    return bytes;
+}
+
 // The data file beside the modules, else the defaults.
 void read_model() {
     g_model = default_layer_model();
     ACHAR path[kPathTextMax];
     if (acedFindFile(L"layers/qclayers.txt", path) != RTNORM) return;
-    const ModelLoad load = load_layer_model(std::filesystem::path(path));
+    const ModelLoad load = load_layer_model(std::filesystem::path(utf8_path(path)));
     if (load.ok)
         g_model = load.model;
     else

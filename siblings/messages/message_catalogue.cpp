@@ -130,7 +130,11 @@ CatalogueLoad load_message_catalogue(const std::filesystem::path& folder) {
         }
         std::ostringstream contents;
         contents << in.rdbuf();
-        const auto name = dictionary_key(file.stem().wstring());
+        // The name's bytes, one character each: a name that is not ASCII matches no dictionary function.
+        const std::string stem = file.stem().string();
+        std::wstring stem_chars;
+        for (char c : stem) stem_chars.push_back(wchar_t(static_cast<unsigned char>(c)));
+        const auto name = dictionary_key(stem_chars);
         auto entries = parse_dictionary(contents.str(), file.filename().string(), load.errors);
         auto& dictionary = load.catalogue.dictionaries[name];
         for (auto& [number, entry] : entries) {

@@ -12,6 +12,7 @@
 #include "support/err.h"
 #include "support/help_files.h"
 #include "toolkit/default_sets.h"
+#include "toolkit/dialog_runner.h"
 
 std::int32_t dcl_file_id = -1;
 
@@ -25,6 +26,7 @@ AcDbDatabase* WorkingDatabase() { return acdbHostApplicationServices()->workingD
 }  // namespace
 
 int LoadDialogFile() {
+    DlgStackReset();
     wchar_t path[165];
     const wchar_t* file = FindEnvFile(L"QX058.DCL", L"QXK", path) == 1 ? path : L"QX058.DCL";
     if (ads_load_dialog(file, &dcl_file_id) == RTNORM) return 0;

@@ -71,6 +71,21 @@ int ContourKeepLongestMarks(contour* c, int count);
 // two marked segments afterwards, both -1 when there is no last marked edge.
 void ContourRotateToMark(contour* c, int* first, int* last);
 
-// Where the engine reports an internal error (a degenerate segment met while cutting): level 1 with the source
-// name. By default the support library's error report; tests may point it elsewhere; null reports nothing.
-extern void (*g_contour_error)(int level, const wchar_t* source, const wchar_t* text);
+// What the contour and region code asks of the application, and the switch of the merge's way of joining: kept in
+// one place, so that tests point them elsewhere and put them all back with one reset.
+struct contour_hooks {
+    // Where the engine reports an internal error (a degenerate segment met while cutting): level 1 with the source
+    // name; by default the support library's error report; null reports nothing.
+    void (*error)(int level, const wchar_t* source, const wchar_t* text);
+    // What the merge of regions needs: the text of a message of dictionary 2 (HGetMessage), the command line
+    // (adsx_print_text) and the user-break test (acedUsrBrk); null, no text is printed and no break comes.
+    const wchar_t* (*message)(int number);
+    void (*print)(const wchar_t* text);
+    int (*user_break)();
+    // The merge works on the growing region's outline only near each region that joins it. Off, every join runs the
+    // union of the whole regions, which gives the same regions more slowly; tests compare the two.
+    bool local_merge;
+};
+extern contour_hooks g_contour_hooks;
+// Puts back the application's hooks and the near joins, as at load (part of ResetToolkitModule).
+void ResetContourHooks();

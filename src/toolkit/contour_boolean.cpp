@@ -13,17 +13,6 @@
 #include "toolkit/contour_internal.h"
 
 namespace {
-// The support library's error report, named by the source that reports.
-void ReportError(int level, const wchar_t* source, const wchar_t* text) {
-    err_file = source;
-    err_line = 0;
-    ErrShow(level, text);
-}
-}  // namespace
-
-void (*g_contour_error)(int level, const wchar_t* source, const wchar_t* text) = ReportError;
-
-namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2 * kPi;
@@ -275,10 +264,15 @@ contour_box BoxOfSegments(const std::vector<Segment>& segments) {
     return b;
 }
 
+// The sweep's lists of segments, kept from one operation to the next.
+struct PairWork {
+    std::vector<int> order_x, order_y, active_x, active_y;
+};
+
 // Calls meet(i, j) for every segment i of X and j of Y whose boxes overlap (a sweep along X). Only segments that
 // reach the other contour's box take part: a large contour against a small one sorts a few segments, not all.
 template <typename Meet>
-void OverlappingPairs(const std::vector<Segment>& xs, const std::vector<Segment>& ys, Meet meet_pair) {
+void OverlappingPairs(const std::vector<Segment>& xs, const std::vector<Segment>& ys, PairWork& work, Meet meet_pair) {
     if (xs.size() * ys.size() <= 256) {  // few enough to test every pair
         for (size_t i = 0; i < xs.size(); ++i) {
             const Segment& x = xs[i];
@@ -291,7 +285,7 @@ void OverlappingPairs(const std::vector<Segment>& xs, const std::vector<Segment>
         }
         return;
     }
-    static std::vector<int> ox, oy, active_x, active_y;  // working space kept from call to call
+    auto& [ox, oy, active_x, active_y] = work;
     auto by_minx = [](const std::vector<Segment>& s, const contour_box& other, std::vector<int>& order) {
         order.clear();
         for (size_t i = 0; i < s.size(); ++i)
@@ -584,6 +578,8 @@ struct Graph {
     Crossings crossings_a, crossings_b;
     std::vector<int> next_out;  // per record, the next record of an edge leaving the same node; -1 after the last
     std::vector<contour_vertex> traced;
+    PairWork pairs;
+    std::vector<double> cuts, unused_crossings;
 
     // Empties the tables; what they hold stays allocated for the next operation.
     void Reset() {
@@ -689,7 +685,7 @@ struct Graph {
 };
 
 void Report(const wchar_t* source) {
-    if (g_contour_error) g_contour_error(ERR_FATAL, source, L"Internal error");
+    if (g_contour_hooks.error) g_contour_hooks.error(ERR_FATAL, source, L"Internal error");
 }
 
 // A run as one edge: it leaves its start as its first segment does and arrives as its last segment does.
@@ -707,7 +703,7 @@ void AppendRun(Graph& g, const Segment& x) {
 // number of segments left out because they were degenerate.
 int CutPass(Graph& g, const std::vector<Segment>& xs, Crossings& crossings) {
     int failures = 0;
-    static std::vector<double> cuts;  // working space kept from call to call
+    std::vector<double>& cuts = g.cuts;
     for (size_t i = 0; i < xs.size(); ++i) {
         const Segment& x = xs[i];
         if (x.run >= 0) {
@@ -869,7 +865,7 @@ void BuildGraph(Graph& g) {
     g.cell = CellSize(g.sa, g.sb);
     ClearCrossings(g.crossings_a, g.sa.size());
     ClearCrossings(g.crossings_b, g.sb.size());
-    OverlappingPairs(g.sa, g.sb,
+    OverlappingPairs(g.sa, g.sb, g.pairs,
                      [&](int i, int j) { PairCrossings(g.sa[i], g.sb[j], g.crossings_a[i], g.crossings_b[j]); });
     CutPass(g, g.sa, g.crossings_a);
     g.count_a = static_cast<int>(g.edges.size());
@@ -878,11 +874,27 @@ void BuildGraph(Graph& g) {
     CutPass(g, g.sb, g.crossings_b);
 }
 
-// The working tables: one operation runs at a time, and a nested one only after the outer one has finished.
-Graph g_work;
-
 // Where a point lies against a contour's segments: 1 inside, 0 outside, -1 on the boundary (by winding number).
 int PointSide(const std::vector<Segment>& segments, const Point& p) {
+    if (std::none_of(segments.begin(), segments.end(), [](const Segment& s) { return s.arc || s.degenerate; })) {
+        // Straight segments closing up: a point farther than the tolerance from all of them has the winding number
+        // that the segments crossing a ray along x count, up on its left and down on its right, without an angle
+        // each.
+        int winding = 0;
+        for (const Segment& s : segments) {
+            const double ax = s.p0.x - p.x, ay = s.p0.y - p.y;
+            const double dx = s.p1.x - s.p0.x, dy = s.p1.y - s.p0.y;
+            const double t = std::clamp(-(ax * dx + ay * dy) / (s.length * s.length), 0.0, 1.0);
+            if (Length(ax + t * dx, ay + t * dy) < system_tolerance) return -1;
+            const double left = dx * (p.y - s.p0.y) - (p.x - s.p0.x) * dy;
+            if (s.p0.y <= p.y) {
+                if (s.p1.y > p.y && left > 0) ++winding;
+            } else if (s.p1.y <= p.y && left < 0) {
+                --winding;
+            }
+        }
+        return winding != 0 ? 1 : 0;
+    }
     double total = 0;
     for (const Segment& s : segments) {
         if (s.degenerate) continue;
@@ -938,11 +950,18 @@ void ContourOrient(contour* c, bool clockwise) {
     if ((ContourIsClockwise(c) != 0) != clockwise) ContourReverse(c);
 }
 
-int ContourBoolean(contour* a, contour* b, int flags, contour_list* out) {
+struct ContourEngine::Tables {
+    Graph graph;
+};
+
+ContourEngine::ContourEngine() : tables_(std::make_unique<Tables>()) {}
+ContourEngine::~ContourEngine() = default;
+
+int ContourEngine::Boolean(contour* a, contour* b, int flags, contour_list* out) {
     ContourOrient(a, flags & 1);
     ContourOrient(b, flags & 2);
     if (a->count < 3 || b->count < 3) return 0;  // nothing is left of a contour whose segments were all degenerate
-    Graph& g = g_work;
+    Graph& g = tables_->graph;
     g.Reset();
     Segments(*a, g.sa);
     Segments(*b, g.sb);
@@ -963,10 +982,11 @@ int ContourBoolean(contour* a, contour* b, int flags, contour_list* out) {
     return g.touch ? 1 : 0;
 }
 
-bool ContourUnionWithRuns(const contour* a, const std::vector<contour_run>& runs, contour* b, contour_list* out) {
+bool ContourEngine::UnionWithRuns(const contour* a, const std::vector<contour_run>& runs, contour* b,
+                                  contour_list* out) {
     ContourOrient(b, false);
     if (a->count < 2 || b->count < 3) return false;
-    Graph& g = g_work;
+    Graph& g = tables_->graph;
     g.Reset();
     g.checking = true;
     SegmentsWithRuns(*a, runs, g.sa, g.run_ends);
@@ -989,18 +1009,17 @@ bool ContourUnionWithRuns(const contour* a, const std::vector<contour_run>& runs
     return !g.unsure && out->count > before && a_traced && b_traced && runs_traced;
 }
 
-int ContourIsSimple(const contour* c) {
+int ContourEngine::IsSimple(const contour* c) {
     if (c->count == 0) return 1;
-    Graph& g = g_work;
+    Graph& g = tables_->graph;
     g.Reset();
     Segments(*c, g.sa);
     g.cell = CellSize(g.sa, g.sa);
     ClearCrossings(g.crossings_a, g.sa.size());
     // Each pair comes in both orders, so the crossings along the second of a pair are dropped: its own pair gives them.
-    static std::vector<double> other;
-    OverlappingPairs(g.sa, g.sa, [&](int i, int j) {
-        PairCrossings(g.sa[i], g.sa[j], g.crossings_a[i], other);
-        other.clear();
+    OverlappingPairs(g.sa, g.sa, g.pairs, [&](int i, int j) {
+        PairCrossings(g.sa[i], g.sa[j], g.crossings_a[i], g.unused_crossings);
+        g.unused_crossings.clear();
     });
     // A degenerate segment leaves pieces out, which could make up for pieces that crossings added.
     if (CutPass(g, g.sa, g.crossings_a) > 0) return 0;
@@ -1008,6 +1027,20 @@ int ContourIsSimple(const contour* c) {
     for (const contour_edge& e : g.edges) pieces += 1 + e.is_arc;
     return pieces == c->count ? 1 : 0;
 }
+
+namespace {
+// The engine of the free functions, one for each thread.
+ContourEngine& SharedEngine() {
+    thread_local ContourEngine engine;
+    return engine;
+}
+}  // namespace
+
+int ContourBoolean(contour* a, contour* b, int flags, contour_list* out) {
+    return SharedEngine().Boolean(a, b, flags, out);
+}
+
+int ContourIsSimple(const contour* c) { return SharedEngine().IsSimple(c); }
 
 namespace {
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "support/vector_math.h"
@@ -63,9 +64,27 @@ struct contour_run {
     contour_vertex last[3];
     int last_count;
 };
-// The union of A, some of whose vertices stand for runs, with B (oriented counter-clockwise first, as the union of
-// whole contours does). The traced contours go to out, a vertex of type kContourRun where a trace followed a run.
-// True when they are what the union of the whole contours gives; false when the runs might change it (a choice
-// that depends on where A starts, a run not traced, nothing traced, or a contour left whole), out then is to be
-// dropped.
-bool ContourUnionWithRuns(const contour* a, const std::vector<contour_run>& runs, contour* b, contour_list* out);
+
+// The engine behind ContourBoolean and ContourIsSimple: it keeps its working tables from one operation to the next,
+// so one engine runs one operation at a time. The free functions share one engine on each thread; a caller that
+// runs operations of its own between theirs keeps an engine of its own.
+class ContourEngine {
+public:
+    ContourEngine();
+    ~ContourEngine();
+    ContourEngine(const ContourEngine&) = delete;
+    ContourEngine& operator=(const ContourEngine&) = delete;
+
+    int Boolean(contour* a, contour* b, int flags, contour_list* out);
+    // The union of A, some of whose vertices stand for runs, with B (oriented counter-clockwise first, as the union
+    // of whole contours does). The traced contours go to out, a vertex of type kContourRun where a trace followed a
+    // run. True when they are what the union of the whole contours gives; false when the runs might change it (a
+    // choice that depends on where A starts, a run not traced, nothing traced, or a contour left whole), out then
+    // is to be dropped.
+    bool UnionWithRuns(const contour* a, const std::vector<contour_run>& runs, contour* b, contour_list* out);
+    int IsSimple(const contour* c);
+
+private:
+    struct Tables;
+    std::unique_ptr<Tables> tables_;
+};

@@ -22,6 +22,10 @@ void ContourListInit(contour_list* list) {  // room for a first step's contours,
 }
 
 int ContourListAdd(contour_list* list, const contour* c) {
+    if (list->data && list->count < list->capacity) {  // room for it: lists made to size fill up this way
+        ContourListItems(*list)[list->count] = *c;
+        return list->count++;
+    }
     return array_add(&list->count, &list->capacity, list->grow, &list->data, sizeof(contour), c);
 }
 

@@ -7,20 +7,8 @@
 #include <vector>
 
 #include "support/err.h"
-#include "support/messages.h"
 #include "toolkit/contour_internal.h"
 #include "toolkit/region_growth.h"
-
-namespace {
-const wchar_t* DictionaryMessage(int number) { return HGetMessage(2, static_cast<short>(number)); }
-void PrintText(const wchar_t* text) { adsx_print_text(text); }
-int HostUserBreak() { return acedUsrBrk(); }
-}  // namespace
-
-const wchar_t* (*g_region_message)(int number) = DictionaryMessage;
-void (*g_region_print)(const wchar_t* text) = PrintText;
-int (*g_region_user_break)() = HostUserBreak;
-bool g_region_local_merge = true;
 
 namespace {
 
@@ -67,10 +55,11 @@ std::wstring WithPercent(const wchar_t* text, int percent) {
 }
 
 void PrintMessage(int number, const int* percent) {
-    if (!g_region_print || !g_region_message) return;
-    const wchar_t* text = g_region_message(number);
+    const contour_hooks& hooks = g_contour_hooks;
+    if (!hooks.print || !hooks.message) return;
+    const wchar_t* text = hooks.message(number);
     if (!text) return;
-    g_region_print(percent ? WithPercent(text, *percent).c_str() : text);
+    hooks.print(percent ? WithPercent(text, *percent).c_str() : text);
 }
 
 void PrintPercent(int number, int total, int left) {
@@ -135,7 +124,7 @@ void Unite(region* a, std::vector<hole_state>* states, region* b, region_list* o
         for (int i = 0; i < t.count && outer < 0; ++i)
             if (!ContourIsClockwise(&items[i])) outer = i;
         if (outer < 0) {
-            if (g_contour_error) g_contour_error(ERR_FATAL, L"HREGION", L"Internal error");
+            if (g_contour_hooks.error) g_contour_hooks.error(ERR_FATAL, L"HREGION", L"Internal error");
         } else if (outer > 0) {
             std::swap(items[0], items[outer]);
         }
@@ -177,7 +166,6 @@ void Unite(region* a, std::vector<hole_state>* states, region* b, region_list* o
         for (int k = 1; k < b->count; ++k) {
             if (!ContourBoxesOverlap(box_a, boxes_b[k - 1])) continue;
             contour* hb = &ContourListItems(*b)[k];
-            if (states) (*states)[i].settled = false;  // the engine orients it again
             const int r = RegionRelation(ha, hb, 3, &holes);
             if (r == 2) CopyContourInto(ha, &holes);
             if (r == 3) CopyContourInto(hb, &holes);
@@ -209,7 +197,6 @@ void Unite(region* a, std::vector<hole_state>* states, region* b, region_list* o
             carry(i);
             continue;
         }
-        if (states) (*states)[i].settled = false;  // the engine orients it again
         const int r = RegionRelation(hole, outer_b, 1, &holes);
         added();
         if (r == 1) carry(i);
@@ -254,15 +241,12 @@ contour_box OuterBox(const region& r) {
     return r.count > 0 ? ContourBox(ContourListItems(r)[0]) : contour_box{1e300, 1e300, -1e300, -1e300};
 }
 
-}  // namespace
-
-namespace {
-
 // Unites the growing region with b, whose outer boundary has the box b_box, near b when it can. Answers whether
 // they joined.
-bool JoinGrowing(GrowingRegion* growing, std::vector<hole_state>* states, region* b, const contour_box& b_box) {
-    if (g_region_local_merge) {
-        const join_result result = growing->Join(b, b_box);
+bool JoinGrowing(GrowingRegion* growing, std::vector<hole_state>* states, region* b, const contour_box& b_box, int id) {
+    if (g_contour_hooks.local_merge) {
+        if (growing->RefusesAgain(id)) return false;
+        const join_result result = growing->Join(b, b_box, id);
         if (result != join_result::unsure) return result == join_result::joined;
     }
     region current = growing->Take(states);
@@ -276,13 +260,12 @@ bool JoinGrowing(GrowingRegion* growing, std::vector<hole_state>* states, region
         joined.count = 0;
     }
     RegionListFree(&joined);
-    growing->Start(&current, *states);
+    growing->Resume(&current, *states);
     return one;
 }
 
-}  // namespace
-
-int RegionListMerge(region_list* in, region_list* out) {
+// The merge of RegionListMerge, growing each region in growing.
+int MergeList(GrowingRegion& growing, region_list* in, region_list* out) {
     const int total = in->count;
     PrintPercent(kMsgMergeStart, total, in->count);
     // Every outer boundary is made counter-clockwise once, as the first union it takes part in would do; then two
@@ -295,29 +278,45 @@ int RegionListMerge(region_list* in, region_list* out) {
         boxes.push_back(OuterBox(r));
     }
     if (total < 2) boxes.assign(in->count, contour_box{});
+    // The regions not merged yet stay where they are in in, chained in their order, and in is closed up when the
+    // merge ends or breaks. A region's place in in names it to the growing region.
+    region* items = RegionListItems(*in);
+    std::vector<int> before(total), after(total);  // the neighbours in the chain, -1 for none
+    std::vector<char> chained(total, 1);
+    for (int i = 0; i < total; ++i) {
+        before[i] = i - 1;
+        after[i] = i + 1 < total ? i + 1 : -1;
+    }
+    int last = total - 1, left = total;
+    auto unchain = [&](int k) {
+        if (before[k] >= 0) after[before[k]] = after[k];
+        (after[k] >= 0 ? before[after[k]] : last) = before[k];
+        chained[k] = 0;
+        --left;
+    };
     std::vector<hole_state> states;  // of the contours of the region being grown
-    static GrowingRegion growing;    // its working space kept from call to call, as the engine keeps its tables
-    while (in->count > 0) {
-        region current = RegionListItems(*in)[in->count - 1];
-        contour_box current_box = boxes.back();
-        --in->count;
-        boxes.pop_back();
+    while (last >= 0) {
+        region current = items[last];
+        contour_box current_box = boxes[last];
+        unchain(last);
         states.clear();
         growing.Start(&current, states);
-        for (int k = in->count - 1; k >= 0;) {
-            const bool joined = ContourBoxesOverlap(current_box, boxes[k]) &&
-                                JoinGrowing(&growing, &states, &RegionListItems(*in)[k], boxes[k]);
+        for (int k = last; k >= 0;) {
+            const bool joined =
+                ContourBoxesOverlap(current_box, boxes[k]) && JoinGrowing(&growing, &states, &items[k], boxes[k], k);
             if (joined) {
-                RegionFree(&RegionListItems(*in)[k]);
-                array_delete(&in->count, in->data, sizeof(region), k);
-                boxes.erase(boxes.begin() + k);
+                RegionFree(&items[k]);
+                unchain(k);
                 current_box = growing.Box();
-                PrintPercent(kMsgMergeStep, total, in->count);
-                k = in->count - 1;  // regions passed over so far may meet the grown region
+                PrintPercent(kMsgMergeStep, total, left);
+                k = last;  // regions passed over so far may meet the grown region
             } else {
-                --k;
+                k = before[k];
             }
-            if (g_region_user_break && g_region_user_break()) {
+            if (g_contour_hooks.user_break && g_contour_hooks.user_break()) {
+                in->count = 0;
+                for (int i = 0; i < total; ++i)
+                    if (chained[i]) items[in->count++] = items[i];
                 region taken = growing.Take(&states);
                 array_add(&in->count, &in->capacity, in->grow, &in->data, sizeof(region), &taken);
                 return -1;
@@ -326,8 +325,16 @@ int RegionListMerge(region_list* in, region_list* out) {
         region finished = growing.Take(&states);
         array_add(&out->count, &out->capacity, out->grow, &out->data, sizeof(region), &finished);
     }
+    in->count = 0;
     PrintMessage(kMsgMergeDone, nullptr);
     return 0;
+}
+
+}  // namespace
+
+int RegionListMerge(region_list* in, region_list* out) {
+    thread_local GrowingRegion growing;  // its working space kept from call to call, as the engine keeps its tables
+    return MergeList(growing, in, out);
 }
 
 void RegionFree(region* r) { ContourListFree(r); }

@@ -22,14 +22,3 @@ int RegionUnion(region* a, region* b, region_list* out);
 int RegionListMerge(region_list* in, region_list* out);
 void RegionFree(region* r);
 void RegionListFree(region_list* list);
-
-// What the merge needs of the application: the text of a message of dictionary 2 (HGetMessage), the command line
-// (adsx_print_text) and the user-break test (acedUsrBrk). Tests may point them elsewhere; null, no text is printed
-// and no break comes.
-extern const wchar_t* (*g_region_message)(int number);
-extern void (*g_region_print)(const wchar_t* text);
-extern int (*g_region_user_break)();
-
-// The merge works on the growing region's outline only near each region that joins it. Off, every join runs the
-// union of the whole regions, which gives the same regions more slowly; tests compare the two.
-extern bool g_region_local_merge;

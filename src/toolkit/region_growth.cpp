@@ -48,6 +48,77 @@ contour MakeContour(const std::vector<contour_vertex>& v) {
     return c;
 }
 
+// One of the four rays RingSide casts from a point, by its index: along x forwards, x backwards, y forwards, y
+// backwards. eps is how near a vertex it may pass.
+struct ring_ray {
+    double px, py;
+    int axis;     // 0: along x, 1: along y
+    double sign;  // +1 or -1
+    double eps;
+    // (u, v): u along the ray from its point, v across it.
+    double U(const contour_vertex& q) const { return sign * (axis == 0 ? q.x - px : q.y - py); }
+    double V(const contour_vertex& q) const { return axis == 0 ? q.y - py : q.x - px; }
+    // Whether a listing with this box is met by the ray, which runs on past every segment of the ring.
+    bool Meets(const contour_box& b) const {
+        if (axis == 0) return b.miny <= py && py <= b.maxy && (sign > 0 ? px <= b.maxx : b.minx <= px);
+        return b.minx <= px && px <= b.maxx && (sign > 0 ? py <= b.maxy : b.miny <= py);
+    }
+};
+
+// The relation of the hole with this serial to the memo's region, when the memo has it.
+const int* KnownRelation(const apart_memo& memo, std::uint64_t serial) {
+    for (int k = 0; k < std::min<int>(memo.relation_count, std::size(memo.relations)); ++k)
+        if (memo.relations[k].serial == serial) return &memo.relations[k].relation;
+    return nullptr;
+}
+
+ring_ray RayOf(const contour_vertex& p, int index) {
+    return {p.x, p.y, index / 2, index % 2 ? -1.0 : 1.0, 1e-9 * std::max({1.0, std::fabs(p.x), std::fabs(p.y)})};
+}
+
+// What a segment of the ring from a to b (an arc when middle is given) adds to the count of a ray: its crossings
+// with it, or that it makes the ray useless, passing within eps of one of its ends or touching its circle.
+ray_count RayCrossings(const ring_ray& r, const contour_vertex& a, const contour_vertex* middle,
+                       const contour_vertex& b) {
+    ray_count count;
+    const double va = r.V(a), vb = r.V(b);
+    if (std::fabs(va) < r.eps || std::fabs(vb) < r.eps) {
+        count.degenerate = 1;
+        return count;
+    }
+    if (!middle) {
+        if ((va > 0) != (vb > 0) && r.U(a) + (0 - va) * (r.U(b) - r.U(a)) / (vb - va) > 0) count.crossings = 1;
+        return count;
+    }
+    const contour_vertex& m = *middle;
+    const ads_point p1 = {a.x, a.y, 0}, p2 = {m.x, m.y, 0}, p3 = {b.x, b.y, 0};
+    ads_point centre;
+    double radius, a1, a2, a3;
+    int ccw;
+    if (CircleFrom3Points(p1, p2, p3, centre, radius, a1, a2, a3, ccw) != 0) {
+        count.degenerate = 1;
+        return count;
+    }
+    const contour_vertex c{centre[0], centre[1], 0, 0, 0};
+    const double vc = r.V(c), uc = r.U(c);
+    if (std::fabs(std::fabs(vc) - radius) < r.eps) {
+        count.degenerate = 1;  // the ray touches the circle
+        return count;
+    }
+    if (std::fabs(vc) > radius) return count;
+    const double half = std::sqrt(radius * radius - vc * vc);
+    const double side_m = (b.x - a.x) * (m.y - a.y) - (b.y - a.y) * (m.x - a.x);
+    for (double u : {uc - half, uc + half}) {
+        if (u <= 0) continue;
+        // The crossing point back in x and y; it is on the arc when it lies on the middle's side of the chord.
+        const double px = r.axis == 0 ? r.px + r.sign * u : r.px;
+        const double py = r.axis == 0 ? r.py : r.py + r.sign * u;
+        const double side = (b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x);
+        if ((side > 0) == (side_m > 0)) ++count.crossings;
+    }
+    return count;
+}
+
 double CellSizeOf(const contour& c) {
     const contour_vertex* v = ContourVertices(c);
     double total = 0;
@@ -66,18 +137,18 @@ void OrientHole(contour* hole, hole_state* state) {
         return;
     }
     if (state->settled) return;
-    static std::vector<contour_vertex> before;  // working space kept from call to call
-    before.assign(ContourVertices(*hole), ContourVertices(*hole) + hole->count);
+    const std::vector<contour_vertex> before(ContourVertices(*hole), ContourVertices(*hole) + hole->count);
     ContourOrient(hole, true);
     state->settled = hole->count == static_cast<int>(before.size()) &&
                      (before.empty() || std::memcmp(before.data(), hole->data, before.size() * sizeof(before[0])) == 0);
     state->box = ContourBox(*hole);
 }
 
+// The table keeps its size, so that a grid filled again as large as before does not grow step by step.
 void CellGrid::Reset(double cell) {
     cell_ = cell;
     inverse_ = 1 / cell;
-    slots_.clear();
+    std::fill(slots_.begin(), slots_.end(), cell_slot{0, kFree});
     cells_ = 0;
     entries_.clear();
     free_ = oversized_ = -1;
@@ -126,16 +197,21 @@ void CellGrid::Grow() {
     }
 }
 
-inline void CellGrid::Push(int* head, const entry& listed) {
+// The entry is written field by field where it goes: a copy of a whole entry made on the way stalls on reading
+// back what was just written.
+inline void CellGrid::Push(int* head, const contour_box& box, int index, unsigned version) {
     int e = free_;
     if (e >= 0) {
         free_ = entries_[e].next;
-        entries_[e] = listed;
     } else {
         e = static_cast<int>(entries_.size());
-        entries_.push_back(listed);
+        entries_.emplace_back();
     }
-    entries_[e].next = *head;
+    entry& listed = entries_[e];
+    listed.box = box;
+    listed.index = index;
+    listed.version = version;
+    listed.next = *head;
     *head = e;
 }
 
@@ -155,33 +231,32 @@ void CellGrid::ForCells(const contour_box& box, F f) const {
             f((static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(y));
 }
 
-inline bool CellGrid::Reaches(const contour_box& box) const {
+bool CellGrid::Reaches(const contour_box& box, double inverse) {
     if (box.minx > box.maxx || box.miny > box.maxy) return true;
-    const double nx = (box.maxx - box.minx) * inverse_ + 2, ny = (box.maxy - box.miny) * inverse_ + 2;  // at most
+    const double nx = (box.maxx - box.minx) * inverse + 2, ny = (box.maxy - box.miny) * inverse + 2;  // at most
     const double far = std::max(std::max(std::fabs(box.minx), std::fabs(box.maxx)),
                                 std::max(std::fabs(box.miny), std::fabs(box.maxy)));
-    return nx * ny <= kMaxCells && far * inverse_ < 1e15;
+    return nx * ny <= kMaxCells && far * inverse < 1e15;
 }
 
 // Counts the cells from the first and last ones instead of asking Reaches, which only bounds them: where a box is
 // listed does not change what a search meets.
 void CellGrid::Insert(const contour_box& box, int index, unsigned version) {
     if (box.minx > box.maxx || box.miny > box.maxy) return;  // reaches no cell
-    const entry listed{box, index, -1, version};
     const double far = std::max(std::max(std::fabs(box.minx), std::fabs(box.maxx)),
                                 std::max(std::fabs(box.miny), std::fabs(box.maxy)));
     if (!(far * inverse_ < 1e15)) {
-        Push(&oversized_, listed);
+        Push(&oversized_, box, index, version);
         return;
     }
     const std::int64_t x0 = CellOf(box.minx), x1 = CellOf(box.maxx), y0 = CellOf(box.miny), y1 = CellOf(box.maxy);
     if (static_cast<double>(x1 - x0 + 1) * static_cast<double>(y1 - y0 + 1) > kMaxCells) {
-        Push(&oversized_, listed);
+        Push(&oversized_, box, index, version);
         return;
     }
     for (std::int64_t x = x0; x <= x1; ++x) {
         const std::uint64_t column = static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32;
-        for (std::int64_t y = y0; y <= y1; ++y) Push(Add(column | static_cast<std::uint32_t>(y)), listed);
+        for (std::int64_t y = y0; y <= y1; ++y) Push(Add(column | static_cast<std::uint32_t>(y)), box, index, version);
     }
 }
 
@@ -266,10 +341,10 @@ void GrowingRegion::IndexSegment(int i) {
 
 // The ring of an outer boundary. It serves joins only when the union would take it as it is: counter-clockwise,
 // with well-formed vertex types and no degenerate segment, which the union would remove first.
-void GrowingRegion::BuildRing(const contour& outer) {
+void GrowingRegion::BuildRing(const contour& outer, double cell) {
     ring_.clear();
     free_.clear();
-    ring_grid_.Reset(CellSizeOf(outer));
+    ring_grid_.Reset(cell);
     head_ = -1;
     area_ = 0;
     const int n = outer.count;
@@ -297,19 +372,35 @@ void GrowingRegion::BuildRing(const contour& outer) {
 }
 
 void GrowingRegion::Start(region* r, const std::vector<hole_state>& states) {
+    Build(r, states);
+    NewEpoch();
+}
+
+void GrowingRegion::Resume(region* r, const std::vector<hole_state>& states) {
+    Build(r, states);
+    OutlineChanged(outline_);
+}
+
+void GrowingRegion::Build(region* r, const std::vector<hole_state>& states) {
     FreeAll();
+    ++answers_;
     has_outer_ = r->count > 0;
     if (has_outer_) {
         contour& outer = ContourListItems(*r)[0];
         box_ = ContourBox(outer);
-        hole_grid_.Reset(CellSizeOf(outer));
-        BuildRing(outer);
+        const double cell = CellSizeOf(outer);
+        // The holes' boxes, larger than segments, go into larger cells; a join asks whether a box reaches few
+        // enough cells of the outline's size, as it always has.
+        hole_inverse_ = 1 / cell;
+        hole_grid_.Reset(4 * cell);
+        BuildRing(outer, cell);
         ContourFree(&outer);
     }
     for (int i = 1; i < r->count; ++i) {
         hole_record h;
         h.c = ContourListItems(*r)[i];
         if (static_cast<size_t>(i) < states.size()) h.state = states[i];
+        if (h.state.serial == 0) h.state.serial = ++serials_;
         h.label = i * kLabelStep;
         h.prev = i - 2;
         h.next = i < r->count - 1 ? i : -1;
@@ -330,19 +421,14 @@ region GrowingRegion::Take(std::vector<hole_state>* states) {
     region r;  // with room for all its contours at once
     array_create(&r.data, &r.count, &r.capacity, &r.grow, sizeof(contour), nullptr, 0, holes + 1, 5);
     states->clear();
+    outline_.clear();
     if (has_outer_) {
-        std::vector<contour_vertex> v;
-        if (head_ >= 0) {
-            int i = head_;
-            do {
-                v.push_back(ring_[i].v);
-                i = ring_[i].next;
-            } while (i != head_);
-        }
-        contour outer = MakeContour(v);
+        GatherOutline(&outline_);
+        contour outer = MakeContour(outline_);
         ContourListAdd(&r, &outer);
         states->push_back({});
     }
+    outline_listed_ = clean_;
     for (int h = first_hole_; h >= 0; h = holes_[h].next) {
         ContourListAdd(&r, &holes_[h].c);
         holes_[h].alive = false;
@@ -350,6 +436,271 @@ region GrowingRegion::Take(std::vector<hole_state>* states) {
     }
     FreeAll();
     return r;
+}
+
+void GrowingRegion::GatherOutline(std::vector<contour_vertex>* v) const {
+    v->clear();
+    if (head_ < 0) return;
+    int i = head_;
+    do {
+        v->push_back(ring_[i].v);
+        i = ring_[i].next;
+    } while (i != head_);
+}
+
+// The band of rows or columns of the rays that a coordinate lies in.
+std::int64_t GrowingRegion::Band(double v) const {
+    return static_cast<std::int64_t>(std::clamp(std::floor(v / band_), -1e15, 1e15));
+}
+
+// What was found of the regions tried no longer holds.
+void GrowingRegion::NewEpoch() {
+    ++epoch_;
+    band_ = ring_grid_.Cell();
+    near_grid_.Reset(band_);
+    for (auto& bands : ray_bands_) bands.clear();
+}
+
+// The memo of the region id, empty when it is of another epoch; null for no id.
+apart_memo* GrowingRegion::MemoOf(int id) {
+    if (id < 0) return nullptr;
+    if (static_cast<size_t>(id) >= memos_.size()) memos_.resize(id + 1);
+    apart_memo& memo = memos_[id];
+    if (memo.epoch != epoch_) {
+        memo = {};
+        memo.epoch = epoch_;
+    }
+    return &memo;
+}
+
+// The ring was built anew from an outline that was before as given: the segments that only one of the two has went
+// out of the ring or came into it. They are paired walking both outlines in step from a segment they share,
+// looking a few segments ahead where they part; any pairing of equal segments gives the same changes.
+void GrowingRegion::OutlineChanged(const std::vector<contour_vertex>& before) {
+    if (!outline_listed_ || !clean_) {  // before or now, the ring's segments are not all in the grid
+        NewEpoch();
+        return;
+    }
+    GatherOutline(&outline_now_);
+    auto segments = [](const std::vector<contour_vertex>& v, std::vector<outline_segment>* out) {
+        out->clear();
+        const int n = static_cast<int>(v.size());
+        for (int i = 0; i < n; ++i) {
+            if (v[i].type == kContourArcMiddle) continue;
+            const bool arc = v[RoundIndex(i + 1, n)].type == kContourArcMiddle;
+            out->push_back({&v[i], arc ? &v[RoundIndex(i + 1, n)] : nullptr, &v[RoundIndex(i + (arc ? 2 : 1), n)]});
+        }
+    };
+    segments(before, &segments_before_);
+    segments(outline_now_, &segments_after_);
+    const int nb = static_cast<int>(segments_before_.size()), na = static_cast<int>(segments_after_.size());
+    auto same = [&](int j, int i) {  // segment j of before and segment i of after
+        const outline_segment &s = segments_before_[j], &t = segments_after_[i];
+        return SamePlaceBits(*s.a, *t.a) && SamePlaceBits(*s.b, *t.b) && (s.m == nullptr) == (t.m == nullptr) &&
+               (!s.m || SamePlaceBits(*s.m, *t.m));
+    };
+    matched_before_.assign(nb, 0);
+    matched_after_.assign(na, 0);
+    // The walk starts from a segment half round from the start of the new outline, which a union begins where it
+    // changed the outline.
+    int i0 = -1, j = -1;
+    for (int t = 0; t < std::min(na, 16) && i0 < 0; ++t) {
+        const int i = (na / 2 + t * (na / 16 + 1)) % na;
+        for (int k = 0; k < nb; ++k)
+            if (same(k, i)) {
+                i0 = i;
+                j = k;
+                break;
+            }
+    }
+    if (i0 >= 0) {
+        constexpr int kAhead = 16;
+        for (int step = 0, i = i0; step < na; ++step, i = RoundIndex(i + 1, na))
+            for (int k = 0; k < std::min(kAhead, nb); ++k) {
+                const int jj = RoundIndex(j + k, nb);
+                if (matched_before_[jj] || !same(jj, i)) continue;
+                matched_before_[jj] = matched_after_[i] = 1;
+                j = RoundIndex(jj + 1, nb);
+                break;
+            }
+    }
+    for (int k = 0; k < nb; ++k)
+        if (!matched_before_[k])
+            SegmentChanged(*segments_before_[k].a, segments_before_[k].m, *segments_before_[k].b, -1);
+    for (int k = 0; k < na; ++k)
+        if (!matched_after_[k]) SegmentChanged(*segments_after_[k].a, segments_after_[k].m, *segments_after_[k].b, 1);
+}
+
+// A hole with this box came into the hole grid or left it: the regions near it that lie in a hole are tried again.
+void GrowingRegion::HoleChanged(const contour_box& box) {
+    if (near_grid_.Empty()) return;
+    if (!near_grid_.Reaches(box)) {
+        ++answers_;
+        return;
+    }
+    near_grid_.Query(
+        box, [&](int id, unsigned epoch) { return memos_[id].epoch == epoch && memos_[id].near_empty; },
+        [&](int id) {
+            if (memos_[id].inside) memos_[id].refused = 0;
+        });
+}
+
+// The segment of a contour (closed, no arc middle first) that starts at vertex i: its middle, or null, and its end.
+struct contour_segment {
+    const contour_vertex* middle;
+    const contour_vertex& end;
+};
+contour_segment SegmentAt(const contour& c, int i) {
+    const contour_vertex* v = ContourVertices(c);
+    const int n = c.count;
+    const bool arc = v[RoundIndex(i + 1, n)].type == kContourArcMiddle;
+    return {arc ? &v[RoundIndex(i + 1, n)] : nullptr, v[RoundIndex(i + (arc ? 2 : 1), n)]};
+}
+
+// RegionRelation(hole, b, 1) for a settled hole and a b that orienting leaves as it is, where no segment of the
+// hole comes near b's box: the engine then meets nothing and traces nothing, and the hole's first vertex tells
+// whether the hole lies in b. Whether b lies in the hole the winding number round b's first vertex tells; p, a
+// point of b's box, lies on the same side, as no segment comes between them, and a ray along x from it tells the
+// side as well. False where that cannot be told so (b near a segment, the ray too close to a vertex): then the
+// engine is asked. A large hole's segments are looked up by rows instead of walked.
+bool GrowingRegion::RelationApart(const hole_record& rec, contour* b, const contour_box& box_b, const contour_vertex& p,
+                                  int* relation) {
+    const contour& hole = rec.c;
+    const int n = hole.count;
+    if (n < 3 || b->count < 3) return false;
+    const contour_vertex* v = ContourVertices(hole);
+    const ring_ray r = RayOf(p, 0);
+    ray_count count;
+    bool near = false;
+    auto meet = [&](int i, const contour_box& box) {  // the segment starting at vertex i, with its box
+        if (ContourBoxesOverlap(box, box_b)) near = true;
+        if (near || !r.Meets(box)) return;
+        const contour_segment s = SegmentAt(hole, i);
+        const ray_count c = RayCrossings(r, v[i], s.middle, s.end);
+        count.degenerate += c.degenerate;
+        count.crossings += c.crossings;
+    };
+    if (n >= kRowsHole) {
+        // A segment that meets b's box or the ray lies in a row they lie in.
+        const hole_rows& rows = RowsOf(rec);
+        for (int row = rows.Row(box_b.miny), last = rows.Row(box_b.maxy); row <= last && !near; ++row)
+            for (int k = rows.first[row]; k < rows.first[row + 1]; ++k)
+                if (ContourBoxesOverlap(rows.boxes[rows.items[k]], box_b)) near = true;
+        if (p.y >= rows.y0 && p.y <= rec.state.box.maxy) {
+            const int row = rows.Row(p.y);
+            for (int k = rows.first[row]; k < rows.first[row + 1] && !near; ++k)
+                meet(rows.starts[rows.items[k]], rows.boxes[rows.items[k]]);
+        }
+    } else {
+        for (int i = 0; i < n && !near;) {
+            const contour_segment s = SegmentAt(hole, i);
+            meet(i, SegmentBox(v[i], s.middle, s.end));
+            i += s.middle ? 2 : 1;
+        }
+    }
+    if (near || count.degenerate) return false;
+    const double first[3] = {v[0].x, v[0].y, v[0].z};
+    *relation = ContourPointInside(first, b) != 0 ? 2 : count.crossings % 2 ? 3 : 1;
+    return true;
+}
+
+// The rows of a large hole's segments, made when the hole is first met and kept for the holes met last. The rows
+// split the hole's box along y; a segment is listed in each row its box reaches.
+const GrowingRegion::hole_rows& GrowingRegion::RowsOf(const hole_record& rec) {
+    hole_rows* oldest = &hole_rows_[0];
+    for (hole_rows& rows : hole_rows_) {
+        if (rows.serial == rec.state.serial) {
+            rows.used = ++uses_;
+            return rows;
+        }
+        if (rows.used < oldest->used) oldest = &rows;
+    }
+    hole_rows& rows = *oldest;
+    rows.serial = rec.state.serial;
+    rows.used = ++uses_;
+    const contour& hole = rec.c;
+    const contour_vertex* v = ContourVertices(hole);
+    rows.starts.clear();
+    rows.boxes.clear();
+    for (int i = 0; i < hole.count;) {
+        const contour_segment s = SegmentAt(hole, i);
+        rows.starts.push_back(i);
+        rows.boxes.push_back(SegmentBox(v[i], s.middle, s.end));
+        i += s.middle ? 2 : 1;
+    }
+    const contour_box& box = rec.state.box;
+    const int segments = static_cast<int>(rows.starts.size());
+    rows.count = std::max(1, segments / 4);
+    rows.y0 = box.miny;
+    rows.inverse = box.maxy > box.miny ? rows.count / (box.maxy - box.miny) : 0;
+    rows.first.assign(rows.count + 1, 0);
+    for (const contour_box& b : rows.boxes)
+        for (int row = rows.Row(b.miny), last = rows.Row(b.maxy); row <= last; ++row) ++rows.first[row + 1];
+    for (int row = 0; row < rows.count; ++row) rows.first[row + 1] += rows.first[row];
+    rows.items.resize(rows.first[rows.count]);
+    rows.fill.assign(rows.first.begin(), rows.first.end() - 1);
+    for (int k = 0; k < segments; ++k)
+        for (int row = rows.Row(rows.boxes[k].miny), last = rows.Row(rows.boxes[k].maxy); row <= last; ++row)
+            rows.items[rows.fill[row]++] = k;
+    return rows;
+}
+
+// The segment of the ring that starts at item start came into the ring (sign 1) or is going out of it (-1).
+void GrowingRegion::SegmentChanged(int start, int sign) {
+    const int j = ring_[start].next;
+    const bool arc = IsMiddle(j);
+    SegmentChanged(ring_[start].v, arc ? &ring_[j].v : nullptr, arc ? ring_[ring_[j].next].v : ring_[j].v, sign);
+}
+
+// A segment came into the ring (sign 1) or went out of it (-1): no region it comes near counts as apart any more,
+// and the rays of the memos that its listing in the grid meets count it in or out.
+void GrowingRegion::SegmentChanged(const contour_vertex& a, const contour_vertex* middle, const contour_vertex& b,
+                                   int sign) {
+    const contour_box box = SegmentBox(a, middle, b);
+    if (box.minx > box.maxx) return;  // the grid does not list it
+    if (sign > 0 && !near_grid_.Empty()) {
+        if (!near_grid_.Reaches(box)) {  // too long to be looked round cell by cell
+            NewEpoch();
+            return;
+        }
+        near_grid_.Query(
+            box, [&](int id, unsigned epoch) { return memos_[id].epoch == epoch && memos_[id].near_empty; },
+            [&](int id) {
+                memos_[id].near_empty = false;
+                memos_[id].refused = 0;
+            });
+    }
+    for (int axis = 0; axis < 2; ++axis) {
+        std::unordered_map<std::int64_t, std::vector<ray_entry>>& bands = ray_bands_[axis];
+        if (bands.empty()) continue;
+        const double lo = axis == 0 ? box.miny : box.minx, hi = axis == 0 ? box.maxy : box.maxx;
+        // The entries of a band, in the order of their points across the rays: those between lo and hi.
+        auto across = [axis](const ray_entry& e) { return axis == 0 ? e.py : e.px; };
+        auto visit = [&](std::vector<ray_entry>& entries) {
+            auto from = std::lower_bound(entries.begin(), entries.end(), lo,
+                                         [&](const ray_entry& e, double v) { return across(e) < v; });
+            for (auto it = from; it != entries.end() && across(*it) <= hi; ++it) {
+                const ray_entry& e = *it;
+                const ring_ray r = RayOf({e.px, e.py, 0, 0, 0}, e.ray);
+                if (!r.Meets(box)) continue;
+                apart_memo& memo = memos_[e.id];
+                const ray_count c = RayCrossings(r, a, middle, b);
+                memo.rays[e.ray].degenerate += sign * c.degenerate;
+                memo.rays[e.ray].crossings += sign * c.crossings;
+                memo.refused = 0;
+            }
+        };
+        const std::int64_t first = Band(lo), last = Band(hi);
+        if (static_cast<double>(last - first) >= static_cast<double>(bands.size())) {
+            for (auto& [band, entries] : bands)
+                if (band >= first && band <= last) visit(entries);
+        } else {
+            for (std::int64_t band = first; band <= last; ++band) {
+                auto found = bands.find(band);
+                if (found != bands.end()) visit(found->second);
+            }
+        }
+    }
 }
 
 // The stretches between the segments near B, in the order of the ring: each from the end of one such segment to
@@ -485,6 +836,7 @@ void GrowingRegion::AddHoleFirst(const contour* added, int added_count) {
     for (std::int64_t j = count - 1; j >= 0; --j) {
         hole_record h;
         h.c = added[j];
+        h.state.serial = ++serials_;
         h.label = first - (count - j) * kLabelStep;
         h.next = first_hole_;
         holes_.push_back(h);
@@ -508,6 +860,7 @@ void GrowingRegion::ReplaceHole(int h, const contour_list& pieces) {
     for (int j = 0; j < m; ++j) {
         hole_record piece;
         piece.c = ContourListItems(pieces)[j];
+        piece.state.serial = ++serials_;
         piece.label = base + j * step;
         piece.prev = before;
         holes_.push_back(piece);
@@ -525,6 +878,7 @@ void GrowingRegion::ReplaceHole(int h, const contour_list& pieces) {
 
 void GrowingRegion::RemoveHole(int h) {
     hole_record& rec = holes_[h];
+    if (rec.state.settled && rec.c.count >= 3) HoleChanged(rec.state.box);  // it leaves the grid
     if (rec.prev >= 0)
         holes_[rec.prev].next = rec.next;
     else
@@ -537,7 +891,9 @@ void GrowingRegion::RemoveHole(int h) {
 // The holes of the region against B's outer boundary, as the union of the whole regions takes them: those near B,
 // and those not yet settled, in their order. True when B lies in a hole (nothing is to change but the holes'
 // orientation); else outcomes tells what becomes of each hole that B reaches.
-bool GrowingRegion::UniteHoles(contour* b_outer, const contour_box& box_b, std::vector<hole_outcome>* outcomes) {
+// With a memo (B stays as it is), the relations of settled holes to B are kept in it and not asked again.
+bool GrowingRegion::UniteHoles(contour* b_outer, const contour_box& box_b, std::vector<hole_outcome>* outcomes,
+                               apart_memo* memo) {
     ++stamp_;
     std::vector<int>& candidates = candidates_;
     candidates.clear();
@@ -555,9 +911,11 @@ bool GrowingRegion::UniteHoles(contour* b_outer, const contour_box& box_b, std::
         hole_record& rec = holes_[h];
         const bool was_settled = rec.state.settled;
         OrientHole(&rec.c, &rec.state);
-        if (rec.state.settled && !was_settled && rec.c.count >= 3) hole_grid_.Insert(rec.state.box, h);
+        if (rec.state.settled && !was_settled && rec.c.count >= 3) {
+            hole_grid_.Insert(rec.state.box, h);
+            HoleChanged(rec.state.box);
+        }
         if (rec.c.count >= 3 && !ContourBoxesOverlap(rec.state.box, box_b)) continue;
-        rec.state.settled = false;
         hole_outcome o{h, 0, {}};
         if (spare_lists_.empty()) {
             ContourListInit(&o.pieces);
@@ -565,7 +923,15 @@ bool GrowingRegion::UniteHoles(contour* b_outer, const contour_box& box_b, std::
             o.pieces = spare_lists_.back();
             spare_lists_.pop_back();
         }
-        o.relation = RegionRelation(&rec.c, b_outer, 1, &o.pieces);
+        const int* known = memo && rec.state.settled ? KnownRelation(*memo, rec.state.serial) : nullptr;
+        if (known)
+            o.relation = *known;
+        else if (!memo || !rec.state.settled || !RelationApart(rec, b_outer, box_b, memo->p, &o.relation))
+            o.relation = RegionRelation(&rec.c, b_outer, 1, &o.pieces);
+        // A settled hole stays as it is; a relation that gives pieces comes with a join, after which B is gone. The
+        // newest relations are kept, taking the place of the oldest: holes that were replaced.
+        if (!known && memo && rec.state.settled && o.relation != 0)
+            memo->relations[memo->relation_count++ % std::size(memo->relations)] = {rec.state.serial, o.relation};
         outcomes->push_back(o);
         if (o.relation == 3) {
             nested = true;
@@ -614,106 +980,105 @@ void GrowingRegion::KeepUnsettled() {
 
 // Where a point lies against the ring: 1 inside, 0 outside, -1 when a ray from it passes too close to a vertex or
 // touches an arc in each of the four directions tried. The point lies well away from every segment.
-int GrowingRegion::RingSide(const contour_vertex& p) {
+int GrowingRegion::RingSide(const contour_vertex& p, apart_memo* memo) {
     struct direction {
-        int axis;      // 0: along x, 1: along y
-        double sign;   // +1 or -1
+        int ray;       // its index: x forwards, x backwards, y forwards, y backwards
         double reach;  // how far the box of the ring lies that way
     };
-    direction directions[4] = {
-        {0, 1, box_.maxx - p.x}, {0, -1, p.x - box_.minx}, {1, 1, box_.maxy - p.y}, {1, -1, p.y - box_.miny}};
+    direction directions[4] = {{0, box_.maxx - p.x}, {1, p.x - box_.minx}, {2, box_.maxy - p.y}, {3, p.y - box_.miny}};
     std::sort(std::begin(directions), std::end(directions),
               [](const direction& a, const direction& b) { return a.reach < b.reach; });
-    const double eps = 1e-9 * std::max({1.0, std::fabs(p.x), std::fabs(p.y)});
     for (const direction& d : directions) {
         if (d.reach < 0) return 0;  // outside the box
-        // (u, v): u along the ray from p, v across it.
-        auto u_of = [&](const contour_vertex& q) { return d.sign * (d.axis == 0 ? q.x - p.x : q.y - p.y); };
-        auto v_of = [&](const contour_vertex& q) { return d.axis == 0 ? q.y - p.y : q.x - p.x; };
+        const ring_ray r = RayOf(p, d.ray);
         contour_box ray{p.x, p.y, p.x, p.y};
-        (d.axis == 0 ? (d.sign > 0 ? ray.maxx : ray.minx) : (d.sign > 0 ? ray.maxy : ray.miny)) +=
-            d.sign * (d.reach + 1);
+        (r.axis == 0 ? (r.sign > 0 ? ray.maxx : ray.minx) : (r.sign > 0 ? ray.maxy : ray.miny)) +=
+            r.sign * (d.reach + 1);
         if (!ring_grid_.Reaches(ray)) continue;
-        ++stamp_;
-        bool degenerate = false;
-        int crossings = 0;
-        ring_grid_.Query(
-            ray, [&](int i, unsigned version) { return ring_[i].version == version; },
-            [&](int i) {
-                ring_item& item = ring_[i];
-                if (degenerate || item.seen == stamp_ || IsMiddle(i)) return;
-                item.seen = stamp_;
-                const int j = ring_[i].next;
-                const contour_vertex& a = item.v;
-                const contour_vertex& b = IsMiddle(j) ? ring_[ring_[j].next].v : ring_[j].v;
-                const double va = v_of(a), vb = v_of(b);
-                if (std::fabs(va) < eps || std::fabs(vb) < eps) {
-                    degenerate = true;
-                    return;
-                }
-                if (!IsMiddle(j)) {
-                    if ((va > 0) != (vb > 0) && u_of(a) + (0 - va) * (u_of(b) - u_of(a)) / (vb - va) > 0) ++crossings;
-                    return;
-                }
-                const contour_vertex& m = ring_[j].v;
-                const ads_point p1 = {a.x, a.y, 0}, p2 = {m.x, m.y, 0}, p3 = {b.x, b.y, 0};
-                ads_point centre;
-                double r, a1, a2, a3;
-                int ccw;
-                if (CircleFrom3Points(p1, p2, p3, centre, r, a1, a2, a3, ccw) != 0) {
-                    degenerate = true;
-                    return;
-                }
-                const contour_vertex c{centre[0], centre[1], 0, 0, 0};
-                const double vc = v_of(c), uc = u_of(c);
-                if (std::fabs(std::fabs(vc) - r) < eps) {
-                    degenerate = true;  // the ray touches the circle
-                    return;
-                }
-                if (std::fabs(vc) > r) return;
-                const double half = std::sqrt(r * r - vc * vc);
-                const double side_m = (b.x - a.x) * (m.y - a.y) - (b.y - a.y) * (m.x - a.x);
-                for (double u : {uc - half, uc + half}) {
-                    if (u <= 0) continue;
-                    // The crossing point back in x and y; it is on the arc when it lies on the middle's side of the
-                    // chord.
-                    const double px = d.axis == 0 ? p.x + d.sign * u : p.x;
-                    const double py = d.axis == 0 ? p.y : p.y + d.sign * u;
-                    const double side = (b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x);
-                    if ((side > 0) == (side_m > 0)) ++crossings;
-                }
-            });
-        if (!degenerate) return crossings % 2;
+        ray_count count;
+        if (memo && (memo->known >> d.ray & 1)) {
+            count = memo->rays[d.ray];
+        } else {
+            ++stamp_;
+            ring_grid_.Query(
+                ray, [&](int i, unsigned version) { return ring_[i].version == version; },
+                [&](int i) {
+                    ring_item& item = ring_[i];
+                    if (item.seen == stamp_ || IsMiddle(i)) return;
+                    item.seen = stamp_;
+                    const int j = item.next;
+                    const bool arc = IsMiddle(j);
+                    const ray_count c =
+                        RayCrossings(r, item.v, arc ? &ring_[j].v : nullptr, arc ? ring_[ring_[j].next].v : ring_[j].v);
+                    count.degenerate += c.degenerate;
+                    count.crossings += c.crossings;
+                });
+            if (memo) {  // kept, and counted on by the segments that change where it runs
+                memo->rays[d.ray] = count;
+                memo->known |= 1u << d.ray;
+                std::vector<ray_entry>& band = ray_bands_[r.axis][Band(r.axis == 0 ? p.y : p.x)];
+                const double across = r.axis == 0 ? p.y : p.x;
+                band.insert(
+                    std::upper_bound(band.begin(), band.end(), across,
+                                     [&](double v, const ray_entry& e) { return v < (r.axis == 0 ? e.py : e.px); }),
+                    {p.x, p.y, static_cast<int>(memo - memos_.data()), d.ray});
+            }
+        }
+        if (count.degenerate == 0) return count.crossings % 2;
     }
     return -1;
 }
 
 // B lies apart from the ring: outside it, the regions stay apart; inside it, only the holes can change.
-join_result GrowingRegion::JoinApart(contour* b_outer) {
-    contour& b_copy = CopyOfB(*b_outer);
-    ContourOrient(&b_copy, false);
-    // No segment of the ring comes near B's box, so the whole box lies on one side of the ring; a point inside it
-    // off the middle keeps the rays clear of the vertices that walls on a grid line up on.
-    const contour_box box = ContourBox(b_copy);
-    const contour_vertex inside{box.minx + 0.5377 * (box.maxx - box.minx), box.miny + 0.4689 * (box.maxy - box.miny), 0,
-                                kContourVertex, 0};
-    const int side = b_copy.count >= 3 ? RingSide(inside) : -1;
+// Once orienting B is found to leave it as it is, the memo keeps its box and point, and B serves as it stands
+// instead of a copy oriented again.
+join_result GrowingRegion::JoinApart(contour* b_outer, apart_memo* memo) {
+    contour* oriented = b_outer;
+    contour_box box;
+    contour_vertex inside;
+    if (memo && memo->fixed) {
+        box = memo->box;
+        inside = memo->p;
+    } else {
+        contour& b_copy = CopyOfB(*b_outer);
+        ContourOrient(&b_copy, false);
+        oriented = &b_copy;
+        // No segment of the ring comes near B's box, so the whole box lies on one side of the ring; a point inside
+        // it off the middle keeps the rays clear of the vertices that walls on a grid line up on.
+        box = ContourBox(b_copy);
+        inside = {box.minx + 0.5377 * (box.maxx - box.minx), box.miny + 0.4689 * (box.maxy - box.miny), 0,
+                  kContourVertex, 0};
+        if (memo) {
+            memo->fixed = b_copy.count == b_outer->count &&
+                          std::memcmp(b_copy.data, b_outer->data, b_copy.count * sizeof(contour_vertex)) == 0;
+            memo->box = box;
+            memo->p = inside;
+        }
+    }
+    apart_memo* kept = memo && memo->fixed ? memo : nullptr;  // what holds from try to try
+    const int side = oriented->count >= 3 ? RingSide(inside, kept) : -1;
     if (side < 0) return join_result::unsure;
     std::vector<hole_outcome>& outcomes = outcomes_;
     outcomes.clear();
-    if (side == 0 || UniteHoles(&b_copy, ContourBox(b_copy), &outcomes)) {
-        std::swap(*b_outer, b_copy);
+    if (side == 0 || UniteHoles(oriented, box, &outcomes, kept)) {
+        if (oriented != b_outer) std::swap(*b_outer, *oriented);
+        if (kept && kept->near_empty) {  // the same try would refuse B again, and change nothing
+            kept->refused = answers_;
+            kept->inside = side == 1;
+        }
         return join_result::refused;
     }
     ApplyHoles(outcomes);
     return join_result::joined;
 }
 
-join_result GrowingRegion::Join(region* b, const contour_box& b_box) {
+join_result GrowingRegion::Join(region* b, const contour_box& b_box, int id) {
     if (!clean_ || b->count != 1) return join_result::unsure;
     contour* outer_b = &ContourListItems(*b)[0];
     const contour_box query = Widened(b_box, 10 * system_tolerance);
-    if (!ring_grid_.Reaches(query) || !hole_grid_.Reaches(query)) return join_result::unsure;
+    if (!ring_grid_.Reaches(query) || !CellGrid::Reaches(query, hole_inverse_)) return join_result::unsure;
+    apart_memo* memo = MemoOf(id);
+    if (memo && memo->near_empty) return JoinApart(outer_b, memo);
 
     // The segments of the ring near B, and the stretches of the ring between them.
     ++stamp_;
@@ -727,7 +1092,13 @@ join_result GrowingRegion::Join(region* b, const contour_box& b_box) {
             item.local = static_cast<int>(locals_.size());
             locals_.push_back(i);
         });
-    if (locals_.empty()) return JoinApart(outer_b);
+    if (locals_.empty()) {
+        if (memo) {
+            memo->near_empty = true;
+            near_grid_.Insert(query, id, epoch_);
+        }
+        return JoinApart(outer_b, memo);
+    }
     std::vector<stretch>& stretches = stretches_;
     double rest = 0;  // the area terms of all stretches
     if (!OrderStretches(stretches, &rest)) return join_result::unsure;
@@ -771,7 +1142,7 @@ join_result GrowingRegion::Join(region* b, const contour_box& b_box) {
     contour& b_copy = CopyOfB(*outer_b);
     contour_list& traced = traced_list_;
     if (!traced.data) ContourListInit(&traced);
-    const bool sure = ContourUnionWithRuns(&near_contour, runs, &b_copy, &traced);
+    const bool sure = engine_.UnionWithRuns(&near_contour, runs, &b_copy, &traced);
     auto drop_traced = [&] {
         for (int c = 0; c < traced.count; ++c) ContourFree(&ContourListItems(traced)[c]);
         traced.count = 0;
@@ -888,7 +1259,7 @@ join_result GrowingRegion::Join(region* b, const contour_box& b_box) {
     outcomes.clear();
     // Orienting B only removes vertices where it cleans it; else B keeps its box.
     const contour_box box_b = b_copy.count == outer_b->count ? b_box : ContourBox(b_copy);
-    if (UniteHoles(&b_copy, box_b, &outcomes)) {  // B lies in a hole: the regions stay apart
+    if (UniteHoles(&b_copy, box_b, &outcomes, nullptr)) {  // B lies in a hole: the regions stay apart
         drop_traced();
         std::swap(*outer_b, b_copy);
         return join_result::refused;
@@ -899,7 +1270,11 @@ join_result GrowingRegion::Join(region* b, const contour_box& b_box) {
     // The outer boundary: the stretches it holds spliced with the new vertices, or a ring anew.
     contour& new_outer = ContourListItems(traced)[0];
     if (big < 0) {
-        BuildRing(new_outer);
+        GatherOutline(&outline_);
+        outline_listed_ = true;  // a join starts from a clean ring
+        BuildRing(new_outer, CellSizeOf(new_outer));
+        ++answers_;
+        OutlineChanged(outline_);
         traced_ = true;
     } else {
         if (!traced_) {  // the union traces the whole outline, each arc middle taking its arc's flags
@@ -912,6 +1287,7 @@ join_result GrowingRegion::Join(region* b, const contour_box& b_box) {
         FindUnchanged(new_outer);
         for (int s : locals_) {
             if (local_unchanged_[ring_[s].local]) continue;
+            SegmentChanged(s, -1);
             if (IsMiddle(ring_[s].next)) DropItem(ring_[s].next);
             DropItem(s);
         }
@@ -919,6 +1295,7 @@ join_result GrowingRegion::Join(region* b, const contour_box& b_box) {
             if (run_kept[r]) continue;
             const stretch& st = stretches[stretch_of_run[r]];
             for (int i = st.first;; i = ring_[i].next) {
+                if (!IsMiddle(i)) SegmentChanged(i, -1);
                 DropItem(i);
                 if (i == st.last_item) break;
             }
@@ -963,8 +1340,11 @@ join_result GrowingRegion::Join(region* b, const contour_box& b_box) {
         ring_[tail].next = first;
         ring_[first].prev = tail;
         head_ = first;
-        for (int i : fresh)
-            if (!IsMiddle(i)) IndexSegment(i);
+        for (int i : fresh) {
+            if (IsMiddle(i)) continue;
+            IndexSegment(i);
+            SegmentChanged(i, 1);
+        }
         area_ = big_area;
         round += ring_[first_kept].label - ring_[last_kept].label;
         if (pieces_kept > 1 && round != static_cast<unsigned __int128>(1) << 64) {
@@ -982,6 +1362,8 @@ join_result GrowingRegion::Join(region* b, const contour_box& b_box) {
     }
     ContourFree(&new_outer);
     traced.count = 0;  // its other contours went to the holes
-    box_ = Joined(box_, box_b);
+    const contour_box joined = Joined(box_, box_b);
+    if (std::memcmp(&joined, &box_, sizeof joined) != 0) ++answers_;
+    box_ = joined;
     return join_result::joined;
 }

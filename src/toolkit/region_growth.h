@@ -4,19 +4,23 @@
 // cannot tell, the join says so and the caller unites the whole regions.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "toolkit/contour_internal.h"
 #include "toolkit/region.h"
 
 // What the merge keeps of each hole of its growing region: the hole's box, and whether orienting it has stopped
-// changing it. Orienting a hole cleans it; once a pass leaves it as it was, every later pass would too, so a
-// settled hole is neither walked again nor copied but carried over to the grown region as it stands.
+// changing it. Orienting a hole cleans it; once a pass leaves it as it was, every later pass would too (the
+// engine's own, when it meets another contour, included), so a settled hole is neither walked again nor copied but
+// carried over to the grown region as it stands.
 struct hole_state {
     contour_box box{};
     bool settled = false;
+    std::uint64_t serial = 0;  // names the hole's contour from when the growing region first holds it; 0 not yet
 };
 
 // Orients a hole clockwise, keeping its state up to date; without a state it only orients.
@@ -29,8 +33,12 @@ class CellGrid {
 public:
     void Reset(double cell);
     void Insert(const contour_box& box, int index, unsigned version = 0);
-    // Whether the box reaches few enough cells to be searched cell by cell.
-    bool Reaches(const contour_box& box) const;
+    // Whether the box reaches few enough cells to be searched cell by cell; the same for cells of the size whose
+    // inverse is given.
+    bool Reaches(const contour_box& box) const { return Reaches(box, inverse_); }
+    static bool Reaches(const contour_box& box, double inverse);
+    double Cell() const { return cell_; }
+    bool Empty() const { return entries_.empty(); }  // nothing listed since the last Reset
     // Calls visit(index) for the indices listed with boxes that meet the box, an index perhaps more than once;
     // listings for which current(index, version) is false are dropped from the cells.
     template <typename Current, typename Visit>
@@ -78,7 +86,7 @@ private:
     int* Find(std::uint64_t key);  // the cell's head, null when nothing was ever listed in it
     int* Add(std::uint64_t key);   // the cell's head, the cell made when it has none
     void Grow();
-    void Push(int* head, const entry& e);
+    void Push(int* head, const contour_box& box, int index, unsigned version);
     double cell_ = 1, inverse_ = 1;
     std::vector<cell_slot> slots_;  // open addressing from cell keys to cells
     size_t cells_ = 0;
@@ -89,6 +97,36 @@ private:
 
 enum class join_result { joined, refused, unsure };
 
+// What a ray that RingSide casts meets: the crossings of the ring's segments with it, and how many segments make it
+// useless (passing too close to a vertex, touching an arc).
+struct ray_count {
+    int degenerate = 0;
+    int crossings = 0;
+};
+
+// What the tries of one region that lies apart from the ring found, kept while the growing region grows elsewhere:
+// that no segment of the ring is near it, the rays cast from its point with what they meet, and how it lies to
+// the holes that it was tested against. The segments that come into the ring or leave it keep all of it true, so
+// that a try that cannot join costs neither a search nor a ray nor a relation.
+struct apart_memo {
+    unsigned epoch = 0;  // true while it equals the growing region's epoch
+    // The last try refused the region with nothing changed, found outside the ring or inside it in a hole, and the
+    // same try now would again: 0, or the growing region's answers_ then.
+    unsigned refused = 0;
+    bool inside = false;
+    bool near_empty = false;  // no segment of the ring near the region
+    bool fixed = false;       // orienting the region's outer boundary leaves it as it is: box and point hold
+    contour_box box{};        // of the outer boundary
+    contour_vertex p{};       // the point inside the box that RingSide judges the region by
+    unsigned known = 0;       // the rays counted, a bit each (x forwards, x backwards, y forwards, y backwards)
+    ray_count rays[4];
+    int relation_count = 0;  // how many relations were kept, the oldest given up past the room for them
+    struct {
+        std::uint64_t serial;
+        int relation;
+    } relations[4];  // of settled holes to the region, as RegionRelation answered
+};
+
 class GrowingRegion {
 public:
     GrowingRegion() = default;
@@ -97,12 +135,23 @@ public:
     ~GrowingRegion();
 
     // Takes over the contours of r, leaving r empty. states has one entry per contour of r (the outer's unused), or
-    // none when no hole was oriented yet.
+    // none when no hole was oriented yet. What was found of the regions tried is forgotten.
     void Start(region* r, const std::vector<hole_state>& states);
+    // As Start, for the region taken last grown by a union of the whole regions: what was found of the regions tried
+    // is kept, brought up to date with the segments of the outline that changed.
+    void Resume(region* r, const std::vector<hole_state>& states);
     // Unites b, whose outer boundary has the box b_box (as ContourBox gives it), with the region. Refused: the union
     // of the whole regions refuses b too (b's outer is left oriented as that union leaves it). Unsure: nothing has
-    // changed, and the caller unites the whole regions.
-    join_result Join(region* b, const contour_box& b_box);
+    // changed, and the caller unites the whole regions. id names b among the regions tried, from 0, so that what
+    // a try finds serves the next ones; -1 for none.
+    join_result Join(region* b, const contour_box& b_box, int id);
+    // Whether Join would refuse the region id again, changing nothing, as the last try of it did: nothing that try
+    // depended on has changed since, the tests that Join makes first included.
+    bool RefusesAgain(int id) const {
+        if (id < 0 || static_cast<size_t>(id) >= memos_.size()) return false;
+        const apart_memo& m = memos_[id];
+        return m.epoch == epoch_ && m.refused == answers_ && (!m.inside || unsettled_.empty());
+    }
     // Gives the region back, with the states of its contours, and is empty afterwards.
     region Take(std::vector<hole_state>* states);
     // The box of the outer boundary.
@@ -155,7 +204,7 @@ private:
     int AddItem(const contour_vertex& v);
     void DropItem(int i);
     void IndexSegment(int i);
-    void BuildRing(const contour& outer);
+    void BuildRing(const contour& outer, double cell);
     void FreeAll();
     bool OrderStretches(std::vector<stretch>& stretches, double* rest);
     void FindUnchanged(const contour& outline);
@@ -165,13 +214,24 @@ private:
     void ReplaceHole(int h, const contour_list& pieces);
     void RemoveHole(int h);
     void LabelHoles();
-    bool UniteHoles(contour* b_outer, const contour_box& box_b, std::vector<hole_outcome>* outcomes);
+    bool UniteHoles(contour* b_outer, const contour_box& box_b, std::vector<hole_outcome>* outcomes, apart_memo* memo);
     void ApplyHoles(std::vector<hole_outcome>& outcomes);
     void SpareList(contour_list* list);
     void KeepUnsettled();
-    int RingSide(const contour_vertex& p);
-    join_result JoinApart(contour* b_outer);
+    int RingSide(const contour_vertex& p, apart_memo* memo);
+    join_result JoinApart(contour* b_outer, apart_memo* memo);
     contour& CopyOfB(const contour& b_outer);
+    void Build(region* r, const std::vector<hole_state>& states);
+    void NewEpoch();
+    apart_memo* MemoOf(int id);
+    void GatherOutline(std::vector<contour_vertex>* v) const;
+    void OutlineChanged(const std::vector<contour_vertex>& before);
+    void SegmentChanged(const contour_vertex& a, const contour_vertex* middle, const contour_vertex& b, int sign);
+    void SegmentChanged(int start, int sign);
+    void HoleChanged(const contour_box& box);
+    bool RelationApart(const hole_record& rec, contour* b, const contour_box& box_b, const contour_vertex& p,
+                       int* relation);
+    std::int64_t Band(double v) const;
 
     std::vector<ring_item> ring_;
     std::vector<int> free_;  // slots of items that went out of the ring
@@ -186,6 +246,7 @@ private:
     int first_hole_ = -1;
     std::vector<int> unsettled_;  // holes not settled: each join orients them
     CellGrid hole_grid_;
+    double hole_inverse_ = 1;  // one over the cell size that tells whether a box reaches too many cells of holes
     unsigned stamp_ = 0;
     std::vector<int> locals_;
     // Working space of a join, kept from one to the next.
@@ -201,4 +262,47 @@ private:
     contour b_copy_{};                       // B's outer boundary as the union orients it
     contour_list traced_list_{};             // the contours traced, emptied after each join
     std::vector<contour_list> spare_lists_;  // emptied lists for the pieces of holes
+    ContourEngine engine_;                   // for the unions near the joining region
+    std::uint64_t serials_ = 0;              // the last serial given to a hole
+
+    // What the tries of the regions found, by their ids; an epoch ends when the ring is built anew and what was found
+    // can no longer be brought up to date.
+    std::vector<apart_memo> memos_;
+    unsigned epoch_ = 1;
+    unsigned answers_ = 1;  // moves on when the ring's box or grids change, which every refusal found depends on
+    CellGrid near_grid_;    // the boxes round the regions that no segment is near, listed with the epoch
+    // The rays cast for the memos by band: of rows for rays along x, of columns for rays along y, each band in the
+    // order of the points across its rays. An entry holds the ray's point, the memo's id and the ray's index.
+    struct ray_entry {
+        double px, py;  // the ray's point
+        int id;
+        int ray;
+    };
+    std::unordered_map<std::int64_t, std::vector<ray_entry>> ray_bands_[2];
+    double band_ = 1;                      // the bands' width
+    std::vector<contour_vertex> outline_;  // the outline as Take gave it, or as a join found it before building anew
+    bool outline_listed_ = false;          // its segments were in the grid
+    std::vector<contour_vertex> outline_now_;
+    struct outline_segment {
+        const contour_vertex *a, *m, *b;  // start, middle or null, end
+    };
+    std::vector<outline_segment> segments_before_, segments_after_;
+    std::vector<char> matched_before_, matched_after_;
+    // The segments of the large holes met last by rows: the hole's serial and when it was met; each segment's first
+    // vertex and box; the rows from y0, inverse rows to a unit, and for each row its segments, from first[row] on
+    // in items.
+    struct hole_rows {
+        std::uint64_t serial = 0;
+        unsigned used = 0;
+        std::vector<int> starts;
+        std::vector<contour_box> boxes;
+        int count = 0;
+        double y0 = 0, inverse = 0;
+        std::vector<int> first, items, fill;
+        int Row(double y) const { return static_cast<int>(std::clamp((y - y0) * inverse, 0.0, count - 1.0)); }
+    };
+    static constexpr int kRowsHole = 64;  // vertices from which a hole's segments are looked up by rows
+    hole_rows hole_rows_[8];
+    unsigned uses_ = 0;
+    const hole_rows& RowsOf(const hole_record& rec);
 };

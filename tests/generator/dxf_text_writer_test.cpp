@@ -9,7 +9,7 @@
 #include <iterator>
 #include <string>
 
-#include "shell.h"
+#include "common/shell.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ TEST_F(DxfTextWriterTest, LinesAsWritten) {
 
 TEST_F(DxfTextWriterTest, ReadBackByEzdxf) {
     WriteDrawing();
-    const gentest::ShellResult r = gentest::Shell(
+    const qxtest::ShellResult r = qxtest::Shell(
         "/usr/bin/python3 -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); a=d.audit(); "
         "e=list(d.modelspace()); print(len(a.errors), [x.dxftype() for x in e], e[0].dxf.layer, e[0].dxf.color, "
         "tuple(e[0].dxf.start), tuple(e[0].dxf.end), tuple(e[1].dxf.location), e[2].dxf.text)\" " +

@@ -8,14 +8,14 @@
 #include <fstream>
 #include <string>
 
-#include "shell.h"
+#include "common/shell.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-using gentest::Shell;
-using Result = gentest::ShellResult;
+using qxtest::Shell;
+using Result = qxtest::ShellResult;
 
 struct ExampleTest : ::testing::Test {
     fs::path folder;

@@ -64,8 +64,9 @@ inline std::vector<std::string> Summary(const ads_name after, bool from_start) {
         return std::string(b);
     };
     auto point = [&](const resbuf* rb) {
-        return "(" + num(rb->resval.rpoint[0]) + "," + num(rb->resval.rpoint[1]) + "," + num(rb->resval.rpoint[2]) +
-               ")";
+        std::string text = "(";
+        text += num(rb->resval.rpoint[0]) + "," + num(rb->resval.rpoint[1]) + "," + num(rb->resval.rpoint[2]) + ")";
+        return text;
     };
     for (; status == RTNORM; status = acdbEntNext(ent, ent)) {
         resbuf* list = acdbEntGet(ent);
@@ -89,7 +90,8 @@ inline std::vector<std::string> Summary(const ads_name after, bool from_start) {
                     break;
                 case 10:
                 case 11:
-                    points += " " + point(rb);
+                    points += ' ';
+                    points += point(rb);
                     break;
                 default:
                     break;

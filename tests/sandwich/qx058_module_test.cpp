@@ -34,8 +34,8 @@ TEST(Qx058Module, CommandsFunctionsAndTheirLifeTimes) {
     qx::Document& first = qx::current_document();
     qx::clear_transcript();
     ASSERT_EQ(qx::load_module(L"Qx058"), L"");
-    // Loading into the drawing loads the dialog file, which this test's data folder does not hold.
-    EXPECT_NE(qx::transcript().text.find(L"Unable to open file QX058.DCL!"), std::wstring::npos);
+    // Loading into the drawing loads the dialog file from the data folder without a word.
+    EXPECT_EQ(qx::transcript().text.find(L"Unable to open file QX058.DCL!"), std::wstring::npos);
     qx::clear_transcript();
 
     const std::vector<qx::RegisteredCommand> commands = Qx058Commands();

@@ -49,8 +49,8 @@ TEST(ShowError, QxerrjnTShowsTheAlertDialogSizedByTheText) {
     EXPECT_EQ(s.transcript(), L"\n\n");  // only the line breaks: the texts are in the dialogs
 }
 
-// When the dialog cannot be shown (here a quavex.dcl in the current folder without it) the message still reaches
-// the user, on the command line, and the question takes its preset answer.
+// When the dialog cannot be shown (here a quavex.dcl in the current folder without it) the host says so, the message
+// still reaches the user, on the command line, and the question takes its preset answer.
 TEST(AlertDialog, WithoutTheDialogTheTextIsPrinted) {
     InputSession s;
     const fs::path folder = fs::path(QX_TEST_TMP) / "alerts_without_dialogs";
@@ -62,7 +62,9 @@ TEST(AlertDialog, WithoutTheDialogTheTextIsPrinted) {
     SetT(L"qx_dotaz_yn");
     EXPECT_STREQ(AskYesNo(kAskYesNo, L"Save?", nullptr, L"Header"), L"YES");
     fs::current_path(previous);
-    EXPECT_EQ(s.transcript(), L"Lost?\nNo");
+    EXPECT_EQ(s.transcript(),
+              L"\nThe dialog file quavex.dcl holds no dialog \"qc_alert20_2\".\nLost?\nNo"
+              L"\nThe dialog file quavex.dcl holds no dialog \"qc_yes_no20\".\n");
     EXPECT_THAT(s.dialogs(), IsEmpty());
 }
 

@@ -7,6 +7,7 @@
 
 #include "contour_fixtures.h"
 #include "support/vector_math.h"
+#include "toolkit/toolkit_module.h"
 
 using namespace fixtures;
 
@@ -240,13 +241,12 @@ std::vector<std::wstring> g_reports;
 // missing, so the contour does not count as simple.
 TEST(ContourIsSimple, DegenerateSegmentIsReported) {
     g_reports.clear();
-    const auto saved = g_contour_error;
-    g_contour_error = [](int level, const wchar_t* source, const wchar_t* text) {
+    g_contour_hooks.error = [](int level, const wchar_t* source, const wchar_t* text) {
         g_reports.push_back(std::to_wstring(level) + L" " + source + L" " + text);
     };
     Contour repeated{{0, 0}, {1, 0}, {1, 0}, {1, 1}, {0, 1}};
     EXPECT_EQ(ContourIsSimple(&repeated), 0);
-    g_contour_error = saved;
+    ResetToolkitModule();
     ASSERT_FALSE(g_reports.empty());
     EXPECT_EQ(g_reports[0], L"1 HPPCUT1 Internal error");
 }

@@ -8,6 +8,7 @@
 
 #include "toolkit/contour.h"
 #include "toolkit/region.h"
+#include "toolkit/toolkit_module.h"
 
 namespace fixtures {
 
@@ -105,28 +106,12 @@ inline double Area(const contour& c) {
     return s / 2;
 }
 
-// Points the merge's message, print and user-break hooks elsewhere for as long as it lives.
-class RegionHooks {
-public:
-    RegionHooks(const wchar_t* (*message)(int), void (*print)(const wchar_t*), int (*user_break)())
-        : message_(g_region_message), print_(g_region_print), break_(g_region_user_break) {
-        g_region_message = message;
-        g_region_print = print;
-        g_region_user_break = user_break;
-    }
-    RegionHooks(const RegionHooks&) = delete;
-    RegionHooks& operator=(const RegionHooks&) = delete;
-    ~RegionHooks() {
-        g_region_message = message_;
-        g_region_print = print_;
-        g_region_user_break = break_;
-    }
-
-private:
-    const wchar_t* (*message_)(int);
-    void (*print_)(const wchar_t*);
-    int (*break_)();
-};
+// Points the merge's message, print and user-break hooks at the test's; ResetToolkitModule puts them back.
+inline void UseRegionHooks(const wchar_t* (*message)(int), void (*print)(const wchar_t*), int (*user_break)()) {
+    g_contour_hooks.message = message;
+    g_contour_hooks.print = print;
+    g_contour_hooks.user_break = user_break;
+}
 
 inline double TotalArea(const List& l) {
     double s = 0;

@@ -1,4 +1,4 @@
-// The merge's local path against the whole-region union: on the same input both settings of g_region_local_merge
+// The merge's local path against the whole-region union: on the same input both settings of local_merge
 // must give the same regions vertex for vertex (start, types and tags included), the same answer, the same progress
 // texts and, after a user break, the same regions left in the input and the output.
 #include <gtest/gtest.h>
@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -14,6 +13,7 @@
 
 #include "contour_fixtures.h"
 #include "toolkit/region.h"
+#include "toolkit/toolkit_module.h"
 
 using namespace fixtures;
 
@@ -350,11 +350,11 @@ Outcome Merge(const std::vector<Input>& regions, bool local, int break_at) {
     g_printed.clear();
     g_break_at = break_at;
     g_break_tests = 0;
-    const bool saved = g_region_local_merge;
-    g_region_local_merge = local;
+    const bool saved = g_contour_hooks.local_merge;
+    g_contour_hooks.local_merge = local;
     Outcome o;
     o.answer = RegionListMerge(&in, &out);
-    g_region_local_merge = saved;
+    g_contour_hooks.local_merge = saved;
     o.printed = g_printed;
     o.out = Take(out);
     o.left = Take(in);
@@ -432,14 +432,13 @@ std::string Difference(const Outcome& whole, const Outcome& local, double tolera
 
 class RegionLocalMerge : public ::testing::Test {
 protected:
-    void SetUp() override { hooks_.emplace(Message, Print, UserBreak); }
-    void TearDown() override { hooks_.reset(); }
-    std::optional<RegionHooks> hooks_;
+    void SetUp() override { UseRegionHooks(Message, Print, UserBreak); }
+    void TearDown() override { ResetToolkitModule(); }
 };
 
 // Every case runs to the end, then again with a user break at a few tests of the break spread over that run.
 TEST_F(RegionLocalMerge, AgreesWithWholeRegionUnion) {
-    const bool initial = g_region_local_merge;
+    const bool initial = g_contour_hooks.local_merge;
     for (const Case& c : Cases()) {
         const double tolerance = HasArcs(c) ? 1e-9 : 0;
         const Outcome whole = Merge(c.regions, false, -1);
@@ -458,7 +457,7 @@ TEST_F(RegionLocalMerge, AgreesWithWholeRegionUnion) {
             }
         }
     }
-    EXPECT_EQ(g_region_local_merge, initial);
+    EXPECT_EQ(g_contour_hooks.local_merge, initial);
 }
 
 }  // namespace

@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <deque>
 #include <fstream>
-#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
 
 #include "contour_fixtures.h"
+#include "toolkit/toolkit_module.h"
 
 using namespace fixtures;
 
@@ -134,10 +134,9 @@ protected:
     void SetUp() override {
         g_printed.clear();
         g_breaks_after = -1;
-        hooks_.emplace(Message, Print, UserBreak);
+        UseRegionHooks(Message, Print, UserBreak);
     }
-    void TearDown() override { hooks_.reset(); }
-    std::optional<RegionHooks> hooks_;
+    void TearDown() override { ResetToolkitModule(); }
 };
 
 TEST_F(RegionMerge, FourRegionsMergeWithProgress) {
@@ -205,7 +204,7 @@ TEST_F(RegionMerge, EmptyListAndUnsafeMessageTexts) {
     Regions in, out;
     EXPECT_EQ(RegionListMerge(&in.l, &out.l), 0);
     EXPECT_EQ(out.size(), 0);
-    g_region_message = [](int number) -> const wchar_t* { return number == 3618 ? L"%s %n done" : L"%s at %d"; };
+    g_contour_hooks.message = [](int number) -> const wchar_t* { return number == 3618 ? L"%s %n done" : L"%s at %d"; };
     EXPECT_EQ(RegionListMerge(&in.l, &out.l), 0);
     const std::vector<std::wstring> expected = {L"Merging: 0%", L"Done 100%", L"%s at %d 0", L"%s %n done"};
     EXPECT_EQ(g_printed, expected);

@@ -97,8 +97,9 @@ POINTFX Fx(double x, double y) {
 }
 
 void Put(std::vector<unsigned char>& out, const void* data, size_t size) {
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    out.insert(out.end(), bytes, bytes + size);
+    const std::size_t at = out.size();
+    out.resize(at + size);
+    std::memcpy(out.data() + at, data, size);
 }
 
 // One contour in the native form: the start point, then records of a type and their points.

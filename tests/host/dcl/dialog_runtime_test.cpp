@@ -195,6 +195,8 @@ TEST(DialogRuntime, UnknownKeysAndStaleHandlesAreRefused) {
     ads_hdlg none = reinterpret_cast<ads_hdlg>(0x5);
     EXPECT_EQ(ads_new_dialog(L"no_such_dialog", s.dcl, NULLCB, &none), RTERROR);
     EXPECT_EQ(none, nullptr);
+    ASSERT_FALSE(s.messages.empty());
+    EXPECT_EQ(s.messages.back(), L"The dialog file " + kSample + L" holds no dialog \"no_such_dialog\".");
     EXPECT_EQ(ads_new_dialog(L"short_edit", s.dcl, NULLCB, &none), RTERROR);  // a prototype, not a dialog
     EXPECT_EQ(ads_new_dialog(L"outer", s.dcl + 100, NULLCB, &none), RTERROR);
     EXPECT_EQ(ads_unload_dialog(s.dcl), RTNORM);
@@ -371,6 +373,23 @@ TEST(DialogRuntime, EventsSetValuesAndCallActions) {
                                          L"swatch 4 ", L"many 1 0 2"}));
 }
 
+namespace {
+int g_moved_x = 0, g_moved_y = 0;
+void ClosePositioned(ads_callback_packet* p) { ads_done_positioned_dialog(p->dialog, DLGOK, &g_moved_x, &g_moved_y); }
+}  // namespace
+
+// A dialog the user moved reports where it stands when it is closed.
+TEST(DialogRuntime, MovedDialogReportsItsPosition) {
+    Session s({L"move 310,-20", L"click accept"});
+    ads_hdlg h = nullptr;
+    ASSERT_EQ(ads_new_positioned_dialog(L"outer", s.dcl, NULLCB, 50, 60, &h), RTNORM);
+    ads_action_tile(h, L"accept", ClosePositioned);
+    int status = -99;
+    ASSERT_EQ(ads_start_dialog(h, &status), RTNORM);
+    EXPECT_EQ(status, DLGOK);
+    EXPECT_EQ(std::make_pair(g_moved_x, g_moved_y), std::make_pair(310, -20));
+}
+
 // Escape runs the Cancel action; at the end of input a dialog the action leaves open still ends with DLGCANCEL.
 TEST(DialogRuntime, EscapeRunsTheCancelAction) {
     Session s({L"cancel", L"<esc>"});
@@ -398,6 +417,7 @@ TEST(DialogRuntime, BadEventsFailTheSession) {
         {L"set names 0", L"cannot set the list_box"},  // the list is empty
         {L"set kinds 0 1", L"cannot set the popup_list"},
         {L"press accept", L"unknown dialog event"},
+        {L"move 40", L"cannot move the dialog"},
     };
     for (const auto& [line, message] : cases) {
         Session s({line, L"click accept"});

@@ -1,62 +1,16 @@
 // The qxcad program as a user runs it: scripts, the terminal, modules, exit status and messages.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <string>
+#include "common/qxcad_run.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct Result {
-    int status = -1;
-    std::string out;
-};
-
-// Runs qxcad with arguments (and standard input from a file, when given); stdout and stderr together.
-Result Qxcad(const std::string& args, const std::string& stdin_text = "") {
-    static int calls = 0;  // tests run in parallel processes: each input file of its own
-    const fs::path in =
-        fs::path(QX_TEST_TMP) / ("qxcad-stdin-" + std::to_string(getpid()) + "-" + std::to_string(++calls) + ".txt");
-    fs::create_directories(QX_TEST_TMP);
-    std::ofstream(in) << stdin_text;
-    const std::string command = std::string(QX_OUT_DIR) + "/qxcad " + args + " < " + in.string() + " 2>&1";
-    Result r;
-    FILE* p = popen(command.c_str(), "r");
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) r.out += buf;
-    const int raw = pclose(p);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
-
-std::string Write(const std::string& name, const std::string& text) {
-    const fs::path p = fs::path(QX_TEST_TMP) / name;
-    std::ofstream(p) << text;
-    return p.string();
-}
-
-std::string Entities(const std::string& dxf) {
-    std::string out;
-    const std::string command =
-        "/usr/bin/python3 -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); "
-        "print(' '.join(e.dxftype() for e in d.modelspace()))\" " +
-        dxf;
-    FILE* p = popen(command.c_str(), "r");
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) out += buf;
-    pclose(p);
-    return out;
-}
+using namespace qxrun;
 
 // Typed lines are read from the terminal; an unknown command is reported and the session goes on.
 TEST(Qxcad, TerminalSession) {
-    const std::string out = (fs::path(QX_TEST_TMP) / "terminal.dxf").string();
-    const Result r = Qxcad("--no-modules -i -o " + out, "FROB\nLINE\n0,0\n3,4\n\n");
+    const std::string out = TempPath("terminal.dxf").string();
+    const Result r = Qxcad({"--no-modules", "-i", "-o", out}, "FROB\nLINE\n0,0\n3,4\n\n");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("Command: "), std::string::npos);
     EXPECT_NE(r.out.find("Unknown command \"FROB\".  Press F1 for help."), std::string::npos);
@@ -67,36 +21,36 @@ TEST(Qxcad, TerminalSession) {
 TEST(Qxcad, ScriptsThenSave) {
     const std::string a = Write("one.scr", "; first\nCIRCLE\n0,0\n1\n");
     const std::string b = Write("two.scr", "LINE\n0,0\n1,0\n\n");
-    const std::string out = (fs::path(QX_TEST_TMP) / "scripts.dxf").string();
-    const Result r = Qxcad("--no-modules -s " + a + " -s " + b + " -o " + out);
+    const std::string out = TempPath("scripts.dxf").string();
+    const Result r = Qxcad({"--no-modules", "-s", a, "-s", b, "-o", out});
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(Entities(out), "CIRCLE LINE\n");
     // The saved drawing opens again and more is drawn on it.
-    const std::string more = (fs::path(QX_TEST_TMP) / "scripts2.dxf").string();
-    EXPECT_EQ(Qxcad("--no-modules " + out + " -s " + b + " -o " + more).status, 0);
+    const std::string more = TempPath("scripts2.dxf").string();
+    EXPECT_EQ(Qxcad({"--no-modules", out, "-s", b, "-o", more}).status, 0);
     EXPECT_EQ(Entities(more), "CIRCLE LINE LINE\n");
 }
 
 TEST(Qxcad, FailuresAreReported) {
     const std::string unfinished = Write("unfinished.scr", "LINE\n0,0\n");
-    Result r = Qxcad("--no-modules -s " + unfinished);
+    Result r = Qxcad({"--no-modules", "-s", unfinished});
     EXPECT_NE(r.status, 0);
     EXPECT_NE(r.out.find("the input ended inside the command LINE"), std::string::npos) << r.out;
 
-    r = Qxcad("--no-modules -s /no/such.scr");
+    r = Qxcad({"--no-modules", "-s", "/no/such.scr"});
     EXPECT_NE(r.status, 0);
     EXPECT_NE(r.out.find("cannot open script /no/such.scr"), std::string::npos);
 
-    r = Qxcad("--no-modules /no/such.dxf -s " + Write("empty.scr", ""));
+    r = Qxcad({"--no-modules", "/no/such.dxf", "-s", Write("empty.scr", "")});
     EXPECT_NE(r.status, 0);
     EXPECT_NE(r.out.find("qxcad: cannot open /no/such.dxf"), std::string::npos);
 
     const std::string bad = Write("bad.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nnot-a-number\n");
-    r = Qxcad("--no-modules " + bad + " -s " + Write("empty2.scr", ""));
+    r = Qxcad({"--no-modules", bad, "-s", Write("empty2.scr", "")});
     EXPECT_NE(r.status, 0);
     EXPECT_NE(r.out.find("line "), std::string::npos) << r.out;
 
-    r = Qxcad("--no-modules --load no-such-module -s " + Write("empty3.scr", ""));
+    r = Qxcad({"--no-modules", "--load", "no-such-module", "-s", Write("empty3.scr", "")});
     EXPECT_NE(r.status, 0);
     EXPECT_NE(r.out.find("no-such-module not found"), std::string::npos);
 }
@@ -105,8 +59,8 @@ TEST(Qxcad, FailuresAreReported) {
 TEST(Qxcad, LoadsAModule) {
     if (!fs::exists(fs::path(QX_OUT_DIR) / "QxTestModule.arx")) GTEST_SKIP() << "the test module is not built";
     const std::string script = Write("module.scr", "QXTESTCMD\n(c:qxtestlisp)\nQXTESTLISP\n(qxtestfn 1)\n");
-    const std::string out = (fs::path(QX_TEST_TMP) / "module.dxf").string();
-    const Result r = Qxcad("--no-modules --load qxtestmodule -s " + script + " -o " + out);
+    const std::string out = TempPath("module.dxf").string();
+    const Result r = Qxcad({"--no-modules", "--load", "qxtestmodule", "-s", script, "-o", out});
     EXPECT_EQ(r.status, 0) << r.out;
     std::string order;
     for (size_t at = r.out.find("[test module] "); at != std::string::npos; at = r.out.find("[test module] ", at + 1)) {

@@ -11,41 +11,25 @@
 #include <string>
 
 #include "ads.h"
-#include "core/document.h"
-#include "apps/modules.h"
 #include "ads/ads_resbuf.h"
+#include "apps/modules.h"
+#include "common/qxcad_run.h"
+#include "core/document.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int status = -1;
-    std::string out;
-};
-
 // Runs qxcad with arguments, the given lines typed at the terminal; stdout and stderr together.
-Result Qxcad(const std::string& args, const std::string& typed) {
-    static int calls = 0;  // tests run in parallel processes: each input file of its own
-    fs::create_directories(QX_TEST_TMP);
-    const fs::path in =
-        fs::path(QX_TEST_TMP) / ("siblings-" + std::to_string(getpid()) + "-" + std::to_string(++calls) + ".txt");
-    std::ofstream(in) << typed;
-    const std::string command = std::string(QX_OUT_DIR) + "/qxcad " + args + " -i < " + in.string() + " 2>&1";
-    Result r;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return r;
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) r.out += buf;
-    const int raw = pclose(p);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
+qxrun::Result Qxcad(std::vector<std::string> args, const std::string& typed) {
+    args.push_back("-i");
+    return qxrun::Qxcad(args, typed);
 }
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 TEST(DefaultModules, DictionaryAndLayerManagerAnswerAtTheCommandLine) {
-    const Result r = Qxcad("", "(qxads02 1330)\n(qxads02 32000)\n(QC014A \"TK\" 1)\n(getvar \"CLAYER\")\n");
+    const qxrun::Result r = Qxcad({}, "(qxads02 1330)\n(qxads02 32000)\n(QC014A \"TK\" 1)\n(getvar \"CLAYER\")\n");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_TRUE(Has(r.out, "\n\"Walls\"\n")) << r.out;
     EXPECT_TRUE(Has(r.out, "; error: function QXADS02 failed")) << "an unknown message number\n" << r.out;
@@ -54,7 +38,8 @@ TEST(DefaultModules, DictionaryAndLayerManagerAnswerAtTheCommandLine) {
 }
 
 TEST(DefaultModules, WithoutTheLayerManagerItsFunctionsAreMissing) {
-    const Result r = Qxcad("--no-modules --load qxmsgdict", "(qxads02 1330)\n(QC014A \"TK\" 1)\n(getvar \"CLAYER\")\n");
+    const qxrun::Result r =
+        Qxcad({"--no-modules", "--load", "qxmsgdict"}, "(qxads02 1330)\n(QC014A \"TK\" 1)\n(getvar \"CLAYER\")\n");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_TRUE(Has(r.out, "\n\"Walls\"\n")) << r.out;
     EXPECT_TRUE(Has(r.out, "; error: no function definition: QC014A")) << r.out;
@@ -63,7 +48,7 @@ TEST(DefaultModules, WithoutTheLayerManagerItsFunctionsAreMissing) {
 }
 
 TEST(DefaultModules, NoModulesLoadsNone) {
-    const Result r = Qxcad("--no-modules", "(qxads02 1330)\n");
+    const qxrun::Result r = Qxcad({"--no-modules"}, "(qxads02 1330)\n");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_TRUE(Has(r.out, "; error: no function definition: QXADS02")) << r.out;
 }

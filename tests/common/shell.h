@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-namespace gentest {
+namespace qxtest {
 
 struct ShellResult {
     int status = -1;
@@ -24,4 +24,4 @@ inline ShellResult Shell(const std::string& command) {
     return r;
 }
 
-}  // namespace gentest
+}  // namespace qxtest

@@ -1,0 +1,65 @@
+// Running the qxcad program as a user does: arguments, standard input, its output and exit status.
+#pragma once
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/shell.h"
+
+namespace qxrun {
+
+namespace fs = std::filesystem;
+
+using Result = qxtest::ShellResult;
+using qxtest::Shell;
+
+// One argument for the shell, whatever bytes it holds.
+inline std::string Quote(const std::string& arg) {
+    std::string q = "'";
+    for (char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// A file of the test folder, each one named for the process so that tests may run side by side.
+inline fs::path TempPath(const std::string& name) {
+    fs::create_directories(QX_TEST_TMP);
+    return fs::path(QX_TEST_TMP) / (std::to_string(getpid()) + "-" + name);
+}
+
+inline std::string Write(const std::string& name, const std::string& text) {
+    const fs::path p = TempPath(name);
+    std::ofstream(p, std::ios::binary) << text;
+    return p.string();
+}
+
+// Runs qxcad with the arguments, each passed as it stands, and standard input from the text.
+inline Result Qxcad(const std::vector<std::string>& args, const std::string& stdin_text = "",
+                    const std::string& program = std::string(QX_OUT_DIR) + "/qxcad") {
+    static int calls = 0;
+    std::string name = "stdin-";
+    name += std::to_string(++calls);
+    const std::string in = Write(name + ".txt", stdin_text);
+    std::string command = Quote(program);
+    for (const std::string& a : args) {
+        command += ' ';
+        command += Quote(a);
+    }
+    command += " < ";
+    command += Quote(in);
+    return Shell(command);
+}
+
+// The entity types of a drawing's model space as ezdxf reads them, blank-separated, or ezdxf's complaint.
+inline std::string Entities(const std::string& dxf) {
+    return Shell(
+               "/usr/bin/python3 -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); "
+               "print(' '.join(e.dxftype() for e in d.modelspace()))\" " +
+               Quote(dxf))
+        .out;
+}
+
+}  // namespace qxrun

@@ -1,0 +1,109 @@
+// A session as the host runs it: the exit status tells errors in the scripts, work is never lost without a word, saving
+// over another file asks and keeps a backup, a new drawing starts without complaints, and the program explains itself.
+#include <gtest/gtest.h>
+
+#include "common/qxcad_run.h"
+
+namespace {
+
+using namespace qxrun;
+
+bool Has(const Result& r, const std::string& text) { return r.out.find(text) != std::string::npos; }
+
+TEST(Session, ScriptErrorsSetTheExitStatusAndTheSessionGoesOn) {
+    const std::string out = TempPath("errors.dxf").string();
+    Result r =
+        Qxcad({"--no-modules", "-s", Write("errors.scr", "LINE\n0,0\n1,0\n\nFROB\nCIRCLE\n0,0\n1\n"), "-o", out});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(Has(r, "errors.scr line 5: Unknown command \"FROB\".")) << r.out;
+    EXPECT_EQ(Entities(out), "LINE CIRCLE\n") << "the rest of the script ran and the drawing was saved";
+
+    r = Qxcad({"--no-modules", "-s", Write("refused.scr", "CIRCLE\n0,0\nwide\n1\n"), "-o", out});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(Has(r, "refused.scr line 3: Requires numeric distance or two points.")) << r.out;
+
+    r = Qxcad({"--no-modules", "-s", Write("fine.scr", "CIRCLE\n0,0\n1\n"), "-o", out});
+    EXPECT_EQ(r.status, 0) << r.out;
+}
+
+TEST(Session, ChangesDroppedAtTheEndAreReported) {
+    const std::string script = Write("unsaved.scr", "LINE\n0,0\n1,0\n\n");
+    Result r = Qxcad({"--no-modules", "-s", script});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(Has(r, "qxcad: the changes to the new drawing were not saved")) << r.out;
+
+    const std::string saved = TempPath("saved-in-session.dxf").string();
+    r = Qxcad({"--no-modules", "-s", script, "-s", Write("save.scr", "SAVE\n" + saved + "\n")});
+    EXPECT_FALSE(Has(r, "were not saved")) << r.out;
+    r = Qxcad({"--no-modules", saved, "-s", Write("view.scr", "ZOOM\nE\n")});
+    EXPECT_FALSE(Has(r, "were not saved")) << "looking changes nothing: " << r.out;
+    r = Qxcad({"--no-modules", "-s", script, "-s", Write("quit.scr", "QUIT\nNo\nLINE\n")});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_FALSE(Has(r, "were not saved")) << "the user chose to drop them: " << r.out;
+}
+
+// SAVE over another drawing asks first, and a file a save replaces is kept as its .bak; Escape at either prompt saves
+// nothing.
+TEST(Session, SavingOverAnotherFileAsksAndKeepsABackup) {
+    const fs::path other = TempPath("other.dxf");
+    fs::path backup = other;
+    backup.replace_extension(".bak");
+    fs::remove(backup);
+    ASSERT_EQ(Qxcad({"--no-modules", "-o", other.string()}, "CIRCLE\n0,0\n1\n").status, 0);
+
+    const std::string name = other.string();
+    const Result r = Qxcad({"--no-modules", "-s",
+                            Write("replace.scr",
+                                  "LINE\n0,0\n1,0\n\n"
+                                  "SAVE\n<esc>\n"
+                                  "SAVE\n" +
+                                      name +
+                                      "\n<esc>\n"
+                                      "SAVE\n" +
+                                      name + "\nN\n")});
+    EXPECT_TRUE(Has(r, "A drawing with this name already exists.\nDo you want to replace it? [Yes/No] <No>: N"))
+        << r.out;
+    EXPECT_EQ(Entities(name), "CIRCLE\n");
+    EXPECT_FALSE(fs::exists(backup));
+
+    EXPECT_EQ(Qxcad({"--no-modules", "-s",
+                     Write("replace2.scr", "LINE\n0,0\n1,0\n\nSAVE\n" + name + "\nY\nARC\n0,0\n1,1\n2,0\nQSAVE\n")})
+                  .status,
+              0);
+    EXPECT_EQ(Entities(name), "LINE ARC\n");
+    EXPECT_EQ(Entities(backup.string()), "LINE\n") << "QSAVE kept what SAVE wrote";
+}
+
+TEST(Session, NewDrawingLoadsSilently) {
+    const Result r = Qxcad({"-s", Write("product.scr", "qx050-00\n")});
+    EXPECT_FALSE(Has(r, "Unable to init defaults")) << r.out;
+    EXPECT_FALSE(Has(r, "Unable find symbol")) << r.out;
+    EXPECT_FALSE(Has(r, "qxcad.lsp")) << r.out;
+}
+
+// --png draws the view as the session leaves it.
+TEST(Session, PngOption) {
+    const fs::path png = TempPath("view.png");
+    const Result r =
+        Qxcad({"--no-modules", "-s", Write("png.scr", "CIRCLE\n0,0\n3\nZOOM\nE\n"), "--png", png.string()});
+    EXPECT_EQ(r.status, 0) << r.out;
+    std::ifstream in(png, std::ios::binary);
+    std::string header(8, '\0');
+    ASSERT_TRUE(in.read(header.data(), 8));
+    EXPECT_EQ(header, "\x89PNG\r\n\x1a\n");
+    EXPECT_EQ(Qxcad({"--no-modules", "--png", "/no/such/folder/view.png"}).status, 1);
+}
+
+TEST(Session, HelpAndVersion) {
+    Result r = Qxcad({"--help"});
+    EXPECT_EQ(r.status, 0);
+    for (const char* text : {"-s script.scr", "-o out.dxf", "--png out.png", "--no-modules", "--load module", "<esc>",
+                             "Enter there runs the last command again", "QUIT"})
+        EXPECT_TRUE(Has(r, text)) << text;
+    r = Qxcad({"--version"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("qxcad ", 0), 0u) << r.out;
+    EXPECT_EQ(Qxcad({"--frobnicate"}).status, 2);
+}
+
+}  // namespace
