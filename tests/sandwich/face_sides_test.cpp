@@ -78,7 +78,9 @@ TEST_F(FaceSides, EscapeEndsTheChoice) {
     OpenFace(wall[0], L"LL1", 1.5, 2.5);
     OpenFace(wall[0], L"PL1", 1.5, 2.5);
     Reveal({{{1.5, 0.15}, {1.5, -0.15}}, {{2.5, 0.15}, {2.5, -0.15}}}, L"TKWAL012S");
+    const std::vector<std::wstring> before = Summary(true, nullptr);
     ASSERT_EQ(Choose(L"9,9\n0,0\n1.5,0\n<esc>\n"), -1);
+    EXPECT_EQ(Summary(true, nullptr), before);
     EXPECT_EQ(Count(L"Pick the wall edge"), 4u);
     EXPECT_EQ(Flags(0), 0);
     EXPECT_TRUE(Lit().empty());
