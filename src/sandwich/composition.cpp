@@ -28,7 +28,11 @@ constexpr const wchar_t* kBlockName = L"QXHK_DEF_SWS13";
 constexpr int kXdataTextMax = 255;  // the host's longest 1000 string
 constexpr double kHuge = 3.4028234663852886e38;
 
-std::map<const AcDbDatabase*, wall_composition> compositions;
+// The drawings' compositions; their layer arrays are freed with them.
+struct composition_store : std::map<const AcDbDatabase*, wall_composition> {
+    ~composition_store() { ResetCompositions(); }
+};
+composition_store compositions;
 
 void CopyCut(wchar_t* out, const wchar_t* text, int size) {
     std::wcsncpy(out, text ? text : L"", static_cast<std::size_t>(size - 1));

@@ -52,6 +52,7 @@ inline int MakeLayerQC008E() {
 struct FloorTest : wallstest::SegmentTest {
     wall_model model{};
     bool model_made = false;
+    wall_composition three = ThreeLayerComposition();  // hatch, insulation, empty
 
     void SetUp() override {
         SegmentTest::SetUp();
@@ -63,6 +64,7 @@ struct FloorTest : wallstest::SegmentTest {
     }
     void TearDown() override {
         if (model_made) FreeWallModel(&model);
+        FreeCompositionLayers(&three);
         FreeOpenings();
         FreePointPool();
         qx::clear_input();

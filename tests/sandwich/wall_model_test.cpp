@@ -74,7 +74,7 @@ TEST_F(WallModel, LinesOfNearlyEqualEndsAreLinked) {
 // A straight wall: face L, face P, then the caps; every edge runs along the wall; caps link the faces' ends.
 TEST_F(WallModel, StraightWallOrderedAndLinked) {
     Run({{0, 0}, {4, 0}});
-    ASSERT_EQ(BuildModel(ThreeLayers()), 0);
+    ASSERT_EQ(BuildModel(three), 0);
     ASSERT_EQ(model.walls.count, 1);
     const model_wall& wall = Walls(model)[0];
     EXPECT_EQ(wall.first_edge, 0);
@@ -91,7 +91,7 @@ TEST_F(WallModel, StraightWallOrderedAndLinked) {
 TEST_F(WallModel, ArcWallAsksForItsReferenceAngleOnce) {
     ArcWall(3, 0, std::numbers::pi / 2);
     Input(L"0,0\n2,2\n");  // the centre itself is refused and asked again
-    ASSERT_EQ(BuildModel(ThreeLayers()), 0);
+    ASSERT_EQ(BuildModel(three), 0);
     const std::wstring& text = qx::transcript().text;
     std::size_t asked = 0;
     for (std::size_t at = text.find(L"Pick a point inside the arc wall"); at != std::wstring::npos;
@@ -235,7 +235,7 @@ TEST_F(WallModel, FilterRemovesAWallBetweenOthers) {
 // An L corner: the faces of both walls continue into each other and are linked face by face.
 TEST_F(WallModel, CornerLinksFaceToFace) {
     Run({{0, 0}, {4, 0}, {4, 3}});
-    ASSERT_EQ(BuildModel(ThreeLayers()), 0);
+    ASSERT_EQ(BuildModel(three), 0);
     ASSERT_EQ(model.walls.count, 2);
     const int a = WallStartingAt(0, 0.15), b = WallStartingAt(3.85, 0.15);
     ASSERT_GE(a, 0);
