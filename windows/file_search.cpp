@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/files.h"
+#include "core/paths.h"
 #include "core/text.h"
 
 struct FileSearch {
@@ -61,9 +62,9 @@ HANDLE_FIND FindFirstFileW(LPCWSTR pattern, WIN32_FIND_DATAW* found) {
     if (!real_folder) return INVALID_FIND_HANDLE;
     auto search = std::make_unique<FileSearch>();
     std::error_code ec;
-    for (fs::directory_iterator it(fs::path(qx::to_utf8(*real_folder)), ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(qx::to_path(*real_folder), ec), end; !ec && it != end; it.increment(ec)) {
         if (!it->is_regular_file(ec)) continue;
-        std::wstring file = qx::from_utf8(it->path().filename().string());
+        std::wstring file = qx::from_path(it->path().filename());
         if (drawings && file.size() >= 4 && qx::upper(file.substr(file.size() - 4)) == L".DXF")
             file = file.substr(0, file.size() - 4) + L".DWG";
         if (matches(name, file)) search->names.push_back(file);

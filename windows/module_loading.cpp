@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/files.h"
+#include "core/paths.h"
 #include "core/text.h"
 #include "host_link.h"
 #include "loaded_modules.h"
@@ -49,7 +50,7 @@ std::wstring FileKey(const std::wstring& name) {
 std::string FindInFolder(const fs::path& folder, const std::wstring& key) {
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (qx::upper(qx::from_utf8(it->path().filename().string())) == key && it->is_regular_file(ec))
+        if (qx::upper(qx::from_path(it->path().filename())) == key && it->is_regular_file(ec))
             return it->path().string();
     }
     return {};
@@ -67,7 +68,7 @@ std::string Locate(const std::wstring& name) {
     std::replace(path.begin(), path.end(), L'\\', L'/');
     const std::wstring key = FileKey(path);
     const auto slash = path.find_last_of(L'/');
-    if (slash != std::wstring::npos) return FindInFolder(fs::path(qx::to_utf8(path.substr(0, slash + 1))), key);
+    if (slash != std::wstring::npos) return FindInFolder(qx::to_path(path.substr(0, slash + 1)), key);
     if (std::string found = FindInFolder(OwnFolder(), key); !found.empty()) return found;
     return FindInFolder(fs::current_path(), key);
 }
@@ -100,7 +101,7 @@ bool IsSharedLibrary(const std::string& path) {
 // Reads a resource library; null (with the reason printed) when it cannot be read.
 std::unique_ptr<const qxwin::ResourceFile> ReadResources(const std::string& path) {
     std::wstring& error = loader().resource_error;
-    const std::wstring name = qx::from_utf8(path);
+    const std::wstring name = qx::name_from_bytes(path);
     const auto bytes = qx::read_file_bytes(path);
     if (!bytes) {
         error = name + L": cannot be read";
@@ -177,7 +178,7 @@ BOOL GetModuleHandleExW(DWORD flags, LPCWSTR name, HMODULE* module) {
     }
     auto foreign = std::make_unique<LoadedModule>();
     foreign->path = path;
-    foreign->key = FileKey(qx::from_utf8(path));
+    foreign->key = FileKey(qx::name_from_bytes(path));
     foreign->foreign = true;
     modules.push_back(std::move(foreign));
     *module = modules.back().get();
@@ -196,7 +197,7 @@ DWORD GetModuleFileNameW(HMODULE module, LPWSTR path, DWORD size) {
     } else {
         return 0;
     }
-    const std::wstring wide = qx::from_utf8(file);
+    const std::wstring wide = qx::name_from_bytes(file);
     const DWORD n = std::min<DWORD>(static_cast<DWORD>(wide.size()), size - 1);
     std::copy_n(wide.begin(), n, path);
     path[n] = L'\0';

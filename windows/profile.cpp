@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/files.h"
+#include "core/paths.h"
 #include "core/text.h"
 
 namespace {
@@ -23,7 +24,7 @@ std::wstring trim(const std::wstring& text) {
 // file that does not exist yet keeps the name as given.
 std::string file_path(const std::wstring& name) {
     const auto found = qx::find_path_nocase(name);
-    return qx::to_utf8(found ? *found : qx::slashes(name));
+    return qx::name_to_bytes(found ? *found : qx::slashes(name));
 }
 
 std::vector<std::wstring> read_lines(const std::string& path) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/files.h"
+#include "core/paths.h"
 #include "core/text.h"
 #include "host_link.h"
 #include "registry_file.h"
@@ -74,7 +75,7 @@ qxwin::RegistryData& data() {
         r.data = {};
         if (const auto bytes = qx::read_file_bytes(file)) {
             std::vector<std::wstring> errors;
-            r.data = qxwin::parse_registry(*bytes, qx::from_utf8(file), errors);
+            r.data = qxwin::parse_registry(*bytes, qx::name_from_bytes(file), errors);
             for (const std::wstring& e : errors) qxwin::print_line(L"Registry " + e);
         }
     }

@@ -37,6 +37,7 @@ struct EntMakeState {
 EntMakeState& entmake_state() { return current_document().state<EntMakeState>(); }
 
 int g_failing_entmakes = 0;
+int g_entmakes_before_failing = 0;
 
 // Kinds acdbEntMake makes.
 bool is_entity_type(const std::wstring& type) {
@@ -307,7 +308,7 @@ int make_record(const std::wstring& type, Groups groups, const Groups& xdata, ad
 
 int entmake(const resbuf* list, ads_name made) {
     EntMakeState& st = entmake_state();
-    if (g_failing_entmakes > 0) {
+    if (g_failing_entmakes > 0 && g_entmakes_before_failing-- <= 0) {
         --g_failing_entmakes;
         return RTERROR;
     }
@@ -442,7 +443,10 @@ void apply_changes(Groups& data, const Groups& changes) {
 
 }  // namespace
 
-void fail_next_entmakes(int n) { g_failing_entmakes = n; }
+void fail_next_entmakes(int n, int after) {
+    g_failing_entmakes = n;
+    g_entmakes_before_failing = after;
+}
 
 }  // namespace qx
 

@@ -9,7 +9,8 @@ namespace qx {
 // the name of the block an ENDBLK has just completed. Per document.
 std::wstring& last_input_text();
 
-// Fault injection: the next n calls of acdbEntMake / acdbEntMakeX are refused with RTERROR.
-void fail_next_entmakes(int n);
+// Fault injection: the next n calls of acdbEntMake / acdbEntMakeX are refused with RTERROR, after `after` calls
+// that are let through.
+void fail_next_entmakes(int n, int after = 0);
 
 }  // namespace qx

@@ -8,19 +8,15 @@
 #include "generator/gen_params.h"
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <optional>
-#include <system_error>
 
 #include "generator/gen_messages.h"
 #include "generator/generator_state.h"
 #include "generator/geometry.h"
 #include "generator/text_files.h"
+#include "wide_files.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr double kPi = 3.14159265358979323846;
 const wchar_t kParamFile[] = L"QX243.INP";
@@ -105,14 +101,11 @@ void PlaceOutputPoint(const gen_params& params, const double view[3], double wor
 }
 
 int ReadParamFile(gen_params& params) {
-    const std::optional<fs::path> path = FindInCurrentFolder(kParamFile);
-    std::ifstream probe;
-    if (path) probe.open(*path, std::ios::binary);
-    if (!path || !probe) {
+    const std::optional<std::wstring> path = FindInCurrentFolder(kParamFile);
+    if (!path || _waccess(path->c_str(), 4) != 0) {
         GenMessage(MSG_CANNOT_OPEN, kParamFile);
         return 0;
     }
-    probe.close();
     gen.overlap_switch = 1;
     const std::vector<std::wstring> lines = ReadTextLines(*path);
     std::size_t i = 2;
@@ -160,8 +153,7 @@ int ReadParamFile(gen_params& params) {
     // The optional last line: the overlap-pass switch.
     if (line(i) && lines[i].find_first_not_of(L" \t") != std::wstring::npos && !ParseInt(lines[i], &gen.overlap_switch))
         return BadFile();
-    std::error_code ec;
-    fs::remove(*path, ec);
+    _wremove(path->c_str());
 
     const gen_point& first = params.section_points.front();
     const gen_point& last = view ? params.direction_points.front() : params.section_points.back();

@@ -29,7 +29,7 @@ void FillMessageTable(const std::vector<std::wstring>* lines, message_table& tab
 }
 
 int LoadMessageFile() {
-    const std::optional<std::filesystem::path> path = FindInCurrentFolder(L"QX243.MSG");
+    const std::optional<std::wstring> path = FindInCurrentFolder(L"QX243.MSG");
     std::vector<std::wstring> lines;
     if (path) lines = ReadTextLines(*path);
     FillMessageTable(path ? &lines : nullptr, gen.file_messages);

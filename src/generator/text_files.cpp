@@ -3,29 +3,25 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 #include <utility>
 
+#include "file_search.h"
 #include "support/text_files.h"
-#include "text_conversion.h"
 
-namespace fs = std::filesystem;
-
-std::optional<fs::path> FindInCurrentFolder(std::wstring_view upper_name) {
-    std::error_code ec;
-    for (const fs::directory_entry& e : fs::directory_iterator(fs::current_path(ec), ec)) {
-        const std::wstring name = e.path().filename().wstring();
-        if (lstrcmpiW(name.c_str(), std::wstring(upper_name).c_str()) == 0 && e.is_regular_file(ec)) return e.path();
-    }
-    return std::nullopt;
+std::optional<std::wstring> FindInCurrentFolder(std::wstring_view name) {
+    const std::wstring pattern(name);
+    WIN32_FIND_DATAW found;
+    const HANDLE_FIND search = FindFirstFileW(pattern.c_str(), &found);
+    if (search == INVALID_FIND_HANDLE) return std::nullopt;
+    FindClose(search);
+    return std::wstring(found.cFileName);
 }
 
-std::vector<std::wstring> ReadTextLines(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-    return SplitLines(DecodeText(bytes));
+std::vector<std::wstring> ReadTextLines(const std::wstring& name) {
+    std::wstring text;
+    if (!ReadTextFile(name.c_str(), text)) return {};
+    return SplitLines(text);
 }
 
 bool ParseReals(const std::wstring& line, int count, double* out) {

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,8 +11,9 @@
 #include "support/text_files.h"
 
 // The file of that name in the current folder, its name matched without regard to case.
-std::optional<std::filesystem::path> FindInCurrentFolder(std::wstring_view upper_name);
-std::vector<std::wstring> ReadTextLines(const std::filesystem::path& path);
+std::optional<std::wstring> FindInCurrentFolder(std::wstring_view name);
+// The file's lines; none when it cannot be read.
+std::vector<std::wstring> ReadTextLines(const std::wstring& name);
 // Numbers at the start of a line, separated by blanks; what follows them is ignored. Non-finite values do not count.
 bool ParseReals(const std::wstring& line, int count, double* out);
 bool ParseInt(const std::wstring& line, std::int32_t* out);

@@ -3,17 +3,15 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "ads.h"
 #include "support/alerts.h"
 #include "support/messages.h"
 #include "text_conversion.h"
+#include "wide_files.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr double kDaySeconds = 86400.0;
 
@@ -66,22 +64,21 @@ void SetShortVar(const wchar_t* name, short value) {
 }
 
 // The backup of a drawing file: the extension of the file name (not of a folder) replaced by ".BAK".
-fs::path BackupPath(const fs::path& file) {
-    fs::path backup = file;
-    backup.replace_extension(".BAK");
-    return backup;
+std::wstring BackupPath(const std::wstring& file) {
+    const std::size_t slash = file.find_last_of(L"/\\");
+    const std::size_t name = slash == std::wstring::npos ? 0 : slash + 1;
+    const std::size_t dot = file.find_last_of(L'.');
+    const bool has_extension = dot != std::wstring::npos && dot > name;
+    return (has_extension ? file.substr(0, dot) : file) + L".BAK";
 }
 
 // Keeps an existing file as its backup; true when the name is free for the save.
-bool KeepBackup(const fs::path& file) {
-    std::error_code ec;
-    if (!fs::exists(file, ec)) return true;
-    const fs::path backup = BackupPath(file);
-    fs::rename(file, backup, ec);
-    if (!ec) return true;
-    fs::remove(backup, ec);
-    fs::rename(file, backup, ec);
-    return !ec;
+bool KeepBackup(const std::wstring& file) {
+    if (_waccess(file.c_str(), 0) != 0) return true;
+    const std::wstring backup = BackupPath(file);
+    if (_wrename(file.c_str(), backup.c_str()) == 0) return true;
+    _wremove(backup.c_str());
+    return _wrename(file.c_str(), backup.c_str()) == 0;
 }
 
 // Saves an untitled drawing under a name the user gives.
@@ -100,7 +97,7 @@ void SaveUntitled() {
     const std::wstring file = chosen.resval.rstring ? chosen.resval.rstring : L"";
     std::free(chosen.resval.rstring);
     if (file.empty()) return;
-    if (KeepBackup(fs::path(file))) acedCommand(RTSTR, L"_.QSAVE", RTSTR, file.c_str(), 0);
+    if (KeepBackup(file)) acedCommand(RTSTR, L"_.QSAVE", RTSTR, file.c_str(), 0);
 }
 
 }  // namespace

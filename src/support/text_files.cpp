@@ -6,20 +6,7 @@
 #include <utility>
 
 #include "text_conversion.h"
-
-namespace {
-
-// A wide path as the bytes the file system takes.
-std::string FileName(const wchar_t* path) {
-    const int needed = WideCharToMultiByte(CP_UTF8, 0, path, -1, nullptr, 0, nullptr, nullptr);
-    if (needed <= 0) return {};
-    std::string name(static_cast<std::size_t>(needed), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, path, -1, name.data(), needed, nullptr, nullptr);
-    name.resize(static_cast<std::size_t>(needed - 1));
-    return name;
-}
-
-}  // namespace
+#include "wide_files.h"
 
 std::wstring DecodeText(std::string_view bytes) {
     if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
@@ -45,8 +32,7 @@ std::string EncodeText(std::wstring_view text) {
 }
 
 bool ReadTextFile(const wchar_t* path, std::wstring& text) {
-    const std::string name = FileName(path);
-    std::FILE* file = name.empty() ? nullptr : std::fopen(name.c_str(), "rb");
+    std::FILE* file = _wfopen(path, L"rb");
     if (!file) return false;
     std::string bytes;
     char chunk[4096];

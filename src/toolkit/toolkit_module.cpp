@@ -5,7 +5,10 @@
 #include "toolkit/construction_panel.h"
 #include "toolkit/contour.h"
 #include "toolkit/dialog_runner.h"
+#include "toolkit/entity_queue.h"
+#include "toolkit/hatch_lines.h"
 #include "toolkit/keyword_drag.h"
+#include "toolkit/linetype_dialog.h"
 #include "toolkit/plane_math.h"
 #include "toolkit/shared_services.h"
 
@@ -17,4 +20,7 @@ void ResetToolkitModule() {
     ResetConstructionPanel();
     ResetDragState();
     ResetContourHooks();
+    EntQueueFree();
+    HatchSetWarned(0);
+    LinetypeQueueReset();
 }

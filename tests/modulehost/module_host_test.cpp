@@ -236,9 +236,9 @@ TEST_F(ModuleHost, CommandsAndLispFunctionsComeFromTheDictionary) {
 TEST_F(ModuleHost, WithoutItsDictionaryTheModuleServesNoCommand) {
     Start(L"", false, fs::path());
     for (const qx::RegisteredCommand& c : qx::registered_commands()) EXPECT_NE(c.group, L"QUAVEX_2D");
-    EXPECT_TRUE(qx::defined_lisp_functions().empty() ||
-                std::none_of(qx::defined_lisp_functions().begin(), qx::defined_lisp_functions().end(),
-                             [](const std::wstring& f) { return f.starts_with(L"C:QX"); }));
+    const auto functions = qx::defined_lisp_functions();
+    EXPECT_TRUE(
+        std::none_of(functions.begin(), functions.end(), [](const std::wstring& f) { return f.starts_with(L"C:QX"); }));
 }
 
 // ---- Tags ---------------------------------------------------------------------------------------------------------

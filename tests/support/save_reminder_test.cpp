@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "core/text.h"
 #include "input_session.h"
 
 namespace fs = std::filesystem;
@@ -142,6 +143,19 @@ TEST_F(Reminder, UntitledDrawingKeepsTheReplacedFileAsBak) {
     EXPECT_EQ(supporttest::ShortVar(L"DWGTITLED"), 1);
     EXPECT_THAT(session->transcript(), HasSubstr(L"Save as <Drawing1.dwg>: "));
     ExpectVariablesBack();
+}
+
+// A name that is not ASCII is kept and backed up like any other.
+TEST_F(Reminder, UntitledDrawingUnderANonAsciiName) {
+    const fs::path folder = fs::path(QX_TEST_TMP) / "reminder_untitled_\xC5\x98\xC3\xAD\xC4\x8D";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::ofstream(folder / "pl\xC3\xA1n.dwg") << "old drawing";
+    const std::string name = (folder / "pl\xC3\xA1n.dwg").string();
+    Start(L"expect qc_yes_no20\nclick ano\n" + qx::from_utf8(name) + L"\n", 10, 0, Seconds(9, 49));
+    CheckAutoSave();
+    EXPECT_EQ(ReadFile(folder / "pl\xC3\xA1n.BAK"), "old drawing");
+    EXPECT_TRUE(fs::exists(folder / "pl\xC3\xA1n.dxf"));
 }
 
 TEST_F(Reminder, EscapeAtTheFileNameSavesNothingAndRestores) {
