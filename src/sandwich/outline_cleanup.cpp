@@ -134,6 +134,8 @@ void ContourCleanUp(contour* c, int* first, int* last) {
         if (*first < 0 && (turned[i].flags & kBitFirst)) *first = static_cast<int>(i);
         if (*last < 0 && (turned[i].flags & kBitLast)) *last = static_cast<int>(i);
     }
+    // The vertices carry the marks as contours do: the first marked edge and the last.
+    ContourMarkEdges(c, *first, *last);
 }
 
 namespace {

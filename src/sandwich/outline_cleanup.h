@@ -7,7 +7,8 @@
 #include "toolkit/contour.h"
 
 // The marks are vertex indices (or -1) of the first boundary edge and the closing boundary edge; on return they are
-// the new indices of the marked vertices. Contours of fewer than four vertices keep their vertices.
+// the new indices of the marked vertices, which carry the contour marks (ContourMarkEdges). Contours of fewer than
+// four vertices keep their vertices.
 void ContourCleanUp(contour* c, int* first, int* last);
 // One unit direction (3 doubles each, into out) per vertex of the polyline that is not an arc middle, turned to the
 // side of the reference point. 0, -1 when a direction cannot be formed, -2 when the reference point lies on the

@@ -14,6 +14,7 @@
 #include "sandwich/layer_boundaries.h"
 #include "sandwich/openings.h"
 #include "sandwich/outline_closing.h"
+#include "sandwich/solid_fills.h"
 #include "sandwich/wall_model.h"
 #include "sandwich/wall_selection.h"
 #include "support/wall_pieces.h"
@@ -31,6 +32,7 @@ inline int BuildModelOfDrawing(wall_model* model, const wall_composition& c, boo
     acedSSFree(all);
     if (selected != 0) return -1;
     RedrawSet(groups, 4);
+    if (redraw) EraseSolidFills(groups);  // the old solid fills of the groups go
     if (selecting) *selecting = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const int added = AddEntitiesToModel(groups, model, c.add_openings);
     acedSSFree(groups);
