@@ -3,6 +3,7 @@
 // links, thickness filter, sides), of layer ends and closing, and of strata drawing, with the growth per doubling.
 //   bench_sandwich [largest wall count, 2000]
 // Run it from a Release build.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "sandwich/floor_drawing.h"
 #include "sandwich/flow_driver.h"
 #include "sandwich/sandwich_module.h"
+#include "sandwich/strata_drawing.h"
 #include "support/support_module.h"
 #include "toolkit/toolkit_module.h"
 #include "walls/walls_module.h"
@@ -47,17 +49,28 @@ Times Measure(int walls) {
     }
     wall_composition c = sandwichtest::ThreeLayerComposition();
     wall_model model;
-    InitWallModel(&model);
-    ResetPointPool();
-    InitOpenings();
-    Clock::time_point start = Clock::now();
-    sandwichtest::BuildModelOfDrawing(&model, c, true, false, &t.select);
-    t.build = Since(start);
-    start = Clock::now();
-    sandwichtest::CloseModelOfDrawing(&model, c, false);
-    t.close = Since(start);
+    // Building and closing leave the drawing as it was: the best of three runs counts. The strata are drawn once.
+    t.build = t.close = t.select = 1e300;
+    for (int run = 0; run < 3; ++run) {
+        if (run > 0) FreeWallModel(&model);
+        InitWallModel(&model);
+        ResetPointPool();
+        InitOpenings();
+        double select = 0;
+        Clock::time_point start = Clock::now();
+        sandwichtest::BuildModelOfDrawing(&model, c, true, false, &select);
+        t.build = std::min(t.build, Since(start));
+        t.select = std::min(t.select, select);
+        start = Clock::now();
+        sandwichtest::CloseModelOfDrawing(&model, c, false);
+        t.close = std::min(t.close, Since(start));
+        if (run < 2) FreeOpenings();
+    }
     t.edges = model.edges.count;
     t.closures = model.closures.count;
+    const Clock::time_point start = Clock::now();
+    DrawStrata(&model, &c, nullptr, 0);
+    t.draw = Since(start);
     FreeOpenings();
     FreeWallModel(&model);
     FreePointPool();
