@@ -8,18 +8,7 @@
 
 #include "ads_types.h"
 #include "support/grow_array.h"
-
-// The hatch settings of a layer: a named pattern with scale and angle, or user-defined parallel lines.
-struct hatch_data {
-    std::int32_t is_pattern;    // 1 a named pattern, 0 user-defined lines
-    std::int32_t exploded;      // 0 or 1
-    double angle;               // radians
-    std::int32_t double_hatch;  // user-defined lines: a second set at right angles
-    double spacing;             // user-defined lines, drawing units
-    wchar_t name[52];           // the pattern's name, at most 50 characters kept
-    std::int32_t scale_scaled;  // 1 once the scale is in drawing units
-    double scale;
-};
+#include "toolkit/hatch_dialog.h"
 
 constexpr int kCompositionNameSize = 548;
 constexpr int kCompositionNameKept = 546;  // characters of a name read back
