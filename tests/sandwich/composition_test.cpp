@@ -11,6 +11,7 @@
 
 namespace {
 
+using sandwichtest::ExpectSameComposition;
 using sandwichtest::FloorTest;
 using sandwichtest::Pt;
 
@@ -51,36 +52,6 @@ struct Composition : FloorTest {
         l[3].hatch.double_hatch = 1, l[3].hatch.exploded = 1;
         for (const composition_layer& x : l) ArrayAdd(&c.layers, sizeof x, &x);
         return c;
-    }
-    static void ExpectSame(const wall_composition& a, const wall_composition& b) {
-        EXPECT_STREQ(a.name, b.name);
-        EXPECT_EQ(a.core_count, b.core_count);
-        EXPECT_EQ(a.front_count, b.front_count);
-        EXPECT_EQ(a.back_count, b.back_count);
-        EXPECT_EQ(a.closing_mode, b.closing_mode);
-        EXPECT_DOUBLE_EQ(a.closing_value, b.closing_value);
-        EXPECT_EQ(a.add_openings, b.add_openings);
-        EXPECT_EQ(a.to_wall, b.to_wall);
-        ASSERT_EQ(LayerCount(a), LayerCount(b));
-        for (int i = 0; i < LayerCount(a); ++i) {
-            const composition_layer& x = CompositionLayers(a)[i];
-            const composition_layer& y = CompositionLayers(b)[i];
-            EXPECT_DOUBLE_EQ(x.width, y.width) << i;
-            EXPECT_EQ(x.fill_kind, y.fill_kind) << i;
-            EXPECT_EQ(x.width_fixed, y.width_fixed) << i;
-            EXPECT_EQ(x.fill_colour, y.fill_colour) << i;
-            EXPECT_STREQ(x.linetype, y.linetype) << i;
-            EXPECT_EQ(x.line_colour, y.line_colour) << i;
-            EXPECT_STREQ(x.insulation, y.insulation) << i;
-            EXPECT_EQ(x.hatch.is_pattern, y.hatch.is_pattern) << i;
-            EXPECT_EQ(x.hatch.exploded, y.hatch.exploded) << i;
-            EXPECT_DOUBLE_EQ(x.hatch.angle, y.hatch.angle) << i;
-            EXPECT_EQ(x.hatch.double_hatch, y.hatch.double_hatch) << i;
-            EXPECT_DOUBLE_EQ(x.hatch.spacing, y.hatch.spacing) << i;
-            EXPECT_STREQ(x.hatch.name, y.hatch.name) << i;
-            EXPECT_DOUBLE_EQ(x.hatch.scale, y.hatch.scale) << i;
-            EXPECT_EQ(y.hatch.scale_scaled, 1) << i;
-        }
     }
     static std::filesystem::path File(const char* name) {
         std::filesystem::create_directories(QX_TEST_TMP);
@@ -124,7 +95,7 @@ TEST_F(Composition, BlockRoundTripThroughTheFile) {
     ASSERT_NE(reopened, nullptr) << error;
     wall_composition& back = Empty();
     EXPECT_EQ(ReadCompositionBlock(&back), 0);
-    ExpectSame(c, back);
+    ExpectSameComposition(c, back);
     EXPECT_EQ(back.closing_value_scaled, 1);
     qx::close_document(*reopened);
 }

@@ -49,6 +49,37 @@ inline int MakeLayerQC008E() {
     return wallstest::QC008E();
 }
 
+// Field for field; the converted scale flag is set on every layer of b.
+inline void ExpectSameComposition(const wall_composition& a, const wall_composition& b) {
+    EXPECT_STREQ(a.name, b.name);
+    EXPECT_EQ(a.core_count, b.core_count);
+    EXPECT_EQ(a.front_count, b.front_count);
+    EXPECT_EQ(a.back_count, b.back_count);
+    EXPECT_EQ(a.closing_mode, b.closing_mode);
+    EXPECT_DOUBLE_EQ(a.closing_value, b.closing_value);
+    EXPECT_EQ(a.add_openings, b.add_openings);
+    EXPECT_EQ(a.to_wall, b.to_wall);
+    ASSERT_EQ(LayerCount(a), LayerCount(b));
+    for (int i = 0; i < LayerCount(a); ++i) {
+        const composition_layer& x = CompositionLayers(a)[i];
+        const composition_layer& y = CompositionLayers(b)[i];
+        EXPECT_DOUBLE_EQ(x.width, y.width) << i;
+        EXPECT_EQ(x.fill_kind, y.fill_kind) << i;
+        EXPECT_EQ(x.width_fixed, y.width_fixed) << i;
+        EXPECT_EQ(x.fill_colour, y.fill_colour) << i;
+        EXPECT_STREQ(x.linetype, y.linetype) << i;
+        EXPECT_EQ(x.line_colour, y.line_colour) << i;
+        EXPECT_STREQ(x.insulation, y.insulation) << i;
+        EXPECT_EQ(x.hatch.is_pattern, y.hatch.is_pattern) << i;
+        EXPECT_EQ(x.hatch.exploded, y.hatch.exploded) << i;
+        EXPECT_DOUBLE_EQ(x.hatch.angle, y.hatch.angle) << i;
+        EXPECT_EQ(x.hatch.double_hatch, y.hatch.double_hatch) << i;
+        EXPECT_DOUBLE_EQ(x.hatch.spacing, y.hatch.spacing) << i;
+        EXPECT_STREQ(x.hatch.name, y.hatch.name) << i;
+        EXPECT_DOUBLE_EQ(x.hatch.scale, y.hatch.scale) << i;
+        EXPECT_EQ(y.hatch.scale_scaled, 1) << i;
+    }
+}
 struct FloorTest : wallstest::SegmentTest {
     wall_model model{};
     bool model_made = false;

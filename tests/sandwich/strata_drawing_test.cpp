@@ -270,6 +270,7 @@ INSTANTIATE_TEST_SUITE_P(Sandwich, Floors, ::testing::ValuesIn(kFloors),
 
 namespace {
 
+using sandwichtest::ExpectSameComposition;
 using sandwichtest::FloorTest;
 using V = std::vector<std::wstring>;
 
@@ -282,31 +283,14 @@ TEST_F(Fills, CompositionReadBackFromDrawnStrata) {
     ads_name strata{0, 0};
     ASSERT_EQ(SelectGroupStrataByApp(floor.segments[0]->group_app, strata, 0), 0);
     wall_composition back{};
-    back.layers = {0, 0, 3, nullptr};
+    SetDefaultComposition(&back);  // what the strata do not tell stays as the default has it
     int flipped = -1;
     wchar_t layer[kStrataLayerSize];
     ASSERT_EQ(CompositionFromStrata(strata, &back, &flipped, layer), 0);
     acedSSFree(strata);
     EXPECT_EQ(flipped, 0);
     EXPECT_STREQ(layer, L"TKWAL012H");
-    EXPECT_EQ(back.front_count, 0);
-    EXPECT_EQ(back.core_count, 3);
-    EXPECT_EQ(back.back_count, 0);
-    ASSERT_EQ(LayerCount(back), 3);
-    for (int i = 0; i < 3; ++i) {
-        const composition_layer& a = CompositionLayers(composition)[i];
-        const composition_layer& b = CompositionLayers(back)[i];
-        EXPECT_DOUBLE_EQ(a.width, b.width) << i;
-        EXPECT_EQ(a.width_fixed, b.width_fixed) << i;
-        EXPECT_EQ(a.fill_kind, b.fill_kind) << i;
-        EXPECT_EQ(a.fill_colour, b.fill_colour) << i;
-        EXPECT_EQ(a.line_colour, b.line_colour) << i;
-        EXPECT_STREQ(a.linetype, b.linetype) << i;
-        EXPECT_STREQ(a.insulation, b.insulation) << i;
-        EXPECT_EQ(a.hatch.is_pattern, b.hatch.is_pattern) << i;
-        EXPECT_DOUBLE_EQ(a.hatch.spacing, b.hatch.spacing) << i;
-        EXPECT_DOUBLE_EQ(a.hatch.angle, b.hatch.angle) << i;
-    }
+    ExpectSameComposition(composition, back);
     FreeCompositionLayers(&back);
 }
 
