@@ -7,6 +7,7 @@
 #include "dcl.h"
 #include "document_manager.h"
 #include "object_api.h"
+#include "sandwich/composition.h"
 #include "support/arc_approximation.h"
 #include "support/err.h"
 #include "support/help_files.h"
@@ -47,6 +48,7 @@ std::int32_t OnLoadDwg() {
     AcDbDatabase* database = WorkingDatabase();
     if (!database) return 1;
     LoadDialogFile();
+    LoadComposition();
     defaults_loaded.erase(database);
     return 1;
 }
@@ -55,6 +57,7 @@ std::int32_t OnUnloadDwg() {
     AcDbDatabase* database = WorkingDatabase();
     if (!database) return 1;
     SaveDefaultsOnUnload();
+    SaveFreeComposition();
     UnloadDialogFile();
     defaults_loaded.erase(database);
     return 1;
@@ -63,6 +66,7 @@ std::int32_t OnUnloadDwg() {
 std::int32_t OnSaveDwg() {
     if (!WorkingDatabase()) return 1;
     SaveDefaults();
+    SaveComposition();
     return 1;
 }
 
@@ -79,6 +83,7 @@ std::int32_t qx058_init() {
         defaults_loaded.insert(database);
     }
     ReadAproxParams();
+    LoadComposition();
     if (was_enabled) acDocManager->enableDocumentActivation();
     return 1;
 }

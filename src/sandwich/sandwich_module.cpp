@@ -2,5 +2,15 @@
 #include "sandwich/sandwich_module.h"
 
 #include "sandwich/application_frame.h"
+#include "sandwich/composition.h"
+#include "sandwich/face_sides.h"
+#include "sandwich/openings.h"
+#include "sandwich/wall_model.h"
 
-void ResetSandwichModule() { ResetApplicationFrame(); }
+void ResetSandwichModule() {
+    ResetApplicationFrame();
+    ResetCompositions();
+    ResetWallModel();
+    FreeOpenings();
+    ResetFaceSides();
+}

@@ -7,6 +7,7 @@
 
 #include "ads.h"
 #include "sandwich/application_frame.h"
+#include "sandwich/composition.h"
 #include "support/arc_approximation.h"
 #include "text_conversion.h"
 #include "toolkit/default_sets.h"
@@ -131,6 +132,7 @@ std::int16_t ReadGlobalParams() {
     ReadWallModeSymbol();
     ReadElementNames();
     SetText(wall_params.linetype, std::size(wall_params.linetype), L"CONTINUOUS");
+    wall_params.composition = CurrentComposition();
     seg_table.current = 0;
     if (DefaultsGetSyms(kAllVars) != 0) {
         InitDefaults();
