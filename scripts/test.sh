@@ -4,14 +4,17 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 source scripts/packages.sh
-# The tests and benchmarks add GoogleTest, Google Benchmark, ezdxf (which reads back every file written) and the
-# reference libraries the benchmarks and tests compare with.
+# The tests and benchmarks add GoogleTest, Google Benchmark, ezdxf (which reads back every file written), the
+# reference libraries the benchmarks and tests compare with, and clang with libFuzzer for the fuzz targets.
 install_missing "${build_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev python3 python3-ezdxf \
-    python3-shapely libpolyclipping-dev libgeos-dev
+    python3-shapely libpolyclipping-dev libgeos-dev clang libclang-rt-14-dev
 
 build=build-test
 rm -rf "$build"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQX_SANITIZE=ON
 cmake --build "$build"
-cd "$build"
-ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$(nproc)"
+(cd "$build" && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$(nproc)")
+
+# Every reader of outside data fuzzed briefly from its seeds.
+rm -rf build-fuzz
+scripts/fuzz.sh 30
