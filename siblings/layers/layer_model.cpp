@@ -84,7 +84,8 @@ bool read_number(const std::wstring& s, double& out) {
 
 bool read_colour(const std::wstring& s, int& out) {
     double d = 0;
-    if (!read_number(s, d) || d != static_cast<int>(d) || d < 1 || d > 255) return false;
+    // The range is checked before the conversion: a number beyond int has no int value.
+    if (!read_number(s, d) || d < 1 || d > 255 || d != std::floor(d)) return false;
     out = static_cast<int>(d);
     return true;
 }

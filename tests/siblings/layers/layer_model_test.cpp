@@ -66,6 +66,7 @@ const BadFile kBadFiles[] = {
     {L"group TKXYZ TK0 1\n", L"line 1: a group needs"},
     {L"group TK TK0 0\n", L"line 1: a group needs"},  // colour 0 is the manager's choice, not a colour
     {L"group TK TK0 1.5\n", L"line 1: a group needs"},
+    {L"group TK TK0 7e38\n", L"line 1: a group needs"},  // beyond int: refused before any conversion
     {L"group T< TK0 1\n", L"line 1: a group needs"},  // not a layer-name character
     {L"floor 01 0 0 3\n", L"line 1: a floor needs"},
     {L"floor 01 0x 2.6 3\n", L"line 1: a floor needs"},
