@@ -73,16 +73,17 @@ void DrawInsulation(const composition_layer& l, int x, int w) {
         ArrayFree(&items);
         return;
     }
-    const double s = w / (info.band_width > 0 ? info.band_width : 1.0);
+    const double band = info.band_width > 0 ? info.band_width : 1.0;
+    const double s = w / band;
     const int step = std::max(1, static_cast<int>(s * info.repeat_length));
     const isl_item* item = static_cast<const isl_item*>(items.data);
     const short colour = static_cast<short>(ImageColour(l.fill_colour));
     for (int y = layout.top; y < layout.height; y += step) {
         for (int k = 0; k < items.count; ++k) {
-            // The pattern turned a quarter left, so that it runs down the strip.
+            // The pattern turned a quarter left, so that it runs down the strip, its band across the strip.
             short px[4], py[4];
             for (int p = 0; p < item[k].count; ++p) {
-                px[p] = static_cast<short>(x + w / 2.0 - item[k].points[p][1] * s);
+                px[p] = static_cast<short>(x + w / 2.0 - (item[k].points[p][1] - band / 2) * s);
                 py[p] = static_cast<short>(y + item[k].points[p][0] * s);
             }
             for (int p = 0; p + 1 < item[k].count; ++p) ads_vector_image(px[p], py[p], px[p + 1], py[p + 1], colour);
