@@ -218,6 +218,7 @@ void Help(ads_callback_packet*) {
 int InitLayerEdit(ads_hdlg h, void*) {
     ads_set_tile(h, L"layers_edit", HGetMessage(2, 3512));
     if (HistEditInstall(h, &edit.width, 0) != 0) return -1;
+    ads_mode_tile(h, L"accept", MODE_ENABLE);  // a free layer shows an empty width when no free-width text is set
     ShowWidth(h);
     if (Redraw(h) != 0) return -1;
     ads_action_tile(h, kImage, OnImage);
