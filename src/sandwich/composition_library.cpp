@@ -181,6 +181,7 @@ int OnRenameValue(ads_hdlg handle, hist_edit_data* record, const wchar_t* text, 
     std::wcsncpy(record->value, state->name, kHistValueSize - 1);
     if (handle) {
         ads_set_tile(handle, record->edit_key, state->name);
+        ads_mode_tile(handle, L"accept", state->name[0] ? MODE_ENABLE : MODE_DISABLE);
         if (enter) ads_done_dialog(handle, state->name[0] ? 1 : 2);
     }
     return 0;

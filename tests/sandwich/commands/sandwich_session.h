@@ -56,6 +56,7 @@ struct SandwichSession : wallcommands::WallSession {
                 lines.push_back(line);
         return lines;
     }
+    std::size_t Tiles() const { return shown.size(); }
     static int SysVar(const wchar_t* name) {
         resbuf rb{};
         acedGetVar(name, &rb);
