@@ -217,6 +217,8 @@ int RebuildWallGroup(ads_name ent, wall_composition* c, wall_model* model, ads_n
     int flexible = 0;
     LayerWidthSums(c, &fixed, &front, &flexible, 0);
     FilterWallsByThickness(model, fixed, flexible == 0, 0);
+    // A wall that no longer fits the composition read back keeps its old strata.
+    if (model->walls.count == 0) return -1;
     LinkEdgeEnds(model);
     RestoreTempView();
     if (SortWallEdges(model) != 0) return -1;

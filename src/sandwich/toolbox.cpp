@@ -33,9 +33,9 @@ void ToolboxUndoEnd(bool failed) {
 // The solid fill of a rebuilt group drawn again from the first entity of its part.
 void RedrawGroupSolid(const wchar_t* group_app) {
     ads_name part{0, 0}, first;
-    if (GetPartSetForWrite(group_app, part) != RTNORM) return;
+    GetPartSetForWrite(group_app, part);
     if (acedSSName(part, 0, first) == RTNORM) RedrawWallsOneLayer(first);
-    acedSSFree(part);
+    if (part[0] || part[1]) acedSSFree(part);
 }
 
 // The entity of the first argument; false (and "incorrect input") without one.

@@ -57,6 +57,16 @@ struct SandwichSession : wallcommands::WallSession {
         return lines;
     }
     std::size_t Tiles() const { return shown.size(); }
+    // The lines only one of two summaries holds, "-" the first's and "+" the second's.
+    static std::wstring Difference(const std::vector<std::wstring>& a, const std::vector<std::wstring>& b) {
+        std::vector<std::wstring> only_a, only_b;
+        std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(only_a));
+        std::set_difference(b.begin(), b.end(), a.begin(), a.end(), std::back_inserter(only_b));
+        std::wstring out;
+        for (const auto& line : only_a) out += L"- " + line + L"\n";
+        for (const auto& line : only_b) out += L"+ " + line + L"\n";
+        return out;
+    }
     static int SysVar(const wchar_t* name) {
         resbuf rb{};
         acedGetVar(name, &rb);
