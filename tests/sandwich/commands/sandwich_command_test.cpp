@@ -7,6 +7,7 @@
 namespace {
 
 using sandwichcommands::kRectangle;
+namespace fs = std::filesystem;
 using sandwichcommands::SandwichSession;
 using ::testing::HasSubstr;
 
@@ -84,6 +85,49 @@ TEST_F(SandwichCommand, LayerEditClicksSelectAndAddLayers) {
     EXPECT_THAT(Tile(10, L"sum_width_text"), HasSubstr(L">0.2500"));
     // The new front layer (no fill) adds one boundary per wall.
     EXPECT_EQ(Count(L"LINE S1TK0012H"), 12) << Transcript();
+}
+
+// The composition name stored in a saved drawing's block QXHK_DEF_SWS13, read by ezdxf.
+std::string StoredComposition(const fs::path& file) {
+    const std::string out = file.string() + ".name";
+    const std::string command =
+        "/usr/bin/python3 -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); "
+        "print([e.get_xdata('QX_WS3')[0].value for e in d.blocks.get('QXHK_DEF_SWS13')][0])\" " +
+        file.string() + " > " + out;
+    if (std::system(command.c_str()) != 0) return "ezdxf failed";
+    std::ifstream in(out);
+    std::string name;
+    std::getline(in, name);
+    return name;
+}
+
+// Two drawings open at once, each with its own composition: saving keeps each one's, closing one leaves the other's
+// dialogs working, and reopening a drawing brings its composition back.
+TEST_F(SandwichCommand, TwoDrawingsKeepTheirOwnCompositions) {
+    const fs::path dir = fs::path(QX_TEST_TMP) / "sandwich";
+    fs::create_directories(dir);
+    qx::Document& first = qx::current_document();
+    ASSERT_TRUE(Run(L"qx057x\nclick library_button\nclick image3\nclick accept\nclick accept\n<esc>\n"));
+    qx::Document& second = qx::new_document();
+    ASSERT_TRUE(Run(L"qx057x\nclick library_button\nclick image2\nclick accept\nclick accept\n<esc>\n"));
+    std::wstring error;
+    ASSERT_TRUE(qx::save_document(first, (dir / "first.dxf").wstring(), error)) << error;
+    ASSERT_TRUE(qx::save_document(second, (dir / "second.dxf").wstring(), error)) << error;
+    EXPECT_EQ(StoredComposition(dir / "first.dxf"),
+              "THREE_LAYERS,A hatched layer, an insulation and a layer of free width");
+    EXPECT_EQ(StoredComposition(dir / "second.dxf"), "TIMBER_FRAME,Timber frame with mineral wool between boards");
+    qx::close_document(second);
+    qx::set_current_document(first);
+    shown.clear();
+    ASSERT_TRUE(Run(L"qx057x\ncancel\n")) << Transcript();
+    EXPECT_THAT(Tile(0, L"sum_width_text"), HasSubstr(L">0.2000"));
+    qx::Document* reopened = qx::open_document((dir / "second.dxf").wstring(), error);
+    ASSERT_NE(reopened, nullptr) << error;
+    shown.clear();
+    ASSERT_TRUE(Run(L"qx057x\ncancel\n"));
+    EXPECT_THAT(Tile(0, L"sum_width_text"), HasSubstr(L">0.0400"));
+    qx::close_document(*reopened);
+    qx::set_current_document(first);
 }
 
 }  // namespace
