@@ -1,6 +1,7 @@
 // The composition library QXWALL.TXT.
 #include "sandwich/composition_library.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cwchar>
 #include <cwctype>
@@ -116,6 +117,9 @@ int ReadLayerText(text_file* f, composition_layer* l, double factor) {
         !Pattern(f, L", ") || !Int(f, &doubled) || !Pattern(f, L", ") || !Quoted(f, l->hatch.name, kHatchNameSize))
         return -1;
     Literal(f, L'\n');
+    // Lengths a drawing cannot hold mark a damaged record.
+    for (const double v : {l->width * factor, scale * factor, angle, spacing * factor})
+        if (!std::isfinite(v)) return -1;
     l->width *= factor;
     l->hatch.exploded = exploded;
     l->hatch.scale = scale * factor;

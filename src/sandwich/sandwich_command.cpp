@@ -11,9 +11,9 @@
 #include "sandwich/openings.h"
 #include "sandwich/outline_closing.h"
 #include "sandwich/solid_fills.h"
-#include "sandwich/stand_ins.h"
 #include "sandwich/strata_drawing.h"
 #include "sandwich/strata_xdata.h"
+#include "sandwich/sweep.h"
 #include "sandwich/wall_selection.h"
 #include "support/banner.h"
 #include "support/colours.h"
@@ -97,7 +97,7 @@ int BuildSandwichModel(wall_composition* c, wall_model* model, int redraw, const
     if (!redraw) {
         if (RunCompositionDialog(c) != 0) return -2;
         if (!c->to_wall) {
-            if (NotAvailable<L"SweepComposition">() != 0) return -1;
+            if (SweepComposition(c, model) != 0) return -1;
             acutPrintf(L"\n");
             SetStrataLayerNames(model, 0);
             return 0;

@@ -1,8 +1,11 @@
 // The sandwich toolbox's LISP functions.
 #include "sandwich/toolbox.h"
 
+#include <cwchar>
+
 #include "ads.h"
 #include "document_manager.h"
+#include "sandwich/bands.h"
 #include "sandwich/sandwich_command.h"
 #include "sandwich/strata_xdata.h"
 #include "sandwich/wall_model.h"
@@ -100,3 +103,26 @@ std::int32_t qx_upd_sol() {
     acDocManager->enableDocumentActivation();
     return 1;
 }
+
+namespace {
+
+// The optional list-file argument of a band function (at most 512 characters).
+std::int32_t Band(int packing) {
+    wchar_t list_file[513] = L"";
+    const resbuf* args = acedGetArgs();
+    if (args && args->restype == RTSTR) {
+        std::wcsncpy(list_file, args->resval.rstring, 512);
+        list_file[512] = L'\0';
+    }
+    acDocManager->disableDocumentActivation();
+    ToolboxUndoBegin();
+    const int answer = InsulationBand(packing, list_file);
+    ToolboxUndoEnd(answer != 0);
+    acDocManager->enableDocumentActivation();
+    return 1;
+}
+
+}  // namespace
+
+std::int32_t qx0578() { return Band(0); }
+std::int32_t qx0579() { return Band(1); }
