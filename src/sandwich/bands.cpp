@@ -188,10 +188,16 @@ int PickBorder(int simple, int min_vertices, picked_border* b, wchar_t* layer, i
         ads_point at;
         bool drawn = false;
         const int status = acedEntSel(HGetMessage(2, 3564), ent, at);
-        if (status == RTCAN) return -1;
+        if (status == RTCAN) {
+            ContourFree(&b->path);
+            return -1;
+        }
         if (status != RTNORM) {
             const int d = DrawContour(ent);
-            if (d == -2) return -1;
+            if (d == -2) {
+                ContourFree(&b->path);
+                return -1;
+            }
             if (d == -1) continue;
             drawn = true;
         }

@@ -146,7 +146,9 @@ int DrawSandwichWalls(const ads_name ent, int redraw) {
         }
         RestoreTempView();
         acedCommand(RTSTR, L"._UNDO", RTSTR, L"_END", 0);
-        if (built == -2) acedCommand(RTSTR, L"._U", 0);
+        // Nothing is drawn before the model is built: a cancelled or failed build also takes back what its picks
+        // changed (a picked polyline converted, a border drawn).
+        if (built != 0) acedCommand(RTSTR, L"._U", 0);
     }
     FreeOpenings();
     FreeWallModel(&model);
