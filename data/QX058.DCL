@@ -286,3 +286,160 @@ basement_dlg_arc : dialog {
     errtile;
     ok_cancel_help;
 }
+
+// The composition of sandwich walls: its layers as a picture (a click edits them), the sum of the fixed widths, the
+// library, and for the SANDWICH command the wall or sweep variant, openings, the end detail and two picks.
+layers : dialog {
+    label = "Sandwich walls";
+    : row {
+        : image_button { key = "layers_image_button"; width = 40; height = 5; color = -16; }
+        : column {
+            : button { key = "library_button"; label = "Library..."; }
+            : button { key = "library_add_button"; label = "Add to library..."; }
+            : button { key = "no_layer_button"; label = "One layer"; }
+        }
+    }
+    : text { key = "sum_width_text"; width = 30; }
+    : row {
+        : boxed_radio_column {
+            label = "Lay the layers";
+            : radio_button { key = "to_wall_button"; label = "Along walls"; }
+            : radio_button { key = "to_sweep_button"; label = "Along a border"; }
+        }
+        : column {
+            : toggle { key = "add_opens_toggle"; label = "Cut openings"; }
+            : text { key = "detail_text"; label = "End detail at openings"; }
+            : image_button { key = "detail_button"; width = 12; height = 4; color = -16; }
+        }
+    }
+    : row {
+        : button { key = "according_button"; label = "From a wall <"; }
+        : button { key = "layers_delete_button"; label = "Remove strata <"; }
+    }
+    errtile;
+    ok_cancel_help;
+}
+
+layers2 : dialog {
+    label = "Composition";
+    : row {
+        : image_button { key = "layers_image_button"; width = 40; height = 5; color = -16; }
+        : column {
+            : button { key = "library_button"; label = "Library..."; }
+            : button { key = "library_add_button"; label = "Add to library..."; }
+        }
+    }
+    : text { key = "sum_width_text"; width = 30; }
+    errtile;
+    ok_cancel_help;
+}
+
+// One layer at a time: click a layer to select it, double click to mark it and click beside it to add a layer there;
+// double click left or right of all layers adds an outer layer.
+layers_edit : dialog {
+    label = "Layers";
+    : text { key = "layers_edit"; width = 40; }
+    : image_button { key = "layers_image_button"; width = 48; height = 6; color = -16; }
+    : text { key = "sum_width_text"; width = 30; }
+    : row {
+        : button { key = "add_left_layer_button"; label = "Add left"; }
+        : button { key = "add_right_layer_button"; label = "Add right"; }
+        : button { key = "delete_layer_button"; label = "Delete"; }
+    }
+    : row {
+        : edit_box { key = "width_edit"; label = "Width"; edit_width = 12; }
+        : popup_list { key = "width_popup"; edit_width = 12; }
+        : button { key = "width_button"; label = "Pick <"; }
+    }
+    : boxed_radio_row {
+        label = "Fill";
+        : radio_button { key = "filling_none"; label = "None"; }
+        : radio_button { key = "filling_hatch"; label = "Hatch..."; }
+        : radio_button { key = "filling_isolation"; label = "Insulation..."; }
+    }
+    : row {
+        : button { key = "filling_color_button"; label = "Fill colour..."; }
+        : text { key = "filling_color_text"; width = 16; }
+    }
+    : row {
+        : button { key = "line_type_button"; label = "Linetype..."; }
+        : text { key = "line_type_text"; width = 16; }
+    }
+    : row {
+        : button { key = "line_color_button"; label = "Line colour..."; }
+        : text { key = "line_color_text"; width = 16; }
+    }
+    errtile;
+    ok_cancel_help;
+}
+
+// The name of a composition added to the library; the popup offers the names there.
+rename_popup_edit : dialog {
+    label = "Composition name";
+    : edit_box { key = "rename_edit"; edit_width = 34; edit_limit = 33; }
+    : popup_list { key = "rename_popup"; edit_width = 34; }
+    ok_cancel;
+}
+
+// The library's compositions, eight a page, with the layers of the chosen one.
+select_layers : dialog {
+    label = "Layers";
+    : text { key = "select_layers"; width = 60; }
+    : row {
+        : column { : image_button { key = "image1"; width = 16; height = 3; } : text { key = "text1"; width = 16; } }
+        : column { : image_button { key = "image2"; width = 16; height = 3; } : text { key = "text2"; width = 16; } }
+        : column { : image_button { key = "image3"; width = 16; height = 3; } : text { key = "text3"; width = 16; } }
+        : column { : image_button { key = "image4"; width = 16; height = 3; } : text { key = "text4"; width = 16; } }
+    }
+    : row {
+        : column { : image_button { key = "image5"; width = 16; height = 3; } : text { key = "text5"; width = 16; } }
+        : column { : image_button { key = "image6"; width = 16; height = 3; } : text { key = "text6"; width = 16; } }
+        : column { : image_button { key = "image7"; width = 16; height = 3; } : text { key = "text7"; width = 16; } }
+        : column { : image_button { key = "image8"; width = 16; height = 3; } : text { key = "text8"; width = 16; } }
+    }
+    : row {
+        : list_box { key = "listbox"; width = 40; height = 5; }
+        : text { key = "sum_width_text"; width = 16; }
+    }
+    : row {
+        : button { key = "prev_button"; label = "< Previous"; }
+        : button { key = "next_button"; label = "Next >"; }
+        : button { key = "del_button"; label = "Delete"; }
+    }
+    ok_cancel_help;
+}
+
+// An insulation pattern of a list file, with a preview, and the border lines of a band.
+isolation_select : dialog {
+    label = "Insulation";
+    : text { key = "_isolation_select"; width = 50; }
+    : row {
+        : list_box { key = "isolation_select"; width = 30; height = 10; }
+        : image { key = "image_key"; width = 16; height = 6; color = -16; }
+    }
+    : row {
+        key = "border_row";
+        : toggle { key = "border_line_toggle"; label = "Border lines"; }
+        : toggle { key = "border_isol_toggle"; label = "Insulation border"; }
+    }
+    ok_cancel_help;
+}
+
+// How layers end at openings: five variants and the dimension of the end.
+detail_select : dialog {
+    label = "End detail";
+    : row {
+        : column { : image_button { key = "image1"; width = 10; height = 4; color = -16; } : toggle { key = "toggle1"; label = "None"; } }
+        : column { : image_button { key = "image2"; width = 10; height = 4; color = -16; } : toggle { key = "toggle2"; label = "1"; } }
+        : column { : image_button { key = "image3"; width = 10; height = 4; color = -16; } : toggle { key = "toggle3"; label = "2"; } }
+        : column { : image_button { key = "image4"; width = 10; height = 4; color = -16; } : toggle { key = "toggle4"; label = "3"; } }
+        : column { : image_button { key = "image5"; width = 10; height = 4; color = -16; } : toggle { key = "toggle5"; label = "4"; } }
+    }
+    : row {
+        : edit_box { key = "edit_box"; label = "Dimension"; edit_width = 12; }
+        : popup_list { key = "popup_list"; edit_width = 12; }
+        : button { key = "button"; label = "Pick <"; }
+    }
+    errtile;
+    ok_cancel;
+}
