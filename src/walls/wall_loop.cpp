@@ -1,6 +1,7 @@
 // The wall drawing loop and its options.
 #include "walls/wall_loop.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cwchar>
@@ -25,6 +26,7 @@
 #include "walls/attach_wall.h"
 #include "walls/corners.h"
 #include "walls/draw_segment.h"
+#include "walls/new_wall_strata.h"
 #include "walls/segment_input.h"
 #include "walls/segment_record.h"
 #include "walls/wall_dialog.h"
@@ -619,7 +621,12 @@ int DrawWallLoop() {
             const std::int16_t placed = PlaceSteps();
             if (step_pending > 0 && wall_params.wall_mode != -3) StepCaps(placed);
             if (AnswerIs(2518) || AnswerIs(2516) || AnswerIsAttach()) {
+                // The strata see every drawn record of the run, closing and step segments included.
+                const std::int16_t entered = seg_table.current;
+                seg_table.current = static_cast<std::int16_t>(std::min(entered + loop.extra, kSegTableSize));
+                if (ZeroLineList(nullptr, 1) == 1) UpdateNewWallStrata();
                 ZeroLineList(nullptr, 2);
+                seg_table.current = entered;
                 result = RTNORM;
                 break;
             }
