@@ -394,6 +394,15 @@ int ArcOption() {
     return status;
 }
 
+// The segment from its start to end: straight, joined to the previous one.
+void JoinStraight(seg_data* s, seg_data* previous, const ads_point start, const ads_point end) {
+    CopyPoint(start, s->start);
+    CopyPoint(end, s->end);
+    s->flags = static_cast<std::int16_t>(s->flags & ~SEG_ARC);
+    s->direction = JAngleOf(s->start, s->end);
+    JoinWallSegment(s, previous, 5);
+}
+
 int CloseOption() {
     const int index = seg_table.current;
     if (index <= 1) {
@@ -414,6 +423,7 @@ int CloseOption() {
     const bool f_arc = f->flags & SEG_ARC, p_arc = p->flags & SEG_ARC;
     const double f_back = f_arc ? JAngleOf(f->centre, f->start) + f->arc_dir * kPi / 2 : f->direction + kPi;
     ads_point x;
+    bool extend = false;
     if (index > 2 && CrossLines(f->start, f_back, p->end, p->direction, x)) {
         const short ff = JPointSegFlags(f->start, f->end, x, 0), pf = JPointSegFlags(p->start, p->end, x, 0);
         if (((ff & 1) || !(ff & 8)) && ((pf & 1) || (pf & 8))) {
@@ -424,7 +434,8 @@ int CloseOption() {
             wchar_t answer[kInputTextMax] = L"";
             const int status = GetKwordDef(def, keywords.c_str(), HGetMessage(2, 1379), answer);
             if (status != RTNORM || !answer[0]) return RTCAN;
-            if (SameFirst(answer, JGetMessage(1, 1, 6)) && !f_arc && !p_arc) {
+            extend = SameFirst(answer, JGetMessage(1, 1, 6));
+            if (extend && !f_arc && !p_arc) {
                 // Both straight: the first and the last segment are mitred directly.
                 SolveCorner(f, p);
                 SetSegmentTopPoints(f, -1);
@@ -435,26 +446,35 @@ int CloseOption() {
             }
         }
     }
-    CopyPoint(p->end, q->start);
-    CopyPoint(f->start, q->end);
-    q->flags = static_cast<std::int16_t>(q->flags & ~SEG_ARC);
-    q->direction = JAngleOf(q->start, q->end);
-    JoinWallSegment(q, p, 5);
+    // The closing segment from p's end to f's start; extended, a straight segment continues an arc p along its end
+    // tangent to the crossing, and one leads from the crossing into an arc f along its start tangent (two of them,
+    // mitred at the crossing, when both are arcs).
+    if (extend && f_arc && p_arc && index + 1 >= kSegTableSize) extend = false;
+    const bool two = extend && f_arc && p_arc;
+    JoinStraight(q, p, extend && f_arc && !p_arc ? x : p->end, extend && p_arc ? x : f->start);
+    seg_data* last = q;
+    if (two) {
+        if (!EnsureSlot(index + 1)) return RTCAN;
+        InitSegment(static_cast<std::int16_t>(index + 1), seg_table.run_first);
+        last = Slot(index + 1);
+        DrawSegment(q, static_cast<std::int16_t>(index));
+        JoinStraight(last, q, x, f->start);
+    }
     if (f_arc) {
         std::int16_t toggle = 0;
-        SwapSegmentSides(q, &toggle);
+        SwapSegmentSides(last, &toggle);
         SwapSegmentSides(f, &toggle);
-        RedrawPreviousArc(f, q);
-        SwapSegmentSides(q, &toggle);
+        RedrawPreviousArc(f, last);
+        SwapSegmentSides(last, &toggle);
         SwapSegmentSides(f, &toggle);
     } else {
-        SolveCorner(f, q);
+        SolveCorner(f, last);
         SetSegmentTopPoints(f, -1);
-        SetSegmentTopPoints(q, -1);
+        SetSegmentTopPoints(last, -1);
         UpdateSegmentEnts(f);
     }
-    DrawSegment(q, static_cast<std::int16_t>(index));
-    loop.extra = 1;
+    DrawSegment(last, static_cast<std::int16_t>(two ? index + 1 : index));
+    loop.extra = static_cast<std::int16_t>(two ? 2 : 1);
     return RTNORM;
 }
 
