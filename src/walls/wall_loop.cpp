@@ -47,6 +47,8 @@ struct loop_state {
     std::int16_t skip = 0;
     std::int16_t extra = 0;  // closing segments drawn in the current slot
     bool closed = false;
+    std::int16_t closing_joint = 0;     // the slot of the record before the first segment once closed; -1 none
+    bool steps_before_closing = false;  // the closing segment's steps belong to its joint with the previous one
     remembered_layer* layers = nullptr;
     ads_name start_plan{0, 0}, start_face{0, 0}, end_plan{0, 0}, end_face{0, 0};
 };
@@ -161,21 +163,52 @@ void InitAttachRecord(seg_data* r) {
     r->facet_count = 0;
 }
 
+// Moves the record of slot first to slot last, the records between one slot down; each keeps its slot number.
+void RotateSlots(int first, int last) {
+    if (first < 0 || last >= kSegTableSize || first >= last) return;
+    seg_data* moved = seg_table.slots[first];
+    for (int k = first; k < last; ++k) seg_table.slots[k] = seg_table.slots[k + 1];
+    seg_table.slots[last] = moved;
+    for (int k = first; k <= last; ++k) {
+        if (seg_table.slots[k]) seg_table.slots[k]->index = static_cast<std::int16_t>(k);
+    }
+}
+
+// In a closed run the segments of the closing corner are put in run order, as the step caps expect them before the
+// current slot: the previous segment, its step segments, then the segment after the corner. At the joint with the
+// first segment the first record moves behind its steps; the records drawn are counted as extra segments.
+std::int16_t PlaceClosingSteps(int bits, int n) {
+    const int c = seg_table.current;
+    const int joint = loop.steps_before_closing ? c : loop.closing_joint;
+    if (joint < 0 || joint + n >= kSegTableSize) return 0;
+    for (int k = 1; k <= n; ++k) {
+        if (seg_data* step = Slot(c + k)) step->flags |= SEG_STEP;
+    }
+    if (loop.steps_before_closing) {
+        RotateSlots(c, c + n);
+    } else {
+        // An undrawn closing slot before the steps goes behind them.
+        if (joint < c) RotateSlots(joint + 1, c + n);
+        RotateSlots(0, joint + n);
+    }
+    loop.extra = static_cast<std::int16_t>((loop.steps_before_closing ? c : joint) + n + 1 - c);
+    return static_cast<std::int16_t>(bits | kClosedRun);
+}
+
 // The step segments made at the last corner wait in the slots after the segment just drawn: they go before it.
 std::int16_t PlaceSteps() {
     const int bits = step_pending & (STEP_AFTER_PREVIOUS | STEP_BEFORE_CURRENT);
-    if (!bits) return 0;
     const int n = (bits & STEP_AFTER_PREVIOUS ? 1 : 0) + (bits & STEP_BEFORE_CURRENT ? 1 : 0);
+    if (loop.closed) {
+        step_pending = static_cast<std::int16_t>(step_pending & ~(STEP_AFTER_PREVIOUS | STEP_BEFORE_CURRENT));
+        return step_pending || bits ? PlaceClosingSteps(bits, n) : 0;
+    }
+    if (!bits) return 0;
     const int c = seg_table.current;
     step_pending = static_cast<std::int16_t>(step_pending & ~(STEP_AFTER_PREVIOUS | STEP_BEFORE_CURRENT));
     if (c < 1 || c + n > kSegTableSize) return 0;
     for (int k = 0; k < n; ++k) {
         if (seg_data* step = Slot(c + k)) step->flags |= SEG_STEP;
-    }
-    if (loop.closed) {
-        // At the closing corner the steps stay after the closing segment and are counted with it.
-        loop.extra = static_cast<std::int16_t>(loop.extra + n);
-        return static_cast<std::int16_t>(bits | kClosedRun);
     }
     seg_data* drawn = seg_table.slots[c - 1];
     for (int k = 0; k < n; ++k) {
@@ -405,6 +438,8 @@ void JoinStraight(seg_data* s, seg_data* previous, const ads_point start, const 
 
 int CloseOption() {
     const int index = seg_table.current;
+    loop.closing_joint = -1;
+    loop.steps_before_closing = false;
     if (index <= 1) {
         FinishOption();
         return RTNORM;
@@ -437,6 +472,7 @@ int CloseOption() {
             extend = SameFirst(answer, JGetMessage(1, 1, 6));
             if (extend && !f_arc && !p_arc) {
                 // Both straight: the first and the last segment are mitred directly.
+                loop.closing_joint = static_cast<std::int16_t>(index - 1);
                 SolveCorner(f, p);
                 SetSegmentTopPoints(f, -1);
                 SetSegmentTopPoints(p, -1);
@@ -452,6 +488,8 @@ int CloseOption() {
     if (extend && f_arc && p_arc && index + 1 >= kSegTableSize) extend = false;
     const bool two = extend && f_arc && p_arc;
     JoinStraight(q, p, extend && f_arc && !p_arc ? x : p->end, extend && p_arc ? x : f->start);
+    loop.steps_before_closing = step_pending != 0;
+    loop.closing_joint = static_cast<std::int16_t>(two ? index + 1 : index);
     seg_data* last = q;
     if (two) {
         if (!EnsureSlot(index + 1)) return RTCAN;
@@ -479,8 +517,9 @@ int CloseOption() {
 }
 
 void StepCaps(std::int16_t placement) {
-    const int c = seg_table.current;
     const bool closed = placement & kClosedRun;
+    // In a closed run the slot after the closing corner's records stands for the current one.
+    const int c = seg_table.current + (closed ? loop.extra : 0);
     struct row {
         int bit;
         int copied;  // the slot copied, counted back from c

@@ -69,3 +69,43 @@ TEST_F(WallClose, NoClosesStraight) {
 }
 
 }  // namespace
+namespace {
+
+// A rectangle whose last wall (0,4 back from 5,4) is 3.5 high against 2.8: the step at its start is chosen "Next";
+// at the closing corner a step is made too, and its end faces close the height difference there, each once and
+// on the records of that corner.
+struct ClosingStepCase {
+    const wchar_t* close;  // the script from the closing wall's settings on
+    const wchar_t* face;   // the end face of the closing corner
+};
+const ClosingStepCase kClosingStepCases[] = {
+    // The closing wall 3.5 high, the step at the first wall's start takes the closing wall's height.
+    {L"Close\nPrevious\n",
+     L"3DFACE S1TK0013 G5:00 QX_WW:CPK1 (0.150,0.150,2.800) (0.150,-0.150,2.800) (0.150,-0.150,3.500) "
+     L"(0.150,0.150,3.500)"},
+    // The step at the closing wall's end takes the first wall's height; the closing wall's end face rises above it.
+    {L"Close\nNext\n",
+     L"3DFACE S1TK0013 G6:00 QX_WW:CPK1 (0.150,0.150,2.800) (-0.150,0.150,2.800) (-0.150,0.150,3.500) "
+     L"(0.150,0.150,3.500)"},
+    // The closing wall 2.8 high like the first: the step is at its joint with the last wall.
+    {L"\nset wall_height_edt_key 2.8\nclick accept\nClose\nPrevious\n",
+     L"3DFACE S1TK0013 G5:00 QX_WW:CPK1 (0.150,3.850,2.800) (-0.150,3.850,2.800) (-0.150,3.850,3.500) "
+     L"(0.150,3.850,3.500)"},
+};
+
+struct WallClosingStep : WallSession, testing::WithParamInterface<ClosingStepCase> {};
+
+TEST_P(WallClosingStep, EndFacesOnTheCornersRecords) {
+    const ClosingStepCase& row = GetParam();
+    ASSERT_TRUE(Run(std::wstring(L"(setq QXE5 0)\nqx050-00x\nclick accept\n0,0\n5,0\n5,4\n\nset wall_height_edt_key "
+                                 L"3.5\nclick accept\n0,4\nNext\n") +
+                    row.close));
+    EXPECT_EQ(Lines(L"QX_WW:CP"), Sorted(V{L"3DFACE S1TK0013 G3:00 QX_WW:CPZ1 (4.850,3.850,2.800) (5.150,3.850,2.800) "
+                                           L"(5.150,3.850,3.500) (4.850,3.850,3.500)",
+                                           row.face}));
+    EXPECT_EQ(Groups().size(), 6u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Close, WallClosingStep, testing::ValuesIn(kClosingStepCases));
+
+}  // namespace
