@@ -203,18 +203,6 @@ int IsInKeywordList(const wchar_t* keywords, const wchar_t* text) {
     return 0;
 }
 
-void FreeSectionNodes(seg_data** s) {
-    if (!s || !*s) return;
-    section_node* node = (*s)->section_nodes;
-    while (node) {
-        section_node* next = node->next;
-        acutRelRb(node->xdata);
-        std::free(node);
-        node = next;
-    }
-    (*s)->section_nodes = nullptr;
-}
-
 void SnapOrtho(const ads_point first, ads_point second) {
     if (wall_params.input_mode != 2) return;
     resbuf rb{};

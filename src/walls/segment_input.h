@@ -7,8 +7,6 @@
 
 #include "ads_types.h"
 
-struct seg_data;
-
 // The values of a fresh load: no drag, no distance given (part of ResetWallsModule).
 void ResetSegmentInput();
 
@@ -28,5 +26,3 @@ void SnapOrtho(const ads_point first, ads_point second);
 void ArcPreview(const ads_point centre, double radius, double from, double to, std::int16_t colour);
 // 1 when the text equals the beginning of one of the blank-separated words, else 0.
 int IsInKeywordList(const wchar_t* keywords, const wchar_t* text);
-// Releases the section-node list of a foundation segment (each node's xdata chain, then the node) and empties it.
-void FreeSectionNodes(seg_data** s);

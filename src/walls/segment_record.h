@@ -8,8 +8,6 @@
 
 #include "ads_types.h"
 
-struct resbuf;
-
 constexpr int kSegLayerSize = 100;
 constexpr int kGroupAppSize = 18;  // "$", a handle of 16 digits and the zero
 constexpr int kMaxFacets = 50;
@@ -25,17 +23,6 @@ enum : std::int16_t {
     SEG_ATTACHED_END = 0x20,
     SEG_ARC = 0x40,
     SEG_STEP = 0x80,
-};
-
-// One plan line of a foundation segment, in the segment's list of section nodes.
-struct section_node {
-    ads_point start;      // the line's start; for an arc x the start angle and z the radius
-    ads_point end;        // the line's end; for an arc x the end angle
-    wchar_t suffix[3];    // construction class "1" to "4", then the layer suffix it stands for
-    std::int16_t vertex;  // the first profile vertex merged into the node
-    resbuf* xdata;        // the node's QX_BASE items
-    ads_name entity;      // the drawn plan line
-    section_node* next;
 };
 
 struct seg_data {
@@ -61,8 +48,8 @@ struct seg_data {
     std::int16_t cap_flags;         // 2 the start has an end cap, 8 the end has one
     ads_point* facets[kMaxFacets];  // each kFacetPoints points, malloc'd
     std::int16_t facet_edges;
-    std::int16_t side_edges;      // bits 0-3 the left side face, bits 4-7 the right one
-    section_node* section_nodes;  // foundations only
+    std::int16_t side_edges;  // bits 0-3 the left side face, bits 4-7 the right one
+    void* section_nodes;
 };
 
 struct seg_table_t {

@@ -158,24 +158,6 @@ TEST_F(ArcFacets, InputHelpers) {
     EXPECT_EQ(qx::transcript().vectors.size(), 3u);
 }
 
-// A foundation segment's section nodes go with their xdata chains (the leak check watches them); the list is empty
-// afterwards, and a record without nodes or no record at all is left alone.
-TEST_F(ArcFacets, FreeSectionNodes) {
-    seg_data* s = NewSegment();
-    for (int k = 0; k < 2; ++k) {
-        auto* node = static_cast<section_node*>(std::calloc(1, sizeof(section_node)));
-        node->xdata = acutBuildList(1001, L"QX_BASE", 1000, L"170", 1070, k, 0);
-        node->next = s->section_nodes;
-        s->section_nodes = node;
-    }
-    FreeSectionNodes(&s);
-    EXPECT_EQ(s->section_nodes, nullptr);
-    FreeSectionNodes(&s);
-    seg_data* none = nullptr;
-    FreeSectionNodes(&none);
-    EXPECT_EQ(none, nullptr);
-}
-
 // Two straight segments at a right angle are mitred: the first's end corners are the second's start corners; in
 // line they are not, and the flat step end faces are marked instead by the drawing loop.
 TEST_F(ArcFacets, CornersOfStraightSegments) {
