@@ -329,3 +329,25 @@ wall_edit_cross : dialog {
     }
     ok_cancel_help;
 }
+
+// The settings of walls connected to a picked wall: whether it is opened with a joint line, its colour and linetype.
+wall_edit_connect : dialog {
+    : text { key = "header"; width = 40; }
+    : boxed_radio_row {
+        label = "Joint line";
+        : radio_button { key = "auto_crash_allway"; label = "With a line"; }
+        : radio_button { key = "auto_crash_never"; label = "Without a line"; }
+        : radio_button { key = "auto_crash_ask"; label = "Ask"; is_enabled = false; }
+    }
+    : row {
+        : toggle { key = "auto_crash_color"; label = "Colour"; }
+        : image_button { key = "auto_crash_img"; width = 4; height = 1; color = 256; }
+        : text { key = "auto_color_name"; width = 12; }
+    }
+    : row {
+        : button { key = "auto_crash_line"; label = "Linetype..."; }
+        : text { key = "auto_line_name"; width = 12; }
+    }
+    errtile;
+    ok_cancel_help;
+}

@@ -13,6 +13,7 @@
 #include "support/messages.h"
 #include "toolkit/layer_manager_client.h"
 #include "walls/close_wall_end.h"
+#include "walls/connect_walls.h"
 #include "walls/erase_part.h"
 #include "walls/wall_crossing.h"
 #include "walls/wall_loop.h"
@@ -201,7 +202,7 @@ const edit_command kEditCommands[EDIT_COMMAND_COUNT] = {
     {2741, 0, L"", nullptr, L"00", NotAvailable<L"JoinWallPieces">, nullptr, nullptr},
     {2746, 0, L"", nullptr, L"00", EditErasePart, nullptr, nullptr},
     {2753, 0, L"", nullptr, L"00", EditCrossing, nullptr, nullptr},
-    {2837, 0, L"", L"TK", L"00", NotAvailable<L"EditConnectWall">, WriteCrash, nullptr},
+    {2837, 0, L"", L"TK", L"00", EditConnectWall, WriteCrash, nullptr},
     {2795, 0, L"", nullptr, L"00", CloseWallEnd, nullptr, nullptr},
     {2821, 1463, L"", nullptr, L"00", NotAvailable<L"EditDivideArc">, nullptr, SaveAproxFromParams},
     {2824, 0, L"", nullptr, L"00", NotAvailable<L"EditErasePoly">, nullptr, nullptr},
