@@ -443,3 +443,68 @@ detail_select : dialog {
     errtile;
     ok_cancel;
 }
+
+// A gap or a split cut out of a wall: where the gap starts, how wide it is, at which angle it crosses the wall.
+wall_edit_erase_seg : dialog {
+    : text { key = "header"; width = 40; }
+    : boxed_column {
+        label = "Angle of the cut";
+        : radio_row {
+            : radio_button { key = "w3_x"; label = "Absolute"; }
+            : radio_button { key = "w3_s"; label = "To the wall"; }
+        }
+        : row {
+            : edit_box { key = "w3"; label = "Angle"; edit_width = 10; edit_limit = 20; }
+            : button { key = "pt_w3"; label = "Pick <"; }
+            : button { key = "pt_w3_2pts"; label = "Two points <"; }
+        }
+    }
+    : boxed_column {
+        label = "Gap";
+        : row {
+            : edit_box { key = "qxf6"; label = "Distance"; edit_width = 10; edit_limit = 20; }
+            : button { key = "pt_qxf6"; label = "Pick <"; }
+        }
+        : row {
+            : edit_box { key = "qxf7"; label = "Width"; edit_width = 10; edit_limit = 20; }
+            : button { key = "butt_width_of_divide"; label = "Pick <"; }
+        }
+        : button { key = "qx_draw"; label = "Show <"; }
+    }
+    errtile;
+    ok_cancel_help;
+}
+
+// The kind of junction of two crossing walls: a click on an image chooses it.
+wall_edit_cross : dialog {
+    : text { key = "header"; width = 40; }
+    : row {
+        : image_button { key = "img_butt_cross_cross"; width = 10; height = 5; color = -16; }
+        : image_button { key = "img_butt_cross_cut"; width = 10; height = 5; color = -16; }
+        : image_button { key = "img_butt_cross_conn"; width = 10; height = 5; color = -16; }
+        : image_button { key = "img_butt_cross_angle"; width = 10; height = 5; color = -16; }
+    }
+    ok_cancel_help;
+}
+
+// The settings of walls connected to a picked wall: whether it is opened with a joint line, its colour and linetype.
+wall_edit_connect : dialog {
+    : text { key = "header"; width = 40; }
+    : boxed_radio_row {
+        label = "Joint line";
+        : radio_button { key = "auto_crash_allway"; label = "With a line"; }
+        : radio_button { key = "auto_crash_never"; label = "Without a line"; }
+        : radio_button { key = "auto_crash_ask"; label = "Ask"; is_enabled = false; }
+    }
+    : row {
+        : toggle { key = "auto_crash_color"; label = "Colour"; }
+        : image_button { key = "auto_crash_img"; width = 4; height = 1; color = 256; }
+        : text { key = "auto_color_name"; width = 12; }
+    }
+    : row {
+        : button { key = "auto_crash_line"; label = "Linetype..."; }
+        : text { key = "auto_line_name"; width = 12; }
+    }
+    errtile;
+    ok_cancel_help;
+}
