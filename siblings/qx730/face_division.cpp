@@ -94,8 +94,8 @@ std::vector<std::array<Point, 2>> divide_line(const Point& p, const Point& q, co
     return pieces;
 }
 
-std::vector<Quad> divide_face(const Quad& face, const Point& start_low, const Point& start_high,
-                              const Point& end_high, const Point& end_low) {
+std::vector<Quad> divide_face(const Quad& face, const Point& start_low, const Point& start_high, const Point& end_high,
+                              const Point& end_low) {
     const Point &p0 = face.p[0], &p1 = face.p[1], &p2 = face.p[2], &p3 = face.p[3];
     const double l = std::hypot(p1[0] - p0[0], p1[1] - p0[1]);
     double us = foot(p0, p1, start_low), ue = foot(p0, p1, end_low);
@@ -108,8 +108,7 @@ std::vector<Quad> divide_face(const Quad& face, const Point& start_low, const Po
     std::vector<Quad> pieces;
     if (us > kTolerance) pieces.push_back(Quad{{p0, bs, ts, p3}});
     if (ue < l - kTolerance) pieces.push_back(Quad{{be, p1, p2, te}});
-    if (low > std::max(bs[2], be[2]) + kTolerance)
-        pieces.push_back(Quad{{bs, be, with_z(be, low), with_z(bs, low)}});
+    if (low > std::max(bs[2], be[2]) + kTolerance) pieces.push_back(Quad{{bs, be, with_z(be, low), with_z(bs, low)}});
     if (high < std::min(ts[2], te[2]) - kTolerance)
         pieces.push_back(Quad{{with_z(bs, high), with_z(be, high), te, ts}});
     return pieces;

@@ -25,8 +25,8 @@ std::vector<std::array<Point, 2>> divide_line(const Point& p, const Point& q, co
 // The pieces of the face around the rectangle whose lower corners are the feet of start_low and end_low and whose
 // height runs from the lower to the higher of the edges' z: left and right of it over the whole height, below and
 // above it. The face itself, alone, when the rectangle does not reach it.
-std::vector<Quad> divide_face(const Quad& face, const Point& start_low, const Point& start_high,
-                              const Point& end_high, const Point& end_low);
+std::vector<Quad> divide_face(const Quad& face, const Point& start_low, const Point& start_high, const Point& end_high,
+                              const Point& end_low);
 
 // A merged face and the input faces it stands for.
 struct Merged {

@@ -62,8 +62,8 @@ const seg_data* Wall() { return hole_run.wall.segment; }
 
 const wchar_t* const kFieldKeys[] = {L"qxf6", L"width_hole_edit", L"depth_hole_edit", L"lower_edge_edit",
                                      L"upper_edge_edit"};
-const wchar_t* const kTextTiles[] = {L"dimension_text",    L"rate_toggle",       L"rate_key",
-                                     L"height_text_key",   L"dimension_units",   L"dimension_unit_mm",
+const wchar_t* const kTextTiles[] = {L"dimension_text",    L"rate_toggle",     L"rate_key",
+                                     L"height_text_key",   L"dimension_units", L"dimension_unit_mm",
                                      L"dimension_unit_cm", L"dimension_unit_m"};
 
 void Mode(ads_hdlg h, const wchar_t* key, short mode) { ads_mode_tile(h, key, mode); }
@@ -72,15 +72,22 @@ bool IsOn(const ads_callback_packet* p) { return p->value && std::wcscmp(p->valu
 
 double FieldValue(int field) {
     switch (field) {
-        case OFFSET: return W().offset;
-        case WIDTH: return W().width;
-        case DEPTH: return W().depth;
-        case LOWER: return W().lower;
-        default: return W().upper - W().lower;
+        case OFFSET:
+            return W().offset;
+        case WIDTH:
+            return W().width;
+        case DEPTH:
+            return W().depth;
+        case LOWER:
+            return W().lower;
+        default:
+            return W().upper - W().lower;
     }
 }
 
-void ShowField(ads_hdlg h, int field) { ads_set_tile(h, kFieldKeys[field], JRealToStr(FieldValue(field), GetLinPrec())); }
+void ShowField(ads_hdlg h, int field) {
+    ads_set_tile(h, kFieldKeys[field], JRealToStr(FieldValue(field), GetLinPrec()));
+}
 
 // The ends of the wall's member piece with P0 the one nearer the base (the piece's ends are swapped when needed).
 void MemberEnds(ads_point p0, ads_point p1) {
@@ -122,7 +129,8 @@ short TryField(int field, double value) {
             break;
         case DEPTH:
             h.depth = value;
-            if (ValidateHole(Wall(), &h)) message = value < kTolerance ? 2067 : value - Wall()->thickness > kTolerance ? 2068 : -1;
+            if (ValidateHole(Wall(), &h))
+                message = value < kTolerance ? 2067 : value - Wall()->thickness > kTolerance ? 2068 : -1;
             break;
         case LOWER:
             h.upper = value + (h.upper - h.lower);
@@ -132,8 +140,10 @@ short TryField(int field, double value) {
             break;
         case HEIGHT:
             h.upper = h.lower + value;
-            if (!HoleFitsHeight(&h, Wall(), nullptr, nullptr)) message = 2056;
-            else if (h.lower >= h.upper) message = 2066;
+            if (!HoleFitsHeight(&h, Wall(), nullptr, nullptr))
+                message = 2056;
+            else if (h.lower >= h.upper)
+                message = 2066;
             break;
     }
     // A refused value leaves the whole copy as it was, the base of a refused offset too.
@@ -142,9 +152,9 @@ short TryField(int field, double value) {
 }
 
 void ShowDimText(ads_hdlg h) {
-    std::swprintf(W().text, kHoleTextSize, L"%ls",
-                  BuildHoleDimText(W().width, W().depth, W().lower, W().upper, W().offset, W().text, W().text_flags,
-                                   Wall()));
+    std::swprintf(
+        W().text, kHoleTextSize, L"%ls",
+        BuildHoleDimText(W().width, W().depth, W().lower, W().upper, W().offset, W().text, W().text_flags, Wall()));
     ads_set_tile(h, L"dimension_text", W().text);
 }
 
@@ -275,8 +285,8 @@ void OnTextToggle(ads_callback_packet* p) {
 }
 
 void OnRateToggle(ads_callback_packet* p) {
-    W().text_flags = static_cast<std::int16_t>(IsOn(p) ? W().text_flags | HOLE_TEXT_BY_SCALE
-                                                       : W().text_flags & ~HOLE_TEXT_BY_SCALE);
+    W().text_flags =
+        static_cast<std::int16_t>(IsOn(p) ? W().text_flags | HOLE_TEXT_BY_SCALE : W().text_flags & ~HOLE_TEXT_BY_SCALE);
     ShowTextTiles(p->dialog);
 }
 
@@ -500,15 +510,23 @@ int RunHoleDialog() {
                 }
                 ShowError(HGetMessage(2, 2056), nullptr);
                 break;
-            case kDelete: return -1;
+            case kDelete:
+                return -1;
             case kPickOffset:
             case kPickWidth:
             case kPickDepth:
             case kPickLower:
-            case kPickHeight: PickField(status); break;
-            case kPreview: Preview(); break;
-            case kCopy: CopyOntoWall(); break;
-            default: return status < 0 && DlgLastError() ? RTERROR : RTCAN;
+            case kPickHeight:
+                PickField(status);
+                break;
+            case kPreview:
+                Preview();
+                break;
+            case kCopy:
+                CopyOntoWall();
+                break;
+            default:
+                return status < 0 && DlgLastError() ? RTERROR : RTCAN;
         }
     }
 }

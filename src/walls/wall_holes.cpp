@@ -285,8 +285,8 @@ int ReadHoleWall(hole_wall* w, const ads_point hole_base) {
         ads_name ent;
         ads_point pick;
         std::int16_t kind = -2;
-        status = PickWall(types, nullptr, nullptr, HGetMessage(2, 2048), nullptr, ent, pick, &kind, hole_run.floor,
-                          nullptr);
+        status =
+            PickWall(types, nullptr, nullptr, HGetMessage(2, 2048), nullptr, ent, pick, &kind, hole_run.floor, nullptr);
         if (status == RTCAN) return RTCAN;
         if (status == RTNORM) PartOf(ent, hole_run.wall.group);
     }
@@ -353,8 +353,7 @@ void NewHole(hole_wall* w, const ads_point base, const hole_symbols& sym) {
     wall_hole* h = hole_run.hole;
     CopyPoint(base, h->base);
     PlaceNewHole(w, h);
-    ReadWallSegment(w->sets.set[TILE_PLAN], w->sets.set[TILE_FACE], w->sets.set[TILE_AXIS], w->segment, base,
-                    nullptr);
+    ReadWallSegment(w->sets.set[TILE_PLAN], w->sets.set[TILE_FACE], w->sets.set[TILE_AXIS], w->segment, base, nullptr);
     const seg_data* s = w->segment;
     const double length = PlanDistance(s->start, s->end);
     h->width = sym.has_width ? sym.width : std::fabs(length - 2 * h->offset) / 2;
@@ -392,8 +391,8 @@ void DivideWallMembers(const hole_wall* w, ads_point g, ads_point o, ads_point m
     if (!line) ERR_AT(ERR_NORMAL, L"Unable doing buffer for crashing line!");
     InvokeQx730(line);
     if (w->kind != -3) {
-        resbuf* face = acutBuildList(RTSTR, L"qx730_DIVIDE_3dface", RTENAME, w->face_member, RT3DPOINT, g, RT3DPOINT,
-                                     o, RT3DPOINT, m, RT3DPOINT, t, 0);
+        resbuf* face = acutBuildList(RTSTR, L"qx730_DIVIDE_3dface", RTENAME, w->face_member, RT3DPOINT, g, RT3DPOINT, o,
+                                     RT3DPOINT, m, RT3DPOINT, t, 0);
         if (!face) ERR_AT(ERR_NORMAL, L"Unable doing buffer for crashing face!");
         InvokeQx730(face);
     }
@@ -434,8 +433,10 @@ int DrawHoleText(const wall_hole* h, const wchar_t* plan_base) {
     const double leader = JAngleOf(base, y);
     double a = leader - h->along;
     JNormAngle(&a);
-    const double tick = a < kPi / 2 ? leader + kPi / 4 : a < kPi ? leader - kPi / 4 : a < 3 * kPi / 2 ? leader + kPi / 4
-                                                                                                       : leader - kPi / 4;
+    const double tick = a < kPi / 2       ? leader + kPi / 4
+                        : a < kPi         ? leader - kPi / 4
+                        : a < 3 * kPi / 2 ? leader + kPi / 4
+                                          : leader - kPi / 4;
     ads_point k;
     PolarPoint(base, tick, th, k);
     wchar_t style[kEntTextSize] = L"STANDARD";
@@ -473,9 +474,9 @@ int DrawHoleText(const wall_hole* h, const wchar_t* plan_base) {
     };
     make(acutBuildList(RTDXF0, L"LINE", 8, layer, 10, base, 11, y, -3, 1001, part, 1000, L"03", 0));
     make(acutBuildList(RTDXF0, L"LINE", 8, layer, 10, base, 11, k, -3, 1001, part, 1000, L"03", 0));
-    resbuf* text = acutBuildList(RTDXF0, L"TEXT", 8, layer, 10, p, 11, p, 40, th, 1, h->text, 50, w_angle, 7, style,
-                                 72, turned ? 2 : 0, 62, static_cast<int>(kByLayer), 51, oblique, 41, width_factor,
-                                 -3, 1001, part, 1000, L"03", 0);
+    resbuf* text = acutBuildList(RTDXF0, L"TEXT", 8, layer, 10, p, 11, p, 40, th, 1, h->text, 50, w_angle, 7, style, 72,
+                                 turned ? 2 : 0, 62, static_cast<int>(kByLayer), 51, oblique, 41, width_factor, -3,
+                                 1001, part, 1000, L"03", 0);
     ads_point lower_left{0, 0, 0}, upper_right{0, 0, 0};
     acedTextBox(text, lower_left, upper_right);
     make(text);
@@ -508,10 +509,14 @@ int DrawHole(hole_wall* w) {
     SetPoint(c0, wall->corner[0][0], wall->corner[0][1], 0);
     SetPoint(c2, wall->corner[2][0], wall->corner[2][1], 0);
     int row = -1;
-    if (OnSegment(c0, t, g)) row = 0;
-    else if (OnSegment(c0, g, t)) row = 1;
-    else if (OnSegment(c2, t, g)) row = 2;
-    else if (OnSegment(c2, g, t)) row = 3;
+    if (OnSegment(c0, t, g))
+        row = 0;
+    else if (OnSegment(c0, g, t))
+        row = 1;
+    else if (OnSegment(c2, t, g))
+        row = 2;
+    else if (OnSegment(c2, g, t))
+        row = 3;
     if (row < 0) {
         ERR_AT(ERR_NORMAL, L"Abnormal position of hole in segment!");
         return RTNORM;
@@ -591,8 +596,7 @@ int DrawHole(hole_wall* w) {
             MakeWallLine(hs, L"03", L"CLZ1", hole_layer, hole_colour, line, 5);
             if (hs->mode != -3) MakeWallFace(hs, L"03", L"CPZ1", w->face_layer, kByLayer, 0, 0, 1);
         }
-        if ((mask & 2) && KeepOpen(hs->corner[1], JAngleOf(hs->corner[1], hs->corner[0]) + kPi / 2, 2049))
-            mask &= ~2;
+        if ((mask & 2) && KeepOpen(hs->corner[1], JAngleOf(hs->corner[1], hs->corner[0]) + kPi / 2, 2049)) mask &= ~2;
         if (!(mask & 2)) {
             MakeWallLine(hs, L"03", L"CLK1", hole_layer, hole_colour, line, 5);
             if (hs->mode != -3) MakeWallFace(hs, L"03", L"CPK1", w->face_layer, kByLayer, 0, 0, 1);
@@ -641,8 +645,8 @@ int PickAndEdit(const hole_symbols& sym) {
     ads_name ent;
     ads_point pick, base;
     std::int16_t kind = -2;
-    if (PickWall(types, L"0001", nullptr, HGetMessage(2, 2059), nullptr, ent, pick, &kind, hole_run.floor,
-                 nullptr) != RTNORM)
+    if (PickWall(types, L"0001", nullptr, HGetMessage(2, 2059), nullptr, ent, pick, &kind, hole_run.floor, nullptr) !=
+        RTNORM)
         return RTNORM;
     hole_wall* w = &hole_run.wall;
     FreeWall(w);
@@ -682,11 +686,6 @@ int PickAndEdit(const hole_symbols& sym) {
             FreeWall(w);
             return RTKWORD;
         }
-        // The wall's members for a later division: those nearest the hole.
-        ads_point at;
-        PolarPoint(h->base, h->along, h->width / 2, at);
-        ads_point foot;
-        FindHoleMembers(w, at, foot);
     }
     std::swprintf(h->text, kHoleTextSize, sym.label[0] ? L"%ls " : L"%ls", sym.label);
     seg_data* s = w->segment;
@@ -894,8 +893,10 @@ double WallThicknessAt(const seg_data* s, const ads_point p) {
     if (!(s->flags & SEG_LINEAR_WIDTH)) return s->thickness;
     const ads_point* c = s->corner;
     int side = -1;
-    if (OnSegment(c[0], c[1], p)) side = 0;
-    else if (OnSegment(c[2], c[3], p)) side = 2;
+    if (OnSegment(c[0], c[1], p))
+        side = 0;
+    else if (OnSegment(c[2], c[3], p))
+        side = 2;
     if (side < 0) return -1;
     const int other = 2 - side;
     double d[2];
@@ -917,8 +918,7 @@ std::int16_t ValidateHole(const seg_data* s, const wall_hole* h) {
     CopyPoint(h->base, base);
     base[2] = 0;
     HoleEnd(h, end);
-    if (h->depth - WallThicknessAt(s, base) > kTolerance || h->depth - WallThicknessAt(s, end) > kTolerance)
-        return -1;
+    if (h->depth - WallThicknessAt(s, base) > kTolerance || h->depth - WallThicknessAt(s, end) > kTolerance) return -1;
     // The opening's height, not its absolute z: walls below the zero level take holes too.
     if (h->depth < kTolerance || h->width < kTolerance) return -1;
     if (s->mode != -3 && h->upper - h->lower < kTolerance) return -1;

@@ -1,12 +1,13 @@
 // The rules of holes that hold without a drawing: the dimension text, the wall thickness at a point, and whether a
 // hole fits its wall.
+#include "walls/wall_holes.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "walls/hole_dialog.h"
 #include "walls/segment_record.h"
-#include "walls/wall_holes.h"
 #include "walls_fixture.h"
 
 namespace {
