@@ -399,8 +399,8 @@ void DivideWallMembers(const hole_wall* w, ads_point g, ads_point o, ads_point m
     for (double* p : {g, o, m, t}) WcsToUcs(p, p);
 }
 
-// A cap or face question at a coinciding end: true when the user keeps that end open.
-bool KeepOpen(const ads_point at, double angle, short message) {
+// The question at an end or edge that coincides with the wall's: true when the user has it closed all the same.
+bool AskToClose(const ads_point at, double angle, short message) {
     DrawArrowMark(at, angle, 1);
     wchar_t def[kInputTextMax], answer[kInputTextMax] = L"";
     std::swprintf(def, kInputTextMax, L"%ls", JGetMessage(1, 1, 5));
@@ -591,20 +591,20 @@ int DrawHole(hole_wall* w) {
         }
         SwapSides(hs);
         const double along = JAngleOf(hs->corner[0], hs->corner[1]);
-        if ((mask & 1) && KeepOpen(hs->corner[0], along + kPi / 2, 2049)) mask &= ~1;
+        if ((mask & 1) && AskToClose(hs->corner[0], along + kPi / 2, 2049)) mask &= ~1;
         if (!(mask & 1)) {
             MakeWallLine(hs, L"03", L"CLZ1", hole_layer, hole_colour, line, 5);
             if (hs->mode != -3) MakeWallFace(hs, L"03", L"CPZ1", w->face_layer, kByLayer, 0, 0, 1);
         }
-        if ((mask & 2) && KeepOpen(hs->corner[1], JAngleOf(hs->corner[1], hs->corner[0]) + kPi / 2, 2049)) mask &= ~2;
+        if ((mask & 2) && AskToClose(hs->corner[1], JAngleOf(hs->corner[1], hs->corner[0]) + kPi / 2, 2049)) mask &= ~2;
         if (!(mask & 2)) {
             MakeWallLine(hs, L"03", L"CLK1", hole_layer, hole_colour, line, 5);
             if (hs->mode != -3) MakeWallFace(hs, L"03", L"CPK1", w->face_layer, kByLayer, 0, 0, 1);
         }
         if (hs->mode != -3) {
-            if ((mask & 4) && KeepOpen(hs->corner[0], along + kPi / 2, 2050)) mask &= ~4;
+            if ((mask & 4) && AskToClose(hs->corner[0], along + kPi / 2, 2050)) mask &= ~4;
             if (!(mask & 4)) MakeWallFace(hs, L"03", L"SP1", w->face_layer, kByLayer, 0, 0, 1);
-            if ((mask & 8) && KeepOpen(hs->corner[4], along + kPi / 2, 2051)) mask &= ~8;
+            if ((mask & 8) && AskToClose(hs->corner[4], along + kPi / 2, 2051)) mask &= ~8;
             if (!(mask & 8)) MakeWallFace(hs, L"03", L"HP1", w->face_layer, kByLayer, 0, 0, 1);
         }
         marker.MakePart(hs->group_app);

@@ -218,23 +218,69 @@ TEST_F(WallHole, RefusedInTheErrorTile) {
     EXPECT_EQ(Summary(), before);
 }
 
-// The preview draws the hole's box in colour 1 and takes it away again.
+// The preview draws the hole's box (its plan for plan-only walls) in colour 1 and takes it away again.
 TEST_F(WallHole, PreviewVectors) {
-    ASSERT_TRUE(Run(kWall));
-    qx::clear_transcript();
-    ASSERT_TRUE(Run(L"qx254x\n1.25,0.15\nclick qx_draw\n\nclick cancel\n"));
-    const auto& vectors = qx::transcript().vectors;
-    ASSERT_EQ(vectors.size(), 24u);
-    for (std::size_t i = 0; i < 12; ++i) {
-        EXPECT_EQ(vectors[i].colour, 1);
-        EXPECT_EQ(vectors[i + 12].colour, 0);
+    struct Case {
+        const wchar_t* mode;
+        std::size_t vectors;
+        double z;  // of the first vector's start
+    };
+    const Case cases[] = {{L"3", 12, 0.7}, {L"1", 12, 0.7}, {L"2", 3, 0}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Run(std::wstring(L"(setq QXZO \"") + c.mode + L"\")\n"));
+        ASSERT_TRUE(Run(kWall));
+        qx::clear_transcript();
+        ASSERT_TRUE(Run(L"qx254x\n1.25,0.15\nclick qx_draw\n\nclick cancel\n"));
+        const auto& vectors = qx::transcript().vectors;
+        ASSERT_EQ(vectors.size(), 2 * c.vectors) << c.mode;
+        for (std::size_t i = 0; i < c.vectors; ++i) {
+            EXPECT_EQ(vectors[i].colour, 1);
+            EXPECT_EQ(vectors[i + c.vectors].colour, 0);
+        }
+        // From the base at the lower edge; the plan's first line runs across the wall to the depth.
+        EXPECT_NEAR(vectors[0].from[0], 1.25, 1e-9);
+        EXPECT_NEAR(vectors[0].from[1], 0.15, 1e-9);
+        EXPECT_NEAR(vectors[0].from[2], c.z, 1e-9) << c.mode;
+        EXPECT_TRUE(qx::visible_vectors().empty());
+        EXPECT_TRUE(Printed(L"Press Enter to go on"));
+        ASSERT_TRUE(Run(L"ERASE\nALL\n\n"));
     }
-    // The front rectangle first: from the base at the lower edge up to the upper edge.
-    EXPECT_NEAR(vectors[0].from[0], 1.25, 1e-9);
-    EXPECT_NEAR(vectors[0].from[2], 0.7, 1e-9);
-    EXPECT_NEAR(vectors[0].to[2], 2.1, 1e-9);
-    EXPECT_TRUE(qx::visible_vectors().empty());
-    EXPECT_TRUE(Printed(L"Press Enter to go on"));
+}
+
+// A plan-only wall: the hole's line carries the link; deleting the hole joins the wall's line again.
+TEST_F(WallHole, PlanOnlyWall) {
+    ASSERT_TRUE(Run(L"(setq QXZO \"2\")\n"));
+    ASSERT_TRUE(Run(kWall));
+    ASSERT_TRUE(Run(Hole(L"1.25,0.15", L"set depth_hole_edit 0.3\n")));
+    EXPECT_EQ(Linked(L"G2:03 QX_PAR"),
+              V{L"LINE S1TK0012S QX_WW:LL1 G2:03 QX_PAR:G1 (1.250,-0.150,0.000) (2.500,-0.150,0.000)"});
+    EXPECT_EQ(Count(L"3DFACE"), 0);
+    ASSERT_TRUE(Run(L"qx254x\n1.25,0\nclick delete_hole_button\n"));
+    EXPECT_EQ(Lines(L"QX_WW:LL1"), V{L"LINE S1TK0012S G1:00 QX_WW:LL1 (0.000,0.150,0.000) (5.000,0.150,0.000)"});
+    EXPECT_EQ(Count(L":03"), 0);
+}
+
+// A door at the wall's start over the wall's whole height: the start, the bottom and the top coincide with the
+// wall's, so each is asked about; "Yes" closes the start with its cap, the default "No" leaves bottom and top open,
+// and no wall line is drawn across the opening.
+TEST_F(WallHole, DoorAtTheWallStartAsksAboutItsEnds) {
+    ASSERT_TRUE(Run(kWall));
+    shown.clear();
+    ASSERT_TRUE(
+        Run(L"qx254x\n0.5,0.15\nset qxf6 0\nset width_hole_edit 0.9\nset lower_edge_edit 0\n"
+            L"set upper_edge_edit 2.8\nset depth_hole_edit 0.3\nclick accept\nYes\n\n\n2,2\n0\n"));
+    EXPECT_TRUE(Printed(L"Close this end of the hole with a cap? [Yes/No] <No>: Yes"));
+    EXPECT_TRUE(Printed(L"Close the bottom of the hole with a face? [Yes/No] <No>: "));
+    EXPECT_TRUE(Printed(L"Close the top of the hole with a face? [Yes/No] <No>: "));
+    EXPECT_EQ(Members(L"G2", L"CLZ1"), 1);
+    EXPECT_EQ(Members(L"G2", L"CPZ1"), 1);
+    EXPECT_EQ(Members(L"G2", L"CLK1"), 1);
+    EXPECT_EQ(Members(L"G2", L"SP1"), 0);
+    EXPECT_EQ(Members(L"G2", L"HP1"), 0);
+    EXPECT_EQ(Lines(L"G1:00 QX_WW:LL1"), V{});  // no wall line across the door
+    EXPECT_EQ(Members(L"G1", L"LL1"), 1);
+    // Higher than wide: the width first, then the height, which differs from the wall's bottom.
+    EXPECT_NE(Tile(5, L"dimension_text").find(L"900x300x2800"), std::wstring::npos) << Tile(5, L"dimension_text");
 }
 
 // Picking the values in the drawing: the width as a distance from the hole's base.
