@@ -438,20 +438,21 @@ void Preview() {
     PreviewHole(0);
 }
 
-// Status 9: the hole's parameters go onto another wall picked in the drawing.
-void CopyOntoWall() {
+// Status 9: the hole's parameters go onto another wall picked in the drawing. False when the picked wall's sets
+// cannot be made (the dialog then ends as cancelled).
+bool CopyOntoWall() {
     wchar_t types[kTypeListSize] = L"0001";
     ads_name ent;
     ads_point pick, base;
     std::int16_t kind = -2;
     if (PickWall(types, nullptr, nullptr, HGetMessage(2, 2054), nullptr, ent, pick, &kind, hole_run.floor, nullptr) !=
         RTNORM)
-        return;
+        return true;
     hole_wall other{};
     other.segment = static_cast<seg_data*>(std::calloc(1, sizeof(seg_data)));
     if (!other.segment || OpenWall(&other, ent, pick, kind, base) != RTNORM) {
         FreeWall(&other);
-        return;
+        return false;
     }
     if (!hole_run.own_wall.segment) {
         hole_run.own_wall = hole_run.wall;
@@ -473,6 +474,7 @@ void CopyOntoWall() {
     const bool on_left = JPointSegFlags(s->corner[0], s->corner[1], h.base, 0) & 1;
     CopyPoint(s->corner[on_left ? 0 : 2], s->start);
     CopyPoint(s->corner[on_left ? 1 : 3], s->end);
+    return true;
 }
 
 }  // namespace

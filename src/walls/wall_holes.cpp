@@ -484,7 +484,7 @@ int DrawHoleText(const wall_hole* h, const wchar_t* plan_base) {
     ads_point from, to;
     CopyPoint(y, from);
     WcsToUcs(from, from);
-    PolarPoint(from, turned ? angle : text_angle, length, to);
+    PolarPoint(from, angle, length, to);
     UcsToWcs(to, to);
     make(acutBuildList(RTDXF0, L"LINE", 8, layer, 10, y, 11, to, -3, 1001, part, 1000, L"03", 0));
     marker.AddToPart(part);
@@ -663,7 +663,6 @@ int PickAndEdit(const hole_symbols& sym) {
         if (hole_run.hole_part[0] || hole_run.hole_part[1]) acedSSFree(hole_run.hole_part);
         hole_run.hole_part[0] = hole_run.hole_part[1] = 0;
         acedSSAdd(nullptr, nullptr, hole_run.hole_part);
-        acedSSAdd(nullptr, w->sets.set[TILE_ALL], hole_run.hole_part);
         long n = 0;
         acedSSLength(w->sets.set[TILE_ALL], &n);
         for (long i = 0; i < n; ++i) {
