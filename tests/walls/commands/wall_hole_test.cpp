@@ -96,6 +96,7 @@ TEST_F(WallHole, ThroughHoleInA3DWall) {
     EXPECT_TRUE(Printed(L"Angle of the text <0>: 0"));
     // The values go back to the symbols for the next hole.
     EXPECT_EQ(qx::lisp::evaluate_text(L"acad_var_hole_depth"), L"0.3");
+    EXPECT_EQ(qx::lisp::evaluate_text(L"acad_var_hole_text"), L"nil");  // no label: the text has no space
     EXPECT_EQ(AuditSaved("holes/through.dxf"), "0 25\n");
 }
 
@@ -291,6 +292,26 @@ TEST_F(WallHole, WidthPicked) {
     EXPECT_EQ(Linked(L"G2:03 QX_WW:LP1"),
               V{L"3DFACE S1TK0013 G2:03 QX_WW:LP1 QX_PAR:G1 (1.250,0.120,0.700) (3.250,0.120,0.700) "
                 L"(3.250,0.120,2.100) (1.250,0.120,2.100)"});
+}
+
+// The label of the symbol heads the text, Enter at the leader's end asks again, and the label goes back to the
+// symbol; the pick passes over the text of a hole.
+TEST_F(WallHole, LabelAndLeader) {
+    ASSERT_TRUE(Run(kWall));
+    shown.clear();
+    ASSERT_TRUE(Run(L"(setq acad_var_hole_text \"W1\")\nqx254x\n1.25,0.15\nclick accept\n\n2,2\n0\n"));
+    EXPECT_NE(Tile(0, L"dimension_text").find(L"W1 1250x30x1400(700)"), std::wstring::npos)
+        << Tile(0, L"dimension_text");
+    const std::wstring leader = L"End of the leader: ";
+    const std::wstring& t = Transcript();
+    EXPECT_NE(t.find(leader), t.rfind(leader)) << "asked again after Enter";
+    EXPECT_EQ(qx::lisp::evaluate_text(L"acad_var_hole_text"), L"\"W1\"");
+    const auto before = Summary();
+    qx::clear_transcript();
+    ASSERT_TRUE(Run(L"qx254x\n2,2\n<esc>\n"));
+    EXPECT_NE(Transcript().find(L"Pick a hole or a wall: 2,2\nPick a hole or a wall: "), std::wstring::npos)
+        << Transcript();
+    EXPECT_EQ(Summary(), before);
 }
 
 // Escape or Cancel at every step leaves the drawing as it was.
