@@ -399,8 +399,9 @@ void DivideWallMembers(const hole_wall* w, ads_point g, ads_point o, ads_point m
     for (double* p : {g, o, m, t}) WcsToUcs(p, p);
 }
 
-// The question at an end or edge that coincides with the wall's: true when the user has it closed all the same.
-bool AskToClose(const ads_point at, double angle, short message) {
+// The question at an end or edge that coincides with the wall's: 1 when the user has it closed all the same, 0 when
+// it stays open, RTCAN when the user cancels (the whole edit is then undone).
+int AskToClose(const ads_point at, double angle, short message) {
     DrawArrowMark(at, angle, 1);
     wchar_t def[kInputTextMax], answer[kInputTextMax] = L"";
     std::swprintf(def, kInputTextMax, L"%ls", JGetMessage(1, 1, 5));
@@ -408,8 +409,9 @@ bool AskToClose(const ads_point at, double angle, short message) {
     std::swprintf(keywords, kInputTextMax, L"%ls", HGetMessage(2, 2531));
     const int status = GetKwordDef(def, keywords, HGetMessage(2, message), answer);
     DrawArrowMark(at, angle, 0);
+    if (status == RTCAN) return RTCAN;
     const wchar_t* yes = JGetMessage(1, 1, 6);
-    return status == RTNORM && std::towupper(answer[0]) == std::towupper(yes[0]);
+    return status == RTNORM && std::towupper(answer[0]) == std::towupper(yes[0]) ? 1 : 0;
 }
 
 // The description text with its leader and tick. RTNORM, RTCAN when the user cancels a prompt.
@@ -591,22 +593,31 @@ int DrawHole(hole_wall* w) {
         }
         SwapSides(hs);
         const double along = JAngleOf(hs->corner[0], hs->corner[1]);
-        if ((mask & 1) && AskToClose(hs->corner[0], along + kPi / 2, 2049)) mask &= ~1;
+        bool cancelled = false;
+        // Asks about a coinciding end or edge: a "yes" clears its bit, so that it is closed.
+        auto ask = [&](std::int16_t bit, const ads_point at, double angle, short message) {
+            if (!(mask & bit) || cancelled) return;
+            const int answer = AskToClose(at, angle, message);
+            cancelled = answer == RTCAN;
+            if (answer == 1) mask = static_cast<std::int16_t>(mask & ~bit);
+        };
+        ask(1, hs->corner[0], along + kPi / 2, 2049);
         if (!(mask & 1)) {
             MakeWallLine(hs, L"03", L"CLZ1", hole_layer, hole_colour, line, 5);
             if (hs->mode != -3) MakeWallFace(hs, L"03", L"CPZ1", w->face_layer, kByLayer, 0, 0, 1);
         }
-        if ((mask & 2) && AskToClose(hs->corner[1], JAngleOf(hs->corner[1], hs->corner[0]) + kPi / 2, 2049)) mask &= ~2;
+        ask(2, hs->corner[1], JAngleOf(hs->corner[1], hs->corner[0]) + kPi / 2, 2049);
         if (!(mask & 2)) {
             MakeWallLine(hs, L"03", L"CLK1", hole_layer, hole_colour, line, 5);
             if (hs->mode != -3) MakeWallFace(hs, L"03", L"CPK1", w->face_layer, kByLayer, 0, 0, 1);
         }
         if (hs->mode != -3) {
-            if ((mask & 4) && AskToClose(hs->corner[0], along + kPi / 2, 2050)) mask &= ~4;
+            ask(4, hs->corner[0], along + kPi / 2, 2050);
             if (!(mask & 4)) MakeWallFace(hs, L"03", L"SP1", w->face_layer, kByLayer, 0, 0, 1);
-            if ((mask & 8) && AskToClose(hs->corner[4], along + kPi / 2, 2051)) mask &= ~8;
+            ask(8, hs->corner[4], along + kPi / 2, 2051);
             if (!(mask & 8)) MakeWallFace(hs, L"03", L"HP1", w->face_layer, kByLayer, 0, 0, 1);
         }
+        if (cancelled) return RTCAN;
         marker.MakePart(hs->group_app);
     }
     wchar_t hole_part[kGroupAppSize];

@@ -331,6 +331,8 @@ TEST_F(WallHole, EscapeAndCancelAtEveryStep) {
         L"qx254x\n3.75,0.12\nset edit_hole_toggle 1\n<esc>\nclick cancel\n",  // the wall to copy onto
         L"qx254x\n3.75,0.12\nclick accept\n<esc>\n",                          // an edit's leader: the old hole stays
         L"qx254x\n3.75,0.12\nclick cancel\n",
+        // a question about an end that meets the wall's
+        L"qx254x\n0.5,0.15\nset qxf6 0\nset width_hole_edit 0.9\nclick accept\n<esc>\n",
     };
     ASSERT_TRUE(Run(kWall));
     ASSERT_TRUE(Run(Hole(L"3.5,0.15", L"set width_hole_edit 0.5\n")));
@@ -339,6 +341,7 @@ TEST_F(WallHole, EscapeAndCancelAtEveryStep) {
         Run(script);
         EXPECT_EQ(Summary(), before) << testing::PrintToString(std::wstring(script));
     }
+    EXPECT_TRUE(Printed(L"Close this end of the hole with a cap? [Yes/No] <No>: "));
 }
 
 }  // namespace
