@@ -282,6 +282,11 @@ TEST_F(WallHole, DoorAtTheWallStartAsksAboutItsEnds) {
     EXPECT_EQ(Members(L"G1", L"LL1"), 1);
     // Higher than wide: the width first, then the height, which differs from the wall's bottom.
     EXPECT_NE(Tile(5, L"dimension_text").find(L"900x300x2800"), std::wstring::npos) << Tile(5, L"dimension_text");
+    // Deleted, the door leaves one outer piece of the plan line, which runs on over the opening to the wall's start.
+    ASSERT_TRUE(Run(L"qx254x\n0.9,0\nclick delete_hole_button\n"));
+    EXPECT_EQ(Lines(L"QX_WW:LL1"), V{L"LINE S1TK0012S G1:00 QX_WW:LL1 (5.000,0.150,0.000) (0.000,0.150,0.000)"});
+    EXPECT_NEAR(FaceArea(Groups()[0], L"LP1"), 5 * 2.8, 1e-4);
+    EXPECT_EQ(Members(L"G1", L"LP1"), 1);
 }
 
 // Picking the values in the drawing: the width as a distance from the hole's base.
