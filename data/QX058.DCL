@@ -508,3 +508,67 @@ wall_edit_connect : dialog {
     errtile;
     ok_cancel_help;
 }
+
+// A hole in a wall: its place, size and edges (each typed or picked with the button beside it), the description text
+// with the dimensions, the colour, copying the hole onto another wall and deleting it.
+wall_edit_hole : dialog {
+    : text { key = "header"; width = 50; }
+    : row {
+        : boxed_column {
+            label = "Hole";
+            : row {
+                : button { key = "pt_qxf6"; label = "Offset <"; width = 16; }
+                : edit_box { key = "qxf6"; edit_width = 10; edit_limit = 20; }
+            }
+            : row {
+                : button { key = "width_hole_button"; label = "Width <"; width = 16; }
+                : edit_box { key = "width_hole_edit"; edit_width = 10; edit_limit = 20; }
+            }
+            : row {
+                : button { key = "depth_hole_button"; label = "Depth <"; width = 16; }
+                : edit_box { key = "depth_hole_edit"; edit_width = 10; edit_limit = 20; }
+            }
+            : row {
+                : button { key = "lower_edge_button"; label = "Lower edge <"; width = 16; }
+                : edit_box { key = "lower_edge_edit"; edit_width = 10; edit_limit = 20; }
+            }
+            : row {
+                : button { key = "upper_edge_button"; label = "Height <"; width = 16; }
+                : edit_box { key = "upper_edge_edit"; edit_width = 10; edit_limit = 20; }
+            }
+            : row {
+                : image_button { key = "hole_color_img"; width = 4; height = 1; color = 256; }
+                : text { key = "hole_color_name"; width = 12; }
+            }
+        }
+        : boxed_column {
+            label = "Description";
+            : toggle { key = "dimension_toggle"; label = "Draw the text"; }
+            : edit_box { key = "dimension_text"; edit_width = 30; edit_limit = 102; }
+            : row {
+                : text { key = "height_text_key"; label = "Text height"; }
+                : edit_box { key = "dimension_height"; edit_width = 8; edit_limit = 20; }
+            }
+            : row {
+                : toggle { key = "rate_toggle"; label = "By the scale"; }
+                : edit_box { key = "dimension_height_rate"; edit_width = 6; edit_limit = 20; }
+                : text { key = "rate_key"; width = 8; }
+            }
+            : boxed_radio_row {
+                key = "dimension_units";
+                label = "Units";
+                : radio_button { key = "dimension_unit_mm"; label = "mm"; }
+                : radio_button { key = "dimension_unit_cm"; label = "cm"; }
+                : radio_button { key = "dimension_unit_m"; label = "m"; }
+            }
+        }
+    }
+    : row {
+        : toggle { key = "edit_hole_toggle"; label = "Copy onto another wall"; }
+        : button { key = "delete_hole_button"; label = "Delete the hole"; }
+        : button { key = "qx_draw"; label = "Preview <"; }
+    }
+    qx_construction_floor;
+    errtile;
+    ok_cancel_help;
+}
