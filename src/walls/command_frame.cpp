@@ -5,6 +5,7 @@
 
 #include "ads.h"
 #include "document_manager.h"
+#include "foundations/basement_loop.h"
 #include "foundations/basement_params.h"
 #include "sandwich/application_frame.h"
 #include "sandwich/stand_ins.h"
@@ -52,17 +53,17 @@ void SetElementSymbol(wchar_t (&symbol)[kElementNameSize], const wchar_t* suffix
 void WriteCrash() { WriteCrashParams(); }
 
 constexpr command_worker kWallDrawingLoop = DrawWallLoop;
-constexpr command_worker kFoundationDrawingStandIn = NotAvailable<L"DrawBasementLoop">;
+constexpr command_worker kFoundationDrawingLoop = DrawBasementLoop;
 
 }  // namespace
 
 command_worker wall_drawing_loop = kWallDrawingLoop;
-command_worker foundation_drawing_loop = kFoundationDrawingStandIn;
+command_worker foundation_drawing_loop = kFoundationDrawingLoop;
 
 void ResetCommandFrame() {
     remembered_cmdecho = 1;
     wall_drawing_loop = kWallDrawingLoop;
-    foundation_drawing_loop = kFoundationDrawingStandIn;
+    foundation_drawing_loop = kFoundationDrawingLoop;
 }
 
 void BracketCommand(std::int16_t begin) {
