@@ -163,7 +163,8 @@ int UndoBasementSegments() {
         return -1;
     }
     short asked = 1;
-    if (GetIntDef(HGetMessage(2, 1387), 1, &asked) != RTNORM) return -1;
+    // Escape undoes nothing (Enter takes the default).
+    if (GetIntDef(HGetMessage(2, 1387), 1, &asked) == RTCAN) return -1;
     int n = std::abs(static_cast<int>(asked));
     if (n == 0) return 0;
     if (n > index) {
@@ -177,8 +178,8 @@ int UndoBasementSegments() {
         ShowError(text.c_str(), nullptr);
         return -1;
     }
-    for (int i = 0; i < n && index - 2 - i >= 0; ++i) {
-        const seg_data* s = Slot(index - 2 - i);
+    for (int i = 0; i < n && index - 1 - i >= 0; ++i) {
+        const seg_data* s = Slot(index - 1 - i);
         if (s && (s->flags & SEG_STEP)) ++n;
     }
     if (n > index) n = index;
