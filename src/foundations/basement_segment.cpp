@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cwchar>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "ads.h"
@@ -611,10 +612,16 @@ void DrawBasementJoinLine(const ads_point a, const ads_point b, seg_data* owner,
     UcsToWcs(wb, wb);
     wchar_t layer[kSegLayerSize] = L"";
     if (MakeBasementLayer(suffix, layer) != 0) return;
-    seg_data plain = *owner;
-    plain.flags = static_cast<std::int16_t>(plain.flags & ~SEG_ARC);
-    resbuf* list = acutBuildList(RTDXF0, L"LINE", 8, layer, 10, wa, 11, wb, -3, 1001, owner->group_app, 1000,
-                                 BasementTypeCode(&plain), 0);
+    // The owner's type code without the arc mark: that of its plan lines (the type may have changed since).
+    std::wstring code = wall_params.type_code;
+    if (const section_node* first = Nodes(owner); first && (first->ent[0] || first->ent[1])) {
+        wchar_t app[kGroupAppSize];
+        std::wcscpy(app, owner->group_app);
+        if (const wchar_t* drawn = JGetEntString(first->ent, app, 1000, kGroupAppSize); drawn && drawn[0])
+            code = std::wstring(drawn).substr(0, 3);
+    }
+    resbuf* list =
+        acutBuildList(RTDXF0, L"LINE", 8, layer, 10, wa, 11, wb, -3, 1001, owner->group_app, 1000, code.c_str(), 0);
     if (list && acdbEntMake(list) == RTNORM) {
         ads_name ent;
         acdbEntLast(ent);
