@@ -13,16 +13,20 @@
 #include "foundations/basement_segment.h"
 #include "support/alerts.h"
 #include "support/coordinates.h"
+#include "support/entity_data.h"
 #include "support/messages.h"
 #include "support/plan_geometry.h"
 #include "support/prompts.h"
+#include "support/tile_sets.h"
 #include "text_conversion.h"
 #include "toolkit/shared_services.h"
 #include "walls/arc_dialog.h"
 #include "walls/arc_input.h"
+#include "walls/attach_wall.h"
 #include "walls/segment_input.h"
 #include "walls/segment_record.h"
 #include "walls/wall_params.h"
+#include "walls/wall_picking.h"
 #include "walls/wall_points.h"
 
 namespace {
@@ -33,6 +37,7 @@ constexpr double kBehind = 10;  // the previous arc's start stands in this far b
 struct basement_run {
     wchar_t answer[kInputTextMax] = L"";
     bool closed = false;
+    wchar_t start_group[kGroupAppSize] = L"";  // the foundation the run started on
 };
 basement_run run{};
 
@@ -110,6 +115,105 @@ bool SameFirst(const wchar_t* text, const wchar_t* other) {
     if (!text[0] || !other[0]) return false;
     const wchar_t a[2] = {text[0], L'\0'}, b[2] = {other[0], L'\0'};
     return lstrcmpiW(a, b) == 0;
+}
+
+// Picks a foundation element and places the run's start or the current segment's end on it: RTNORM, RTCAN,
+// RTERROR, or -1 to pick again.
+int AttachBasementEnd(seg_data* record, ads_point target, ads_name picked) {
+    const int index = seg_table.current;
+    wchar_t floor[3];
+    CurrentFloorCode(floor);
+    wchar_t types[kTypeListSize] = L"17";
+    ads_point pick;
+    std::int16_t kind = -3;
+    const std::wstring prompt = std::wstring(HGetMessage(2, 39)) + L"\n" + HGetMessage(2, 40);
+    const int status =
+        PickWall(types, nullptr, floor, prompt.c_str(), HGetMessage(2, 38), picked, pick, &kind, nullptr, nullptr);
+    if (status != RTNORM) return status == RTCAN ? RTCAN : RTERROR;
+    const bool arc = std::wcslen(types) >= 5 && std::wcsncmp(types + 3, L"_A", 2) == 0;
+    if (arc) record->flags |= SEG_ARC;
+    wchar_t group[kGroupAppSize] = L"$*";
+    JGetEntString(picked, group, 1000);
+    if (index < 0) {
+        std::wcscpy(run.start_group, group);
+    } else if (index == 0 ? std::wcscmp(group, run.start_group) == 0
+                          : Slot(index - 1) && std::wcscmp(group, Slot(index - 1)->group_app) == 0) {
+        return -1;
+    }
+    tile_sets sets{};
+    if (JGetEntTileSets(picked, &sets) != RTNORM) {
+        for (int k = 0; k < 5; ++k) {
+            seg_data* old = Slot(seg_table.sel_oldest + k);
+            if (old && (old->sel_set[0] || old->sel_set[1])) acedSSFree(old->sel_set);
+            if (old) old->sel_set[0] = old->sel_set[1] = 0;
+        }
+        seg_table.sel_oldest = static_cast<std::int16_t>(seg_table.sel_oldest + 5);
+        if (JGetEntTileSets(picked, &sets) != RTNORM) return RTERROR;
+    }
+    record->mode = -3;
+    ads_point a{0, 0, 0}, b{0, 0, 0}, centre{0, 0, 0};
+    double radius = 0, start = 0, end = 0;
+    if (arc) {
+        JGetEntPoint(picked, nullptr, 10, centre);
+        JGetEntReal(picked, nullptr, 40, &radius);
+        JGetEntReal(picked, nullptr, 50, &start);
+        JGetEntReal(picked, nullptr, 51, &end);
+        WcsToUcs(centre, centre);
+        JTransAngle(start, 1, &start);
+        JTransAngle(end, 1, &end);
+        PolarPoint(centre, start, radius, a);
+        PolarPoint(centre, end, radius, b);
+        CopyPoint(centre, record->centre);
+        record->left_radius = record->right_radius = radius;
+    } else {
+        JGetEntPoint(picked, nullptr, 10, a);
+        JGetEntPoint(picked, nullptr, 11, b);
+        WcsToUcs(a, a);
+        WcsToUcs(b, b);
+    }
+    target[2] = 0;
+    const int placed = PlaceAttachPoint(record, picked, a, b, arc, centre, radius, start, end, pick, 38, target);
+    JFreeTileSets(&sets);
+    if (placed == RTNORM) {
+        CopyPoint(record->corner[0], record->start);
+        CopyPoint(record->corner[1], record->end);
+        record->direction = JAngleOf(record->corner[0], record->corner[1]);
+    }
+    return placed;
+}
+
+// The attach keyword: false when the run is abandoned (Escape at the pick).
+bool Attach() {
+    const int index = seg_table.current;
+    seg_data* s = Slot(index < 0 ? 0 : index);
+    if (!s) return true;
+    seg_data* record = index < 0 ? &attach_start : &attach_end;
+    int status = -1;
+    ads_name picked;
+    while (status == -1) {
+        InitSegmentRecord(record, 0);
+        record->flags = 0;
+        record->sel_set[0] = record->sel_set[1] = 0;
+        for (auto& f : record->facets) f = nullptr;
+        record->section_nodes = nullptr;
+        status = AttachBasementEnd(record, index < 0 ? s->start : s->end, picked);
+    }
+    if (status == RTCAN) return false;
+    if (status != RTNORM) return true;
+    if (index < 0) {
+        s->thickness = wall_params.thickness;
+        run.answer[0] = L'\0';
+        return true;
+    }
+    s->direction = JAngleOf(s->start, s->end);
+    JoinBasementSegment(s, Slot(index - 1), 5);
+    JoinBasementCorner(record, s);
+    DrawBasement(s, 5);
+    seg_table.current = static_cast<std::int16_t>(seg_table.current + 1);
+    DrawBasementCaps(5);
+    seg_table.current = static_cast<std::int16_t>(seg_table.current - 1);
+    SetAnswer(2518);
+    return true;
 }
 
 }  // namespace
@@ -308,6 +412,7 @@ int DrawBasementLoop() {
         seg_table.slots[0]->flags = 0;
         run.answer[0] = L'\0';
         run.closed = false;
+        run.start_group[0] = L'\0';
         for (;;) {
             result = RTERROR;
             const int i = seg_table.current;
@@ -340,9 +445,12 @@ int DrawBasementLoop() {
             }
             if (status == RTKWORD) {
                 if (AnswerIsAttach()) {
-                    // Attaching to an existing foundation is not part of this build: the run ends as with Finish.
-                    SetAnswer(2518);
-                    DrawBasementCaps(5);
+                    if (!Attach()) {
+                        // Escape at the pick abandons the command: its drawing is undone.
+                        status = RTCAN;
+                        result = RTERROR;
+                        break;
+                    }
                 } else if (AnswerIs(2515)) {
                     const int arc = InputBasementArc();
                     if (arc == RTNORM) {

@@ -126,3 +126,27 @@ TEST_F(BasementSession, ParametersAreTakenFromADrawnFoundation) {
 }
 
 }  // namespace
+
+namespace {
+
+// Attachment: a run that starts 4 from the end of an existing strip's line and one that ends on it; each is cut by
+// the line it meets and has no cap there.
+TEST_F(BasementSession, RunsStartAndEndOnAnExistingFoundation) {
+    ASSERT_TRUE(Run(L"qx059x\nclick accept\n0,0\n10,0\n<esc>\n"));
+    ASSERT_TRUE(Run(L"qx059x\nclick accept\nJoin\n5,0.3\n4\n4,5\nFinish\n")) << Transcript();
+    EXPECT_EQ(Lines(L"(4.300,0.300,0.000) (4.300,5.000,0.000)").size(), 1u);
+    EXPECT_EQ(Lines(L"(3.700,0.300,0.000) (3.700,5.000,0.000)").size(), 1u);
+    EXPECT_EQ(Count(L"G2:170"), 3) << "two plan lines and the end cap";
+    ASSERT_TRUE(Run(L"qx059x\nclick accept\n8,5\nJoin\n8,0.3\n8,0\n")) << Transcript();
+    EXPECT_EQ(Lines(L"(8.300,5.000,0.000) (8.300,0.300,0.000)").size(), 1u);
+    EXPECT_EQ(Count(L"G3:170"), 3) << "two plan lines and the start cap";
+}
+
+// The run's own start foundation is refused as the end of its first segment: the pick is asked again.
+TEST_F(BasementSession, TheStartFoundationIsNoEndForTheFirstSegment) {
+    ASSERT_TRUE(Run(L"qx059x\nclick accept\n0,0\n10,0\n<esc>\n"));
+    ASSERT_TRUE(Run(L"qx059x\nclick accept\nJoin\n5,0.3\n4\nJoin\n6,0.3\n<esc>\n")) << Transcript();
+    EXPECT_EQ(Groups().size(), 1u) << "Escape at the repeated pick undoes the command";
+}
+
+}  // namespace
