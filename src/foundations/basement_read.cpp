@@ -121,7 +121,13 @@ int ReadBasementFromDrawing(basement_params* block, ads_point pick, double* angl
             continue;
         }
         if (IsSectionCode(types)) {
-            if (!parts || SplitSetByParts(ent, parts, nullptr) != RTNORM) return RTERROR;
+            ads_name one, lone{0, 0};
+            if (!parts || acedSSAdd(ent, nullptr, one) != RTNORM) return RTERROR;
+            parts[0] = parts[1] = 0;
+            const int split = SplitSetByParts(one, parts, lone);
+            acedSSFree(one);
+            if (lone[0] || lone[1]) acedSSFree(lone);
+            if (!split) return RTERROR;
             if (angle) JGetEntReal(ent, L"QX_ANGLE", 1040, angle);
             return RTKWORD;
         }

@@ -7,6 +7,7 @@
 #include "document_manager.h"
 #include "foundations/basement_loop.h"
 #include "foundations/basement_params.h"
+#include "foundations/basement_section.h"
 #include "sandwich/application_frame.h"
 #include "sandwich/stand_ins.h"
 #include "support/banner.h"
@@ -209,5 +210,5 @@ const edit_command kEditCommands[EDIT_COMMAND_COUNT] = {
 };
 
 std::int32_t FoundationCommand() { return BaseCommand({0, true, false, foundation_drawing_loop}); }
-std::int32_t FoundationSectionCommand() { return BaseCommand({47, false, true, NotAvailable<L"DrawBasementCut">}); }
+std::int32_t FoundationSectionCommand() { return BaseCommand({47, false, true, DrawBasementCut}); }
 std::int32_t FoundationLevelsCommand() { return BaseCommand({72, false, false, NotAvailable<L"DrawBasementDim">}); }
