@@ -620,3 +620,44 @@ basement_settings_dlg_3 : dialog {
     }
     qx_base_settings_bottom;
 }
+
+// Level marks of foundations: the text height, the frame, the text angle and simple or double marks.
+basement_dim_dlg : dialog {
+    : text { key = "header"; width = 40; }
+    : boxed_radio_row {
+        label = "Mark";
+        : radio_button { key = "type_dim_simple"; label = "Simple"; }
+        : radio_button { key = "type_dim_double"; label = "Double"; }
+    }
+    : row {
+        : toggle { key = "rate_toggle"; label = "Sizes by scale"; }
+        : text { key = "rate_key"; width = 8; }
+    }
+    : row {
+        : edit_box { key = "dimension_height"; label = "Text height"; edit_width = 10; }
+        : button { key = "height_text_butt"; label = "Pick <"; }
+    }
+    : row {
+        key = "height_row";
+        : edit_box { key = "base_dim_height_edit"; label = "Frame height"; edit_width = 10; }
+        : button { key = "base_dim_height_butt"; label = "Pick <"; }
+    }
+    : row {
+        : toggle { key = "base_dim_height_by_text_togg"; label = "Frame height by the text"; }
+        : edit_box { key = "base_dim_height_by_text_edit"; edit_width = 6; }
+    }
+    : row {
+        key = "width_row";
+        : edit_box { key = "base_dim_width_edit"; label = "Frame width"; edit_width = 10; }
+        : button { key = "base_dim_width_butt"; label = "Pick <"; }
+    }
+    : toggle { key = "base_dim_width_by_text_togg"; label = "Frame width by the text"; }
+    : row {
+        : toggle { key = "dim_rot_by_base"; label = "Along the foundation"; }
+        : edit_box { key = "dim_rot_edit"; label = "Angle"; edit_width = 8; }
+        : button { key = "dim_rot_butt"; label = "Pick <"; }
+    }
+    : button { key = "base_dim_end"; label = "End the command"; }
+    errtile;
+    ok_cancel_help;
+}

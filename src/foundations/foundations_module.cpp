@@ -2,6 +2,7 @@
 #include "foundations/foundations_module.h"
 
 #include "foundations/basement_dialog.h"
+#include "foundations/basement_levels.h"
 #include "foundations/basement_loop.h"
 #include "foundations/basement_params.h"
 #include "foundations/basement_segment.h"
@@ -10,6 +11,7 @@ void ResetFoundationsModule() {
     ResetBasementLoop();
     ResetBasementDialog();
     ResetBasementSegment();
+    ResetBasementLevels();
     FreeBasementParams(&BasementParams.profile);
     BasementParams = basement_params{};
 }

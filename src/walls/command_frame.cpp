@@ -5,6 +5,7 @@
 
 #include "ads.h"
 #include "document_manager.h"
+#include "foundations/basement_levels.h"
 #include "foundations/basement_loop.h"
 #include "foundations/basement_params.h"
 #include "foundations/basement_section.h"
@@ -211,4 +212,4 @@ const edit_command kEditCommands[EDIT_COMMAND_COUNT] = {
 
 std::int32_t FoundationCommand() { return BaseCommand({0, true, false, foundation_drawing_loop}); }
 std::int32_t FoundationSectionCommand() { return BaseCommand({47, false, true, DrawBasementCut}); }
-std::int32_t FoundationLevelsCommand() { return BaseCommand({72, false, false, NotAvailable<L"DrawBasementDim">}); }
+std::int32_t FoundationLevelsCommand() { return BaseCommand({72, false, false, DrawBasementDim}); }
