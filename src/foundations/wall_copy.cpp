@@ -274,7 +274,7 @@ void CopyWallsToBasement() {
     wchar_t layers[32];
     std::swprintf(layers, std::size(layers), L"?????%ls2*", floor);
     wchar_t apps[64];
-    std::swprintf(apps, std::size(apps), L"%s,%s,%s", L"QX_WW", L"QX_OP*", L"QX_DD");
+    std::swprintf(apps, std::size(apps), L"%ls,%ls,%ls", L"QX_WW", L"QX_OP*", L"QX_DD");
     resbuf* filter = acutBuildList(-4, L"<and", 8, layers, -3, 1001, apps, -4, L"and>", 0);
     ads_name ss;
     const int status = acedSSGet(nullptr, nullptr, nullptr, filter, ss);
