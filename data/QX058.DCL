@@ -572,3 +572,378 @@ wall_edit_hole : dialog {
     errtile;
     ok_cancel_help;
 }
+
+// Foundation strips: the input, the type and its section, the widths and heights, the wall on the foundation, the
+// copy of walls to the foundation plan and the commands of the drawing loop.
+basement_dlg : dialog {
+    : text { key = "header"; width = 50; }
+    : row {
+        : column {
+            : boxed_column {
+                label = "Input";
+                : radio_row {
+                    : radio_button { key = "mode_xy"; label = "Points"; }
+                    : radio_button { key = "mode_polar"; label = "Polar"; }
+                    : radio_button { key = "mode_dragg"; label = "Drag"; }
+                }
+                : radio_row {
+                    : radio_button { key = "side_l"; label = "Left"; }
+                    : radio_button { key = "side_c"; label = "Centre"; }
+                    : radio_button { key = "side_r"; label = "Right"; }
+                }
+                : row {
+                    : edit_box { key = "basement_dist_edit"; label = "Distance from the path"; edit_width = 10; }
+                    : button { key = "basement_dist_button"; label = "Pick <"; }
+                }
+            }
+            : boxed_column {
+                label = "Section";
+                : row {
+                    : edit_box { key = "basement_width_edit"; label = "Base width"; edit_width = 10; }
+                    : button { key = "basement_width_button"; label = "Pick <"; }
+                }
+                : row {
+                    : edit_box { key = "basement_height_edit"; label = "Base height"; edit_width = 10; }
+                    : button { key = "basement_height_button"; label = "Pick <"; }
+                }
+                : row {
+                    : edit_box { key = "basement_upper_edge_edit"; label = "Upper edge height"; edit_width = 10; }
+                    : button { key = "basement_upper_edge_button"; label = "Pick <"; }
+                }
+                : row {
+                    : edit_box { key = "basement_width_lower_layer_edit"; label = "Lower layer"; edit_width = 10; }
+                    : button { key = "basement_width_lower_layer_button"; label = "Pick <"; }
+                }
+                : row {
+                    : edit_box { key = "basement_width_weight_edit"; label = "Wall width"; edit_width = 10; }
+                    : button { key = "basement_width_weight_button"; label = "Pick <"; }
+                }
+            }
+        }
+        : boxed_column {
+            label = "Type";
+            : popup_list { key = "basement_type_popup"; edit_width = 24;
+                list = "Rectangle\nOne step\nTwo steps\nSloped\nFree section"; }
+            : image_button { key = "basement_type_image"; width = 24; height = 10; color = -16; }
+            : row {
+                : text { key = "basement_type_head_width"; width = 10; }
+                : text { key = "basement_type_height"; width = 10; }
+            }
+            : button { key = "basement_type_pars"; label = "Settings..."; }
+            : button { key = "basement_mirror_type"; label = "Mirror"; }
+            : button { key = "pars_by_drawing_key"; label = "From the drawing <"; }
+            : button { key = "copy_to_basement_button"; label = "Copy walls <"; }
+        }
+    }
+    qx_construction_floor;
+    : row {
+        : button { key = "basement_button"; label = "Join"; }
+        : button { key = "arc"; label = "Arc"; }
+        : button { key = "close"; label = "Close"; }
+        : button { key = "end"; label = "Finish"; }
+        : button { key = "undo"; label = "Undo"; }
+    }
+    errtile;
+    ok_cancel_help;
+}
+
+// The course rows of the section settings: a value with a pick button and the radio that makes it the calculated one.
+qx_base_settings_top : column {
+    : text { key = "header"; width = 50; }
+    : row {
+        : text { key = "width_of_base"; width = 12; }
+        : text { key = "height_of_base"; width = 12; }
+        : text { key = "height_of_upper_edge"; width = 12; }
+    }
+    : row {
+        : edit_box { key = "width_upper_strip_edit"; label = "Upper strip"; edit_width = 10; }
+        : button { key = "width_upper_strip_button"; label = "Pick <"; }
+    }
+    : boxed_radio_row {
+        key = "calc_left_right_box";
+        label = "Calculated side";
+        : radio_button { key = "depend_calc_left_radio"; label = "Left"; }
+        : radio_button { key = "depend_calc_right_radio"; label = "Right"; }
+    }
+    : row {
+        : toggle { key = "symmetrical_base_toggle"; label = "Symmetrical"; }
+        : toggle { key = "const_height_upper_edge_toggle"; label = "Constant upper edge"; }
+        : toggle { key = "const_width_upper_strip_toggle"; label = "Constant upper strip"; }
+    }
+}
+
+qx_base_settings_bottom : column {
+    : image { key = "basement_setting_image"; width = 30; height = 10; color = -16; }
+    : button { key = "type_basement_predef_button"; label = "Default courses"; }
+    errtile;
+    ok_cancel_help;
+}
+
+// Section settings of foundation type 1.
+basement_settings_dlg_1 : dialog {
+    qx_base_settings_top;
+    : row {
+        : boxed_column {
+            key = "left_side_of_base";
+            label = "Left side";
+            : radio_column {
+                key = "left_calc_heights_box";
+            : row {
+                key = "left_middle_height_row";
+                : radio_button { key = "left_calc_height_middle_tile_radio"; label = "Calc"; }
+                : edit_box { key = "left_height_middle_tile_edit"; label = "Middle course height"; edit_width = 8; }
+                : button { key = "left_height_middle_tile_button"; label = "<"; }
+            }
+            : row {
+                key = "left_lower_height_row";
+                : radio_button { key = "left_calc_height_lower_tile_radio"; label = "Calc"; }
+                : edit_box { key = "left_height_lower_tile_edit"; label = "Lower course height"; edit_width = 8; }
+                : button { key = "left_height_lower_tile_button"; label = "<"; }
+            }
+            }
+            : radio_column {
+                key = "left_calc_widths_box";
+            : row {
+                key = "left_lower_dist_row";
+                : radio_button { key = "left_calc_dist_lower_tile_radio"; label = "Calc"; }
+                : edit_box { key = "left_dist_lower_tile_edit"; label = "Lower step"; edit_width = 8; }
+                : button { key = "left_dist_lower_tile_button"; label = "<"; }
+            }
+            }
+        }
+        : boxed_column {
+            key = "right_side_of_base";
+            label = "Right side";
+            : radio_column {
+                key = "right_calc_heights_box";
+            : row {
+                key = "right_middle_height_row";
+                : radio_button { key = "right_calc_height_middle_tile_radio"; label = "Calc"; }
+                : edit_box { key = "right_height_middle_tile_edit"; label = "Middle course height"; edit_width = 8; }
+                : button { key = "right_height_middle_tile_button"; label = "<"; }
+            }
+            : row {
+                key = "right_lower_height_row";
+                : radio_button { key = "right_calc_height_lower_tile_radio"; label = "Calc"; }
+                : edit_box { key = "right_height_lower_tile_edit"; label = "Lower course height"; edit_width = 8; }
+                : button { key = "right_height_lower_tile_button"; label = "<"; }
+            }
+            }
+            : radio_column {
+                key = "right_calc_widths_box";
+            : row {
+                key = "right_lower_dist_row";
+                : radio_button { key = "right_calc_dist_lower_tile_radio"; label = "Calc"; }
+                : edit_box { key = "right_dist_lower_tile_edit"; label = "Lower step"; edit_width = 8; }
+                : button { key = "right_dist_lower_tile_button"; label = "<"; }
+            }
+            }
+        }
+    }
+    qx_base_settings_bottom;
+}
+
+// Section settings of foundation type 2.
+basement_settings_dlg_2 : dialog {
+    qx_base_settings_top;
+    : row {
+        : boxed_column {
+            key = "left_side_of_base";
+            label = "Left side";
+            : radio_column {
+                key = "left_calc_heights_box";
+            : row {
+                key = "left_upper_height_row";
+                : radio_button { key = "left_calc_height_upper_tile_radio"; label = "Calc"; }
+                : edit_box { key = "left_height_upper_tile_edit"; label = "Upper course height"; edit_width = 8; }
+                : button { key = "left_height_upper_tile_button"; label = "<"; }
+            }
+            : row {
+                key = "left_middle_height_row";
+                : radio_button { key = "left_calc_height_middle_tile_radio"; label = "Calc"; }
+                : edit_box { key = "left_height_middle_tile_edit"; label = "Middle course height"; edit_width = 8; }
+                : button { key = "left_height_middle_tile_button"; label = "<"; }
+            }
+            : row {
+                key = "left_lower_height_row";
+                : radio_button { key = "left_calc_height_lower_tile_radio"; label = "Calc"; }
+                : edit_box { key = "left_height_lower_tile_edit"; label = "Lower course height"; edit_width = 8; }
+                : button { key = "left_height_lower_tile_button"; label = "<"; }
+            }
+            }
+            : radio_column {
+                key = "left_calc_widths_box";
+            : row {
+                key = "left_middle_dist_row";
+                : radio_button { key = "left_calc_dist_middle_tile_radio"; label = "Calc"; }
+                : edit_box { key = "left_dist_middle_tile_edit"; label = "Middle step"; edit_width = 8; }
+                : button { key = "left_dist_middle_tile_button"; label = "<"; }
+            }
+            : row {
+                key = "left_lower_dist_row";
+                : radio_button { key = "left_calc_dist_lower_tile_radio"; label = "Calc"; }
+                : edit_box { key = "left_dist_lower_tile_edit"; label = "Lower step"; edit_width = 8; }
+                : button { key = "left_dist_lower_tile_button"; label = "<"; }
+            }
+            }
+        }
+        : boxed_column {
+            key = "right_side_of_base";
+            label = "Right side";
+            : radio_column {
+                key = "right_calc_heights_box";
+            : row {
+                key = "right_upper_height_row";
+                : radio_button { key = "right_calc_height_upper_tile_radio"; label = "Calc"; }
+                : edit_box { key = "right_height_upper_tile_edit"; label = "Upper course height"; edit_width = 8; }
+                : button { key = "right_height_upper_tile_button"; label = "<"; }
+            }
+            : row {
+                key = "right_middle_height_row";
+                : radio_button { key = "right_calc_height_middle_tile_radio"; label = "Calc"; }
+                : edit_box { key = "right_height_middle_tile_edit"; label = "Middle course height"; edit_width = 8; }
+                : button { key = "right_height_middle_tile_button"; label = "<"; }
+            }
+            : row {
+                key = "right_lower_height_row";
+                : radio_button { key = "right_calc_height_lower_tile_radio"; label = "Calc"; }
+                : edit_box { key = "right_height_lower_tile_edit"; label = "Lower course height"; edit_width = 8; }
+                : button { key = "right_height_lower_tile_button"; label = "<"; }
+            }
+            }
+            : radio_column {
+                key = "right_calc_widths_box";
+            : row {
+                key = "right_middle_dist_row";
+                : radio_button { key = "right_calc_dist_middle_tile_radio"; label = "Calc"; }
+                : edit_box { key = "right_dist_middle_tile_edit"; label = "Middle step"; edit_width = 8; }
+                : button { key = "right_dist_middle_tile_button"; label = "<"; }
+            }
+            : row {
+                key = "right_lower_dist_row";
+                : radio_button { key = "right_calc_dist_lower_tile_radio"; label = "Calc"; }
+                : edit_box { key = "right_dist_lower_tile_edit"; label = "Lower step"; edit_width = 8; }
+                : button { key = "right_dist_lower_tile_button"; label = "<"; }
+            }
+            }
+        }
+    }
+    qx_base_settings_bottom;
+}
+
+// Section settings of foundation type 3.
+basement_settings_dlg_3 : dialog {
+    qx_base_settings_top;
+    : row {
+        : boxed_column {
+            key = "left_side_of_base";
+            label = "Left side";
+            : radio_column {
+                key = "left_calc_heights_box";
+            : row {
+                key = "left_upper_height_row";
+                : radio_button { key = "left_calc_height_upper_tile_radio"; label = "Calc"; }
+                : edit_box { key = "left_height_upper_tile_edit"; label = "Upper course height"; edit_width = 8; }
+                : button { key = "left_height_upper_tile_button"; label = "<"; }
+            }
+            : row {
+                key = "left_middle_height_row";
+                : radio_button { key = "left_calc_height_middle_tile_radio"; label = "Calc"; }
+                : edit_box { key = "left_height_middle_tile_edit"; label = "Middle course height"; edit_width = 8; }
+                : button { key = "left_height_middle_tile_button"; label = "<"; }
+            }
+            : row {
+                key = "left_lower_height_row";
+                : radio_button { key = "left_calc_height_lower_tile_radio"; label = "Calc"; }
+                : edit_box { key = "left_height_lower_tile_edit"; label = "Lower course height"; edit_width = 8; }
+                : button { key = "left_height_lower_tile_button"; label = "<"; }
+            }
+            }
+            : radio_column {
+                key = "left_calc_widths_box";
+            : row {
+                key = "left_lower_dist_row";
+                : radio_button { key = "left_calc_dist_lower_tile_radio"; label = "Calc"; }
+                : edit_box { key = "left_dist_lower_tile_edit"; label = "Lower step"; edit_width = 8; }
+                : button { key = "left_dist_lower_tile_button"; label = "<"; }
+            }
+            }
+        }
+        : boxed_column {
+            key = "right_side_of_base";
+            label = "Right side";
+            : radio_column {
+                key = "right_calc_heights_box";
+            : row {
+                key = "right_upper_height_row";
+                : radio_button { key = "right_calc_height_upper_tile_radio"; label = "Calc"; }
+                : edit_box { key = "right_height_upper_tile_edit"; label = "Upper course height"; edit_width = 8; }
+                : button { key = "right_height_upper_tile_button"; label = "<"; }
+            }
+            : row {
+                key = "right_middle_height_row";
+                : radio_button { key = "right_calc_height_middle_tile_radio"; label = "Calc"; }
+                : edit_box { key = "right_height_middle_tile_edit"; label = "Middle course height"; edit_width = 8; }
+                : button { key = "right_height_middle_tile_button"; label = "<"; }
+            }
+            : row {
+                key = "right_lower_height_row";
+                : radio_button { key = "right_calc_height_lower_tile_radio"; label = "Calc"; }
+                : edit_box { key = "right_height_lower_tile_edit"; label = "Lower course height"; edit_width = 8; }
+                : button { key = "right_height_lower_tile_button"; label = "<"; }
+            }
+            }
+            : radio_column {
+                key = "right_calc_widths_box";
+            : row {
+                key = "right_lower_dist_row";
+                : radio_button { key = "right_calc_dist_lower_tile_radio"; label = "Calc"; }
+                : edit_box { key = "right_dist_lower_tile_edit"; label = "Lower step"; edit_width = 8; }
+                : button { key = "right_dist_lower_tile_button"; label = "<"; }
+            }
+            }
+        }
+    }
+    qx_base_settings_bottom;
+}
+
+// Level marks of foundations: the text height, the frame, the text angle and simple or double marks.
+basement_dim_dlg : dialog {
+    : text { key = "header"; width = 40; }
+    : boxed_radio_row {
+        label = "Mark";
+        : radio_button { key = "type_dim_simple"; label = "Simple"; }
+        : radio_button { key = "type_dim_double"; label = "Double"; }
+    }
+    : row {
+        : toggle { key = "rate_toggle"; label = "Sizes by scale"; }
+        : text { key = "rate_key"; width = 8; }
+    }
+    : row {
+        : edit_box { key = "dimension_height"; label = "Text height"; edit_width = 10; }
+        : button { key = "height_text_butt"; label = "Pick <"; }
+    }
+    : row {
+        key = "height_row";
+        : edit_box { key = "base_dim_height_edit"; label = "Frame height"; edit_width = 10; }
+        : button { key = "base_dim_height_butt"; label = "Pick <"; }
+    }
+    : row {
+        : toggle { key = "base_dim_height_by_text_togg"; label = "Frame height by the text"; }
+        : edit_box { key = "base_dim_height_by_text_edit"; edit_width = 6; }
+    }
+    : row {
+        key = "width_row";
+        : edit_box { key = "base_dim_width_edit"; label = "Frame width"; edit_width = 10; }
+        : button { key = "base_dim_width_butt"; label = "Pick <"; }
+    }
+    : toggle { key = "base_dim_width_by_text_togg"; label = "Frame width by the text"; }
+    : row {
+        : toggle { key = "dim_rot_by_base"; label = "Along the foundation"; }
+        : edit_box { key = "dim_rot_edit"; label = "Angle"; edit_width = 8; }
+        : button { key = "dim_rot_butt"; label = "Pick <"; }
+    }
+    : button { key = "base_dim_end"; label = "End the command"; }
+    errtile;
+    ok_cancel_help;
+}

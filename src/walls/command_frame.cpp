@@ -5,7 +5,10 @@
 
 #include "ads.h"
 #include "document_manager.h"
+#include "foundations/basement_levels.h"
+#include "foundations/basement_loop.h"
 #include "foundations/basement_params.h"
+#include "foundations/basement_section.h"
 #include "sandwich/application_frame.h"
 #include "sandwich/stand_ins.h"
 #include "support/banner.h"
@@ -57,17 +60,17 @@ void SetElementSymbol(wchar_t (&symbol)[kElementNameSize], const wchar_t* suffix
 void WriteCrash() { WriteCrashParams(); }
 
 constexpr command_worker kWallDrawingLoop = DrawWallLoop;
-constexpr command_worker kFoundationDrawingStandIn = NotAvailable<L"DrawBasementLoop">;
+constexpr command_worker kFoundationDrawingLoop = DrawBasementLoop;
 
 }  // namespace
 
 command_worker wall_drawing_loop = kWallDrawingLoop;
-command_worker foundation_drawing_loop = kFoundationDrawingStandIn;
+command_worker foundation_drawing_loop = kFoundationDrawingLoop;
 
 void ResetCommandFrame() {
     remembered_cmdecho = 1;
     wall_drawing_loop = kWallDrawingLoop;
-    foundation_drawing_loop = kFoundationDrawingStandIn;
+    foundation_drawing_loop = kFoundationDrawingLoop;
 }
 
 void BracketCommand(std::int16_t begin) {
@@ -213,5 +216,5 @@ const edit_command kEditCommands[EDIT_COMMAND_COUNT] = {
 };
 
 std::int32_t FoundationCommand() { return BaseCommand({0, true, false, foundation_drawing_loop}); }
-std::int32_t FoundationSectionCommand() { return BaseCommand({47, false, true, NotAvailable<L"DrawBasementCut">}); }
-std::int32_t FoundationLevelsCommand() { return BaseCommand({72, false, false, NotAvailable<L"DrawBasementDim">}); }
+std::int32_t FoundationSectionCommand() { return BaseCommand({47, false, true, DrawBasementCut}); }
+std::int32_t FoundationLevelsCommand() { return BaseCommand({72, false, false, DrawBasementDim}); }

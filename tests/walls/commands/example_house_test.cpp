@@ -22,8 +22,9 @@ TEST(ExampleHouse, WallsAreDrawnAndTheDrawingAuditsClean) {
         Quote(out));
     // No audit error; the outline of four walls (the south one in two pieces at the entrance), two partition walls,
     // the terrace of three pieces, two crossing partition walls (one split at the crossing), the cupboard's two
-    // walls and the window; the terrace's arc as two plan ARCs.
-    EXPECT_EQ(audit.out, "0 16 2\n") << audit.out;
+    // walls, the window, the four foundation strips under the outline and their cross-section; the terrace's arc as
+    // two plan ARCs.
+    EXPECT_EQ(audit.out, "0 21 2\n") << audit.out;
 }
 
 }  // namespace
