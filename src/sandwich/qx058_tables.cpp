@@ -2,6 +2,7 @@
 // them), its ARX commands in five groups, and its application callbacks.
 #include "ads.h"
 #include "sandwich/application_frame.h"
+#include "sandwich/sketch_command.h"
 #include "sandwich/stand_ins.h"
 #include "support/entry_skeleton.h"
 #include "walls/command_frame.h"
@@ -9,8 +10,8 @@
 namespace {
 
 const lisp_func_table kLispFuncs[] = {
-    {L"c:qx058", NotAvailable<L"c:qx058">},
-    {L"qx058", NotAvailable<L"qx058">},
+    {L"c:qx058", DesignCommand},
+    {L"qx058", DesignCommand},
     {L"qx058_init", qx058_init},
     {L"c:qx057", NotAvailable<L"c:qx057">},
     {L"qx0571", NotAvailable<L"qx0571">},
