@@ -14,12 +14,15 @@
 #include <sstream>
 
 #include "common/shell.h"
+#include "editor/transcript.h"
 #include "floor_fixture.h"
+#include "sandwich/sketch_command.h"
 #include "sandwich/sketch_corners.h"
 #include "sandwich/sketch_model.h"
 #include "sandwich/sketch_nodes.h"
 #include "sandwich/sketch_output.h"
 #include "sandwich/sketch_pieces.h"
+#include "sandwich/sketch_preview.h"
 #include "sandwich/sketch_settings.h"
 #include "sandwich/strata_xdata.h"
 #include "sandwich/wall_model.h"
@@ -451,5 +454,52 @@ TEST_P(SketchDesigns, OutlinesEqualTheBufferedAxesWithoutOverlaps) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, SketchDesigns, ::testing::ValuesIn(kDesignCases),
                          [](const auto& info) { return "sketch" + std::to_string(info.index); });
+
+}  // namespace
+
+namespace {
+
+// The preview draws both faces of every axis as temporary vectors and changes nothing in the drawing.
+TEST_F(SketchTest, PreviewDrawsTemporaryVectorsOnly) {
+    ASSERT_EQ(DrawAndRead({'L', {0, 0, 4, 0}}), 0);
+    SketchEntities()[0].thickness = 0.3;
+    SketchEntities()[0].side = 1;
+    ASSERT_EQ(DrawAndRead({'A', {0, 10, 5, 0, 90}}), 0);
+    SketchEntities()[1].thickness = 0.3;
+    long before = 0;
+    ads_name ent;
+    for (bool more = acdbEntNext(nullptr, ent) == RTNORM; more; more = acdbEntNext(ent, ent) == RTNORM) ++before;
+    qx::clear_transcript();
+    ASSERT_EQ(PreviewDesign(0.0), 0);
+    long after = 0;
+    for (bool more = acdbEntNext(nullptr, ent) == RTNORM; more; more = acdbEntNext(ent, ent) == RTNORM) ++after;
+    EXPECT_EQ(after, before);
+    const auto& vectors = qx::transcript().vectors;
+    // The line's right face 0.3 to its right, its left face on the axis; the arc's faces as chords: 27 outside at
+    // radius 5.15 and 26 inside at 4.85 with the pixel of VIEWSIZE 10 over 600 rows.
+    ASSERT_EQ(vectors.size(), 2u + 27 + 26);
+    EXPECT_EQ(vectors[0].from, (std::array<double, 3>{0, -0.3, 0}));
+    EXPECT_EQ(vectors[0].to, (std::array<double, 3>{4, -0.3, 0}));
+    EXPECT_EQ(vectors[1].from, (std::array<double, 3>{0, 0, 0}));
+    for (const auto& v : vectors) EXPECT_EQ(v.colour, 1);
+    EXPECT_NEAR(std::hypot(vectors[2].from[0], vectors[2].from[1] - 10), 5.15, 1e-9);
+}
+
+// Facet angles of an arc of radius 5 and 90 degrees, 0.3 thick and centred: 5 segments give 18 degrees; 1 segment
+// is held to the largest angle the thickness allows (39.3 degrees), so 3 facets of 30 degrees.
+TEST_F(SketchTest, ArcFacetAnglesKeepToTheThickness) {
+    for (const auto& [count, degrees] : {std::pair{5, 18.0}, std::pair{1, 30.0}}) {
+        DesignArraysInit();
+        ASSERT_EQ(DrawAndRead({'A', {0, 0, 5, 0, 90}}), 0);
+        SketchEntities()[0].thickness = 0.3;
+        EXPECT_NEAR(MaxFacetAngle(0) * 180 / kPi, 39.3, 0.05);
+        SetArcFacetAngles(0, count, 0.1, 1.0);
+        EXPECT_NEAR(SketchEntities()[0].sweep * 180 / kPi, degrees, 1e-9);
+    }
+    // Degenerate values still give facets.
+    SetArcFacetAngles(1, 5, 0.0, 0.0);
+    SetArcFacetAngles(2, 5, 0.1, 0.0);
+    EXPECT_GT(SketchEntities()[0].sweep, 0.0);
+}
 
 }  // namespace
