@@ -50,6 +50,13 @@ TEST_F(SketchCommand, ErasesTheSketchWhenAskedAndTwoPassesKeepTheirThickness) {
     EXPECT_TRUE(found);
 }
 
+// With the solid flag each wall gets one fill over its whole thickness, on the plan layer with "C" as 9th character.
+TEST_F(SketchCommand, SolidFillAlongTheWalls) {
+    ASSERT_TRUE(Run(L"qx058x\nclick accept\nALL\n\nset solid_toggle 1\nclick accept\n\n"));
+    EXPECT_EQ(Count(L"HATCH S1TK0012C"), 5);
+    EXPECT_EQ(Count(L"QX_WW:LL1"), 5);
+}
+
 // Every prompt and dialog of the command: Escape or Cancel leaves the drawing as it was.
 struct EscapeCase {
     const char* name;

@@ -18,6 +18,7 @@
 #include "floor_fixture.h"
 #include "sandwich/sketch_command.h"
 #include "sandwich/sketch_corners.h"
+#include "sandwich/sketch_layers.h"
 #include "sandwich/sketch_model.h"
 #include "sandwich/sketch_nodes.h"
 #include "sandwich/sketch_output.h"
@@ -500,6 +501,37 @@ TEST_F(SketchTest, ArcFacetAnglesKeepToTheThickness) {
     SetArcFacetAngles(1, 5, 0.0, 0.0);
     SetArcFacetAngles(2, 5, 0.1, 0.0);
     EXPECT_GT(SketchEntities()[0].sweep, 0.0);
+}
+
+}  // namespace
+
+namespace {
+
+// The layers of the pass's composition are drawn along the designed walls, on the plan layer with "H" as its 9th
+// character.
+TEST_F(SketchTest, SandwichLayersAlongTheDesignedWalls) {
+    for (const Axis& a :
+         {Axis{'L', {0, 0, 6, 0}}, Axis{'L', {6, 0, 6, 4}}, Axis{'L', {6, 4, 0, 4}}, Axis{'L', {0, 4, 0, 0}}})
+        ASSERT_EQ(DrawAndRead(a), 0);
+    SetPassThickness(0.3);
+    SetPassElevations(0.0, 2.5);
+    SetPassFlags(1, 0, 0);
+    SetPassNames(L"TKWAL012S", L"TKWAL013", L"TKWAL01M", L"00", L"obvodova", L"oblouk");
+    SetPassComposition(CompositionListAdd(&three));
+    SetDesignLevel(0.0, DESIGN_3D);
+    ASSERT_EQ(DesignStages(-1), 0);
+    // The user picks the outer face of the bottom wall as the face the layers are laid from.
+    Input(L"3,-0.15\n");
+    ASSERT_EQ(DrawDesignSandwiches(0), 0);
+    std::map<std::wstring, int> strata;
+    ads_name ent;
+    for (bool more = acdbEntNext(nullptr, ent) == RTNORM; more; more = acdbEntNext(ent, ent) == RTNORM) {
+        resbuf* data = nullptr;
+        if (StratumKind(ent, &data) >= 0) strata[JGetEntLayer(ent, 0)]++;
+        acutRelRb(data);
+    }
+    EXPECT_EQ(strata.size(), 1u);
+    EXPECT_GT(strata[L"TKWAL012H"], 0);
 }
 
 }  // namespace
