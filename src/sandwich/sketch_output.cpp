@@ -206,6 +206,7 @@ int GenerateDesign(std::int16_t joint_colour) {
     JoinTouchingPieces();
     AnalyseFaces();
     AddJointPieces(joint_colour);
+    ExtendPolylineJoints(joint_colour);
     EntQueueInit();
     if (mode != DESIGN_PLAN) ForEachWall(SolidOutput);
     if (joint_colour == 256) JoinTouchingPieces();

@@ -7,6 +7,7 @@
 
 #include "sandwich/sketch_corners.h"
 #include "sandwich/sketch_model.h"
+#include "sandwich/sketch_nodes.h"
 #include "sandwich/wall_model.h"
 #include "support/err.h"
 #include "support/plan_geometry.h"
@@ -215,6 +216,198 @@ void AddJointPieces(std::int16_t colour) {
         }
         pieces.insert(pieces.begin() + static_cast<std::ptrdiff_t>(i), joint);
         ++i;
+    }
+}
+
+int NextPolylineJoint(int* a, int* b) {
+    const std::vector<node_end>& table = NodeTable();
+    const std::vector<sketch_entity>& entities = SketchEntities();
+    auto entity_of = [&](int r) { return SketchEdges()[table[r].end_id / 2].entity; };
+    for (int node = NextNodeGroup(*a); node >= 0; node = NextNodeGroup(node)) {
+        const int past = NodeGroupEnd(node);
+        int pairs = 0, first = -1, second = -1;
+        bool unusable = false;
+        for (int i = node; i < past && !unusable; ++i) {
+            for (int j = i + 1; j < past; ++j) {
+                const sketch_entity& x = entities[entity_of(i)];
+                const sketch_entity& y = entities[entity_of(j)];
+                if (entity_of(i) == entity_of(j)) {
+                    unusable = true;
+                    break;
+                }
+                if (x.name[0] == y.name[0] && x.name[1] == y.name[1] && x.segment >= 0 &&
+                    std::abs(x.segment - y.segment) == 1) {
+                    ++pairs;
+                    first = i;
+                    second = j;
+                }
+            }
+        }
+        if (!unusable && pairs == 1) {
+            *a = first;
+            *b = second;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int FindFacePieceAtNode(int record, int side, bool* is_end) {
+    const node_end& r = NodeTable()[record];
+    const int wall = SketchEdges()[r.end_id / 2].entity;
+    const int face = 1 - side;
+    *is_end = r.end_id % 2 == 1;
+    int found = -1;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (PieceWall(pieces[i]) != wall || PieceSide(pieces[i]) != face) continue;
+        if (found < 0 || *is_end) found = static_cast<int>(i);
+    }
+    return found;
+}
+
+namespace {
+
+// A face piece seen from its far end: far, middle (arcs) and near points.
+struct FaceFromFar {
+    double far[3], middle[3], near[3];
+    bool arc;
+};
+
+FaceFromFar FromFar(const design_piece& p, bool near_is_end) {
+    FaceFromFar f{};
+    f.arc = (p.flags & PIECE_ARC) != 0;
+    Copy(f.far, near_is_end ? p.p1 : PieceEnd(p));
+    Copy(f.near, near_is_end ? PieceEnd(p) : p.p1);
+    if (f.arc) Copy(f.middle, p.p2);
+    return f;
+}
+
+struct FaceCrossing {
+    double point[3];
+    double on[2];  // parameters from the far end of each piece, 1 at the near end
+};
+
+std::vector<FaceCrossing> CrossFaces(const FaceFromFar& a, const FaceFromFar& b) {
+    ads_point a0, a1, am, b0, b1, bm, x1, x2, c1, c2;
+    Copy(a0, a.far);
+    Copy(a1, a.near);
+    Copy(am, a.middle);
+    Copy(b0, b.far);
+    Copy(b1, b.near);
+    Copy(bm, b.middle);
+    std::vector<FaceCrossing> out;
+    auto add = [&](const double* p, double s, double t) {
+        FaceCrossing c{};
+        Copy(c.point, p);
+        c.point[2] = 0.0;
+        c.on[0] = s;
+        c.on[1] = t;
+        out.push_back(c);
+    };
+    if (!a.arc && !b.arc) {
+        double t = 0, u = 0;
+        if (LineInters2D(a0, a1, b0, b1, x1, t, u) == 3) add(x1, t, u);
+    } else if (a.arc && b.arc) {
+        int u1 = 0, u2 = 0;
+        double f11 = 0, f21 = 0, f12 = 0, f22 = 0;
+        const int n = ArcArcInters(a0, a1, am, b0, b1, bm, c1, u1, c2, u2, x1, x2, f11, f21, f12, f22);
+        if (n == 1 || n == 2) add(x1, f11, f12);
+        if (n == 2) add(x2, f21, f22);
+    } else {
+        const bool line_first = !a.arc;
+        ads_point l0, l1, s, e, m;
+        Copy(l0, line_first ? a0 : b0);
+        Copy(l1, line_first ? a1 : b1);
+        Copy(s, line_first ? b0 : a0);
+        Copy(e, line_first ? b1 : a1);
+        Copy(m, line_first ? bm : am);
+        int turning = 0;
+        double t1 = 0, t2 = 0, f1 = 0, f2 = 0;
+        const int n = LineArcInters(l0, l1, s, e, m, c1, turning, x1, x2, t1, t2, f1, f2);
+        if (n >= 1) line_first ? add(x1, t1, f1) : add(x1, f1, t1);
+        if (n == 2) line_first ? add(x2, t2, f2) : add(x2, f2, t2);
+    }
+    return out;
+}
+
+// The crossing the two faces are extended to, or -1.
+int ChooseFaceCrossing(std::vector<FaceCrossing>& x) {
+    constexpr double kNear = 1 - kTol;
+    auto qualifies = [&](const FaceCrossing& c) { return c.on[0] > kNear && c.on[1] > kNear; };
+    if (x.size() == 1) return qualifies(x[0]) ? 0 : -1;
+    if (x.size() != 2) return -1;
+    // A crossing behind the far end of a piece is taken as lying a whole length beyond the other one.
+    bool adjusted = false;
+    for (int piece = 0; piece < 2 && !adjusted; ++piece) {
+        for (int k = 0; k < 2 && !adjusted; ++k) {
+            if (x[k].on[piece] > kNear && x[1 - k].on[piece] < 0) {
+                x[1 - k].on[piece] = x[k].on[piece] + 1;
+                adjusted = true;
+            }
+        }
+    }
+    const bool q0 = qualifies(x[0]), q1 = qualifies(x[1]);
+    int chosen = -1;
+    if (q0 && q1)
+        chosen = x[1].on[1] < x[0].on[1] ? 1 : 0;
+    else if (q0)
+        chosen = 0;
+    else if (q1)
+        chosen = 1;
+    if (chosen < 0) return -1;
+    const FaceCrossing& c = x[chosen];
+    const FaceCrossing& o = x[1 - chosen];
+    if (o.on[0] < c.on[0] || o.on[1] < c.on[1]) return -1;
+    return chosen;
+}
+
+}  // namespace
+
+void ExtendPolylineJoints(std::int16_t colour) {
+    if (colour < 0) return;
+    int a = -1, b = -1;
+    while (NextPolylineJoint(&a, &b)) {
+        for (int side = 0; side < 2; ++side) {
+            bool end_a = false, end_b = false;
+            const int pa = FindFacePieceAtNode(a, side, &end_a);
+            const int pb = FindFacePieceAtNode(b, side, &end_b);
+            if (pa < 0 || pb < 0) continue;
+            const FaceFromFar fa = FromFar(pieces[pa], end_a), fb = FromFar(pieces[pb], end_b);
+            std::vector<FaceCrossing> x = CrossFaces(fa, fb);
+            const int chosen = ChooseFaceCrossing(x);
+            if (chosen < 0) continue;
+            // The extensions, inserted from the later position down so that the earlier one stays valid.
+            struct Insert {
+                int at;
+                design_piece piece;
+            };
+            std::vector<Insert> inserts;
+            const int index[2] = {pa, pb};
+            const bool is_end[2] = {end_a, end_b};
+            const FaceFromFar* face[2] = {&fa, &fb};
+            for (int k = 0; k < 2; ++k) {
+                if (x[chosen].on[k] <= 1 + kTol) continue;
+                const design_piece& p = pieces[index[k]];
+                design_piece e{};
+                e.edge = p.edge;
+                e.flags = p.flags & (PIECE_ARC | PIECE_SIDE);
+                e.colour = colour;
+                // Along the wall: from the near end on past the piece's end, or up to its start.
+                const double* from = is_end[k] ? face[k]->near : x[chosen].point;
+                const double* to = is_end[k] ? x[chosen].point : face[k]->near;
+                Copy(e.p1, from);
+                if (p.flags & PIECE_ARC) {
+                    Copy(e.p3, to);
+                    ArcMiddle(WallOf(p), e.p1, e.p3, e.p2);
+                } else {
+                    Copy(e.p2, to);
+                }
+                inserts.push_back({is_end[k] ? index[k] + 1 : index[k], e});
+            }
+            std::sort(inserts.begin(), inserts.end(), [](const Insert& l, const Insert& r) { return l.at > r.at; });
+            for (const Insert& in : inserts)
+                pieces.insert(pieces.begin() + static_cast<std::ptrdiff_t>(in.at), in.piece);
+        }
     }
 }
 

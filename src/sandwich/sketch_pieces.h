@@ -45,6 +45,14 @@ void SortPieces();
 void JoinTouchingPieces();
 void AnalyseFaces();
 void AddJointPieces(std::int16_t colour);
+// Extends the faces of consecutive segments of one polyline that stop short of each other at their shared vertex.
+void ExtendPolylineJoints(std::int16_t colour);
+// From the node after the one of *a (*a = -1: the first node), the next node holding exactly one pair of ends of
+// consecutive segments of one polyline: 1 with the pair in *a and *b, 0 when no node is left.
+int NextPolylineJoint(int* a, int* b);
+// The piece of the record's wall on face 1 - side touching the node: the wall's first piece of that face when the
+// record is its edge's start, its last when the edge's end. -1 when there is none.
+int FindFacePieceAtNode(int record, int side, bool* is_end);
 // The angles of the facets of an arc piece on its wall's grid; -1 when its points give no circle ("Bad arc!").
 int ArcFacetAngles(const design_piece& piece, double centre[3], double* radius, std::vector<double>& angles);
 void PointAtAngle(const double centre[3], double radius, double angle, double out[3]);

@@ -363,6 +363,11 @@ const DesignCase kDesignCases[] = {
      -1,
      {L"3DFACE CPK1 1", L"3DFACE CPZ1 1", L"3DFACE HP1 2", L"3DFACE LP1 2", L"3DFACE PP1 2", L"LINE CLK1 1",
       L"LINE CLZ1 1", L"LINE LL1 2", L"LINE PL1 2", L"POLYLINE M1 2"}},
+    {"polyline corner with a wall at its vertex",
+     {{{{'P', {0, 0, 6, 0, 6, 4}}, {'L', {6, 0, 9, -3}}}, {"p", "d"}, 0.3, 0}},
+     256,
+     {L"3DFACE CPK1 2", L"3DFACE CPZ1 1", L"3DFACE HP1 3", L"3DFACE LP1 5", L"3DFACE PP1 3", L"LINE CLK1 2",
+      L"LINE CLZ1 1", L"LINE LL1 5", L"LINE PL1 3", L"POLYLINE M1 1"}},
     {"zero-length axis",
      {{{{'L', {1, 1, 1, 1}}, {'L', {0, 0, 4, 0}}}, {"z", "a"}, 0.3, 0}},
      -1,
@@ -532,6 +537,39 @@ TEST_F(SketchTest, SandwichLayersAlongTheDesignedWalls) {
     }
     EXPECT_EQ(strata.size(), 1u);
     EXPECT_GT(strata[L"TKWAL012H"], 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Where a third wall meets the vertex of two polyline segments, their outer faces stop at its faces; each is
+// extended up to the crossing of the two, and at a vertex with a third segment of the polyline nothing is.
+TEST_F(SketchTest, PolylineFacesExtendedToTheirCrossing) {
+    ASSERT_EQ(DrawAndRead({'P', {0, 0, 6, 0, 6, 4}}), 0);
+    ASSERT_EQ(DrawAndRead({'L', {6, 0, 9, -3}}), 0);
+    SetPassThickness(0.3);
+    IntersectSketchEdges();
+    BuildNodeTable();
+    ComputeCorners();
+    BuildFacePolygons();
+    ASSERT_EQ(MergeFacePolygons(AddPieceFromContour), 0);
+    OrientPieces();
+    SortPieces();
+    JoinTouchingPieces();
+    AnalyseFaces();
+    const std::size_t before = DesignPieces().size();
+    ExtendPolylineJoints(256);
+    ASSERT_EQ(DesignPieces().size(), before + 2);
+    V ends;
+    for (const design_piece& p : DesignPieces())
+        if (std::hypot(p.p2[0] - 6.15, p.p2[1] + 0.15) < 1e-6 || std::hypot(p.p1[0] - 6.15, p.p1[1] + 0.15) < 1e-6)
+            ends.push_back(std::to_wstring(PieceSide(p)));
+    EXPECT_EQ(ends, (V{L"0", L"0"}));  // the right faces of both segments, which run round the outside
+    // A negative joint colour extends nothing.
+    const std::size_t now = DesignPieces().size();
+    ExtendPolylineJoints(-1);
+    EXPECT_EQ(DesignPieces().size(), now);
 }
 
 }  // namespace
