@@ -57,6 +57,21 @@ TEST_F(SketchCommand, SolidFillAlongTheWalls) {
     EXPECT_EQ(Count(L"QX_WW:LL1"), 5);
 }
 
+// Heights typed, by the floor and back, picked; the inside type takes its own thickness.
+TEST_F(SketchCommand, HeightsAndTypeOfThePass) {
+    ASSERT_TRUE(
+        Run(L"ERASE\nALL\n\nLINE\n0,0\n4,0\n\nqx058x\nclick accept\nALL\n\nset base_height_edt_key 0.5\n"
+            L"set wall_height_edt_key 2\nset pars_by_floor_key 1\nset pars_by_floor_key 0\n"
+            L"click inside_rad_key\nclick accept\n\n"));
+    // The inside type draws on the layers of its element group, 0.15 thick (QXD1N), the typed heights back.
+    EXPECT_EQ(Count(L"3DFACE S1NK0013 QX_WW:LP1 G1:01 (0.000,-0.075,0.500) (4.000,-0.075,0.500) (4.000,-0.075,2.500)"),
+              1);
+    ASSERT_TRUE(
+        Run(L"ERASE\nALL\n\nLINE\n0,0\n4,0\n\nqx058x\nclick accept\nALL\n\nclick base_height_but_key\n0.4\n"
+            L"click accept\n\n"));
+    EXPECT_EQ(Count(L"(0.000,-0.150,0.400) (4.000,-0.150,0.400)"), 1);
+}
+
 // Every prompt and dialog of the command: Escape or Cancel leaves the drawing as it was.
 struct EscapeCase {
     const char* name;
@@ -70,6 +85,10 @@ const EscapeCase kEscapeCases[] = {
     {"EscapeAtTheSecondSelection", L"qx058x\nclick accept\nALL\n\nclick accept\n<esc>\n"},
     {"EscapeAtTheSidePick", L"qx058x\nclick accept\nALL\n\nset draw_to_middle_key 0\n<esc>\ncancel\n"},
     {"EscapeAtThePreview", L"qx058x\nclick accept\nALL\n\nclick preview_key\n<esc>\ncancel\n"},
+    {"EscapeAtTheHeightPick", L"qx058x\nclick accept\nALL\n\nclick wall_height_but_key\n<esc>\ncancel\n"},
+    {"EscapeAtTheBasePick", L"qx058x\nclick accept\nALL\n\nclick base_height_but_key\n<esc>\ncancel\n"},
+    {"EscapeAtTheWallPick", L"qx058x\nclick accept\nALL\n\nclick pars_by_drawing_key\n<esc>\ncancel\n"},
+    {"CancelAfterTheTypeChanged", L"qx058x\nclick accept\nALL\n\nclick inside_rad_key\ncancel\n"},
 };
 struct SketchEscape : SketchCommand, testing::WithParamInterface<EscapeCase> {};
 
