@@ -947,3 +947,70 @@ basement_dim_dlg : dialog {
     errtile;
     ok_cancel_help;
 }
+
+// The design of walls from a sketch: the start dialog, once per command, and the design dialog of each selection
+// pass (the 2D form without the faces).
+start_design : dialog {
+    : text { key = "start_design"; width = 50; }
+    : boxed_column {
+        label = "Crossings of walls";
+        : radio_row {
+            : radio_button { key = "auto_crash_allway"; label = "Always merged"; }
+            : radio_button { key = "auto_crash_never"; label = "Never merged"; }
+        }
+        : row {
+            : toggle { key = "auto_crash_color"; label = "Joint line"; }
+            : image_button { key = "auto_crash_img"; width = 4; height = 1; color = 256; }
+            : text { key = "auto_color_name"; width = 12; }
+        }
+    }
+    : toggle { key = "remove_design_key"; label = "Erase the sketch"; }
+    qx_arc_segments;
+    qx_construction_floor;
+    errtile;
+    ok_cancel_help;
+}
+
+qx_design_wall : column {
+    : text { key = "design_wall"; width = 50; }
+    : row {
+        : column {
+            : boxed_radio_row {
+                label = "Wall";
+                : radio_button { key = "outside_rad_key"; label = "Outside"; }
+                : radio_button { key = "inside_rad_key"; label = "Inside"; }
+            }
+            qx_wall_heights;
+            : toggle { key = "draw_to_middle_key"; label = "Centred on the axes"; }
+            : toggle { key = "close_end_key"; label = "Close the ends"; }
+            : button { key = "preview_key"; label = "Preview <"; }
+        }
+        : column {
+            qx_composition;
+            : row {
+                : toggle { key = "solid_toggle"; label = "Solid fill"; }
+                : image_button { key = "solid_butt_color"; width = 4; height = 1; color = 256; }
+                : text { key = "solid_color_name"; width = 12; }
+            }
+        }
+    }
+}
+
+design_wall : dialog {
+    qx_design_wall;
+    : boxed_row {
+        label = "Faces";
+        : toggle { key = "draw_up_face_key"; label = "Top"; }
+        : toggle { key = "draw_down_face_key"; label = "Bottom"; }
+    }
+    qx_construction_floor;
+    errtile;
+    ok_cancel_help;
+}
+
+design_wall_2D : dialog {
+    qx_design_wall;
+    qx_construction_floor;
+    errtile;
+    ok_cancel_help;
+}
