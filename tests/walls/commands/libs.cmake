@@ -1,3 +1,4 @@
 # The scenarios run the loaded Qx058; the sandwich library only writes the compositions they start from.
-cmake_language(DEFER CALL target_link_libraries test_walls_commands PRIVATE qxsandwich)
-set(QX_TEST_LIBS qxhost_internal)
+set(QX_TEST_LIBS qxsandwich qxhost_internal)
+# The hole command loads the stand-in of the wall-member division module by name.
+cmake_language(DEFER CALL add_dependencies test_walls_commands qx730)
