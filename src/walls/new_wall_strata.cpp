@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr int kModelGrowth = 10;
 constexpr int kBoundaryGrowth = 5;
 constexpr std::int32_t kNewWallFlags = WALL_QX_WW | WALL_REF_ANGLE;
 
