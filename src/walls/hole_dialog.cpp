@@ -513,7 +513,8 @@ int RunHoleDialog() {
                 ShowError(HGetMessage(2, 2056), nullptr);
                 break;
             case kDelete:
-                return -1;
+                // The runner answers -1 for a dialog that could not be run too: only the delete button deletes.
+                return DlgLastError() || hole_run.state != HOLE_EDIT ? RTERROR : -1;
             case kPickOffset:
             case kPickWidth:
             case kPickDepth:

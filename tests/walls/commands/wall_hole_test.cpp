@@ -333,9 +333,9 @@ TEST_F(WallHole, EscapeAndCancelAtEveryStep) {
         L"qx254x\n1.25,0.15\nclick lower_edge_button\n<esc>\nclick cancel\n",
         L"qx254x\n1.25,0.15\nclick upper_edge_button\n<esc>\nclick cancel\n",
         L"qx254x\n1.25,0.15\nclick qx_draw\n<esc>\n\nclick cancel\n",
-        L"qx254x\n3.75,0.12\nset edit_hole_toggle 1\n<esc>\nclick cancel\n",  // the wall to copy onto
-        L"qx254x\n3.75,0.12\nclick accept\n<esc>\n",                          // an edit's leader: the old hole stays
-        L"qx254x\n3.75,0.12\nclick cancel\n",
+        L"qx254x\n3.25,0.12\nset edit_hole_toggle 1\n<esc>\nclick cancel\n",  // the wall to copy onto
+        L"qx254x\n3.25,0.12\nclick accept\n<esc>\n",                          // an edit's leader: the old hole stays
+        L"qx254x\n3.25,0.12\nclick cancel\n",
         // a question about an end that meets the wall's
         L"qx254x\n0.5,0.15\nset qxf6 0\nset width_hole_edit 0.9\nclick accept\n<esc>\n",
     };
@@ -346,7 +346,12 @@ TEST_F(WallHole, EscapeAndCancelAtEveryStep) {
         Run(script);
         EXPECT_EQ(Summary(), before) << testing::PrintToString(std::wstring(script));
     }
-    EXPECT_TRUE(Printed(L"Close this end of the hole with a cap? [Yes/No] <No>: "));
+    // The steps were reached.
+    for (const wchar_t* prompt :
+         {L"Close this end of the hole with a cap? [Yes/No] <No>: ", L"Pick the wall to copy the hole onto",
+          L"Angle of the text", L"Width of the hole", L"Depth of the hole", L"Lower edge of the hole",
+          L"Height of the hole", L"Offset from the base point", L"Press Enter to go on"})
+        EXPECT_TRUE(Printed(prompt)) << testing::PrintToString(std::wstring(prompt));
 }
 
 }  // namespace
