@@ -775,6 +775,8 @@ double AcrossDirection(const seg_data* s, const ads_point base) {
 }
 
 int EditHole() {
+    // Nothing of an earlier run is held: its end freed what it had.
+    hole_run = hole_run_state{};
     acrxLoadApp(L"qx730", false);
     CurrentFloorCode(hole_run.floor);
     std::wcscpy(hole_run.start_floor, hole_run.floor);
