@@ -318,8 +318,6 @@ int MeasureHole(hole_wall* w, const ads_name hole_member, const ads_point picked
         ads_point s, e2;
         JGetEntPoint(hole_member, nullptr, 10, s);
         JGetEntPoint(hole_member, nullptr, 11, e2);
-        WcsToUcs(s, s);
-        WcsToUcs(e2, e2);
         const bool s_nearer = PlanDistance(s, picked_base) <= PlanDistance(e2, picked_base);
         CopyPoint(s_nearer ? s : e2, h->base);
         h->along = JAngleOf(h->base, s_nearer ? e2 : s);
@@ -760,8 +758,6 @@ void PlaceNewHole(const hole_wall* w, wall_hole* h) {
     ads_point s, e;
     JGetEntPoint(w->line_member, nullptr, 10, s);
     JGetEntPoint(w->line_member, nullptr, 11, e);
-    WcsToUcs(s, s);
-    WcsToUcs(e, e);
     const bool start_nearer = PlanDistance(s, h->base) <= PlanDistance(e, h->base);
     h->along = JAngleOf(start_nearer ? s : e, start_nearer ? e : s);
     h->offset = PlanDistance(start_nearer ? s : e, h->base);

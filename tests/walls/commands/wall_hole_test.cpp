@@ -100,6 +100,20 @@ TEST_F(WallHole, ThroughHoleInA3DWall) {
     EXPECT_EQ(AuditSaved("holes/through.dxf"), "0 25\n");
 }
 
+// With the origin of the user's coordinates moved, the same input makes the same hole, moved with it.
+TEST_F(WallHole, InAMovedUcs) {
+    ASSERT_TRUE(Run(L"._UCS\n10,1,0\n"));
+    ASSERT_TRUE(Run(kWall));
+    ASSERT_TRUE(Run(Hole(L"1.25,0.15", L"set depth_hole_edit 0.3\n")));
+    EXPECT_EQ(Linked(L"G2:03 QX_WW:LP1"),
+              V{L"3DFACE S1TK0013 G2:03 QX_WW:LP1 QX_PAR:G1 (11.250,0.850,0.700) (12.500,0.850,0.700) "
+                L"(12.500,0.850,2.100) (11.250,0.850,2.100)"});
+    EXPECT_EQ(Members(L"G1", L"LL1"), 3);
+    ASSERT_TRUE(Run(L"qx254x\n1.25,0\nclick delete_hole_button\n"));
+    EXPECT_EQ(Lines(L"QX_WW:LL1"), V{L"LINE S1TK0012S G1:00 QX_WW:LL1 (10.000,1.150,0.000) (15.000,1.150,0.000)"});
+    EXPECT_EQ(Members(L"G1", L"LP1"), 1);
+}
+
 // A recess keeps the wall's other side whole; its own face lies at its depth inside the wall.
 TEST_F(WallHole, RecessInA3DWall) {
     ASSERT_TRUE(Run(kWall));
