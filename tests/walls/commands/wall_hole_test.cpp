@@ -109,6 +109,10 @@ TEST_F(WallHole, InAMovedUcs) {
               V{L"3DFACE S1TK0013 G2:03 QX_WW:LP1 QX_PAR:G1 (11.250,0.850,0.700) (12.500,0.850,0.700) "
                 L"(12.500,0.850,2.100) (11.250,0.850,2.100)"});
     EXPECT_EQ(Members(L"G1", L"LL1"), 3);
+    ASSERT_TRUE(Run(Hole(L"1.25,0", L"set width_hole_edit 1.0\n")));
+    EXPECT_EQ(Linked(L"G2:03 QX_WW:LP1"),
+              V{L"3DFACE S1TK0013 G2:03 QX_WW:LP1 QX_PAR:G1 (11.250,0.850,0.700) (12.250,0.850,0.700) "
+                L"(12.250,0.850,2.100) (11.250,0.850,2.100)"});
     ASSERT_TRUE(Run(L"qx254x\n1.25,0\nclick delete_hole_button\n"));
     EXPECT_EQ(Lines(L"QX_WW:LL1"), V{L"LINE S1TK0012S G1:00 QX_WW:LL1 (10.000,1.150,0.000) (15.000,1.150,0.000)"});
     EXPECT_EQ(Members(L"G1", L"LP1"), 1);
