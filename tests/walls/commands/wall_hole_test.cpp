@@ -237,6 +237,16 @@ TEST_F(WallHole, RefusedInTheErrorTile) {
     EXPECT_EQ(Summary(), before);
 }
 
+// A refused offset leaves the hole where it was: accepted after another value, it is drawn at the old place.
+TEST_F(WallHole, RefusedOffsetKeepsThePlace) {
+    ASSERT_TRUE(Run(kWall));
+    ASSERT_TRUE(Run(Hole(L"1.25,0.15", L"set qxf6 4.5\nset depth_hole_edit 0.3\n")));
+    EXPECT_EQ(Linked(L"G2:03 QX_WW:LP1"),
+              V{L"3DFACE S1TK0013 G2:03 QX_WW:LP1 QX_PAR:G1 (1.250,-0.150,0.700) (2.500,-0.150,0.700) "
+                L"(2.500,-0.150,2.100) (1.250,-0.150,2.100)"});
+    EXPECT_FALSE(Printed(L"The hole does not fit in the wall."));  // the accept found nothing to refuse
+}
+
 // The preview draws the hole's box (its plan for plan-only walls) in colour 1 and takes it away again.
 TEST_F(WallHole, PreviewVectors) {
     struct Case {
