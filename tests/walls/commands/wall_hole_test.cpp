@@ -2,6 +2,7 @@
 // wall divided by an earlier hole, refused in the dialog; the preview; Escape and Cancel at every step.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "editor/transcript.h"
@@ -247,29 +248,55 @@ TEST_F(WallHole, RefusedOffsetKeepsThePlace) {
     EXPECT_FALSE(Printed(L"The hole does not fit in the wall."));  // the accept found nothing to refuse
 }
 
-// The preview draws the hole's box (its plan for plan-only walls) in colour 1 and takes it away again.
+// The preview draws the hole's box (its plan for plan-only walls) in colour 1 and takes it away again: its front at
+// the wall's face from the base at the lower edge, its back at the depth, and the edges between them.
 TEST_F(WallHole, PreviewVectors) {
     struct Case {
-        const wchar_t* mode;
-        std::size_t vectors;
-        double z;  // of the first vector's start
+        const wchar_t* mode;  // QXZO
+        const wchar_t* events;
+        double x0, x1, y1, z0, z1;  // the box: along x, from the face at y = 0.15 to y1, from z0 to z1
     };
-    const Case cases[] = {{L"3", 12, 0.7}, {L"1", 12, 0.7}, {L"2", 3, 0}};
+    const Case cases[] = {
+        {L"3", L"", 1.25, 2.5, 0.12, 0.7, 2.1},  // the default recess
+        {L"1", L"set width_hole_edit 1.0\nset depth_hole_edit 0.3\nset lower_edge_edit 0.5\n", 1.25, 2.25, -0.15, 0.5,
+         1.9},
+        {L"2", L"set depth_hole_edit 0.1\n", 1.25, 2.5, 0.05, 0, 0},  // plan only: three lines at z 0
+    };
     for (const auto& c : cases) {
         ASSERT_TRUE(Run(std::wstring(L"(setq QXZO \"") + c.mode + L"\")\n"));
         ASSERT_TRUE(Run(kWall));
         qx::clear_transcript();
-        ASSERT_TRUE(Run(L"qx254x\n1.25,0.15\nclick qx_draw\n\nclick cancel\n"));
-        const auto& vectors = qx::transcript().vectors;
-        ASSERT_EQ(vectors.size(), 2 * c.vectors) << c.mode;
-        for (std::size_t i = 0; i < c.vectors; ++i) {
-            EXPECT_EQ(vectors[i].colour, 1);
-            EXPECT_EQ(vectors[i + c.vectors].colour, 0);
+        ASSERT_TRUE(Run(std::wstring(L"qx254x\n1.25,0.15\n") + c.events + L"click qx_draw\n\nclick cancel\n"));
+        using P = std::array<double, 3>;
+        const P b{c.x0, 0.15, c.z0}, e{c.x1, 0.15, c.z0}, b2{c.x0, 0.15, c.z1}, e2{c.x1, 0.15, c.z1};
+        auto back = [&](P p) { return P{p[0], c.y1, p[2]}; };
+        std::vector<std::pair<P, P>> box;
+        if (std::wstring(c.mode) == L"2") {
+            box = {{b, back(b)}, {back(b), back(e)}, {back(e), e}};
+        } else {
+            box = {{b, b2},
+                   {b2, e2},
+                   {e2, e},
+                   {e, b},
+                   {back(b), back(b2)},
+                   {back(b2), back(e2)},
+                   {back(e2), back(e)},
+                   {back(e), back(b)},
+                   {b2, back(b2)},
+                   {e2, back(e2)},
+                   {e, back(e)},
+                   {b, back(b)}};
         }
-        // From the base at the lower edge; the plan's first line runs across the wall to the depth.
-        EXPECT_NEAR(vectors[0].from[0], 1.25, 1e-9);
-        EXPECT_NEAR(vectors[0].from[1], 0.15, 1e-9);
-        EXPECT_NEAR(vectors[0].from[2], c.z, 1e-9) << c.mode;
+        const auto& vectors = qx::transcript().vectors;
+        ASSERT_EQ(vectors.size(), 2 * box.size()) << c.mode;
+        for (std::size_t i = 0; i < box.size(); ++i) {
+            EXPECT_EQ(vectors[i].colour, 1);
+            EXPECT_EQ(vectors[i + box.size()].colour, 0);
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_NEAR(vectors[i].from[k], box[i].first[k], 1e-9) << c.mode << " vector " << i;
+                EXPECT_NEAR(vectors[i].to[k], box[i].second[k], 1e-9) << c.mode << " vector " << i;
+            }
+        }
         EXPECT_TRUE(qx::visible_vectors().empty());
         EXPECT_TRUE(Printed(L"Press Enter to go on"));
         ASSERT_TRUE(Run(L"ERASE\nALL\n\n"));
