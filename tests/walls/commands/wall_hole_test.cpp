@@ -354,6 +354,27 @@ TEST_F(WallHole, WidthPicked) {
                 L"(3.250,0.120,2.100) (1.250,0.120,2.100)"});
 }
 
+// With the host's table of selection sets full, the wall's sets cannot be made: the command says so and changes
+// nothing.
+TEST_F(WallHole, NoSelectionSetsLeft) {
+    ASSERT_TRUE(Run(kWall));
+    const auto before = Summary();
+    std::vector<std::array<std::int64_t, 2>> held;
+    for (;;) {
+        ads_name ss;
+        if (acedSSAdd(nullptr, nullptr, ss) != RTNORM) break;
+        held.push_back({ss[0], ss[1]});
+    }
+    ASSERT_FALSE(held.empty());
+    Run(L"qx254x\n1.25,0.15\n<esc>\n");
+    for (auto& ss : held) {
+        ads_name name{ss[0], ss[1]};
+        acedSSFree(name);
+    }
+    EXPECT_TRUE(Printed(L"Unable init sel. set for EditHole")) << Transcript();
+    EXPECT_EQ(Summary(), before);
+}
+
 // The label of the symbol heads the text, Enter at the leader's end asks again, and the label goes back to the
 // symbol; the pick passes over the text of a hole.
 TEST_F(WallHole, LabelAndLeader) {
