@@ -375,6 +375,22 @@ TEST_F(WallHole, NoSelectionSetsLeft) {
     EXPECT_EQ(Summary(), before);
 }
 
+// A hole line that links to no wall is refused with message 2052, and the pick is asked again.
+TEST_F(WallHole, HoleWithoutItsWall) {
+    acdbRegApp(L"$ABC");
+    acdbRegApp(L"QX_WW");
+    const ads_point a{1, 0, 0}, b{2, 0, 0};
+    resbuf* line = acutBuildList(RTDXF0, L"LINE", 8, L"S1TK0012S", 10, a, 11, b, -3, 1001, L"$ABC", 1000, L"03", 1001,
+                                 L"QX_WW", 1000, L"LL1", 0);
+    ASSERT_EQ(acdbEntMake(line), RTNORM);
+    acutRelRb(line);
+    const auto before = Summary();
+    Run(L"qx254x\n1.5,0\n<esc>\n");
+    EXPECT_TRUE(Printed(L"The picked hole belongs to no wall.")) << Transcript();
+    EXPECT_NE(Transcript().find(L"no wall.\nPick a hole or a wall: "), std::wstring::npos) << Transcript();
+    EXPECT_EQ(Summary(), before);
+}
+
 // The label of the symbol heads the text, Enter at the leader's end asks again, and the label goes back to the
 // symbol; the pick passes over the text of a hole.
 TEST_F(WallHole, LabelAndLeader) {
