@@ -391,6 +391,34 @@ TEST_F(WallHole, HoleWithoutItsWall) {
     EXPECT_EQ(Summary(), before);
 }
 
+// A hole whose wall has gone asks for the wall (message 2048); the wall picked, the hole is edited in it. Escape
+// at that question ends the command with nothing changed.
+TEST_F(WallHole, HoleWhoseWallHasGone) {
+    ASSERT_TRUE(Run(kWall));
+    ASSERT_TRUE(Run(Hole(L"1.25,0.15")));
+    // The link now names a part that has no member.
+    WallSession::ForEach([](const ads_name ent, resbuf* data) {
+        bool linked = false;
+        for (resbuf* rb = data; rb; rb = rb->rbnext) {
+            if (rb->restype == 1001) linked = std::wstring(rb->resval.rstring) == L"QX_PAR";
+            if (linked && rb->restype == 1000) {
+                for (wchar_t* c = rb->resval.rstring + 1; *c; ++c) *c = L'F';  // "$FF": no such part here
+                ASSERT_EQ(acdbEntMod(data), RTNORM);
+                return;
+            }
+        }
+        (void)ent;
+    });
+    const auto before = Summary();
+    Run(L"qx254x\n2,0.12\n<esc>\n");
+    EXPECT_TRUE(Printed(L"Pick the wall of the hole")) << Transcript();
+    EXPECT_EQ(Summary(), before);
+    shown.clear();
+    ASSERT_TRUE(Run(L"qx254x\n2,0.12\n0.5,0.15\nclick cancel\n"));
+    EXPECT_NE(Tile(0, L"header").find(L"edit hole"), std::wstring::npos) << Tile(0, L"header");
+    EXPECT_NE(Tile(0, L"width_hole_edit").find(L"1.250"), std::wstring::npos) << Tile(0, L"width_hole_edit");
+}
+
 // The label of the symbol heads the text, Enter at the leader's end asks again, and the label goes back to the
 // symbol; the pick passes over the text of a hole.
 TEST_F(WallHole, LabelAndLeader) {
