@@ -120,7 +120,9 @@ short TryField(int field, double value) {
             h.offset = value;
             ads_point end;
             PolarPoint(p0, h.along, value + h.width, end);
-            if (!(JPointSegFlags(p0, p1, end, 0) & 1) || !FitsWall(h)) message = 2056;
+            // The start must lie on the member as well as the end: a negative offset puts it off the wall.
+            if (!(JPointSegFlags(p0, p1, h.base, 0) & 1) || !(JPointSegFlags(p0, p1, end, 0) & 1) || !FitsWall(h))
+                message = 2056;
             break;
         }
         case WIDTH:

@@ -225,8 +225,8 @@ TEST_F(WallHole, RefusedInTheErrorTile) {
     shown.clear();
     ASSERT_TRUE(
         Run(L"qx254x\n1.25,0.15\nset width_hole_edit 4.0\nset width_hole_edit 1.0\nset upper_edge_edit 2.5\n"
-            L"set depth_hole_edit 0.5\nset depth_hole_edit 0\nset qxf6 x\nclick cancel\n"));
-    ASSERT_EQ(shown.size(), 7u);
+            L"set depth_hole_edit 0.5\nset depth_hole_edit 0\nset qxf6 x\nset qxf6 -1\nclick cancel\n"));
+    ASSERT_EQ(shown.size(), 8u);
     EXPECT_NE(Tile(1, L"error").find(L"The hole does not fit in the wall."), std::wstring::npos) << Tile(1, L"error");
     EXPECT_TRUE(Disabled(Tile(1, L"accept")));
     EXPECT_NE(Tile(1, L"width_hole_edit").find(L"1.250"), std::wstring::npos) << Tile(1, L"width_hole_edit");
@@ -235,6 +235,7 @@ TEST_F(WallHole, RefusedInTheErrorTile) {
     EXPECT_NE(Tile(4, L"error").find(L"The depth exceeds the wall thickness."), std::wstring::npos);
     EXPECT_NE(Tile(5, L"error").find(L"The depth must be greater than zero."), std::wstring::npos);
     EXPECT_NE(Tile(6, L"error").find(L"Type a number."), std::wstring::npos);
+    EXPECT_NE(Tile(7, L"error").find(L"The hole does not fit in the wall."), std::wstring::npos);  // before the wall
     EXPECT_EQ(Summary(), before);
 }
 
