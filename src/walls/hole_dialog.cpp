@@ -435,8 +435,10 @@ void Preview() {
     std::swprintf(prompt, kPromptSize, L"\n%ls", HGetMessage(2, 3629));
     PreviewHole(1);
     wchar_t answer[kInputTextMax];
-    while (acedGetString(0, prompt, answer) != RTNORM) {
-    }
+    // Escape ends the look as Enter does: the host answers nothing else once its input has ended.
+    int status = RTERROR;
+    do status = acedGetString(0, prompt, answer);
+    while (status != RTNORM && status != RTCAN);
     PreviewHole(0);
 }
 

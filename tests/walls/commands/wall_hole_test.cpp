@@ -453,7 +453,7 @@ TEST_F(WallHole, EscapeAndCancelAtEveryStep) {
         L"qx254x\n1.25,0.15\nclick depth_hole_button\n<esc>\nclick cancel\n",
         L"qx254x\n1.25,0.15\nclick lower_edge_button\n<esc>\nclick cancel\n",
         L"qx254x\n1.25,0.15\nclick upper_edge_button\n<esc>\nclick cancel\n",
-        L"qx254x\n1.25,0.15\nclick qx_draw\n<esc>\n\nclick cancel\n",
+        L"qx254x\n1.25,0.15\nclick qx_draw\n<esc>\nclick cancel\n",
         L"qx254x\n3.25,0.12\nset edit_hole_toggle 1\n<esc>\nclick cancel\n",  // the wall to copy onto
         L"qx254x\n3.25,0.12\nclick accept\n<esc>\n",                          // an edit's leader: the old hole stays
         L"qx254x\n3.25,0.12\nclick cancel\n",
