@@ -103,7 +103,7 @@ public:
     // style "Standard"; application "ACAD"; the active viewport), model and paper space with their layouts, the
     // named-object dictionary with its standard dictionaries, and the default header variables.
     Database();
-    // An empty database with nothing in it, which the DXF reader fills.
+    // An empty database with nothing in it, which the DXF reader fills (and then completes).
     struct Blank {};
     explicit Database(Blank);
     ~Database();
@@ -112,6 +112,10 @@ public:
     // Moving keeps every object where it is: pointers to objects stay valid.
     Database(Database&&) noexcept;
     Database& operator=(Database&&) noexcept;
+
+    // Adds what a new drawing has and this one lacks: tables, standard records, model and paper space with their
+    // layouts, the standard dictionaries, header variables. A file from another program may hold only part of it.
+    void complete();
 
     // --- Objects ---------------------------------------------------------------------------------------------------
     // The object with that handle, erased ones included; nullptr when there is none. Pointers stay valid until the
