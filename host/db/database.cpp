@@ -11,7 +11,9 @@ namespace qx::db {
 
 // One journaled change: what it replaced, so that it can be put back.
 struct Database::JournalEntry {
-    enum Kind { Created, Changed, ChildInserted, ChildRemoved, HeaderChanged };
+    // DictEntryAdded: a key and value appended to dictionary `handle` at `index`; DictValueChanged: the value at
+    // `index` was `child`.
+    enum Kind { Created, Changed, ChildInserted, ChildRemoved, HeaderChanged, DictEntryAdded, DictValueChanged };
     Kind kind = Changed;
     Handle handle = 0;               // the object, or the owner for child entries
     Handle child = 0;                // child entries: the child
@@ -156,6 +158,7 @@ Object* Database::modify(Handle h) {
     if (!obj) return nullptr;
     Scope scope(*this);
     unsettle(h);
+    dict_keys_.erase(h);
     JournalUnit* unit = current_unit();
     if (!unit || unit->saved.count(h)) return obj;
     // Snapshot without the children: changes to the order are journaled entry by entry.
@@ -362,18 +365,28 @@ bool Database::is_registered(std::wstring_view app) const { return find_record(L
 // --- Dictionaries --------------------------------------------------------------------------------------------------
 
 // Dictionary entries are kept in the data as 3 (key) and 350/360 (the object) pairs.
-Handle Database::dict_get(Handle dict, std::wstring_view key) const {
+std::size_t Database::dict_position(Handle dict, std::wstring_view key) const {
     const Object* d = find(dict);
-    if (!d) return 0;
-    for (std::size_t i = 0; i + 1 < d->data.size(); ++i) {
-        const Group& k = d->data[i];
-        const Group& v = d->data[i + 1];
-        if (k.code == 3 && v.is_ref() && k.is_string() && same_name(k.as_string(), key)) {
-            const Object* entry = find(v.as_handle());
-            return entry && !entry->erased ? v.as_handle() : 0;
+    if (!d) return std::string::npos;
+    auto index = dict_keys_.find(dict);
+    if (index == dict_keys_.end()) {
+        index = dict_keys_.emplace(dict, std::unordered_map<std::wstring, std::size_t>{}).first;
+        for (std::size_t i = 0; i + 1 < d->data.size(); ++i) {
+            const Group& k = d->data[i];
+            if (k.code == 3 && k.is_string() && d->data[i + 1].is_ref())
+                index->second.emplace(upper(k.as_string()), i);  // the first of equal keys counts
         }
     }
-    return 0;
+    auto it = index->second.find(upper(key));
+    return it == index->second.end() ? std::string::npos : it->second;
+}
+
+Handle Database::dict_get(Handle dict, std::wstring_view key) const {
+    const std::size_t at = dict_position(dict, key);
+    if (at == std::string::npos) return 0;
+    const Handle value = find(dict)->data[at + 1].as_handle();
+    const Object* entry = find(value);
+    return entry && !entry->erased ? value : 0;
 }
 
 std::vector<std::pair<std::wstring, Handle>> Database::dict_entries(Handle dict) const {
@@ -391,24 +404,27 @@ std::vector<std::pair<std::wstring, Handle>> Database::dict_entries(Handle dict)
     return out;
 }
 
+// Journaled entry by entry, so that a dictionary of many entries is not copied at each change.
 Status Database::dict_set(Handle dict, const std::wstring& key, Handle value) {
     Scope scope(*this);
     Object* d = find(dict);
     if (!d || !find(value)) return Status::NotFound;
-    d = modify(dict);
-    bool placed = false;
-    for (std::size_t i = 0; i + 1 < d->data.size(); ++i) {
-        if (d->data[i].code == 3 && d->data[i + 1].is_ref() && d->data[i].is_string() &&
-            same_name(d->data[i].as_string(), key)) {
-            d->data[i + 1].value = Ref{value};
-            placed = true;
-            break;
-        }
-    }
-    if (!placed) {
+    const std::size_t at = dict_position(dict, key);
+    JournalEntry entry;
+    entry.handle = dict;
+    if (at != std::string::npos) {
+        entry.kind = JournalEntry::DictValueChanged;
+        entry.index = at + 1;
+        entry.child = d->data[at + 1].as_handle();
+        d->data[at + 1].value = Ref{value};
+    } else {
+        entry.kind = JournalEntry::DictEntryAdded;
+        entry.index = d->data.size();
+        dict_keys_[dict].emplace(upper(key), d->data.size());
         d->data.emplace_back(3, key);
         d->data.emplace_back(350, Ref{value});
     }
+    journal(std::move(entry));
     if (find(value)->owner != dict) modify(value)->owner = dict;
     return Status::Ok;
 }
@@ -591,7 +607,15 @@ void Database::add_mark() {
 
 void Database::undo_entry(JournalEntry& e) {
     unsettle(e.child ? e.child : e.handle);
+    dict_keys_.erase(e.handle);
     switch (e.kind) {
+        case JournalEntry::DictEntryAdded:
+            if (Object* d = find(e.handle); d && e.index + 2 <= d->data.size())
+                d->data.erase(d->data.begin() + std::ptrdiff_t(e.index), d->data.begin() + std::ptrdiff_t(e.index) + 2);
+            break;
+        case JournalEntry::DictValueChanged:
+            if (Object* d = find(e.handle); d && e.index < d->data.size()) d->data[e.index].value = Ref{e.child};
+            break;
         case JournalEntry::Created:
             if (named_objects_ == e.handle) named_objects_ = 0;
             remove_with_children(e.handle);
@@ -633,6 +657,7 @@ void Database::remove_with_children(Handle h) {
     if (it == objects_.end()) return;
     std::unique_ptr<Object> obj = std::move(it->second);
     objects_.erase(it);
+    dict_keys_.erase(h);
     for (Handle c : obj->children)
         if (const Object* child = find(c); child && child->owner == h) remove_with_children(c);
 }

@@ -173,7 +173,8 @@ public:
 
     // --- Dictionaries and xrecords ---------------------------------------------------------------------------------
     Handle named_objects() const { return named_objects_; }
-    // The entry of a dictionary by key (case-insensitive), or 0. Erased entries are not found.
+    // The entry of a dictionary by key (case-insensitive), or 0. Erased entries are not found. In constant time: a
+    // dictionary's keys are indexed at the first look-up, and the index is kept by dict_set.
     Handle dict_get(Handle dict, std::wstring_view key) const;
     // The entries of a dictionary in their order (erased entries left out).
     std::vector<std::pair<std::wstring, Handle>> dict_entries(Handle dict) const;
@@ -250,6 +251,10 @@ private:
     mutable std::unordered_map<Handle, NameIndex> names_;                        // by table
     mutable std::unordered_map<Handle, std::pair<Handle, std::wstring>> filed_;  // record -> (table, key)
     mutable std::vector<Handle> unsettled_;
+    // Dictionary keys: upper-case key -> position of its group 3 in the data. Dropped when the dictionary changes in
+    // another way than dict_set (modify(), a take-back) and built again at the next look-up.
+    std::size_t dict_position(Handle dict, std::wstring_view key) const;
+    mutable std::unordered_map<Handle, std::unordered_map<std::wstring, std::size_t>> dict_keys_;
 
     std::map<Handle, std::unique_ptr<Object>> objects_;
     std::vector<HeaderVariable> header_;
