@@ -129,15 +129,16 @@ void Database::journal(JournalEntry entry) {
 Handle Database::add(Object obj, bool append) {
     Scope scope(*this);
     if (obj.handle == 0) obj.handle = next_handle_;
-    if (obj.handle > kLastHandle || objects_.count(obj.handle)) return 0;
-    if (!all_finite(obj.data) || !all_finite(obj.xdata)) return 0;
+    if (obj.handle > kLastHandle || !all_finite(obj.data) || !all_finite(obj.xdata)) return 0;
     Handle h = obj.handle;
+    auto [slot, inserted] = objects_.try_emplace(h);
+    if (!inserted) return 0;
     next_handle_ = std::max(next_handle_, h + 1);
     if (obj.type == L"DICTIONARY" && obj.owner == 0 && named_objects_ == 0) named_objects_ = h;
     if (obj.type == L"TABLE") tables_.push_back(h);
     Handle owner = obj.owner;
-    objects_.emplace(h, std::make_unique<Object>(std::move(obj)));
-    unsettle(h);
+    slot->second = std::make_unique<Object>(std::move(obj));
+    if (std::find(tables_.begin(), tables_.end(), owner) != tables_.end()) unsettled_.push_back(h);  // a record
     JournalEntry created;
     created.kind = JournalEntry::Created;
     created.handle = h;

@@ -87,17 +87,7 @@ public:
         return true;
     }
 
-    // The next group without consuming it; false at the end.
-    bool peek(RawGroup& g) {
-        if (!has_peeked_) {
-            if (!next(peeked_)) return false;
-            has_peeked_ = true;
-        }
-        g = peeked_;
-        return true;
-    }
-
-    // The code of the next group without copying its value; false at the end.
+    // The code of the next group, which stays to be read; false at the end.
     bool peek_code(int& code) {
         if (!has_peeked_) {
             if (!next(peeked_)) return false;
@@ -330,15 +320,15 @@ private:
             case ValueKind::Point: {
                 db::Point p;
                 p.x = real(g);
-                RawGroup y;
+                RawGroup& y = coordinate_;  // a buffer kept from group to group
                 if (!tokens_.next(y) || y.code != code + 10)
                     fail(y.line, "group " + std::to_string(code) + " is not followed by its Y value (group " +
                                      std::to_string(code + 10) + ")");
                 p.y = real(y);
-                RawGroup z;
-                if (tokens_.peek(z) && z.code == code + 20) {
-                    tokens_.next(z);
-                    p.z = real(z);
+                int next_code = 0;
+                if (tokens_.peek_code(next_code) && next_code == code + 20) {
+                    tokens_.next(y);
+                    p.z = real(y);
                 } else {
                     p.has_z = false;
                 }
@@ -601,10 +591,10 @@ private:
                         paper = db->paper_space();
                     }
                     Handle space = model;
-                    const Object* owner = db->find(o.owner);
+                    const Object* owner = o.owner == model ? nullptr : db->find(o.owner);
                     if (owner && owner->type == L"BLOCK_RECORD")
                         space = owner->handle;
-                    else if (paper && db::group_int(o.data, 67) == 1)
+                    else if (paper && o.owner != model && db::group_int(o.data, 67) == 1)
                         space = paper;
                     complex = place_entity(*db, o, space, complex);
                     break;
@@ -752,6 +742,7 @@ private:
     }
 
     Tokens tokens_;
+    RawGroup coordinate_;
     bool legacy_ = true;  // until $ACADVER says otherwise
     bool old_ = true;
     std::string codepage_ = "ANSI_1250";

@@ -25,6 +25,7 @@ public:
     Writer(const db::Database& db, std::ostream* sink) : db_(db), sink_(sink) { out_.reserve(kPiece + (1 << 16)); }
 
     std::string run() {
+        written_.reserve(db_.objects().size());
         header();
         classes();
         tables();
