@@ -2,6 +2,7 @@
 #include "sandwich/composition_library.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cwchar>
 #include <cwctype>
@@ -73,7 +74,7 @@ bool Real(text_file* f, double* value) {
 
 bool Int(text_file* f, std::int32_t* value) {
     double v = 0;
-    if (!Real(f, &v) || v != static_cast<std::int32_t>(v)) return false;
+    if (!Real(f, &v) || !(v >= INT32_MIN && v <= INT32_MAX) || v != std::floor(v)) return false;
     *value = static_cast<std::int32_t>(v);
     return true;
 }
@@ -324,7 +325,8 @@ std::wstring CompositionText(const wall_composition* c) {
 }
 
 int ReadCompositionText(text_file* f, wall_composition* c) {
-    if (!Literal(f, L'*') || !Until(f, L'\n', c->name, kNameRead + 1) || !Pattern(f, L"\n")) return -1;
+    // A name that ends at once (a zero character first) could not be found or written again.
+    if (!Literal(f, L'*') || !Until(f, L'\n', c->name, kNameRead + 1) || !c->name[0] || !Pattern(f, L"\n")) return -1;
     if (!Int(f, &c->core_count) || !Pattern(f, L", ") || !Int(f, &c->front_count) || !Pattern(f, L", ") ||
         !Int(f, &c->back_count))
         return -1;

@@ -133,4 +133,42 @@ TEST_F(SandwichToolbox, RemoveStrataOfAPickedWall) {
     EXPECT_EQ(Difference(walls, Summary()), L"");
 }
 
+// qx0573 cuts the strata of a picked wall by a border across it; qx0575 fills the border with a hatch as well.
+TEST_F(SandwichToolbox, CutStrataByABorder) {
+    ASSERT_TRUE(Run(L"PLINE\n2,-1\n3,-1\n3,1\n2,1\nC\n"));
+    const auto bordered = Summary();
+    const wchar_t* const escaped[] = {
+        L"(qx0573)\n<esc>\n",
+        L"(qx0573)\n4,-0.15\n\n<esc>\n",
+        L"(qx0573)\n4,-0.15\n\n2.5,-1\n<esc>\n",
+        L"(qx0575)\n4,-0.15\n\n2.5,-1\n\n<esc>\n",
+        L"(qx0575)\n4,-0.15\n\n2.5,-1\n\n\ncancel\n",
+        L"(qx0574)\nALL\n\n<esc>\n",
+    };
+    for (const wchar_t* script : escaped) {
+        Run(script);
+        EXPECT_EQ(Difference(bordered, Summary()), L"") << script;
+    }
+    ASSERT_TRUE(Run(L"(qx0573)\n4,-0.15\n\n2.5,-1\n\n")) << Transcript();
+    EXPECT_THAT(Transcript(), HasSubstr(L"Select the strata to remove"));
+    EXPECT_EQ(Count(L"LINE S1TK0012H G1:00 (-0.050,-0.050,0.000) (2.000,-0.050,0.000)"), 1);
+    EXPECT_EQ(Count(L"LINE S1TK0012H G1:00 (3.000,-0.050,0.000) (6.050,-0.050,0.000)"), 1);
+    EXPECT_EQ(Count(L"INSERT S1TK0012H"), 4);
+    ASSERT_TRUE(Run(L"(qx0575)\n4,-0.15\n\n2.5,-1\n\n\nclick uzivatel\nclick accept\n")) << Transcript();
+    EXPECT_EQ(Count(L"INSERT S1TK0012H"), 5);
+    EXPECT_EQ(SysVar(L"CMDECHO"), 1);
+}
+
+// qx0572: a line beyond the wall's end lengthens its strata up to it; a line across the strata changes nothing.
+TEST_F(SandwichToolbox, ExtendStrataToALine) {
+    ASSERT_TRUE(Run(L"(qx0572)\nALL\n\n3,-1\n3,1\n"));
+    EXPECT_EQ(Difference(fresh, Summary()), L"");
+    ASSERT_TRUE(Run(L"(qx0572)\nALL\n\n8,-1\n<esc>\n"));
+    EXPECT_EQ(Difference(fresh, Summary()), L"");
+    ASSERT_TRUE(Run(L"(qx0572)\nALL\n\n8,-1\n8,1\n")) << Transcript();
+    EXPECT_EQ(Count(L"LINE S1TK0012H G1:00 (-0.050,-0.050,0.000) (8.000,-0.050,0.000)"), 1);
+    EXPECT_EQ(Count(L"LINE S1TK0012H G1:00 c5 (0.050,0.050,0.000) (8.000,0.050,0.000)"), 1);
+    EXPECT_EQ(Count(L"INSERT S1TK0012H"), 2);
+}
+
 }  // namespace
