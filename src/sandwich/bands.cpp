@@ -261,6 +261,8 @@ int PickBorder(int simple, int min_vertices, picked_border* b, wchar_t* layer, i
     }
 }
 
+void ResetBands() { erase_answer = 0; }
+
 int AskEraseBorder() {
     const std::wstring yes = JGetMessage(1, 1, 4), no = JGetMessage(1, 1, 5);
     const std::wstring keywords = yes + L" " + no;

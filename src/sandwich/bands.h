@@ -34,5 +34,8 @@ int BandPiece(const contour* border, int i, const double* d0, const double* d1, 
 // and 1 of the flags) in a group of its own. 0, or -1 at the first piece that fails.
 int DrawBands(composition_layer* layer, const contour* border, const grow_array* directions, int border_flags);
 
+// The values of a fresh load: the erase answer back to keep (part of ResetSandwichModule).
+void ResetBands();
+
 // qx0578 (insulation) and qx0579 (packing): the band's work inside the toolbox's undo bracket. 0, or -1.
 int InsulationBand(int packing, const wchar_t* list_file);

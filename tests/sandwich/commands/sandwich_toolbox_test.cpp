@@ -141,20 +141,20 @@ TEST_F(SandwichToolbox, CutStrataByABorder) {
         L"(qx0573)\n<esc>\n",
         L"(qx0573)\n4,-0.15\n\n<esc>\n",
         L"(qx0573)\n4,-0.15\n\n2.5,-1\n<esc>\n",
-        L"(qx0575)\n4,-0.15\n\n2.5,-1\n\n<esc>\n",
-        L"(qx0575)\n4,-0.15\n\n2.5,-1\n\n\ncancel\n",
+        L"(qx0575)\n4,-0.15\n\n2.5,-1\nNo\n<esc>\n",
+        L"(qx0575)\n4,-0.15\n\n2.5,-1\nNo\n\ncancel\n",
         L"(qx0574)\nALL\n\n<esc>\n",
     };
     for (const wchar_t* script : escaped) {
         Run(script);
         EXPECT_EQ(Difference(bordered, Summary()), L"") << script;
     }
-    ASSERT_TRUE(Run(L"(qx0573)\n4,-0.15\n\n2.5,-1\n\n")) << Transcript();
+    ASSERT_TRUE(Run(L"(qx0573)\n4,-0.15\n\n2.5,-1\nNo\n")) << Transcript();
     EXPECT_THAT(Transcript(), HasSubstr(L"Select the strata to remove"));
     EXPECT_EQ(Count(L"LINE S1TK0012H G1:00 (-0.050,-0.050,0.000) (2.000,-0.050,0.000)"), 1);
     EXPECT_EQ(Count(L"LINE S1TK0012H G1:00 (3.000,-0.050,0.000) (6.050,-0.050,0.000)"), 1);
     EXPECT_EQ(Count(L"INSERT S1TK0012H"), 4);
-    ASSERT_TRUE(Run(L"(qx0575)\n4,-0.15\n\n2.5,-1\n\n\nclick uzivatel\nclick accept\n")) << Transcript();
+    ASSERT_TRUE(Run(L"(qx0575)\n4,-0.15\n\n2.5,-1\nNo\n\nclick uzivatel\nclick accept\n")) << Transcript();
     EXPECT_EQ(Count(L"INSERT S1TK0012H"), 5);
     EXPECT_EQ(SysVar(L"CMDECHO"), 1);
 }
