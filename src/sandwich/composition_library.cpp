@@ -132,9 +132,10 @@ int ReadLayerText(text_file* f, composition_layer* l, double factor) {
     return 0;
 }
 
+// Room for three doubles of any size in "%f" (up to 317 characters each) and the rest of a line.
 std::wstring Format(const wchar_t* format, auto... values) {
-    wchar_t text[128];
-    std::swprintf(text, 128, format, values...);
+    wchar_t text[2048];
+    if (std::swprintf(text, 2048, format, values...) < 0) text[0] = L'\0';
     return text;
 }
 
