@@ -20,7 +20,7 @@ const lisp_func_table kLispFuncs[] = {
     {L"qx0573", qx0573},
     {L"qx0574", qx0574},
     {L"qx0575", qx0575},
-    {L"qx0576", NotAvailable<L"qx0576">},
+    {L"qx0576", qx0576},
     {L"qx0577", qx0577},
     {L"qx_upd_lay", qx_upd_lay},
     {L"qx_upd_sol", qx_upd_sol},

@@ -8,6 +8,7 @@
 #include "sandwich/bands.h"
 #include "sandwich/sandwich_command.h"
 #include "sandwich/strata_edits.h"
+#include "sandwich/strata_joint.h"
 #include "sandwich/strata_xdata.h"
 #include "sandwich/wall_model.h"
 #include "support/messages.h"
@@ -168,6 +169,16 @@ std::int32_t qx0574() {
         acedSSFree(strata);
     }
     ToolboxUndoEnd(failed);
+    acDocManager->enableDocumentActivation();
+    return 1;
+}
+
+// The undo group opens before document switching is disabled.
+std::int32_t qx0576() {
+    ToolboxUndoBegin();
+    acDocManager->disableDocumentActivation();
+    JoinStrataLoop();
+    ToolboxUndoEnd(false);
     acDocManager->enableDocumentActivation();
     return 1;
 }

@@ -171,4 +171,26 @@ TEST_F(SandwichToolbox, ExtendStrataToALine) {
     EXPECT_EQ(Count(L"INSERT S1TK0012H"), 2);
 }
 
+// qx0576 on two walls apart, at right angles: boundary lines continued to their crossing; parallel lines apart are
+// refused with a message.
+TEST_F(SandwichSession, JointOfTwoWallsStrata) {
+    ASSERT_TRUE(Run(L"qx050-00x\nclick accept\n0,0\n5,0\nFinish\nqx050-00x\nclick accept\n6,1\n6,4\nFinish\n"));
+    ASSERT_TRUE(
+        Run(L"qx057x\nclick library_button\nclick image3\nclick accept\nclick accept\nALL\n\n2.5,-0.15\n"
+            L"6.15,2.5\n"));
+    const auto laid = Summary();
+    ASSERT_TRUE(Run(L"(qx0576)\n2.5,-0.05\n<esc>\n"));
+    EXPECT_EQ(Difference(laid, Summary()), L"");
+    qx::clear_transcript();
+    ASSERT_TRUE(Run(L"(qx0576)\n2.5,-0.05\n6.05,2.5\n2.5,0.05\n5.95,2.5\n2.5,-0.05\n2.5,0.05\n\n")) << Transcript();
+    EXPECT_THAT(Transcript(), HasSubstr(L"Pick the first stratum"));
+    EXPECT_THAT(Transcript(), HasSubstr(L"The lines are parallel and apart."));
+    const std::wstring added = Difference(laid, Summary());
+    EXPECT_THAT(added, HasSubstr(L"(5.000,-0.050,0.000) (6.050,-0.050,0.000)"));
+    EXPECT_THAT(added, HasSubstr(L"(6.050,1.000,0.000) (6.050,-0.050,0.000)"));
+    EXPECT_THAT(added, HasSubstr(L"(5.000,0.050,0.000) (5.950,0.050,0.000)"));
+    EXPECT_THAT(added, HasSubstr(L"(5.950,1.000,0.000) (5.950,0.050,0.000)"));
+    EXPECT_EQ(std::count(added.begin(), added.end(), L'\n'), 4);
+}
+
 }  // namespace
