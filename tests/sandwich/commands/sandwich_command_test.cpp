@@ -10,6 +10,7 @@ using sandwichcommands::kRectangle;
 namespace fs = std::filesystem;
 using sandwichcommands::SandwichSession;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 using SandwichCommand = SandwichSession;
 
@@ -128,6 +129,42 @@ TEST_F(SandwichCommand, TwoDrawingsKeepTheirOwnCompositions) {
     EXPECT_THAT(Tile(0, L"sum_width_text"), HasSubstr(L">0.0400"));
     qx::close_document(*reopened);
     qx::set_current_document(first);
+}
+
+// The detail dialog: the slides of the five variants, the dimension disabled for variant 0 and checked when typed;
+// OK shows the chosen variant's slide in the composition dialog.
+TEST_F(SandwichCommand, DetailDialogChoosesTheEndOfTheLayers) {
+    shown.clear();
+    ASSERT_TRUE(
+        Run(L"qx057x\nclick detail_button\nclick toggle3\nset edit_box 0.05\nset edit_box abc\nclick accept\n"
+            L"cancel\n"))
+        << Transcript();
+    EXPECT_THAT(Tile(0, L"detail_button"), HasSubstr(L"QXWALL(SANDW1) ("));
+    EXPECT_THAT(Tile(0, L"detail_button"), Not(HasSubstr(L"not found")));
+    EXPECT_TRUE(Disabled(Tile(1, L"edit_box")));
+    EXPECT_THAT(Tile(1, L"image3"), HasSubstr(L"QXWALL(SANDW3) ("));
+    EXPECT_FALSE(Disabled(Tile(2, L"edit_box")));
+    EXPECT_THAT(Tile(3, L"edit_box"), HasSubstr(L"\"0.0500\""));
+    EXPECT_THAT(Tile(4, L"error"), HasSubstr(L"Type a number."));
+    EXPECT_THAT(Tile(4, L"edit_box"), HasSubstr(L"\"0.0500\""));
+    EXPECT_THAT(Tile(5, L"detail_button"), HasSubstr(L"QXWALL(SANDW3) ("));
+}
+
+// The insulation dialog from the layer edit dialog: the chosen entry's name, without its description, fills the
+// layer, and the walls get it.
+TEST_F(SandwichCommand, InsulationChosenForALayer) {
+    ASSERT_TRUE(Run(kRectangle));
+    shown.clear();
+    ASSERT_TRUE(
+        Run(L"qx057x\nclick no_layer_button\nclick layers_image_button\nset width_edit 0.3\n"
+            L"click filling_isolation\nselect isolation_select 2\nclick accept\nclick accept\nclick accept\n"
+            L"ALL\n\n3,-0.15\n"))
+        << Transcript();
+    EXPECT_THAT(Tile(4, L"isolation_select"), HasSubstr(L"2=\"LOOPS,Mineral wool\""));
+    EXPECT_THAT(Tile(4, L"_isolation_select"), HasSubstr(L"Insulation list: "));
+    EXPECT_TRUE(Disabled(Tile(4, L"border_row")));
+    EXPECT_THAT(Tile(6, L"filling_isolation"), HasSubstr(L"\"1\""));
+    EXPECT_EQ(Count(L"QX_WS1:LOOPS"), 4);
 }
 
 }  // namespace
