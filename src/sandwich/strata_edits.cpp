@@ -5,6 +5,7 @@
 
 #include "ads.h"
 #include "sandwich/application_frame.h"
+#include "sandwich/arc_strata.h"
 #include "sandwich/bands.h"
 #include "sandwich/strata_drawing.h"
 #include "sandwich/strata_xdata.h"
@@ -257,7 +258,10 @@ int ExtendStrataToLine(const ads_name strata) {
                 ContourRotateToMark(&f.outline, &a, &b);
                 const bool arc =
                     a >= 0 && a + 1 < f.outline.count && ContourVertices(f.outline)[a + 1].type == kContourArcMiddle;
-                if (a >= 0 && b >= 0 && !arc && ExtendContourToLine(&f.outline, a, b, w1, w2) == 0) {
+                if (arc) {
+                    ExtendArcFillToLine(w1, w2, ent, &f.layer, f.number, f.flipped, f.group, f.layer_name, f.elevation,
+                                        &f.outline);
+                } else if (a >= 0 && b >= 0 && ExtendContourToLine(&f.outline, a, b, w1, w2) == 0) {
                     acdbEntDel(ent);
                     FillContourStratum(&f.layer, f.number, f.flipped, &f.outline, f.group, f.layer_name, f.elevation);
                 }
@@ -265,7 +269,11 @@ int ExtendStrataToLine(const ads_name strata) {
             ContourFree(&f.outline);
         } else if (kind == 1) {
             stratum_band b;
-            if (ReadBand(data, &b) && b.kind == 0 && ExtendSegmentToLine(b.start, b.end, w1, w2) == 0) {
+            if (!ReadBand(data, &b)) {
+            } else if (b.kind == 1) {
+                ExtendArcBandToLine(w1, w2, ent, b.start, b.middle, b.end, b.values, b.colour, b.linetype, b.layer,
+                                    b.group, b.elevation);
+            } else if (ExtendSegmentToLine(b.start, b.end, w1, w2) == 0) {
                 acdbEntDel(ent);
                 FillBandStratum(0, b.start, nullptr, b.end, b.group, b.elevation, b.linetype, b.layer, b.colour,
                                 b.values);

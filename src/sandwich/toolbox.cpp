@@ -5,6 +5,7 @@
 
 #include "ads.h"
 #include "document_manager.h"
+#include "sandwich/arc_strata.h"
 #include "sandwich/bands.h"
 #include "sandwich/sandwich_command.h"
 #include "sandwich/strata_edits.h"
@@ -146,7 +147,9 @@ std::int32_t qx0572() {
     ads_name strata{0, 0};
     acedPrompt(HGetMessage(2, 3574));
     if (acedSSGet(nullptr, nullptr, nullptr, nullptr, strata) == RTNORM) {
+        ArcCutBegin();
         failed = ExtendStrataToLine(strata) != 0;
+        ArcCutEnd();
         acedSSFree(strata);
     }
     ToolboxUndoEnd(failed);

@@ -193,4 +193,24 @@ TEST_F(SandwichSession, JointOfTwoWallsStrata) {
     EXPECT_EQ(std::count(added.begin(), added.end(), L'\n'), 4);
 }
 
+// qx0572 on an arc wall: one question for the group, the arcs kept up to the radial line of the picked point and
+// continued by tangent pieces to the line; Escape at the question (asked again at each arc stratum) changes nothing.
+TEST_F(SandwichSession, ArcStrataExtendedToALine) {
+    ASSERT_TRUE(Run(L"qx050-00x\nclick accept\n0,0\nArc\nclick last_point_point\n2.5,2.5\n0,5\nFinish\n"));
+    ASSERT_TRUE(
+        Run(L"qx057x\nclick library_button\nclick image3\nclick accept\nclick accept\nALL\n\n1,2.5\n"
+            L"2.65,2.5\n"));
+    const auto laid = Summary();
+    ASSERT_TRUE(Run(L"(qx0572)\nALL\n\n-3,6\n3,6\n<esc>\n<esc>\n<esc>\n<esc>\n")) << Transcript();
+    EXPECT_EQ(Difference(laid, Summary()), L"");
+    qx::clear_transcript();
+    ASSERT_TRUE(Run(L"(qx0572)\nALL\n\n-3,6\n3,6\nOutside\n1.5,4.5\n")) << Transcript();
+    const std::wstring& t = Transcript();
+    EXPECT_EQ(t.find(L"Side of the cut"), t.rfind(L"Side of the cut"));
+    const std::wstring changed = Difference(laid, Summary());
+    EXPECT_THAT(changed, HasSubstr(L"+ ARC S1TK0012H G1:00 (0.000,2.500,0.000) 2.550 -1.571 0.927"));
+    EXPECT_THAT(changed, HasSubstr(L"+ LINE S1TK0012H G1:00 (1.530,4.540,0.000) (-0.417,6.000,0.000)"));
+    EXPECT_EQ(Count(L"INSERT S1TK0012H"), 4);
+}
+
 }  // namespace
