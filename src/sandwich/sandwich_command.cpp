@@ -2,6 +2,8 @@
 #include "sandwich/sandwich_command.h"
 
 #include <cwchar>
+#include <cwctype>
+#include <string>
 
 #include "ads.h"
 #include "document_manager.h"
@@ -65,7 +67,9 @@ int SelectWalls(int redraw, const ads_name ent, ads_name groups) {
         } else if (ent && (ent[0] || ent[1])) {
             if (acedSSAdd(ent, nullptr, picked) != RTNORM) return -1;
         } else {
-            acutPrintf(L"\n%s %s", HGetMessage(2, 95), JColorName(SolidColor()));
+            std::wstring colour = JColorName(SolidColor());
+            for (wchar_t& ch : colour) ch = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(ch)));
+            acutPrintf(L"\n%s %s", HGetMessage(2, 95), colour.c_str());
             acutPrintf(L"\n%s", HGetMessage(2, 94));
             const int status = acedSSGet(nullptr, nullptr, nullptr, nullptr, picked);
             if (status == RTERROR) {

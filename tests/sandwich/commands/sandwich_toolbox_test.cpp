@@ -109,6 +109,10 @@ TEST_F(SandwichToolbox, RebuildWithoutAnEntityIsRefused) {
 TEST_F(SandwichToolbox, WallsolidFillsAndTheRebuildKeepsTheFill) {
     ASSERT_TRUE(Run(L"wallsolidx\n<esc>\n"));
     EXPECT_EQ(Difference(fresh, Summary()), L"");
+    // Enter at the selection chooses another colour and asks again, naming it.
+    ASSERT_TRUE(Run(L"wallsolidx\n\ncolor 1\n<esc>\n"));
+    EXPECT_THAT(Transcript(), HasSubstr(L"\nCurrent colour of solids: RED"));
+    ASSERT_TRUE(Run(L"(setq QX_SOLID_COLOR 8)\n"));
     ASSERT_TRUE(Run(L"wallsolidx\n3,-0.15\n\n")) << Transcript();
     EXPECT_THAT(Transcript(), HasSubstr(L"\nCurrent colour of solids: 8"));
     EXPECT_THAT(Transcript(), HasSubstr(L"\nSelect solids, or press Enter to choose another colour"));
