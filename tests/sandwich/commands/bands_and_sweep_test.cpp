@@ -87,7 +87,7 @@ TEST_F(BandsAndSweep, EscapeAtEveryPromptLeavesTheDrawing) {
         L"qx057x\nclick to_sweep_button\nclick accept\n2.5,0\n\n0.3\n<esc>\n",
     };
     for (const wchar_t* script : scripts) {
-        Run(script);
+        EXPECT_TRUE(RunClean(script)) << script << Transcript();
         EXPECT_EQ(Difference(before, Summary()), L"") << script;
         EXPECT_EQ(SysVar(L"CMDECHO"), 1) << script;
     }

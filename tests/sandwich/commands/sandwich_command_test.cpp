@@ -41,9 +41,18 @@ TEST_F(SandwichCommand, EscapeAndCancelAtEveryStepLeaveTheDrawing) {
         L"qx057x\nclick library_button\ncancel\ncancel\n",       // the library chooser
         L"qx057x\nclick detail_button\ncancel\ncancel\n",        // the detail dialog
         L"qx057x\nclick library_add_button\ncancel\ncancel\n",   // the naming dialog
+        // The dialogs of the layer edit dialog, each cancelled, then the layer edit and composition dialogs.
+        L"qx057x\nclick no_layer_button\nclick layers_image_button\nclick filling_hatch\ncancel\ncancel\ncancel\n",
+        L"qx057x\nclick no_layer_button\nclick layers_image_button\nclick filling_isolation\ncancel\ncancel\ncancel\n",
+        L"qx057x\nclick library_button\nclick image3\nclick accept\nclick layers_image_button\nclick line_type_button\n"
+        L"cancel\ncancel\ncancel\n",
+        L"qx057x\nclick layers_image_button\nclick filling_color_button\ncancel\ncancel\ncancel\n",
+        L"qx057x\nclick layers_image_button\nclick width_button\n<esc>\ncancel\ncancel\n",
+        L"qx057x\nclick according_button\n<esc>\ncancel\n",
+        L"qx057x\nclick layers_delete_button\n<esc>\ncancel\n",
     };
     for (const wchar_t* script : cancelled) {
-        Run(script);
+        EXPECT_TRUE(RunClean(script)) << script << Transcript();
         EXPECT_EQ(Summary(), before) << script;
         EXPECT_EQ(SysVar(L"CMDECHO"), 1) << script;
     }
@@ -55,7 +64,7 @@ TEST_F(SandwichCommand, EscapeAndCancelAtEveryStepLeaveTheDrawing) {
         L"qx057x\nclick library_button\nclick image3\nclick accept\nclick accept\nALL\n\n<esc>\n",  // the face pick
     };
     for (const wchar_t* script : escaped) {
-        Run(script);
+        EXPECT_TRUE(RunClean(script)) << script << Transcript();
         EXPECT_EQ(Summary(), before) << script;
         EXPECT_EQ(SysVar(L"CMDECHO"), 1) << script;
     }

@@ -150,7 +150,7 @@ TEST_F(SandwichToolbox, CutStrataByABorder) {
         L"(qx0574)\nALL\n\n<esc>\n",
     };
     for (const wchar_t* script : escaped) {
-        Run(script);
+        EXPECT_TRUE(RunClean(script)) << script << Transcript();
         EXPECT_EQ(Difference(bordered, Summary()), L"") << script;
     }
     ASSERT_TRUE(Run(L"(qx0573)\n4,-0.15\n\n2.5,-1\nNo\n")) << Transcript();
