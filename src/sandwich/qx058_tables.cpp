@@ -3,6 +3,7 @@
 #include "ads.h"
 #include "sandwich/application_frame.h"
 #include "sandwich/sandwich_command.h"
+#include "sandwich/sketch_command.h"
 #include "sandwich/stand_ins.h"
 #include "sandwich/toolbox.h"
 #include "support/entry_skeleton.h"
@@ -11,8 +12,8 @@
 namespace {
 
 const lisp_func_table kLispFuncs[] = {
-    {L"c:qx058", NotAvailable<L"c:qx058">},
-    {L"qx058", NotAvailable<L"qx058">},
+    {L"c:qx058", DesignCommand},
+    {L"qx058", DesignCommand},
     {L"qx058_init", qx058_init},
     {L"c:qx057", c_qx057},
     {L"qx0571", qx0571},
