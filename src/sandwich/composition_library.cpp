@@ -295,15 +295,14 @@ void ChooserHelp(void*) {
 
 long LibraryFindRecord(const std::wstring& text, const wchar_t* name) {
     const std::wstring head = L"*" + std::wstring(name);
-    std::size_t at = 0;
-    while (at < text.size()) {
+    for (std::size_t at = 0; at < text.size();) {
         std::size_t end = text.find(L'\n', at);
         if (end == std::wstring::npos) end = text.size();
-        if (text.compare(at, head.size(), head) == 0) {
-            const std::size_t after = at + head.size();
-            if (after >= end || text[after] == L',' || (text[after] == L'\r' && after + 1 == end))
-                if (after < text.size() || after == end) return static_cast<long>(at);
-        }
+        // The name ends the line (a carriage return before its line feed allowed) or is followed by a comma.
+        const std::size_t after = at + head.size();
+        if (after <= end && text.compare(at, head.size(), head) == 0 &&
+            (after == end || text[after] == L',' || (text[after] == L'\r' && after + 1 == end)))
+            return static_cast<long>(at);
         at = end + 1;
     }
     return -1;
