@@ -1,6 +1,7 @@
 // The composition library QXWALL.TXT.
 #include "sandwich/composition_library.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -356,6 +357,8 @@ int LibraryReadText(text_file* f, grow_array* list) {
             FreeCompositionLayers(&c);
             return 0;
         }
+        // The list grows by its own size, so that a long library is not copied over and over.
+        list->grow = std::max(list->grow, list->count);
         ArrayAdd(list, sizeof c, &c);
     }
 }
