@@ -107,8 +107,11 @@ TEST_F(SandwichToolbox, RebuildWithoutAnEntityIsRefused) {
 
 // wallsolid: the solid colour named, the wall filled as one layer on the "2C" layer; the rebuild keeps the fill.
 TEST_F(SandwichToolbox, WallsolidFillsAndTheRebuildKeepsTheFill) {
-    ASSERT_TRUE(Run(L"wallsolidx\n<esc>\n"));
-    EXPECT_EQ(Difference(fresh, Summary()), L"");
+    // Escape at the selection, and at the colour dialog (the prompt comes again), changes nothing.
+    for (const wchar_t* script : {L"wallsolidx\n<esc>\n", L"wallsolidx\n\n<esc>\n<esc>\n"}) {
+        EXPECT_TRUE(RunClean(script)) << script << Transcript();
+        EXPECT_EQ(Difference(fresh, Summary()), L"") << script;
+    }
     // Enter at the selection chooses another colour and asks again, naming it.
     ASSERT_TRUE(Run(L"wallsolidx\n\ncolor 1\n<esc>\n"));
     EXPECT_THAT(Transcript(), HasSubstr(L"\nCurrent colour of solids: RED"));
@@ -167,8 +170,11 @@ TEST_F(SandwichToolbox, CutStrataByABorder) {
 TEST_F(SandwichToolbox, ExtendStrataToALine) {
     ASSERT_TRUE(Run(L"(qx0572)\nALL\n\n3,-1\n3,1\n"));
     EXPECT_EQ(Difference(fresh, Summary()), L"");
-    ASSERT_TRUE(Run(L"(qx0572)\nALL\n\n8,-1\n<esc>\n"));
-    EXPECT_EQ(Difference(fresh, Summary()), L"");
+    for (const wchar_t* script :
+         {L"(qx0572)\n<esc>\n", L"(qx0572)\nALL\n\n<esc>\n", L"(qx0572)\nALL\n\n8,-1\n<esc>\n"}) {
+        EXPECT_TRUE(RunClean(script)) << script << Transcript();
+        EXPECT_EQ(Difference(fresh, Summary()), L"") << script;
+    }
     ASSERT_TRUE(Run(L"(qx0572)\nALL\n\n8,-1\n8,1\n")) << Transcript();
     EXPECT_EQ(Count(L"LINE S1TK0012H G1:00 (-0.050,-0.050,0.000) (8.000,-0.050,0.000)"), 1);
     EXPECT_EQ(Count(L"LINE S1TK0012H G1:00 c5 (0.050,0.050,0.000) (8.000,0.050,0.000)"), 1);
@@ -183,8 +189,10 @@ TEST_F(SandwichSession, JointOfTwoWallsStrata) {
         Run(L"qx057x\nclick library_button\nclick image3\nclick accept\nclick accept\nALL\n\n2.5,-0.15\n"
             L"6.15,2.5\n"));
     const auto laid = Summary();
-    ASSERT_TRUE(Run(L"(qx0576)\n2.5,-0.05\n<esc>\n"));
-    EXPECT_EQ(Difference(laid, Summary()), L"");
+    for (const wchar_t* script : {L"(qx0576)\n<esc>\n", L"(qx0576)\n2.5,-0.05\n<esc>\n"}) {
+        EXPECT_TRUE(RunClean(script)) << script << Transcript();
+        EXPECT_EQ(Difference(laid, Summary()), L"") << script;
+    }
     qx::clear_transcript();
     ASSERT_TRUE(Run(L"(qx0576)\n2.5,-0.05\n6.05,2.5\n2.5,0.05\n5.95,2.5\n2.5,-0.05\n2.5,0.05\n\n")) << Transcript();
     EXPECT_THAT(Transcript(), HasSubstr(L"Pick the first stratum"));
