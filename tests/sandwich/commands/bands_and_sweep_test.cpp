@@ -106,4 +106,12 @@ TEST_F(BandsAndSweep, SweepAlongADrawnBorder) {
     EXPECT_EQ(Count(L"(1.000,5.100,0.000) (5.900,5.100,0.000)"), 1);
 }
 
+// A list file given to the band function: the pattern is named with its file, in the preview and in the strata.
+TEST_F(BandsAndSweep, BandOfAPatternFromAGivenFile) {
+    const std::wstring file = (data / "quavex.isl").wstring();
+    ASSERT_TRUE(RunClean(L"(qx0578 \"" + file + L"\")\n2.5,0\n\nselect isolation_select 1\nclick accept\n0.1\n2.5,1\n"))
+        << Transcript();
+    EXPECT_EQ(Count(L"QX_WS1:~" + file + L",WAVE"), 4);
+}
+
 }  // namespace
