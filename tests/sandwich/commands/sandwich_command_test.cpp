@@ -172,6 +172,7 @@ TEST_F(SandwichCommand, InsulationChosenForALayer) {
     EXPECT_THAT(Tile(4, L"isolation_select"), HasSubstr(L"2=\"LOOPS,Mineral wool\""));
     EXPECT_THAT(Tile(4, L"_isolation_select"), HasSubstr(L"Insulation list: "));
     EXPECT_TRUE(Disabled(Tile(4, L"border_row")));
+    EXPECT_THAT(Tile(5, L"image_key"), Not(HasSubstr(L": 0 vectors")));  // the preview of the chosen pattern
     EXPECT_THAT(Tile(6, L"filling_isolation"), HasSubstr(L"\"1\""));
     EXPECT_EQ(Count(L"QX_WS1:LOOPS"), 4);
 }
