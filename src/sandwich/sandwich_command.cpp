@@ -171,12 +171,16 @@ int RedrawWallsOneLayer(const ads_name ent) {
         ArrayAdd(&c->layers, sizeof spare, &spare);
         fixed = 1;
     }
+    // The counts follow the one layer, so that the closing at openings sees no layers the redraw does not have.
+    const std::int32_t front = c->front_count, core = c->core_count, back = c->back_count;
     c->layers.count = 1;
+    c->front_count = 0, c->core_count = 1, c->back_count = 0;
     CompositionLayers(*c)[0].width_fixed = 0;
     MakeWallLayer(nullptr, 0, nullptr);
     const int answer = DrawSandwichWalls(ent, 1);
     CompositionLayers(*c)[0].width_fixed = fixed;
     c->layers.count = count;
+    c->front_count = front, c->core_count = core, c->back_count = back;
     return answer < 0 ? 3 : 1;
 }
 
