@@ -177,4 +177,17 @@ TEST_F(SandwichCommand, InsulationChosenForALayer) {
     EXPECT_EQ(Count(L"QX_WS1:LOOPS"), 4);
 }
 
+// "From a wall": the composition read back from a picked sandwich wall's strata; a wall without strata is refused
+// in the dialog's error line and the composition stays.
+TEST_F(SandwichCommand, CompositionTakenFromAPickedWall) {
+    ASSERT_TRUE(Run(kRectangle));
+    ASSERT_TRUE(
+        RunClean(L"qx057x\nclick library_button\nclick image3\nclick accept\nclick accept\n3,-0.15\n\n3,-0.15\n"));
+    ASSERT_TRUE(RunClean(L"qx057x\nclick no_layer_button\nclick according_button\n3,-0.15\ncancel\n")) << Transcript();
+    EXPECT_THAT(Tile(Tiles() - 1, L"sum_width_text"), HasSubstr(L">0.2000"));
+    ASSERT_TRUE(RunClean(L"qx057x\nclick according_button\n6.15,2\ncancel\n")) << Transcript();
+    // The error text is remembered through the pick cut to 32 characters.
+    EXPECT_THAT(Tile(Tiles() - 1, L"error"), HasSubstr(L"\"The picked entity is not a sandw\""));
+}
+
 }  // namespace
