@@ -148,9 +148,6 @@ bool WriteFile(const wchar_t* path, const std::wstring& text) {
     return std::fclose(file) == 0 && written;
 }
 
-// The whole library as text; false when it cannot be read.
-bool ReadLibrary(const wchar_t* path, std::wstring& text) { return ReadTextFile(path, text); }
-
 // 1 when the whole text reads as records.
 int WholeLibrary(const std::wstring& text) {
     text_file f{text, 0};
@@ -373,7 +370,7 @@ int LibraryInsertRecord(const wchar_t* path, wall_composition* c) {
     wchar_t found[kPathTextMax];
     const wchar_t* file = acedFindFile(path, found) == RTNORM ? found : path;
     if (file == path && !WriteFile(path, L"")) return -1;
-    if (!ReadLibrary(file, text)) return -1;
+    if (!ReadTextFile(file, text)) return -1;
     if (!WholeLibrary(text)) {
         ReportDamaged(file);
         return -1;
@@ -406,7 +403,7 @@ int LibraryChooseComposition(wall_composition* c, int dcl_id) {
     wchar_t path[kPathTextMax], found[kPathTextMax];
     if (!LibraryPath(path)) return -1;
     std::wstring text;
-    if (acedFindFile(path, found) != RTNORM || !ReadLibrary(found, text)) return -1;
+    if (acedFindFile(path, found) != RTNORM || !ReadTextFile(found, text)) return -1;
     text_file f{text, 0};
     grow_array list{0, 0, 10, nullptr};
     const int whole = LibraryReadText(&f, &list);
