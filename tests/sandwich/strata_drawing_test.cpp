@@ -10,6 +10,8 @@
 #include "apps/document.h"
 #include "editor/ucs.h"
 #include "floor_fixture.h"
+#include "sandwich/sandwich_command.h"
+#include "sandwich/solid_fills.h"
 #include "sandwich/strata_fills.h"
 #include "support/parts.h"
 #include "support/result_buffers.h"
@@ -533,6 +535,41 @@ TEST_F(Fills, SolidRedrawReplacesOldFills) {
     EXPECT_EQ(audit, "0");
     EXPECT_EQ(count, "2");
     EXPECT_EQ(closed, "True");
+}
+
+}  // namespace
+
+namespace {
+
+// The pass protocol of the rebuild: pass 0 draws the group's strata again as they were; pass 1 without SOLID fills
+// answers -1 and stays 1; with SOLID fills it erases every HATCH of the group, keeps their colour and becomes 2.
+TEST_F(Fills, RebuildPasses) {
+    Run({{0, 0}, {4, 0}});
+    ASSERT_EQ(Draw(), 0);
+    const V drawn = Strata();
+    ads_name ent{0, 0};
+    for (bool more = acdbEntNext(nullptr, ent) == RTNORM; more; more = acdbEntNext(ent, ent) == RTNORM)
+        if (std::wstring(JGetEntString(ent, nullptr, RTDXF0)) == L"LINE" && !CarriesXdata(ent, L"QX_WS1")) break;
+    wchar_t group[kWallGroupAppSize] = L"";
+    std::int32_t pass = 0;
+    EXPECT_EQ(PUPDATE_make(ent, group, &pass), 0);
+    EXPECT_STREQ(group, floor.segments[0]->group_app);
+    EXPECT_EQ(Strata(), drawn);
+    pass = 1;
+    EXPECT_EQ(PUPDATE_make(ent, group, &pass), -1);
+    EXPECT_EQ(pass, 1);
+    EXPECT_EQ(Strata(), drawn);
+
+    Lisp(L"(setq QX_SOLID_COLOR 6)");
+    if (model_made) FreeWallModel(&model);
+    ResetPointPool();
+    ASSERT_EQ(Draw(true), 0);
+    Lisp(L"(setq QX_SOLID_COLOR 1)");
+    EXPECT_EQ(PUPDATE_make(ent, group, &pass), -1);
+    EXPECT_EQ(pass, 2);
+    EXPECT_EQ(SolidColor(), 6);
+    for (bool more = acdbEntNext(nullptr, ent) == RTNORM; more; more = acdbEntNext(ent, ent) == RTNORM)
+        EXPECT_NE(std::wstring(JGetEntString(ent, nullptr, RTDXF0)), L"HATCH");
 }
 
 }  // namespace
