@@ -13,6 +13,8 @@
 #include "sandwich/sandwich_command.h"
 #include "sandwich/solid_fills.h"
 #include "sandwich/strata_fills.h"
+#include "sandwich/strata_joint.h"
+#include "sandwich/wall_selection.h"
 #include "support/parts.h"
 #include "support/result_buffers.h"
 #include "toolkit/entity_queue.h"
@@ -570,6 +572,49 @@ TEST_F(Fills, RebuildPasses) {
     EXPECT_EQ(SolidColor(), 6);
     for (bool more = acdbEntNext(nullptr, ent) == RTNORM; more; more = acdbEntNext(ent, ent) == RTNORM)
         EXPECT_NE(std::wstring(JGetEntString(ent, nullptr, RTDXF0)), L"HATCH");
+}
+
+}  // namespace
+
+namespace {
+
+// The first stratum of the group of that kind (1 boundary, 2 fill) whose layer number is n.
+bool FindStratum(const wchar_t* group, int kind, int n, ads_name out) {
+    ads_name ent;
+    for (bool more = acdbEntNext(nullptr, ent) == RTNORM; more; more = acdbEntNext(ent, ent) == RTNORM) {
+        resbuf* data = nullptr;
+        const int k = StratumKind(ent, &data);
+        bool found = false;
+        if (k == kind && CarriesXdata(ent, group)) {
+            const resbuf* rb = data;
+            while (rb && !(rb->restype == 1001 && std::wcscmp(rb->resval.rstring, L"QX_WS1") == 0)) rb = rb->rbnext;
+            found = rb && rb->rbnext && rb->rbnext->resval.rint == n;
+        }
+        acutRelRb(data);
+        if (found) {
+            out[0] = ent[0];
+            out[1] = ent[1];
+            return true;
+        }
+    }
+    return false;
+}
+
+// Two walls apart at a right angle: their hatch fills continued to the crossings of their boundary edges, one new
+// fill each; a fill and a boundary line are not joined.
+TEST_F(Fills, JointOfTwoFillsAtACorner) {
+    Run({{0, 0}, {4, 0}});
+    Run({{5, 1}, {5, 4}});
+    ASSERT_EQ(Draw(), 0);
+    const std::size_t before = Strata().size();
+    ads_name a, b, line;
+    ASSERT_TRUE(FindStratum(floor.segments[0]->group_app, 2, 0, a));
+    ASSERT_TRUE(FindStratum(floor.segments[1]->group_app, 2, 0, b));
+    ASSERT_TRUE(FindStratum(floor.segments[1]->group_app, 1, 1, line));
+    EXPECT_EQ(JoinStrata(a, line), -1);
+    EXPECT_EQ(Strata().size(), before);
+    ASSERT_EQ(JoinStrata(a, b), 0);
+    EXPECT_EQ(Strata().size(), before + 2);
 }
 
 }  // namespace
