@@ -352,7 +352,11 @@ void TrimMemberToEnd(const seg_data* O, seg_data* T, const ads_name ent, std::in
             CopyPoint(T->corner[7], m.piece.p[2]);
             CopyPoint(T->corner[5], m.piece.p[3]);
             m.edges = 0;
-            Remake(T, &m, type_code);
+            // A reversed record has the wall's start at its corner 1: the cap is coded by a record that runs forward.
+            seg_data forward = *T;
+            std::int16_t toggle = 0;
+            if (mode == 1) SwapSegmentSides(&forward, &toggle);
+            Remake(&forward, &m, type_code);
         }
         return;
     }

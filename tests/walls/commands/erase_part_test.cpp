@@ -72,6 +72,16 @@ TEST_F(ErasePart, TypedDistanceAndAWidthPastTheEnd) {
               (V{L"LINE S1TK0012S G2:00 QX_WW:CLK1 (6.000,0.150,0.000) (6.000,-0.150,0.000)"}));
 }
 
+// A gap measured from the end that reaches past the start: the wall starts at the first cut line, and the start cap
+// moved there keeps its start code.
+TEST_F(ErasePart, AGapPastTheStartMovesTheStartCap) {
+    ASSERT_TRUE(Run(L"(setq QX_050_5 0)\nqx702x\n8,0.15\nset qxf6 2\nset qxf7 9\nclick accept\n"));
+    EXPECT_EQ(Lines(L"QX_WW:CL"),
+              Sorted(V{L"LINE S1TK0012S G1:00 QX_WW:CLK1 (10.000,0.150,0.000) (10.000,-0.150,0.000)",
+                       L"LINE S1TK0012S G1:00 QX_WW:CLZ1 (8.000,0.150,0.000) (8.000,-0.150,0.000)"}));
+    EXPECT_EQ(Count(L"QX_WW:CPZ1 (8.000"), 1);
+}
+
 // The remembered distance and width come back at the next run, and the gap lies where the distance puts it.
 TEST_F(ErasePart, RememberedValuesPlaceTheGap) {
     ASSERT_TRUE(Run(L"(setq ers1 1.0 ers2 3.0 ers3 (/ pi 2))\nqx702x\n8,0.15\nclick accept\n"));
