@@ -351,3 +351,21 @@ wall_edit_connect : dialog {
     errtile;
     ok_cancel_help;
 }
+
+// Top and bottom faces of the selected walls: added, removed or left as they are.
+wall_edit_faces : dialog {
+    : text { key = "header"; width = 40; }
+    : boxed_radio_row {
+        label = "Top faces";
+        : radio_button { key = "get_up_face"; label = "Add"; }
+        : radio_button { key = "take_up_face"; label = "Remove"; }
+        : radio_button { key = "leave_up_face"; label = "Leave"; }
+    }
+    : boxed_radio_row {
+        label = "Bottom faces";
+        : radio_button { key = "get_down_face"; label = "Add"; }
+        : radio_button { key = "take_down_face"; label = "Remove"; }
+        : radio_button { key = "leave_down_face"; label = "Leave"; }
+    }
+    ok_cancel_help;
+}

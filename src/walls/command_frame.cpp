@@ -18,6 +18,7 @@
 #include "walls/erase_part.h"
 #include "walls/join_pieces.h"
 #include "walls/wall_crossing.h"
+#include "walls/wall_faces_edit.h"
 #include "walls/wall_loop.h"
 #include "walls/wall_params.h"
 
@@ -208,7 +209,7 @@ const edit_command kEditCommands[EDIT_COMMAND_COUNT] = {
     {2795, 0, L"", nullptr, L"00", CloseWallEnd, nullptr, nullptr},
     {2821, 1463, L"", nullptr, L"00", NotAvailable<L"EditDivideArc">, nullptr, SaveAproxFromParams},
     {2824, 0, L"", nullptr, L"00", EditErasePoly, nullptr, nullptr},
-    {2419, 1463, L"", nullptr, L"00", NotAvailable<L"EditUpDownFaces">, nullptr, nullptr},
+    {2419, 1463, L"", nullptr, L"00", EditUpDownFaces, nullptr, nullptr},
     {2060, 0, L"03", nullptr, L"03", NotAvailable<L"EditHole">, nullptr, nullptr},
 };
 
