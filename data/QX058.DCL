@@ -369,3 +369,12 @@ wall_edit_faces : dialog {
     }
     ok_cancel_help;
 }
+
+// The facets of a drawn arc wall: how its faces are divided, and whether the edges between facets are hidden.
+wall_edit_divide : dialog {
+    : text { key = "header"; width = 40; }
+    qx_arc_segments;
+    : toggle { key = "butt_invisible_inter_segs"; label = "Hide the edges between facets"; }
+    errtile;
+    ok_cancel_help;
+}
