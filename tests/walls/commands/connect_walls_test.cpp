@@ -51,6 +51,24 @@ TEST_F(ConnectWalls, TheStemOfAT) {
     EXPECT_EQ(Count(L"G1:00 QX_WW:PP1"), 2);
 }
 
+// Two walls reaching into the picked wall from both sides, joint lines on (QX_050_5 5, colour 2): each is cut back to
+// the picked wall's face on the side it meets it, joint lines in colour 2 close the cuts, and the picked wall ends
+// at their faces on the side where it was picked.
+TEST_F(ConnectWalls, TwoWallsFromBothSides) {
+    Draw(
+        L"qx050-00x\nclick accept\n0,0\n10,0\nFinish\nqx050-00x\nclick accept\n5,5\n5,-0.1\nFinish\n"
+        L"qx050-00x\nclick accept\n5,-5\n5,0.1\nFinish\n");
+    ASSERT_TRUE(Run(L"(setq QX_050_5 5 QX_050_6 2)\nqx712x\n5.15,3\n4.85,-3\n\n2,0.15\n"));
+    EXPECT_EQ(Lines(L"G1:00 QX_WW:LL1"), V{L"LINE S1TK0012S G1:00 QX_WW:LL1 (0.000,0.150,0.000) (4.850,0.150,0.000)"});
+    EXPECT_EQ(Lines(L"G2:00 QX_WW:PL1 ("),
+              V{L"LINE S1TK0012S G2:00 QX_WW:PL1 (4.850,5.000,0.000) (4.850,0.150,0.000)"});
+    EXPECT_EQ(Lines(L"G3:00 QX_WW:LL1 ("),
+              V{L"LINE S1TK0012S G3:00 QX_WW:LL1 (4.850,-5.000,0.000) (4.850,-0.150,0.000)"});
+    EXPECT_EQ(Lines(L" c2 "), Sorted(V{L"LINE S1TK0012S G2:00 QX_WW:PL1 c2 (4.850,0.150,0.000) (4.850,-0.100,0.000)",
+                                       L"LINE S1TK0012S G3:00 QX_WW:LL1 c2 (4.850,-0.150,0.000) (4.850,0.100,0.000)"}));
+    EXPECT_EQ(Count(L"G1:00 QX_WW:CLK1"), 0);
+}
+
 // A parallel wall is dropped with message 2724, the picked wall itself with 2736; nothing changes.
 TEST_F(ConnectWalls, ParallelAndSameWallAreRefused) {
     Draw(L"qx050-00x\nclick accept\n0,0\n10,0\nFinish\nqx050-00x\nclick accept\n0,5\n10,5\nFinish\n");
