@@ -79,6 +79,20 @@ TEST_F(WallCrossing, ConnectionHalvesBoth) {
     EXPECT_EQ(Count(L"QX_WW:CL"), 4);  // only the walls' own ends
 }
 
+// Plan-only walls cross alike: plan lines only.
+TEST_F(WallCrossing, PlanOnlyWalls) {
+    ASSERT_TRUE(
+        Run(L"(setq QXZO \"2\" QX_050_5 0)\nqx050-00x\nclick accept\n20,5\n30,5\nFinish\n"
+            L"qx050-00x\nclick accept\n25,0\n25,10\nFinish\n(setq QX_050_5 1)\n"
+            L"qx704x\nclick accept\n22,5.15\n25.15,2\n"));
+    EXPECT_EQ(Count(L"(24.850,5.150,0.000)"), 2) << "the first wall's left line opened at the second";
+    EXPECT_EQ(Lines(L"QX_WW:LL1 (24.850"),
+              Sorted(V{L"LINE S1TK0012S G4:00 QX_WW:LL1 (24.850,0.000,0.000) (24.850,4.850,0.000)",
+                       L"LINE S1TK0012S G5:00 QX_WW:LL1 (24.850,5.150,0.000) (24.850,10.000,0.000)"}));
+    EXPECT_EQ(Count(L"QX_WW:PL1 (25.150,0.000,0.000) (25.150,4.850,0.000)"), 1);
+    EXPECT_EQ(Count(L"3DFACE"), 8) << "the faces of the two 3D walls only";
+}
+
 // Walls that only touch (a T) give message 2758 and no change.
 TEST_F(WallCrossing, ATIsRefused) {
     ASSERT_TRUE(Run(L"qx050-00x\nclick accept\n12,0\n12,5\nFinish\n"));
