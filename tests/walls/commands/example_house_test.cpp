@@ -21,9 +21,10 @@ TEST(ExampleHouse, WallsAreDrawnAndTheDrawingAuditsClean) {
         "print(len(a.errors), len(w), len(m.query('ARC[layer==\\\"S1TK0012S\\\"]')))\" " +
         Quote(out));
     // No audit error; the outline of four walls (the south one in two pieces at the entrance), two partition walls,
-    // the terrace of three pieces, two crossing partition walls (one split at the crossing) and the cupboard's two
-    // walls; the terrace's arc as two plan ARCs.
-    EXPECT_EQ(audit.out, "0 15 2\n") << audit.out;
+    // the terrace of three pieces, two crossing partition walls (one split at the crossing), the cupboard's two
+    // walls, the window, the four foundation strips under the outline and their cross-section; the terrace's arc as
+    // two plan ARCs.
+    EXPECT_EQ(audit.out, "0 21 2\n") << audit.out;
 }
 
 }  // namespace
