@@ -38,6 +38,16 @@ TEST_F(ConnectWalls, MitredCorner) {
     EXPECT_EQ(Count(L"QX_WW:CLZ1"), 2);
 }
 
+// Plan-only walls make the same corner with their plan lines.
+TEST_F(ConnectWalls, MitredCornerOfPlanOnlyWalls) {
+    Draw(
+        L"(setq QXZO \"2\")\nqx050-00x\nclick accept\n0,0\n9,0\nFinish\nqx050-00x\nclick accept\n10,5\n10,1\nFinish\n");
+    ASSERT_TRUE(Run(L"qx712x\n10.15,3\n\n4,0.15\n"));
+    EXPECT_EQ(Count(L"3DFACE"), 0);
+    EXPECT_EQ(Count(L"QX_WW:LL1 (10.150,5.000,0.000) (10.150,-0.150,0.000)"), 1);
+    EXPECT_EQ(Count(L"QX_WW:PL1 (0.000,-0.150,0.000) (10.150,-0.150,0.000)"), 1);
+}
+
 // A wall that the picked wall runs into: the picked wall ends at its face, which is opened there.
 TEST_F(ConnectWalls, TheStemOfAT) {
     Draw(L"qx050-00x\nclick accept\n0,5\n10,5\nFinish\nqx050-00x\nclick accept\n5,0\n5,4\nFinish\n");

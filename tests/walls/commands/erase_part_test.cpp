@@ -103,6 +103,14 @@ TEST_F(ErasePart, PlanOnlyWall) {
     EXPECT_EQ(Count(L"G3:00 QX_WW:CP"), 0);
 }
 
+// A width picked past the wall's end is limited by the wall's end corner: the wall is shortened to the gap's start.
+TEST_F(ErasePart, APickedWidthStopsAtTheWallsEnd) {
+    ASSERT_TRUE(Run(L"qx702x\n2.5,0.15\nclick butt_width_of_divide\n20\nclick accept\n"));
+    EXPECT_TRUE(Printed(L"Width of the gap"));
+    EXPECT_NE(Tile(1, L"qxf7").find(L"\"7.5"), std::wstring::npos) << Tile(1, L"qxf7");
+    EXPECT_EQ(Lines(L"QX_WW:LL1"), V{L"LINE S1TK0012S G1:00 QX_WW:LL1 (0.000,0.150,0.000) (2.500,0.150,0.000)"});
+}
+
 // A typed text that is not a number shows message 2748 and keeps the value.
 TEST_F(ErasePart, NotANumberIsRefused) {
     ASSERT_TRUE(Run(L"qx702x\n2.5,0.15\nset qxf7 abc\ncancel\n"));

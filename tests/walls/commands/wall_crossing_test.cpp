@@ -47,6 +47,21 @@ TEST_F(WallCrossing, CrossOpensTheFirstAndSplitsTheSecond) {
     EXPECT_EQ(Count(L"G3:00 QX_WW:CL"), 1);
 }
 
+// The dialog draws the outline of two crossing walls in each image, the kind's own lines, and a frame around the
+// chosen one: the stored type on the next run.
+TEST_F(WallCrossing, TheDialogFramesTheChosenKind) {
+    shown.clear();
+    ASSERT_TRUE(Run(L"qx704x\nclick img_butt_cross_angle\n<esc>\nqx704x\ncancel\n"));
+    EXPECT_NE(Tile(0, L"img_butt_cross_cross").find(L"20 vectors"), std::wstring::npos)
+        << Tile(0, L"img_butt_cross_cross");
+    EXPECT_NE(Tile(0, L"img_butt_cross_cut").find(L"14 vectors"), std::wstring::npos);
+    EXPECT_NE(Tile(0, L"img_butt_cross_conn").find(L"14 vectors"), std::wstring::npos);
+    EXPECT_NE(Tile(0, L"img_butt_cross_angle").find(L"13 vectors"), std::wstring::npos);
+    EXPECT_NE(Tile(1, L"img_butt_cross_angle").find(L"21 vectors"), std::wstring::npos)
+        << Tile(1, L"img_butt_cross_angle");
+    EXPECT_EQ(Type(), 3);
+}
+
 // Cut: the wall picked (B) is halved at A's faces, A stays as it was.
 TEST_F(WallCrossing, CutHalvesThePickedWall) {
     const auto a = Lines(L"G1:00");
