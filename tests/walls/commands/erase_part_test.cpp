@@ -111,6 +111,15 @@ TEST_F(ErasePart, APickedWidthStopsAtTheWallsEnd) {
     EXPECT_EQ(Lines(L"QX_WW:LL1"), V{L"LINE S1TK0012S G1:00 QX_WW:LL1 (0.000,0.150,0.000) (2.500,0.150,0.000)"});
 }
 
+// A cut angle of 45 degrees to the wall: both cut lines slant across it.
+TEST_F(ErasePart, SlantedCut) {
+    ASSERT_TRUE(Run(L"qx702x\n2.5,0.15\nset w3 45\nclick accept\n"));
+    EXPECT_EQ(Lines(L"QX_WW:PL1"),
+              Sorted(V{L"LINE S1TK0012S G1:00 QX_WW:PL1 (0.000,-0.150,0.000) (2.200,-0.150,0.000)",
+                       L"LINE S1TK0012S G2:00 QX_WW:PL1 (4.700,-0.150,0.000) (10.000,-0.150,0.000)"}));
+    EXPECT_EQ(Count(L"QX_WW:CLK1 (2.500,0.150,0.000) (2.200,-0.150,0.000)"), 1);
+}
+
 // A typed text that is not a number shows message 2748 and keeps the value.
 TEST_F(ErasePart, NotANumberIsRefused) {
     ASSERT_TRUE(Run(L"qx702x\n2.5,0.15\nset qxf7 abc\ncancel\n"));
