@@ -615,6 +615,7 @@ void ConnectOneWall(connect_run* run, selected_wall& w, short test) {
     if ((f_flags & 1) && !(f_flags & 4)) SwapSegmentSides(&t.rec, &t.toggle);
     const double* c = w.rec.corner[0];
     bool crossing = false;
+    ads_name arc_member{0, 0}, arc_face{0, 0};
     if (!arc) {
         for (const int side : {0, 2}) {
             const short fp = JPointSegFlags(w.rec.corner[side], w.rec.corner[side + 1], p, 0) & test;
@@ -622,10 +623,28 @@ void ConnectOneWall(connect_run* run, selected_wall& w, short test) {
             crossing = crossing || (fp == 1 && fq == 1);
         }
     } else {
-        crossing = false;  // an arc wall is joined at its end
+        // The arc member nearest Q; the picked wall crosses it when both crossings of its face lie on the arc.
+        ads_point foot;
+        if (NearestWallArc(w.sets.set[TILE_PLAN], q, arc_member, foot) != 0) return;
+        if (run->attach_mode != -3 && NearestWallArc(w.sets.set[TILE_FACE], q, arc_face, foot) != 0)
+            arc_face[0] = arc_face[1] = 0;
+        ads_point centre;
+        double radius = 0, start = 0, end = 0;
+        JGetEntPoint(arc_member, nullptr, 10, centre);
+        resbuf* data = acdbEntGet(arc_member);
+        for (resbuf* rb = data; rb; rb = rb->rbnext) {
+            if (rb->restype == 40) radius = rb->resval.rreal;
+            if (rb->restype == 50) start = rb->resval.rreal;
+            if (rb->restype == 51) end = rb->resval.rreal;
+        }
+        acutRelRb(data);
+        w.rec.left_radius = w.rec.right_radius = radius;
+        CopyPoint(centre, w.rec.centre);
+        crossing = IsAngleInRange(JAngleOf(centre, w.slot[0].point), start, end, -1) &&
+                   IsAngleInRange(JAngleOf(centre, w.slot[1].point), start, end, -1);
     }
     if (crossing) {
-        if (wall_params.auto_crossing & 1) {
+        if (!arc && (wall_params.auto_crossing & 1)) {
             ads_name member;
             ads_point foot;
             if (NearestWallLine(w.sets.set[TILE_PLAN], p, member, foot) != 0) return;
@@ -643,6 +662,13 @@ void ConnectOneWall(connect_run* run, selected_wall& w, short test) {
                 run->status = RTCAN;
                 return;
             }
+        }
+        // Without opening, an arc wall's faces are still divided where the picked wall meets it.
+        if (arc && !(wall_params.auto_crossing & 1) &&
+            TJoinWall(&t.rec, arc_member, arc_face, p, q, run->join, wall_params.crossing_colour, 14, run->attach_mode,
+                      0, 0) < 0) {
+            run->status = RTCAN;
+            return;
         }
         CutWallAt(&t.rec, p, q, t.caps, t.toggle);
         return;

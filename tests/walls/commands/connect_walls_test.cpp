@@ -79,6 +79,18 @@ TEST_F(ConnectWalls, TwoWallsFromBothSides) {
     EXPECT_EQ(Count(L"G1:00 QX_WW:CLK1"), 0);
 }
 
+// A wall ending short of an arc wall it points into: connected to it, it runs on to the arc wall's inner face.
+TEST_F(ConnectWalls, TheStemOfAnArcWall) {
+    Draw(
+        L"qx050-00x\nclick accept\n0,5\nArc\nclick last_point_point\n5,10\n10,5\nFinish\n"
+        L"qx050-00x\nclick accept\n5,0\n5,8\nFinish\n");
+    const auto arcs = Lines(L"ARC ");
+    ASSERT_TRUE(Run(L"qx712x\n5,10.15\n\n5.15,4\n"));
+    EXPECT_EQ(Count(L"QX_WW:LL1 (4.850,0.000,0.000) (4.850,9.848,0.000)"), 1);
+    EXPECT_EQ(Count(L"QX_WW:PL1 (5.150,0.000,0.000) (5.150,9.848,0.000)"), 1);
+    EXPECT_EQ(Lines(L"ARC "), arcs);
+}
+
 // A parallel wall is dropped with message 2724, the picked wall itself with 2736; nothing changes.
 TEST_F(ConnectWalls, ParallelAndSameWallAreRefused) {
     Draw(L"qx050-00x\nclick accept\n0,0\n10,0\nFinish\nqx050-00x\nclick accept\n0,5\n10,5\nFinish\n");
