@@ -49,6 +49,16 @@ TEST_F(ErasePart, DefaultGapFromThePickToTheMiddle) {
     EXPECT_NEAR(Real(L"ers3"), 1.5707963, 1e-6);
 }
 
+// A wall with a top face: the face is cut with the wall and its pieces stay at the top.
+TEST_F(ErasePart, TopFaceIsCutAtTheTop) {
+    ASSERT_TRUE(Run(L"(setq QXHP 1)\nqx050-00x\nclick accept\n0,5\n10,5\nFinish\nqx702x\n2.5,5.15\nclick accept\n"));
+    EXPECT_EQ(Lines(L"QX_WW:HP1"),
+              Sorted(V{L"3DFACE S1TK0013 G2:00 QX_WW:HP1 (0.000,5.150,2.800) (2.500,5.150,2.800) (2.500,4.850,2.800) "
+                       L"(0.000,4.850,2.800)",
+                       L"3DFACE S1TK0013 G3:00 QX_WW:HP1 (5.000,5.150,2.800) (10.000,5.150,2.800) (10.000,4.850,2.800) "
+                       L"(5.000,4.850,2.800)"}));
+}
+
 // A width of 0 splits the wall into two walls without caps at the split.
 TEST_F(ErasePart, WidthZeroSplitsIntoTwoWalls) {
     ASSERT_TRUE(Run(L"qx702x\n4,0.15\nset qxf7 0\nclick accept\n"));
