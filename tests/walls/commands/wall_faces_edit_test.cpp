@@ -53,6 +53,18 @@ TEST_F(WallFaces, ArcWallOneFacePerFacet) {
     EXPECT_EQ(Count(L"QX_WW:HP1"), 0);
 }
 
+// A drawing after every wall-editing command of this group reads back clean in an independent reader.
+TEST_F(WallFaces, EditedDrawingAuditsClean) {
+    ASSERT_TRUE(
+        Run(L"qx050-00x\nclick accept\n0,5\nArc\nclick last_point_point\n5,10\n10,5\nFinish\n"
+            L"qx719x\n2,0.15\n5,10.15\n\nclick get_up_face\nclick get_down_face\nclick accept\n"
+            L"qx717x\n5,10.15\nclick seg_num_rad_key\nset seg_num_edt_key 6\nclick accept\n"
+            L"qx702x\n2.5,0.15\nset qxf7 1\nclick accept\n"
+            L"qx718x\n7,0.15\n\n6,-1\n8,-1\n8,1\n6,1\n\n"));
+    EXPECT_EQ(Count(L"QX_WW:HP1"), 3 + 6);
+    EXPECT_EQ(wallcommands::AuditSaved("wall_edit_commands.dxf"), "0 " + std::to_string(Summary().size()) + "\n");
+}
+
 // Escape at the selection and Cancel in the dialog leave the drawing as it was.
 TEST_F(WallFaces, EscapeAndCancel) {
     const auto before = Summary();
