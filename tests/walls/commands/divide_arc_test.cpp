@@ -76,7 +76,8 @@ TEST_F(DivideArc, TheSameCountGivesTheSameFaces) {
 TEST_F(DivideArc, RefusalsEscapeAndCancel) {
     ASSERT_TRUE(Run(L"qx050-00x\nclick accept\n0,0\n4,0\nFinish\n"));
     const auto before = Summary();
-    for (const wchar_t* script : {L"qx717x\n<esc>\n", L"qx717x\n2,0.15\n<esc>\n", L"qx717x\n5,10.15\ncancel\n"}) {
+    for (const wchar_t* script : {L"qx717x\n<esc>\n", L"qx717x\n2,0.15\n<esc>\n", L"qx717x\n5,10.15\ncancel\n",
+                                  L"qx717x\n5,10.15\nclick max_dev_but_key\n<esc>\ncancel\n"}) {
         ASSERT_TRUE(Run(script));
         EXPECT_EQ(Summary(), before) << script;
     }
