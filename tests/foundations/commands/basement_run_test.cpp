@@ -150,3 +150,46 @@ TEST_F(BasementSession, TheStartFoundationIsNoEndForTheFirstSegment) {
 }
 
 }  // namespace
+
+namespace {
+
+// Replaces the QX_BASE data of every plan line by a damaged record: a vertex index and its links without a height.
+void DamageBaseData() {
+    std::vector<std::pair<long long, long long>> names;
+    wallcommands::WallSession::ForEach([&](const ads_name ent, resbuf*) { names.emplace_back(ent[0], ent[1]); });
+    for (const auto& [a, b] : names) {
+        const ads_name ent{a, b};
+        resbuf app{nullptr, RTSTR, {}};
+        app.resval.rstring = const_cast<wchar_t*>(L"QX_BASE");
+        resbuf* data = acdbEntGetX(ent, &app);
+        resbuf* last = data;
+        bool has = false;
+        for (resbuf* rb = data; rb; rb = rb->rbnext) {
+            if (rb->restype == -3) {
+                has = rb->rbnext != nullptr;
+                acutRelRb(rb->rbnext);
+                last = rb;
+                last->rbnext = nullptr;
+                break;
+            }
+        }
+        if (has) {
+            const ads_point links{3, 1, 0.1};
+            last->rbnext = acutBuildList(1001, L"QX_BASE", 1070, 0, 1000, L"damaged", 1010, links, 0);
+            acdbEntMod(data);
+        }
+        acutRelRb(data);
+    }
+}
+
+// A foundation whose QX_BASE data is damaged reads back nothing: a clear message, the dialog's values kept.
+TEST_F(BasementSession, DamagedBaseDataIsReportedAndNothingChanges) {
+    ASSERT_TRUE(Run(L"qx059x\nclick accept\n0,0\n10,0\n<esc>\n"));
+    DamageBaseData();
+    ASSERT_TRUE(Run(L"qx059x\nset basement_width_edit 1.5\nclick pars_by_drawing_key\n5,0.3\nclick accept\n<esc>\n"))
+        << Transcript();
+    EXPECT_TRUE(Printed(L"Unable read parameters from basement!"));
+    EXPECT_EQ(Eval(L"K059_4"), L"1.5");
+}
+
+}  // namespace
