@@ -54,12 +54,12 @@ TEST(Qx058Module, CommandsFunctionsAndTheirLifeTimes) {
     EXPECT_TRUE(qx::is_lisp_function_defined(L"Qx058_version"));
 
     // A handler that is not part of the build refuses; the command path says the same and nothing more.
-    const qx::LispCallResult r = qx::call_lisp_function(L"c:qx057", nullptr);
+    const qx::LispCallResult r = qx::call_lisp_function(L"c:qx058", nullptr);
     EXPECT_EQ(r.status, RTERROR);
-    EXPECT_EQ(qx::transcript().text, L"\nc:qx057 is not available in this build of Qx058.");
+    EXPECT_EQ(qx::transcript().text, L"\nc:qx058 is not available in this build of Qx058.");
     qx::clear_transcript();
-    commands[0].function();
-    EXPECT_EQ(qx::transcript().text, L"\nc:qx057 is not available in this build of Qx058.");
+    commands[1].function();
+    EXPECT_EQ(qx::transcript().text, L"\nc:qx058 is not available in this build of Qx058.");
 
     // Functions live per drawing: unloading a drawing removes them there and nowhere else.
     qx::Document& second = qx::new_document();

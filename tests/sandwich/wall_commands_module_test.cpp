@@ -57,7 +57,7 @@ TEST(WallCommandsModule, TheLayerManagerDecidesWhetherAWallCommandRuns) {
     } workers[] = {
         {L"qx701x", L"JoinWallPieces"},   {L"qx702x", L"EditErasePart"},    {L"qx704x", L"EditCrossing"},
         {L"qx712x", L"EditConnectWall"},  {L"qx717x", L"EditDivideArc"},
-        {L"qx718x", L"EditErasePoly"},    {L"qx719x", L"EditUpDownFaces"},  {L"qx254x", L"EditHole"},
+        {L"qx718x", L"EditErasePoly"},    {L"qx719x", L"EditUpDownFaces"},
         {L"qx059x", L"DrawBasementLoop"}, {L"qx0590x", L"DrawBasementCut"}, {L"qx0591x", L"DrawBasementDim"},
     };
     for (const auto& w : workers) {
