@@ -13,14 +13,15 @@ TEST(ExampleSandwich, OuterWallsOfTheHouseBecomeSandwichWalls) {
     const std::string source = QX_SOURCE_DIR;
     const Result r = Qxcad({source + "/examples/house.dxf", "-s", source + "/examples/house.scr", "-o", out});
     ASSERT_EQ(r.status, 0) << r.out;
-    EXPECT_NE(r.out.find("2 walls were removed."), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("7 walls were removed."), std::string::npos) << r.out;
     const Result audit = Shell(
         "/usr/bin/python3 -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); a=d.audit(); m=d.modelspace(); "
         "print(len(a.errors), len(m.query('INSERT[layer==\\\"S1TK0012H\\\"]')), "
         "len(m.query('LINE[layer==\\\"S1TK0012H\\\"]')), len(m.query('HATCH[layer==\\\"S1TK0012C\\\"]')))\" " +
         Quote(out));
-    // Four outer walls, each with a hatch and an insulation fill and two boundaries; one solid fill.
-    EXPECT_EQ(audit.out, "0 8 8 1\n") << audit.out;
+    // Five outer walls (the south one in two at the entrance), each with a hatch and an insulation fill and two
+    // boundaries; one solid fill.
+    EXPECT_EQ(audit.out, "0 10 10 1\n") << audit.out;
 }
 
 }  // namespace
