@@ -193,3 +193,20 @@ TEST_F(BasementSession, DamagedBaseDataIsReportedAndNothingChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+// The last segment's line meets the first's behind its start: Yes closes by extending both to their crossing, No
+// draws a closing segment to the run's start.
+TEST_F(BasementSession, CloseByExtensionOrByAClosingSegment) {
+    const std::wstring run = L"qx059x\nclick accept\n0,0\n10,0\n10,5\n3,2\nClose\n";
+    ASSERT_TRUE(Run(run + L"Yes\n")) << Transcript();
+    EXPECT_EQ(Groups().size(), 3u);
+    EXPECT_EQ(Count(L"LINE"), 6) << "no caps, no closing segment";
+    ASSERT_TRUE(Run(L"U\n"));
+    ASSERT_TRUE(Run(run + L"No\n")) << Transcript();
+    EXPECT_EQ(Groups().size(), 4u);
+    EXPECT_EQ(Count(L"LINE"), 8);
+}
+
+}  // namespace
