@@ -52,8 +52,9 @@ const TypeCase kTypes[] = {
     {"OneStep", L"", L"select basement_type_popup 1\nclick accept\n", L"171", 4, 8},
     {"TwoSteps", L"", L"select basement_type_popup 2\nclick accept\n", L"172", 6, 12},
     {"Sloped", L"", L"select basement_type_popup 3\nclick accept\n", L"173", 4, 8},
-    // A free section picked as a polyline near its base edge: a trapezoid, narrower at the top.
-    {"FreeSection", L"_.PLINE\n30,0\n30.8,0\n30.6,0.5\n30.2,0.5\nClose\n", L"select basement_type_popup 4\n30.4,0\n",
+    // A free section picked as a polyline near its base edge (Enter at the start point of a drawn one): a trapezoid,
+    // narrower at the top.
+    {"FreeSection", L"_.PLINE\n30,0\n30.8,0\n30.6,0.5\n30.2,0.5\nClose\n", L"select basement_type_popup 4\n\n30.4,0\n",
      L"174", 4, 4},
 };
 struct ClosedRun : BasementSession, testing::WithParamInterface<TypeCase> {};
@@ -207,6 +208,25 @@ TEST_F(BasementSession, CloseByExtensionOrByAClosingSegment) {
     ASSERT_TRUE(Run(run + L"No\n")) << Transcript();
     EXPECT_EQ(Groups().size(), 4u);
     EXPECT_EQ(Count(L"LINE"), 8);
+}
+
+}  // namespace
+
+namespace {
+
+// A free section drawn point by point: the base edge to the right of the start, two vertices, Enter; a peak is
+// refused first (message 34) and the section drawn again. The guide lines and labels are gone afterwards.
+TEST_F(BasementSession, AFreeSectionIsDrawnPointByPoint) {
+    ASSERT_TRUE(
+        Run(L"qx059x\nselect basement_type_popup 4\n50,0\n51,0\n50.6,0.4\n50.3,0.8\n50,0.4\n\n50,0\n51,0\n50.5,0.5\n"
+            L"50.1,0.5\n\nclick accept\n0,0\n10,0\n<esc>\n"))
+        << Transcript();
+    EXPECT_TRUE(Printed(L"The highest point of the section must lie on a horizontal edge."));
+    const auto groups = ByGroup(Plan());
+    ASSERT_EQ(groups.size(), 1u) << testing::PrintToString(Summary());
+    EXPECT_EQ(groups.begin()->second.lines, 4) << "plan lines at 0, 0.1, 0.5 and 0.6 across";
+    EXPECT_EQ(Count(L"TEXT"), 0);
+    EXPECT_EQ(Eval(L"K059_0"), L"4");
 }
 
 }  // namespace
