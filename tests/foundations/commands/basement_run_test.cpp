@@ -230,3 +230,17 @@ TEST_F(BasementSession, AFreeSectionIsDrawnPointByPoint) {
 }
 
 }  // namespace
+
+namespace {
+
+// A run longer than the host's 128 selection sets: the oldest segments give theirs up, and undo still takes the
+// last ones back entirely.
+TEST_F(BasementSession, ARunLongerThanTheSelectionSetLimit) {
+    std::wstring script = L"qx059x\nclick accept\n";
+    for (int i = 0; i <= 130; ++i) script += std::to_wstring(2 * i) + L"," + std::to_wstring(3 * (i % 2)) + L"\n";
+    ASSERT_TRUE(Run(script + L"Undo\n5\nFinish\n")) << Transcript();
+    EXPECT_EQ(Groups().size(), 125u);
+    EXPECT_EQ(Count(L"LINE"), 2 * 125 + 2);
+}
+
+}  // namespace
