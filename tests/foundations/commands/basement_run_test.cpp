@@ -244,3 +244,17 @@ TEST_F(BasementSession, ARunLongerThanTheSelectionSetLimit) {
 }
 
 }  // namespace
+
+namespace {
+
+// The table's last slot: the thousandth segment ends the run after the alert, without caps.
+TEST_F(BasementSession, TheThousandthSegmentEndsTheRun) {
+    std::wstring script = L"qx059x\nclick accept\n";
+    for (int i = 0; i <= 1000; ++i) script += std::to_wstring(2 * i) + L"," + std::to_wstring(3 * (i % 2)) + L"\n";
+    ASSERT_TRUE(Run(script + L"click accept\n")) << Transcript().substr(Transcript().size() - 400);
+    EXPECT_EQ(Groups().size(), 1000u);
+    EXPECT_EQ(Count(L"LINE"), 2000) << "no caps";
+    EXPECT_TRUE(Printed(L"\nCommand: "));
+}
+
+}  // namespace
