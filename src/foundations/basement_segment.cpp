@@ -18,6 +18,7 @@
 #include "support/prompts.h"
 #include "support/result_buffers.h"
 #include "toolkit/layer_manager_client.h"
+#include "walls/segment_input.h"
 #include "walls/segment_record.h"
 #include "walls/wall_layers.h"
 #include "walls/wall_params.h"
@@ -33,6 +34,12 @@ constexpr std::int16_t kByLayer = 256;
 const wchar_t* const kBaseApp = L"QX_BASE";
 
 int layer_mask = 0;
+
+// The temporary vectors of the rubber band on screen, taken away before the next picture.
+struct drawn_vector {
+    double a[3], b[3];
+};
+std::vector<drawn_vector> rubber_band;
 
 section_node* Nodes(const seg_data* s) { return static_cast<section_node*>(s->section_nodes); }
 bool IsArc(const seg_data* s) { return s->flags & SEG_ARC; }
@@ -52,10 +59,11 @@ double Perp(const ads_point p, const ads_point a, const ads_point b) {
 bool OnSpan(const ads_point p, const ads_point a, const ads_point b) { return JPointSegFlags(a, b, p, 0) & 1; }
 
 void Vector(const ads_point a, const ads_point b) {
-    ads_point wa, wb;
-    CopyPoint(a, wa);
-    CopyPoint(b, wb);
-    acedGrDraw(wa, wb, drag_color, 0);
+    drawn_vector v{};
+    CopyPoint(a, v.a);
+    CopyPoint(b, v.b);
+    acedGrDraw(v.a, v.b, drag_color, 0);
+    rubber_band.push_back(v);
 }
 
 // The node's angle on an arc of the segment through the point.
@@ -84,6 +92,7 @@ void NodePoint(const seg_data* s, const section_node* n, bool at_start, ads_poin
 
 void ResetBasementSegment() {
     layer_mask = 0;
+    rubber_band.clear();
     FreeBasementParams(&PreviousBasementParams.profile);
     PreviousBasementParams = basement_params{};
 }
@@ -654,7 +663,8 @@ void DrawBasementJoints(seg_data* e, seg_data* l, std::int16_t mode) {
         } else {
             DrawBasementJoinLine(e->corner[1], e->corner[3], e, suffix, mode);
         }
-        e->flags = static_cast<std::int16_t>(e->flags & ~(SEG_BASE_UPPER_HEIGHTS | SEG_STEP));
+        // The rubber band leaves the marks of the drawn joint alone.
+        if (mode != 2) e->flags = static_cast<std::int16_t>(e->flags & ~(SEG_BASE_UPPER_HEIGHTS | SEG_STEP));
     } else {
         const bool same = std::fabs(e->thickness - l->thickness) < kTolerance &&
                           std::fabs(e->axis_offset - l->axis_offset) < kTolerance;
@@ -685,4 +695,26 @@ void DrawBasementJoints(seg_data* e, seg_data* l, std::int16_t mode) {
             DrawBasementJoinLine(e->corner[k], to, e, L"2S", mode);
         }
     }
+}
+
+void DragBasementSegment(seg_data* s, seg_data* previous, const ads_point cursor, bool polar, bool closing) {
+    for (drawn_vector& v : rubber_band) acedGrDraw(v.a, v.b, 0, 0);
+    rubber_band.clear();
+    if (closing) return;
+    ads_point end;
+    CopyPoint(cursor, end);
+    if (polar) {
+        PolarPoint(s->start, s->direction, PlanDistance(s->start, cursor), end);
+    } else {
+        SnapOrtho(s->start, end);
+    }
+    if (SameInPlan(end, s->start)) return;
+    // A copy keeps the record as the input left it; the picture needs only its nodes and edges.
+    seg_data copy = *s;
+    copy.section_nodes = nullptr;
+    CopyPoint(end, copy.end);
+    copy.direction = JAngleOf(copy.start, copy.end);
+    JoinBasementSegment(&copy, previous, 2);
+    DrawBasement(&copy, 2);
+    FreeSectionNodes(&copy);
 }

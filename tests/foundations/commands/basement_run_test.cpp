@@ -2,6 +2,7 @@
 // ezdxf, and the parameters of a drawn foundation taken over in the dialog.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <sstream>
 
@@ -255,6 +256,22 @@ TEST_F(BasementSession, TheThousandthSegmentEndsTheRun) {
     EXPECT_EQ(Groups().size(), 1000u);
     EXPECT_EQ(Count(L"LINE"), 2000) << "no caps";
     EXPECT_TRUE(Printed(L"\nCommand: "));
+}
+
+}  // namespace
+
+namespace {
+
+// Dragged input: the rubber band shows the plan lines at each cursor position and is gone after the last one.
+TEST_F(BasementSession, TheRubberBandFollowsTheCursorAndIsTakenAway) {
+    ASSERT_TRUE(Run(L"qx059x\nclick mode_dragg\nclick accept\n0,0\n3,1\n5,0\nFinish\n")) << Transcript();
+    EXPECT_EQ(Lines(L"(0.000,0.300,0.000) (5.000,0.300,0.000)").size(), 1u);
+    bool offset_line = false;
+    for (const auto& v : qx::transcript().vectors) {
+        offset_line = offset_line || (std::fabs(v.from[1] - 0.3) < 1e-9 && std::fabs(v.to[1] - 0.3) < 1e-9);
+    }
+    EXPECT_TRUE(offset_line) << "a plan line 0.3 beside the path was shown";
+    EXPECT_TRUE(qx::visible_vectors().empty());
 }
 
 }  // namespace
