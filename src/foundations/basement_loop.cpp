@@ -324,7 +324,8 @@ int CloseBasement() {
     ads_point a2, b2, x;
     PolarPoint(f->start, back, 1, a2);
     PolarPoint(p->end, p->direction, 1, b2);
-    if (index > 2 && !f_arc && !p_arc && JIntersSegments(f->start, a2, p->end, b2, nullptr, nullptr, x) == RTNORM) {
+    // The extension along a first arc's tangent is not built: such a run is closed by a closing segment.
+    if (index > 2 && !f_arc && JIntersSegments(f->start, a2, p->end, b2, nullptr, nullptr, x) == RTNORM) {
         const short ff = JPointSegFlags(f->end, f->start, x, 0), pf = JPointSegFlags(p->start, p->end, x, 0);
         if (((ff & 1) || (ff & 8)) && ((pf & 1) || (pf & 8))) {
             wchar_t def[kInputTextMax];
@@ -334,12 +335,27 @@ int CloseBasement() {
             wchar_t answer[kInputTextMax] = L"";
             const int status = GetKwordDef(def, keywords.c_str(), HGetMessage(2, 37), answer);
             if (status != RTNORM || !answer[0]) return RTCAN;
-            if (SameFirst(answer, JGetMessage(1, 1, 6))) {
+            if (SameFirst(answer, JGetMessage(1, 1, 6)) && !p_arc) {
                 JoinBasementCorner(f, p);
                 UpdateBasementEdges(nullptr, f, 5);
                 UpdateBasementEdges(nullptr, p, 5);
                 run.closed = true;
                 DrawBasementJoints(p, f, 5);
+                return RTNORM;
+            }
+            if (SameFirst(answer, JGetMessage(1, 1, 6))) {
+                // A last arc: a closing segment along its end tangent, its provisional end replaced by the corner.
+                FreeSectionNodes(q);
+                CopyPoint(p->end, q->start);
+                q->flags = static_cast<std::int16_t>(q->flags & ~SEG_ARC);
+                q->direction = p->direction;
+                PolarPoint(q->start, q->direction, kBehind, q->end);
+                JoinBasementSegment(q, p, 5);
+                JoinBasementCorner(f, q);
+                UpdateBasementEdges(nullptr, f, 5);
+                DrawBasement(q, 5);
+                run.closed = true;
+                DrawBasementJoints(q, f, 5);
                 return RTNORM;
             }
         }

@@ -211,6 +211,16 @@ TEST_F(BasementSession, CloseByExtensionOrByAClosingSegment) {
     EXPECT_EQ(Count(L"LINE"), 8);
 }
 
+// A last arc closes by a segment along its end tangent, mitred with the first segment extended back to it.
+TEST_F(BasementSession, CloseByExtensionAfterAnArc) {
+    ASSERT_TRUE(Run(L"qx059x\nclick accept\n0,0\n10,0\n10,5\nArc\nclick last_point_point\n5,8\n2,6\nClose\nYes\n"))
+        << Transcript();
+    EXPECT_EQ(Groups().size(), 4u);
+    EXPECT_EQ(Count(L"ARC"), 2);
+    EXPECT_EQ(Lines(L"(1.747,6.161,0.000) (-2.365,-0.300,0.000)").size(), 1u);
+    EXPECT_EQ(Lines(L"(-2.365,-0.300,0.000) (10.300,-0.300,0.000)").size(), 1u);
+}
+
 }  // namespace
 
 namespace {
