@@ -285,3 +285,44 @@ TEST_F(BasementSession, TheRubberBandFollowsTheCursorAndIsTakenAway) {
 }
 
 }  // namespace
+
+namespace {
+
+// The left lower step of the course table kept in the drawing (TYPE_POINTS of QX_BASE_BLOCK).
+double KeptLeftLowerStep() {
+    resbuf* block = acdbTblSearch(L"BLOCK", L"QX_BASE_BLOCK", 0);
+    double step = -1;
+    for (const resbuf* rb = block; rb; rb = rb->rbnext) {
+        if (rb->restype != -2) continue;
+        const ads_name point{rb->resval.rlname[0], rb->resval.rlname[1]};
+        resbuf app{nullptr, RTSTR, {}};
+        app.resval.rstring = const_cast<wchar_t*>(L"TYPE_POINTS");
+        resbuf* data = acdbEntGetX(point, &app);
+        for (const resbuf* x = data; x; x = x->rbnext) {
+            if (x->restype == 1010) {
+                step = x->resval.rpoint[0];
+                break;
+            }
+        }
+        acutRelRb(data);
+    }
+    acutRelRb(block);
+    return step;
+}
+
+// A value picked in a settings dialog: the dialogs come back after the pick; accepted, the value is kept, cancelled,
+// the type and courses are those from before the settings dialog opened.
+TEST_F(BasementSession, APickInTheSettingsDialogKeepsItsOpenings) {
+    const std::wstring pick = L"qx059x\nselect basement_type_popup 2\nclick left_dist_lower_tile_button\n0.03\n";
+    ASSERT_TRUE(Run(pick + L"click accept\nclick accept\n0,0\n10,0\n<esc>\n")) << Transcript();
+    EXPECT_EQ(Eval(L"K059_0"), L"2");
+    EXPECT_NEAR(KeptLeftLowerStep(), 0.03, 1e-9);
+    ASSERT_TRUE(
+        Run(L"qx059x\nselect basement_type_popup 2\nclick left_dist_lower_tile_button\n0.07\ncancel\n"
+            L"click accept\n<esc>\n"))
+        << Transcript();
+    EXPECT_EQ(Eval(L"K059_0"), L"2") << "the type the popup came from";
+    EXPECT_NEAR(KeptLeftLowerStep(), 0.03, 1e-9) << "the courses from before the settings dialog";
+}
+
+}  // namespace
