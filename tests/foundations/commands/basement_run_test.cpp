@@ -221,6 +221,20 @@ TEST_F(BasementSession, CloseByExtensionAfterAnArc) {
     EXPECT_EQ(Lines(L"(-2.365,-0.300,0.000) (10.300,-0.300,0.000)").size(), 1u);
 }
 
+// A first arc is continued backwards along its start tangent to the corner with the last segment; two arcs get a
+// closing segment each, meeting between them.
+TEST_F(BasementSession, CloseByExtensionBeforeAFirstArc) {
+    const std::wstring run = L"qx059x\nclick accept\n0,0\nArc\nclick last_point_point\n4,-2\n8,0\n8,5\n";
+    ASSERT_TRUE(Run(run + L"0,4\nClose\nYes\n")) << Transcript();
+    EXPECT_EQ(Groups().size(), 4u);
+    EXPECT_EQ(Lines(L"(-3.293,3.891,0.000) (-0.240,-0.180,0.000)").size(), 1u);
+    ASSERT_TRUE(Run(L"U\n"));
+    ASSERT_TRUE(Run(run + L"Arc\nclick last_point_point\n4,7\n0,5\nClose\nYes\n")) << Transcript();
+    EXPECT_EQ(Groups().size(), 5u);
+    EXPECT_EQ(Lines(L"(-0.240,5.180,0.000) (-2.250,2.500,0.000)").size(), 1u);
+    EXPECT_EQ(Lines(L"(-2.250,2.500,0.000) (-0.240,-0.180,0.000)").size(), 1u);
+}
+
 }  // namespace
 
 namespace {
