@@ -58,6 +58,13 @@ TEST_P(AfterTwoSegments, TheSegmentsStay) {
 INSTANTIATE_TEST_SUITE_P(Foundations, AfterTwoSegments, testing::ValuesIn(kAfter),
                          [](const testing::TestParamInfo<AfterCase>& info) { return std::string(info.param.name); });
 
+// Escape at the close question leaves the run open: the next Escape finishes it with its caps.
+TEST_F(BasementSession, EscapeAtTheCloseQuestionGoesOn) {
+    ASSERT_TRUE(Run(L"qx059x\nclick accept\n0,0\n10,0\n10,5\n3,2\nClose\n<esc>\n<esc>\n")) << Transcript();
+    EXPECT_EQ(Groups().size(), 3u);
+    EXPECT_EQ(Count(L"LINE"), 8) << "six plan lines and two caps";
+}
+
 // Escape at the corner question of two different profiles solves the corner as Enter does (a mitre with a joint).
 TEST_F(BasementSession, EscapeAtTheCornerQuestionMitres) {
     ASSERT_TRUE(
