@@ -476,6 +476,43 @@ void SolveDifferentCorner(seg_data* s, seg_data* o, const wchar_t* answer) {
     for (section_node* n = Nodes(o); n; n = n->next) CutNode(o, n, false, o->corner[1], o->corner[3]);
 }
 
+// The corner of two segments with different profiles where one is an arc: a corner line through the crossing of
+// their first nodes (towards the segment's centre, or from the other's), and every node cut by it.
+void SolveArcCorner(seg_data* s, seg_data* o) {
+    section_node* sn = Nodes(s);
+    section_node* on = Nodes(o);
+    if (!sn || !on) return;
+    ads_point x, toward;
+    if (IsArc(s) && IsArc(o)) {
+        ads_point p1, p2, near;
+        NodePoint(o, on, false, near);
+        const int n = CircleCircleInters(o->centre, on->start[2], s->centre, sn->start[2], p1, p2);
+        if (n < 1) return;
+        CopyPoint(n == 1 || PlanDistance(p1, near) <= PlanDistance(p2, near) ? p1 : p2, x);
+        PolarPoint(x, JAngleOf(o->centre, s->centre), 1, toward);
+    } else if (!IsArc(o)) {
+        if (!CutArc(s->centre, sn->start[2], on->start, on->end, on->end, x)) return;
+        CopyPoint(s->centre, toward);
+    } else {
+        if (!CutArc(o->centre, on->start[2], sn->start, sn->end, sn->start, x)) return;
+        CopyPoint(o->centre, toward);
+    }
+    x[2] = 0;
+    for (section_node* n = sn; n; n = n->next) CutNode(s, n, true, x, toward);
+    for (section_node* n = on; n; n = n->next) CutNode(o, n, false, x, toward);
+    ads_point c;
+    if (!IsArc(s)) {
+        for (int k : {0, 2}) {
+            if (Cross(s->corner[k], s->corner[k + 1], x, toward, c)) SetPlan(s->corner[k], c);
+        }
+    }
+    if (!IsArc(o)) {
+        for (int k : {1, 3}) {
+            if (Cross(o->corner[k - 1], o->corner[k], x, toward, c)) SetPlan(o->corner[k], c);
+        }
+    }
+}
+
 // The element a run starts or ends on cuts every node of the segment.
 void CutByElement(seg_data* s, bool at_start, const seg_data* element) {
     for (section_node* n = Nodes(s); n; n = n->next) {
@@ -566,7 +603,11 @@ void JoinBasementCorner(seg_data* s, seg_data* other) {
     }
     const bool turned = !SameAngle(s->direction, other->direction);
     if (differs && !turned) return;
-    if (differs && !IsArc(s) && !IsArc(other)) {
+    if (differs && (IsArc(s) || IsArc(other))) {
+        SolveArcCorner(s, other);
+        return;
+    }
+    if (differs) {
         wchar_t answer[kInputTextMax] = L"";
         PromptLine(HGetMessage(2, 97), HGetMessage(2, 79), HGetMessage(2, 80), 1);
         acedInitGet(0, KwordList(HGetMessage(2, 81)));

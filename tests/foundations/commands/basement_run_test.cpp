@@ -340,3 +340,19 @@ TEST_F(BasementSession, APickInTheSettingsDialogKeepsItsOpenings) {
 }
 
 }  // namespace
+
+namespace {
+
+// An arc of another type after a straight strip: both are cut at the corner line through the tangent point, and a
+// joint line closes the change of profile there.
+TEST_F(BasementSession, ADifferentProfileAtAnArcCorner) {
+    ASSERT_TRUE(
+        Run(L"qx059x\nclick accept\n0,0\n10,0\n\nselect basement_type_popup 1\nclick accept\nclick accept\n"
+            L"Arc\nclick last_direction_point\n14,4\n<esc>\n"))
+        << Transcript();
+    EXPECT_EQ(Count(L"ARC"), 4);
+    EXPECT_EQ(Lines(L"G2:171 (10.000,-0.300,0.000) (10.000,0.300,0.000)").size(), 1u) << "the joint line";
+    EXPECT_EQ(Lines(L"(0.000,0.300,0.000) (10.000,0.300,0.000)").size(), 1u);
+}
+
+}  // namespace
