@@ -78,3 +78,25 @@ TEST_F(BasementSession, EscapeAtTheCornerQuestionMitres) {
 }
 
 }  // namespace
+
+namespace {
+
+// The foundation dialog's checks: a refused value shows its message and disables OK until a valid one is typed; a new
+// base width keeps the steps and moves the upper strip with it.
+TEST_F(BasementSession, DialogValuesAreCheckedAndTheStripFollowsTheBase) {
+    ASSERT_TRUE(
+        Run(L"qx059x\nset basement_upper_edge_edit 0.2\nset basement_width_weight_edit 0.9\n"
+            L"set basement_width_weight_edit 0.2\nset basement_upper_edge_edit 0.8\nset basement_width_edit 1.0\n"
+            L"click accept\n<esc>\n"))
+        << Transcript();
+    ASSERT_GE(shown.size(), 6u);
+    EXPECT_NE(Tile(1, L"error").find(L"upper edge"), std::wstring::npos) << Tile(1, L"error");
+    EXPECT_TRUE(Disabled(Tile(1, L"accept")));
+    EXPECT_NE(Tile(2, L"error").find(L"wider"), std::wstring::npos) << Tile(2, L"error");
+    EXPECT_NE(Tile(5, L"basement_type_head_width").find(L"1.000"), std::wstring::npos)
+        << Tile(5, L"basement_type_head_width");
+    EXPECT_FALSE(Disabled(Tile(5, L"accept")));
+    EXPECT_EQ(Eval(L"K059_4"), L"1.0");
+}
+
+}  // namespace
