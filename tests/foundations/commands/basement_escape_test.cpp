@@ -100,3 +100,20 @@ TEST_F(BasementSession, DialogValuesAreCheckedAndTheStripFollowsTheBase) {
 }
 
 }  // namespace
+
+namespace {
+
+// A settings dialog's check: with a constant upper strip, a right lower step wider than the middle one leaves room
+// for is refused with its message, and Cancel keeps the courses.
+TEST_F(BasementSession, SettingsRefuseAStepTheStripCannotGive) {
+    ASSERT_TRUE(
+        Run(L"(setq K059_6 0)\nqx059x\nselect basement_type_popup 2\nclick const_width_upper_strip_toggle\n"
+            L"set right_dist_lower_tile_edit 0.5\ncancel\ncancel\n<esc>\n"))
+        << Transcript();
+    ASSERT_GE(shown.size(), 4u);
+    EXPECT_NE(Tile(3, L"error").find(L"right middle distance"), std::wstring::npos) << Tile(3, L"error");
+    EXPECT_TRUE(Disabled(Tile(3, L"accept")));
+    EXPECT_EQ(Eval(L"K059_0"), L"0");
+}
+
+}  // namespace
