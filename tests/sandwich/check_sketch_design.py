@@ -6,6 +6,7 @@ design tests) and prints one line per measure:
   difference A     area of the symmetric difference between the union of the faces and the union of the axes
                    buffered by their thickness and side with mitred joins
   overlap A        largest area shared by the regions of two walls
+  repeated L       length of outline drawn more than once (two walls drawing one boundary)
   faces N          faces of the outline that lie in walls (the yards that walls enclose are not)
 
 FILE lines:
@@ -61,6 +62,7 @@ def main():
     all_lines = [g for gs in walls.values() for g in gs]
     rounded = [LineString([(round(x, 6), round(y, 6)) for x, y in g.coords]) for g in all_lines]
     net = unary_union(MultiLineString(rounded))
+    print("repeated", sum(g.length for g in rounded) - net.length)
     faces, dangles, cuts, invalid = polygonize_full(net)
     # Polygonizing fills the yards that walls enclose as well: a face is wall where its inner point lies in a wall.
     faces = [f for f in faces.geoms if expected.contains(f.representative_point())]

@@ -368,6 +368,11 @@ const DesignCase kDesignCases[] = {
      256,
      {L"3DFACE CPK1 2", L"3DFACE CPZ1 1", L"3DFACE HP1 3", L"3DFACE LP1 5", L"3DFACE PP1 3", L"LINE CLK1 2",
       L"LINE CLZ1 1", L"LINE LL1 5", L"LINE PL1 3", L"POLYLINE M1 1"}},
+    {"a thin wall whose one face lies in a thick wall",
+     {{{{'L', {0, 0, 6, 0}}}, {"a"}, 0.6, 0}, {{{'L', {1, 0.25, 5, 0.25}}}, {"b"}, 0.2, 0}},
+     -1,
+     {L"3DFACE ?P1 1", L"3DFACE CPK1 2", L"3DFACE CPZ1 2", L"3DFACE HP1 1", L"3DFACE LP1 1", L"3DFACE PP1 2",
+      L"LINE ?L1 1", L"LINE CLK1 2", L"LINE CLZ1 2", L"LINE LL1 1", L"LINE PL1 2"}},
     {"zero-length axis",
      {{{{'L', {1, 1, 1, 1}}, {'L', {0, 0, 4, 0}}}, {"z", "a"}, 0.3, 0}},
      -1,
@@ -455,6 +460,7 @@ TEST_P(SketchDesigns, OutlinesEqualTheBufferedAxesWithoutOverlaps) {
     EXPECT_EQ(v["dangles"], 0) << r.out;
     EXPECT_LT(v["difference"], 0.002) << r.out;
     EXPECT_LT(v["overlap"], 1e-6) << r.out;
+    EXPECT_LT(v["repeated"], 1e-6) << r.out;
     EXPECT_GT(v["faces"], 0) << r.out;
 }
 
@@ -570,6 +576,25 @@ TEST_F(SketchTest, PolylineFacesExtendedToTheirCrossing) {
     const std::size_t now = DesignPieces().size();
     ExtendPolylineJoints(-1);
     EXPECT_EQ(DesignPieces().size(), now);
+}
+
+}  // namespace
+
+namespace {
+
+// Open ends: a free-standing wall whose ends are not closed hides both caps; closed, they are drawn.
+TEST_F(SketchTest, OpenEndsHideTheCaps) {
+    for (const int close : {0, 1}) {
+        DesignArraysInit();
+        ASSERT_EQ(DrawAndRead({'L', {0, 0, 4, 0}}), 0);
+        SetPassThickness(0.3);
+        SetPassFlags(close, 0, 0);
+        SetPassNames(L"TKWAL012S", L"TKWAL013", L"TKWAL01M", L"00", L"obvodova", L"oblouk");
+        ASSERT_EQ(DesignStages(-1), 0);
+        int hidden = 0;
+        for (const design_piece& p : DesignPieces()) hidden += (p.flags & PIECE_HIDDEN) ? 1 : 0;
+        EXPECT_EQ(hidden, close ? 0 : 2);
+    }
 }
 
 }  // namespace
