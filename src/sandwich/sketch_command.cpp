@@ -82,10 +82,12 @@ std::int16_t JointColour(const start_design_data& s) {
 double MaxFacetAngle(int entity) {
     const sketch_entity& e = SketchEntities()[entity];
     const double w = e.thickness;
+    // The part of the thickness on the convex side: side +1 lies right of the axis, which is outside on a
+    // counter-clockwise arc and inside on a clockwise one.
     double outside = 0.0;
     if (e.side == 0)
         outside = w / 2;
-    else if ((e.side == -1 && e.direction) || (e.side != -1 && !e.direction))
+    else if ((e.side == 1 && e.direction) || (e.side == -1 && !e.direction))
         outside = w;
     const double r = e.radius + outside;
     if (w <= 0 || r <= 0) return kPi;

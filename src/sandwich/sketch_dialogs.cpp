@@ -10,6 +10,7 @@
 #include "sandwich/sketch_output.h"
 #include "sandwich/sketch_preview.h"
 #include "support/colours.h"
+#include "support/err.h"
 #include "support/help_files.h"
 #include "support/messages.h"
 #include "support/value_helpers.h"
@@ -492,7 +493,7 @@ int DesignWallDialog(std::int32_t dcl_id, design_settings* settings) {
     wchar_t plan[kSketchLayerSize] = L"", face[kSketchLayerSize] = L"", axis[kSketchLayerSize] = L"";
     wchar_t base[kLayerBaseSize] = L"";
     if (InvokeQC_GETVAR_CLAYER(base) != 0) {
-        acutPrintf(L"\nUnable to get base layer!");
+        Err(ERR_NORMAL, L"Unable to get base layer!");
         resbuf clayer{};
         if (acedGetVar(L"CLAYER", &clayer) == RTNORM && clayer.resval.rstring) {
             std::wcsncpy(base, clayer.resval.rstring, kLayerBaseSize - 1);

@@ -508,6 +508,11 @@ TEST_F(SketchTest, ArcFacetAnglesKeepToTheThickness) {
         SetArcFacetAngles(0, count, 0.1, 1.0);
         EXPECT_NEAR(SketchEntities()[0].sweep * 180 / kPi, degrees, 1e-9);
     }
+    // With the whole thickness outside (right of a counter-clockwise arc) the outer radius is 5.3.
+    SketchEntities()[0].side = 1;
+    EXPECT_NEAR(MaxFacetAngle(0), 2 * std::acos(1 - 0.3 / 5.3), 1e-12);
+    SketchEntities()[0].side = -1;
+    EXPECT_NEAR(MaxFacetAngle(0), 2 * std::acos(1 - 0.3 / 5.0), 1e-12);
     // Degenerate values still give facets.
     SetArcFacetAngles(1, 5, 0.0, 0.0);
     SetArcFacetAngles(2, 5, 0.1, 0.0);
@@ -595,6 +600,28 @@ TEST_F(SketchTest, OpenEndsHideTheCaps) {
         for (const design_piece& p : DesignPieces()) hidden += (p.flags & PIECE_HIDDEN) ? 1 : 0;
         EXPECT_EQ(hidden, close ? 0 : 2);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A run shorter than the set-backs of its corners: its face corners would pass each other, so their crossing takes
+// their place and the outline stays simple.
+TEST_F(SketchTest, ShortRunBetweenThickWallsStaysSimple) {
+    ASSERT_EQ(DrawAndRead({'L', {0, 0, 0, 4}}), 0);
+    ASSERT_EQ(DrawAndRead({'L', {0.3, 0, 0.3, 4}}), 0);
+    SetPassThickness(0.6);
+    MarkSketchEntities(SKETCH_EARLIER_PASS);
+    ASSERT_EQ(DrawAndRead({'L', {0, 0, 0.3, 0}}), 0);
+    SetPassThickness(0.3);
+    IntersectSketchEdges();
+    BuildNodeTable();
+    ComputeCorners();
+    BuildFacePolygons();
+    ASSERT_EQ(FaceRegions().count, 3);
+    for (int r = 0; r < FaceRegions().count; ++r)
+        EXPECT_EQ(ContourIsSimple(&ContourListItems(RegionListItems(FaceRegions())[r])[0]), 1) << r;
 }
 
 }  // namespace
