@@ -17,6 +17,7 @@ namespace {
 
 constexpr double kTol = 0.0001;
 constexpr double kPi = 3.14159265358979323846;
+constexpr double kMaxFacets = 10000;
 
 std::vector<design_piece> pieces;
 
@@ -443,9 +444,12 @@ int ArcFacetAngles(const design_piece& piece, double centre[3], double* radius, 
         if (q < a1) q += 2 * kPi;
         if (a3 > a1) a3 -= 2 * kPi;
     }
-    // A step of nothing would never advance: the piece is then one facet from end to end.
-    if (std::fabs(step) < 1e-9) step = a3 - a1;
-    while (sign * q < sign * a1 + kTol) q += step;
+    // A step of nothing would never advance, and one far finer than the piece would never end: the piece gets at
+    // most kMaxFacets facets.
+    const double span = std::fabs(a3 - a1);
+    step = sign * std::max({std::fabs(step), span / kMaxFacets, 1e-9});
+    // The first grid angle past the piece's start.
+    if (sign * q < sign * a1 + kTol) q += step * (std::floor((sign * (a1 - q) + kTol) / std::fabs(step)) + 1);
     angles.push_back(a1);
     for (; sign * q < sign * a3 - kTol; q += step) angles.push_back(q);
     if (angles.size() == 1 && (piece.flags & PIECE_ONLY)) angles.push_back(a2);
