@@ -625,3 +625,26 @@ TEST_F(SketchTest, ShortRunBetweenThickWallsStaysSimple) {
 }
 
 }  // namespace
+
+namespace {
+
+// Angles beyond a turn are read as the angles they point at; an arc whose ends meet gives nothing.
+TEST_F(SketchTest, ArcAnglesBeyondATurnAndArcsWithoutLength) {
+    const ads_point c = {0, 0, 0};
+    const ads_name name = {1, 0};
+    resbuf* wide = acutBuildList(-1, name, RTDXF0, L"ARC", 10, c, 40, 2.0, 50, 2 * kPi + 0.5, 51, 0.25, 0);
+    ASSERT_EQ(ReadSketchEntity(wide), 0);
+    acutRelRb(wide);
+    ASSERT_EQ(SketchEntities().size(), 1u);
+    EXPECT_NEAR(SketchEntities()[0].sweep, 2 * kPi - 0.25, 1e-12);
+    EXPECT_EQ(P(SketchEdges()[0].middle),
+              P(AddPoolPoint(
+                  std::array<double, 3>{2 * std::cos(0.5 + kPi - 0.125), 2 * std::sin(0.5 + kPi - 0.125), 0}.data())));
+    const ads_name other = {2, 0};
+    resbuf* closed = acutBuildList(-1, other, RTDXF0, L"ARC", 10, c, 40, 2.0, 50, 1.0, 51, 1.0, 0);
+    ASSERT_EQ(ReadSketchEntity(closed), 0);
+    acutRelRb(closed);
+    EXPECT_EQ(SketchEntities().size(), 1u);
+}
+
+}  // namespace
