@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "commands/command_helpers.h"
-#include "commands/host_commands.h"
 #include "ads/ads_hooks.h"
 #include "ads/ads_names.h"
+#include "commands/command_helpers.h"
+#include "commands/host_commands.h"
 #include "core/text.h"
 #include "editor/selection_sets.h"
 #include "editor/typed_input.h"
@@ -131,8 +131,13 @@ int change_command() {
             for (db::Handle h : handles) set_group(d, h, {8, name.c_str()});
         } else if (property == L"Color") {
             int colour = 256;
-            acedInitGet(kInitNoNegative, L"");
-            if ((s = acedGetInt(L"\nEnter new color <BYLAYER>: ", &colour)) == RTCAN) return RTCAN;
+            for (;;) {
+                acedInitGet(kInitNoNegative, L"");
+                if ((s = acedGetInt(L"\nEnter new color <BYLAYER>: ", &colour)) == RTCAN) return RTCAN;
+                if (colour <= 256) break;
+                acutPrintf(L"\nRequires an integer between 0 and 256.");
+                colour = 256;
+            }
             for (db::Handle h : handles) set_group(d, h, {62, colour});
         } else if (property == L"LType") {
             std::wstring name;

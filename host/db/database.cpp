@@ -1,6 +1,7 @@
 #include "db/database.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_set>
 
 #include "core/document.h"
@@ -65,6 +66,17 @@ std::size_t xdata_size(const Groups& xdata) {
     return size;
 }
 
+bool all_finite(const Groups& groups) {
+    for (const Group& g : groups) {
+        if (g.is_real() && !std::isfinite(g.as_real())) return false;
+        if (g.is_point()) {
+            const Point& p = g.as_point();
+            if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
+        }
+    }
+    return true;
+}
+
 Database::Database() { make_default_drawing(); }
 Database::Database(Blank) {}
 Database::~Database() = default;
@@ -115,13 +127,15 @@ void Database::journal(JournalEntry entry) {
 Handle Database::add(Object obj, bool append) {
     Scope scope(*this);
     if (obj.handle == 0) obj.handle = next_handle_;
-    if (objects_.count(obj.handle)) return 0;
+    if (obj.handle > kLastHandle || objects_.count(obj.handle)) return 0;
+    if (!all_finite(obj.data) || !all_finite(obj.xdata)) return 0;
     Handle h = obj.handle;
     next_handle_ = std::max(next_handle_, h + 1);
     if (obj.type == L"DICTIONARY" && obj.owner == 0 && named_objects_ == 0) named_objects_ = h;
     if (obj.type == L"TABLE") tables_.push_back(h);
     Handle owner = obj.owner;
     objects_.emplace(h, std::make_unique<Object>(std::move(obj)));
+    unsettle(h);
     JournalEntry created;
     created.kind = JournalEntry::Created;
     created.handle = h;
@@ -141,6 +155,7 @@ Object* Database::modify(Handle h) {
     Object* obj = find(h);
     if (!obj) return nullptr;
     Scope scope(*this);
+    unsettle(h);
     JournalUnit* unit = current_unit();
     if (!unit || unit->saved.count(h)) return obj;
     // Snapshot without the children: changes to the order are journaled entry by entry.
@@ -181,6 +196,7 @@ Status Database::insert_child(Handle owner, Handle child, Handle before) {
         }
     }
     if (obj->owner != owner) modify(child)->owner = owner;
+    unsettle(child);
     auto pos = before ? std::find(parent->children.begin(), parent->children.end(), before) : parent->children.end();
     parent->children.insert(pos, child);
     JournalEntry inserted;
@@ -210,8 +226,15 @@ Handle Database::add_block(std::wstring name, const Point& base, int flags, cons
         while (find_block(name));
         flags |= 1;
     }
-    Handle record = add_record(L"BLOCK_RECORD", {Group(2, name.c_str()), Group(70, 0), Group(280, 1), Group(281, 0)});
+    Handle record = table_record(L"BLOCK_RECORD", {Group(2, name.c_str()), Group(70, 0), Group(280, 1), Group(281, 0)});
     if (!record) return 0;
+    add_block_ends(record, base, flags, layer);
+    return find(record)->block_end ? record : 0;
+}
+
+// The BLOCK and ENDBLK entities that open and close a block record's entities.
+void Database::add_block_ends(Handle record, const Point& base, int flags, const std::wstring& layer) {
+    const std::wstring name = find(record)->name();
     Object begin;
     begin.owner = record;
     begin.type = L"BLOCK";
@@ -228,7 +251,6 @@ Handle Database::add_block(std::wstring name, const Point& base, int flags, cons
     Object* rec = modify(record);
     rec->block_begin = b;
     rec->block_end = e;
-    return record;
 }
 
 Handle Database::add_entity(Handle owner, std::wstring type, Groups data) {
@@ -254,22 +276,63 @@ const std::vector<Handle>& Database::entities(Handle block_record) const {
 Handle Database::table(std::wstring_view table_type) const {
     for (Handle h : tables_) {
         const Object* obj = find(h);
-        if (obj && obj->name() == table_type) return h;
+        const Group* name = obj ? find_group(obj->data, 2) : nullptr;
+        if (name && name->is_string() && name->as_string() == table_type) return h;
     }
     return 0;
+}
+
+// Only records of a table (objects a TABLE owns and lists) are filed; every other object is left out at once.
+void Database::unsettle(Handle h) {
+    const Object* obj = find(h);
+    if (filed_.count(h) ||
+        (obj && obj->owner && std::find(tables_.begin(), tables_.end(), obj->owner) != tables_.end()))
+        unsettled_.push_back(h);
+}
+
+// Files every unsettled record again under its current name (or takes it out when it no longer is a record).
+void Database::settle_names() const {
+    for (Handle h : unsettled_) {
+        if (auto it = filed_.find(h); it != filed_.end()) {
+            std::vector<Handle>& list = names_[it->second.first].records[it->second.second];
+            std::erase(list, h);
+            filed_.erase(it);
+        }
+        const Object* rec = find(h);
+        const Object* tab = rec ? find(rec->owner) : nullptr;
+        if (!tab || tab->type != L"TABLE" ||
+            std::find(tab->children.begin(), tab->children.end(), h) == tab->children.end())
+            continue;
+        const Group* name = find_group(rec->data, 2);
+        std::wstring key = upper(name && name->is_string() ? name->as_string() : L"");
+        names_[tab->handle].records[key].push_back(h);
+        filed_.emplace(h, std::pair(tab->handle, std::move(key)));
+    }
+    unsettled_.clear();
 }
 
 Handle Database::find_record(std::wstring_view table_type, std::wstring_view name) const {
-    const Object* tab = find(table(table_type));
+    const Handle tab = table(table_type);
     if (!tab) return 0;
-    for (Handle h : tab->children) {
-        const Object* rec = find(h);
-        if (rec && !rec->erased && same_name(rec->name(), name)) return h;
+    if (!unsettled_.empty()) settle_names();
+    auto index = names_.find(tab);
+    if (index == names_.end()) return 0;
+    auto it = index->second.records.find(upper(name));
+    if (it == index->second.records.end()) return 0;
+    Handle found = 0;
+    for (Handle h : it->second) {
+        if (find(h)->erased) continue;
+        if (found) {
+            // Two live records of one name (a file can hold them): the first in the table's order answers.
+            for (Handle r : find(tab)->children)
+                if (r == h || r == found) return r;
+        }
+        found = h;
     }
-    return 0;
+    return found;
 }
 
-Handle Database::add_record(std::wstring_view table_type, Groups data) {
+Handle Database::table_record(std::wstring_view table_type, Groups data) {
     Scope scope(*this);
     Handle tab = table(table_type);
     if (!tab || find_record(table_type, group_string(data, 2))) return 0;
@@ -279,6 +342,13 @@ Handle Database::add_record(std::wstring_view table_type, Groups data) {
     add_subclass_markers(obj.type, data);
     obj.data = std::move(data);
     return add(std::move(obj));
+}
+
+Handle Database::add_record(std::wstring_view table_type, Groups data) {
+    Scope scope(*this);
+    Handle record = table_record(table_type, std::move(data));
+    if (record && table_type == L"BLOCK_RECORD") add_block_ends(record, Point{}, 0, L"0");
+    return record;
 }
 
 Handle Database::register_app(std::wstring_view name) {
@@ -433,7 +503,7 @@ Status Database::set_xdata(Handle obj, const Groups& xdata) {
     Scope scope(*this);
     const Object* o = find(obj);
     if (!o) return Status::NotFound;
-    if (!xdata.empty() && xdata.front().code != 1001) return Status::InvalidData;
+    if ((!xdata.empty() && xdata.front().code != 1001) || !all_finite(xdata)) return Status::InvalidData;
     int depth = 0;
     for (const Group& g : xdata) {
         if (g.code < 1000 || g.code > 1071) return Status::InvalidData;
@@ -520,6 +590,7 @@ void Database::add_mark() {
 }
 
 void Database::undo_entry(JournalEntry& e) {
+    unsettle(e.child ? e.child : e.handle);
     switch (e.kind) {
         case JournalEntry::Created:
             if (named_objects_ == e.handle) named_objects_ = 0;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -54,6 +55,13 @@ enum class Status {
     XdataTooLarge,  // the object's xdata would exceed kMaxXdataBytes
     InvalidData,    // malformed groups (xdata without its 1001 application, unbalanced 1002 braces, ...)
 };
+
+// The last handle an object can have. FFFFFFFFFFFFFFFF is never given, so that "the next handle" always exists and
+// nothing wraps round to 0; once the handles are used up, making an object is refused.
+inline constexpr Handle kLastHandle = 0xFFFFFFFFFFFFFFFEu;
+
+// True when every real and point coordinate in `groups` is a finite number.
+bool all_finite(const Groups& groups);
 
 // At most this many bytes of xdata on one object (as xdata_size counts them).
 inline constexpr std::size_t kMaxXdataBytes = 16383;
@@ -113,7 +121,8 @@ public:
     // Every object in handle order (creation order).
     const std::map<Handle, std::unique_ptr<Object>>& objects() const { return objects_; }
 
-    // Adds an object. A handle of 0 gets the next free handle; a given handle must be free (else 0 is returned).
+    // Adds an object. A handle of 0 gets the next free handle; a given handle must be free and at most kLastHandle.
+    // Refused (0 is returned) when no handle is left or a number in the data or xdata is not finite.
     // When `append` is true and the owner exists, the object joins the end of the owner's children. Journaled.
     Handle add(Object obj, bool append = true);
     // The object with handle `h`, its current state journaled first so the change can be taken back.
@@ -148,10 +157,11 @@ public:
     // --- Symbol tables ---------------------------------------------------------------------------------------------
     // The TABLE object for a table type ("LAYER", "LTYPE", ...), or 0.
     Handle table(std::wstring_view table_type) const;
-    // A record of a table by name, case-insensitive, not erased; 0 when none.
+    // A record of a table by name, case-insensitive, not erased; 0 when none. In constant time: each table keeps an
+    // index of its records by upper-case name.
     Handle find_record(std::wstring_view table_type, std::wstring_view name) const;
-    // Adds a record; `data` holds at least group 2 (the name) and 70 (flags). Markers added when missing.
-    // Answers 0 when the table is unknown or the name is taken.
+    // Adds a record; `data` holds at least group 2 (the name) and 70 (flags). Markers added when missing. A block
+    // record gets its BLOCK and ENDBLK. Answers 0 when the table is unknown or the name is taken.
     Handle add_record(std::wstring_view table_type, Groups data);
     // Registers an application (name kept in upper case); registering again answers the existing record.
     Handle register_app(std::wstring_view name);
@@ -179,7 +189,8 @@ public:
     Groups xdata(Handle obj, std::wstring_view app) const;
     // Replaces, for each application named in `xdata`, that application's xdata on the object (an application
     // followed by no groups removes it); other applications' xdata stays. Refused, with nothing changed, when an
-    // application is not registered, the 1002 braces don't balance, or the result exceeds kMaxXdataBytes.
+    // application is not registered, the 1002 braces don't balance, a number is not finite, or the result exceeds
+    // kMaxXdataBytes.
     Status set_xdata(Handle obj, const Groups& xdata);
 
     // --- Header variables ------------------------------------------------------------------------------------------
@@ -222,6 +233,19 @@ private:
     void undo_entry(JournalEntry& entry);
     void make_default_drawing();
     void remove_with_children(Handle h);
+    Handle table_record(std::wstring_view table_type, Groups data);
+    void add_block_ends(Handle record, const Point& base, int flags, const std::wstring& layer);
+
+    // The name index of the symbol tables. Records are changed in place (modify()), so a record that may have a new
+    // name or owner is "unsettled" until the next look-up files it again under its current name.
+    struct NameIndex {
+        std::unordered_map<std::wstring, std::vector<Handle>> records;  // upper-case name -> records, oldest first
+    };
+    void unsettle(Handle h);
+    void settle_names() const;
+    mutable std::unordered_map<Handle, NameIndex> names_;                        // by table
+    mutable std::unordered_map<Handle, std::pair<Handle, std::wstring>> filed_;  // record -> (table, key)
+    mutable std::vector<Handle> unsettled_;
 
     std::map<Handle, std::unique_ptr<Object>> objects_;
     std::vector<HeaderVariable> header_;

@@ -2,7 +2,9 @@
 // database with their owners and order. A malformed file stops the reading with the line where it went wrong.
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <cmath>
 #include <deque>
 #include <fstream>
 #include <iterator>
@@ -154,7 +156,7 @@ private:
         std::string_view s = trim(g.value);
         double v = 0;
         auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-        if (s.empty() || ec != std::errc() || p != s.data() + s.size())
+        if (s.empty() || ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v))
             fail(g.line + 1,
                  "invalid number \"" + std::string(s.substr(0, 40)) + "\" for group " + std::to_string(g.code));
         return v;
@@ -343,7 +345,8 @@ private:
             tokens_.next(r);
             Group g = group(r);
             if (head) {
-                if (g.code == 5 || (g.code == 105 && o.type == L"DIMSTYLE")) {
+                // The handle; a second group 5 is the object's own data.
+                if ((g.code == 5 || (g.code == 105 && o.type == L"DIMSTYLE")) && !o.handle) {
                     o.handle = g.as_handle();
                     continue;
                 }
@@ -448,12 +451,17 @@ private:
         Handle top = 0;
         for (const Item& it : items_) {
             if (!it.obj.handle) continue;
+            if (it.obj.handle > db::kLastHandle)
+                fail(it.line, "handle " + hex_string(it.obj.handle) + " is beyond the last handle");
             if (!seen.emplace(it.obj.handle, it.line).second)
                 fail(it.line, "handle " + hex_string(it.obj.handle) + " is used twice");
             top = std::max(top, it.obj.handle);
         }
-        for (Item& it : items_)
-            if (!it.obj.handle) it.obj.handle = ++top;
+        for (Item& it : items_) {
+            if (it.obj.handle) continue;
+            if (top == db::kLastHandle) fail(it.line, "no handle is left for this object");
+            it.obj.handle = ++top;
+        }
 
         Handle table = 0, block = 0, complex = 0;
         Handle model = 0, paper = 0;
@@ -518,12 +526,39 @@ private:
             db->set_header(v.name, std::move(v.value));
         }
         db->set_next_handle(db->next_handle());
+        complete_blocks(*db);
         db->extras.classes = std::move(classes_);
         db->extras.sections = std::move(sections_);
         if (!db->model_space()) fail(tokens_.line(), "the drawing has no model space block record");
         db->set_recording(true);
         db->clear_journal();
         return db;
+    }
+
+    // A block record the BLOCKS section left without its BLOCK and ENDBLK gets them, so that its entities have a
+    // block to be written in.
+    void complete_blocks(db::Database& db) {
+        const Object* table = db.find(db.table(L"BLOCK_RECORD"));
+        if (!table) return;
+        for (Handle r : table->children) {
+            Object* rec = db.find(r);
+            if (!rec->block_begin) rec->block_begin = add_block_part(db, *rec, L"BLOCK");
+            if (!rec->block_end) rec->block_end = add_block_part(db, *rec, L"ENDBLK");
+        }
+    }
+
+    Handle add_block_part(db::Database& db, const Object& record, const wchar_t* type) {
+        Object o;
+        o.owner = record.handle;
+        o.type = type;
+        o.data = {Group(8, L"0")};
+        if (o.type == L"BLOCK")
+            o.data.insert(o.data.end(), {Group(2, record.name()), Group(70, 0), Group(10, db::Point{}),
+                                         Group(3, record.name()), Group(1, L"")});
+        db::add_subclass_markers(o.type, o.data);
+        Handle h = db.add(std::move(o), false);
+        if (!h) fail(tokens_.line(), "no handle is left for the block " + narrow(record.name()));
+        return h;
     }
 
     // Puts an entity into its block (or under the open POLYLINE/INSERT); answers the complex entity still open.
@@ -547,7 +582,9 @@ private:
     static std::string hex_string(Handle h) {
         char buf[24];
         auto [end, ec] = std::to_chars(buf, buf + sizeof buf, h, 16);
-        return std::string(buf, end);
+        std::string out(buf, end);
+        for (char& c : out) c = char(std::toupper(static_cast<unsigned char>(c)));
+        return out;
     }
 
     Tokens tokens_;

@@ -190,7 +190,7 @@ Vec3 nearest_point(const Primitive& p, const Vec3& q) {
 std::vector<Vec3> outline(const Primitive& p) {
     if (!p.arc) return {p.a, p.b};
     double sweep = normalize_angle(p.end - p.start);
-    if (sweep < 1e-12) sweep = 2 * kPi;
+    if (!(sweep >= 1e-12 && sweep <= 2 * kPi)) sweep = 2 * kPi;  // a full circle, also for angles that are no number
     const int steps = std::max(8, static_cast<int>(std::ceil(sweep / (kPi / 90))));
     std::vector<Vec3> points;
     for (int i = 0; i <= steps; ++i) {

@@ -83,6 +83,9 @@ std::optional<Point3> parse_coordinates(const std::wstring& text, bool& has_z) {
     return p;
 }
 
+// A point a sum of typed numbers can leave infinite is refused like a mistyped one.
+bool finite(const Point3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+
 }  // namespace
 
 std::optional<TypedPoint> parse_point(const std::wstring& text, const Point3& last, const AngleUnits& units) {
@@ -100,14 +103,14 @@ std::optional<TypedPoint> parse_point(const std::wstring& text, const Point3& la
         const auto angle = parse_angle(t.substr(lt + 1), units);
         if (!distance || !angle) return std::nullopt;
         result.point = {origin.x + *distance * std::cos(*angle), origin.y + *distance * std::sin(*angle), origin.z};
-        return result;
+        return finite(result.point) ? std::optional(result) : std::nullopt;
     }
     bool has_z = false;
     const auto p = parse_coordinates(t, has_z);
     if (!p) return std::nullopt;
     result.point = {origin.x + p->x, origin.y + p->y, has_z ? origin.z + p->z : origin.z};
     result.has_z = has_z;
-    return result;
+    return finite(result.point) ? std::optional(result) : std::nullopt;
 }
 
 Keywords parse_keyword_list(const std::wstring& list) {

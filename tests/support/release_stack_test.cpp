@@ -77,6 +77,8 @@ TEST_F(ReleaseStack, CheckReportsLeftEntriesAndReleasesNothing) {
     EXPECT_NE(Text().find(L"\nFATAL ERROR on line "), std::wstring::npos);
     EXPECT_NE(Text().find(L"'Resources releasing failed, cur_resource = 1'\n"), std::wstring::npos);
     EXPECT_EQ(res_count(), 1);
+    res_release();  // while `p` still exists: TearDown must not write to it after it went out of scope
+    EXPECT_EQ(p, nullptr);
 }
 
 TEST_F(ReleaseStack, DeepStackGrowsPastItsStep) {

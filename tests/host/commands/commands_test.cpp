@@ -208,6 +208,28 @@ TEST(Commands, MoveChangeAndGroup) {
     EXPECT_EQ(group->get(340)->as_handle(), line->handle);
 }
 
+// CHANGE takes colours 0 (BYBLOCK) to 256 (BYLAYER) and asks again for any other.
+TEST(Commands, ChangeRefusesAColourBeyond256) {
+    Session s(L"LINE\n0,0\n1,0\n\n_change\n_last\n\n_properties\n_color\n300\n3\n\n");
+    s.run();
+    const qx::db::Object* line = Only(s.db(), L"LINE");
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->integer(62), 3);
+    EXPECT_NE(s.transcript().find(L"Requires an integer between 0 and 256."), std::wstring::npos);
+}
+
+// A point beyond the range of numbers is asked again: no entity holds an infinite or undefined number.
+TEST(Commands, PointBeyondTheRangeOfNumbersIsRefused) {
+    Session s(L"LINE\n1e308,0\n@1e308,0\n@-1e308,1\n\n");
+    s.run();
+    EXPECT_NE(s.transcript().find(L"Point or option keyword required."), std::wstring::npos) << s.transcript();
+    const qx::db::Object* line = Only(s.db(), L"LINE");
+    ASSERT_TRUE(line);
+    EXPECT_EQ(PointOf(line, 11).x, 0);
+    EXPECT_EQ(PointOf(line, 11).y, 1);
+    EXPECT_EQ(Types(s.db()), (V{L"LINE"}));
+}
+
 TEST(Commands, ViewsAndZoom) {
     Session s(
         L"._ZOOM\n_WINDOW\n0,0\n12,6\n"

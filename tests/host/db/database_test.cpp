@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "host/db/db_summary.h"
 
 using namespace qx::db;
@@ -102,6 +104,66 @@ TEST(Database, XdataRules) {
     big.back() = Group(1000, std::wstring(room - 1, L'x'));
     EXPECT_EQ(db.set_xdata(line, big), Status::XdataTooLarge);
     EXPECT_EQ(db.xdata(line, L"TWO")[1].as_string().size(), room - 2);  // the refused change left it as it was
+}
+
+// Handles end at FFFFFFFFFFFFFFFE: past it a new object is refused; nothing wraps round to 0 or takes another's place.
+TEST(Database, HandlesRunningOutAreRefused) {
+    Database db;
+    db.set_next_handle(0xFFFFFFFFFFFFFFFDu);
+    EXPECT_EQ(add_line(db, {0, 0, 0}, {1, 0, 0}), 0xFFFFFFFFFFFFFFFDu);
+    EXPECT_EQ(add_line(db, {0, 0, 0}, {2, 0, 0}), 0xFFFFFFFFFFFFFFFEu);
+    const std::size_t count = db.objects().size();
+    EXPECT_EQ(add_line(db, {0, 0, 0}, {3, 0, 0}), 0u);
+    EXPECT_EQ(db.register_app(L"LATE"), 0u);
+    EXPECT_EQ(db.objects().size(), count);
+    EXPECT_EQ(db.entities(db.model_space()).size(), 2u);
+    EXPECT_EQ(db.find(0xFFFFFFFFFFFFFFFEu)->get(11)->as_point().x, 2);
+    Object given;
+    given.type = L"XRECORD";
+    given.handle = 0xFFFFFFFFFFFFFFFFu;
+    EXPECT_EQ(db.add(given), 0u);
+    db.set_next_handle(0xFFFFFFFFFFFFFFFFu);
+    EXPECT_EQ(db.next_handle(), 0xFFFFFFFFFFFFFFFFu);
+}
+
+// Infinite and undefined numbers never enter the drawing.
+TEST(Database, NonFiniteNumbersAreRefused) {
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    Database db;
+    db.register_app(L"QX");
+    const std::size_t count = db.objects().size();
+    EXPECT_EQ(add_line(db, {0, 0, 0}, {inf, 0, 0}), 0u);
+    EXPECT_EQ(add_line(db, {nan, 0, 0}, {1, 0, 0}), 0u);
+    EXPECT_EQ(db.add_entity(db.model_space(), L"CIRCLE", {Group(10, Point{}), Group(40, Value(-inf))}), 0u);
+    EXPECT_EQ(db.add_xrecord(db.named_objects(), L"BAD", {Group(40, Value(nan))}), 0u);
+    EXPECT_EQ(db.objects().size(), count);
+    Handle line = add_line(db, {0, 0, 0}, {1, 0, 0});
+    EXPECT_EQ(db.set_xdata(line, {Group(1001, L"QX"), Group(1040, Value(nan))}), Status::InvalidData);
+    EXPECT_EQ(db.set_xdata(line, {Group(1001, L"QX"), Group(1010, Point{0, inf, 0})}), Status::InvalidData);
+    EXPECT_TRUE(db.find(line)->xdata.empty());
+}
+
+// Look-up by name follows every change of a record: added, renamed in place, erased, and each change taken back.
+TEST(Database, RecordLookUpFollowsEveryChange) {
+    Database db;
+    const Handle a = db.add_record(L"LAYER", {Group(2, L"Wall"), Group(70, 0)});
+    EXPECT_EQ(db.find_record(L"LAYER", L"WALL"), a);
+    EXPECT_EQ(db.find_record(L"LTYPE", L"WALL"), 0u);
+    find_group(db.modify(a)->data, 2)->value = std::wstring(L"Ściana");
+    EXPECT_EQ(db.find_record(L"LAYER", L"wall"), 0u);
+    EXPECT_EQ(db.find_record(L"LAYER", L"ŚCIANA"), a);
+    ASSERT_TRUE(db.take_back());
+    EXPECT_EQ(db.find_record(L"LAYER", L"wall"), a);
+    EXPECT_EQ(db.find_record(L"LAYER", L"ściana"), 0u);
+    db.set_erased(a, true);
+    EXPECT_EQ(db.find_record(L"LAYER", L"wall"), 0u);
+    const Handle b = db.add_record(L"LAYER", {Group(2, L"WALL"), Group(70, 0)});  // the name is free again
+    EXPECT_EQ(db.find_record(L"LAYER", L"Wall"), b);
+    ASSERT_TRUE(db.take_back());
+    EXPECT_EQ(db.find(b), nullptr);
+    EXPECT_EQ(db.find_record(L"LAYER", L"Wall"), 0u);
+    ASSERT_TRUE(db.take_back());
+    EXPECT_EQ(db.find_record(L"LAYER", L"Wall"), a);
 }
 
 TEST(Database, DictionariesAndXrecords) {

@@ -64,6 +64,17 @@ TEST(DxfBadFiles, RefusedWithTheLine) {
         {"not UTF-8", replaced(good, "$CLAYER\n  8\n0\n", "$CLAYER\n  8\n\xff\xfe\n"),
          "line " + std::to_string(line_of(good, "$CLAYER") + 2) + ": text is not valid UTF-8"},
         {"section without name", replaced(good, "  2\nHEADER", "  3\nHEADER"), "line 3: a section without its name"},
+        {"infinite number", replaced(with_line, " 10\n1.0\n", " 10\ninf\n"),
+         "line " + std::to_string(line_at + 13) + ": invalid number \"inf\" for group 10"},
+        {"not a number", replaced(with_line, " 11\n3.0\n", " 11\n-nan\n"),
+         "line " + std::to_string(line_at + 19) + ": invalid number \"-nan\" for group 11"},
+        {"number beyond double", replaced(with_line, " 10\n1.0\n", " 10\n1e999\n"),
+         "line " + std::to_string(line_at + 13) + ": invalid number \"1e999\" for group 10"},
+        {"last handle", replaced(with_line, "  5\nFF\n", "  5\nFFFFFFFFFFFFFFFF\n"),
+         "line " + std::to_string(line_at) + ": handle FFFFFFFFFFFFFFFF is beyond the last handle"},
+        {"no handle left",
+         replaced(with_line, "  0\nLINE\n  5\nFF\n", "  0\nPOINT\n  5\nFFFFFFFFFFFFFFFE\n 10\n0\n 20\n0\n  0\nLINE\n"),
+         "line " + std::to_string(line_at + 8) + ": no handle is left for this object"},
     };
     for (const BadFile& c : cases) {
         SCOPED_TRACE(c.what);

@@ -3,6 +3,7 @@
 #include "editor/picking.h"
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "editor/selection_sets.h"
@@ -138,6 +139,19 @@ TEST(InteractiveSelection, WindowModesWithCorners) {
     acedSSLength(ss, &n);
     EXPECT_EQ(n, 2);
     acedSSFree(ss);
+}
+
+// An arc whose angles are no number (data changed in place) is treated as its full circle by windows, and is never
+// converted to a count of steps (undefined behaviour, which clang's sanitizer reports).
+TEST(InteractiveSelection, ArcWithUndefinedAnglesIsAFullCircle) {
+    Session s;
+    const ads_point centre = {5, 5, 0};
+    const auto arc = Make(acutBuildList(RTDXF0, L"ARC", 10, centre, 40, 1.0, 50, 0.0, 51, 1.0, 0));
+    ASSERT_NE(arc, 0u);
+    for (qx::db::Group& g : s.db().modify(arc)->data)
+        if (g.code == 50 || g.code == 51) g.value = std::numeric_limits<double>::quiet_NaN();
+    using V = std::vector<qx::db::Handle>;
+    EXPECT_EQ(Selected(L"C\n5.5,3\n4.5,4.5\n\n"), (V{arc}));  // crosses the lower half of the circle
 }
 
 }  // namespace
