@@ -6,6 +6,7 @@
 
 #include "ads.h"
 #include "sandwich/composition.h"
+#include "sandwich/composition_dialog.h"
 #include "sandwich/sketch_model.h"
 #include "sandwich/sketch_output.h"
 #include "sandwich/sketch_preview.h"
@@ -20,6 +21,7 @@
 #include "toolkit/dialog_panels.h"
 #include "toolkit/dialog_runner.h"
 #include "toolkit/layer_manager_client.h"
+#include "toolkit/pattern_files.h"
 #include "toolkit/shared_services.h"
 
 namespace {
@@ -128,6 +130,7 @@ struct design_state {
     int by_floor = 0;
     double remembered_base = 0, remembered_height = 0;
     pick_request base_pick{}, height_pick{};
+    composition_tiles tiles{};
 };
 design_state design{};
 // The floor parameter of the wall height: 5 the storey height, 4 the clear height.
@@ -234,6 +237,7 @@ void OnSolidColour(ads_callback_packet* p) {
     if (colour >= 0) design.work.solid_colour = colour;
     DefaultsPutSym(L"QX_SOLID_COLOR", DEF_SHORT, &design.work.solid_colour, 1.0);
     design.work.solid = 1;
+    SetCompositionTileHook(nullptr, 1);
     ShowSolid(p->dialog);
 }
 
@@ -283,7 +287,6 @@ int SwitchType(void*) {
     std::wcscpy(design.work.element_name, name);
     return 0;
 }
-void OnWidth(ads_callback_packet* p) { ReadEdit(p, L"wall_width_edt_key", &CurrentThickness(), 0.0001, 3627); }
 
 int IsOn(ads_callback_packet* p) {
     SetDesignError(p->dialog, L"");
@@ -294,6 +297,7 @@ void OnBottomFaces(ads_callback_packet* p) { design.work.bottom_faces = IsOn(p);
 void OnCloseEnds(ads_callback_packet* p) { design.work.close_ends = IsOn(p); }
 void OnSolid(ads_callback_packet* p) {
     design.work.solid = static_cast<std::int16_t>(IsOn(p));
+    SetCompositionTileHook(nullptr, design.work.solid);
     ShowSolid(p->dialog);
 }
 
@@ -340,6 +344,27 @@ void OnPreview(ads_callback_packet* p) {
 
 void OnDesignHelp(ads_callback_packet*) { ShowHelp(&design.help); }
 
+// The standard thicknesses of the type from QX058.PAR, headed by their title.
+void ReadWidthList() {
+    ArrayFree(&design.tiles.values);
+    design.tiles.values = {0, 0, 5, nullptr};
+    wchar_t title[kTileValueSize] = {};
+    std::wcsncpy(title, HGetMessage(2, 3624), kTileValueSize - 1);
+    ArrayAdd(&design.tiles.values, sizeof title, title);
+    wchar_t file[300] = L"";
+    if (acedGetEnv(L"QXDAT", file) != RTNORM) return;
+    std::wcsncat(file, L"/QX058.PAR", 299 - std::wcslen(file));
+    grow_array list{0, 0, 5, nullptr};
+    const bool inside = std::wcscmp(design.work.type_code, L"01") == 0;
+    ReadValueList(file, inside ? L"WALLINT" : L"WALLEXT", &list);
+    for (int i = 0; i < list.count; ++i) {
+        wchar_t value[kTileValueSize] = {};
+        std::wcsncpy(value, static_cast<const list_entry*>(list.data)[i], kTileValueSize - 1);
+        ArrayAdd(&design.tiles.values, sizeof value, value);
+    }
+    ArrayFree(&list);
+}
+
 int DesignInit(ads_hdlg h, void*) {
     design.handle = h;
     const bool plan = design.work.wall_mode == DESIGN_PLAN;
@@ -347,7 +372,6 @@ int DesignInit(ads_hdlg h, void*) {
     const bool inside = std::wcscmp(design.work.type_code, L"01") == 0;
     ads_set_tile(h, inside ? L"inside_rad_key" : L"outside_rad_key", L"1");
     ShowHeights(h);
-    ShowValue(h, L"wall_width_edt_key", CurrentThickness());
     ShowFloorTiles(h);
     ads_set_tile(h, L"butt_kv_by_floor", floor_index == 5 ? L"1" : L"0");
     ads_set_tile(h, L"butt_sv_by_floor", floor_index == 4 ? L"1" : L"0");
@@ -368,7 +392,6 @@ int DesignInit(ads_hdlg h, void*) {
     ads_action_tile(h, L"inside_rad_key", OnType<true>);
     ads_action_tile(h, L"base_height_edt_key", OnBaseHeight);
     ads_action_tile(h, L"wall_height_edt_key", OnWallHeight);
-    ads_action_tile(h, L"wall_width_edt_key", OnWidth);
     ads_action_tile(h, L"close_end_key", OnCloseEnds);
     ads_action_tile(h, L"solid_toggle", OnSolid);
     ads_action_tile(h, L"draw_to_middle_key", OnMiddle);
@@ -386,6 +409,10 @@ int DesignInit(ads_hdlg h, void*) {
     design.help = help_ref{};
     std::wcscpy(design.help.topic, L"125130");
     if (ConstPanelSetup(h, &design.floor, design.work.element_name, design.work.type_code) < 0) return -1;
+    // The composition tiles show the pass's composition and the thickness of the current type.
+    design.tiles.thickness = &CurrentThickness();
+    ReadWidthList();
+    if (InitCompositionTiles(h, &design.tiles) < 0) return -1;
     SetDesignError(h, error_text);
     return 0;
 }
@@ -477,9 +504,21 @@ int DesignWallDialog(std::int32_t dcl_id, design_settings* settings) {
     ReadCurConstruction(panel_construction);
     ReadCurFloor(panel_floor);
     std::wcsncpy(design.work.floor, panel_floor, 256);
+    composition_tiles& t = design.tiles;
+    std::wcscpy(t.image_key, L"layers_img_key");
+    std::wcscpy(t.reset_key, L"layers_empty_but_key");
+    std::wcscpy(t.library_key, L"layers_lib_but_key");
+    std::wcscpy(t.sum_key, L"wall_width_txt_key");
+    std::wcscpy(t.popup_key, L"wall_width_pop_key");
+    std::wcscpy(t.button_key, L"wall_width_but_key");
+    std::wcscpy(t.edit_key, L"wall_width_edt_key");
+    t.composition = &design.composition;
+    SetCompositionTileHook(SetDesignError, design.work.solid ? 1 : 0);
     DlgStackReset();
     const wchar_t* name = design.work.wall_mode == DESIGN_PLAN ? L"design_wall_2D" : L"design_wall";
     const int answer = DlgRun(dcl_id, &design.handle, name, NULLCB, DesignInit, nullptr, DesignEnd, nullptr);
+    ArrayFree(&t.values);
+    ArrayFree(&t.edit.history);
     if (answer != DLGOK) {
         FreeCompositionLayers(&design.composition);
         return -1;
