@@ -72,6 +72,18 @@ TEST_F(SketchCommand, HeightsAndTypeOfThePass) {
     EXPECT_EQ(Count(L"(0.000,-0.150,0.400) (4.000,-0.150,0.400)"), 1);
 }
 
+// Plan only: the 2D design dialog, and plan lines without faces or axes. An axis selected again in the second pass
+// is read again with that pass's settings.
+TEST_F(SketchCommand, PlanOnlyAndAnAxisSelectedAgain) {
+    ASSERT_TRUE(
+        Run(L"ERASE\nALL\n\nLINE\n0,0\n4,0\n\nLINE\n0,3\n4,3\n\n(setq QXZO \"2\")\nqx058x\nclick accept\nALL\n\n"
+            L"set wall_width_edt_key 0.4\nclick accept\n0,3\n\nset wall_width_edt_key 0.2\nclick accept\n\n"));
+    EXPECT_EQ(Count(L"3DFACE"), 0);
+    EXPECT_EQ(Count(L"POLYLINE"), 0);
+    EXPECT_EQ(Count(L"QX_WW:LL1 G1:00 (0.000,-0.200,0.000) (4.000,-0.200,0.000)"), 1);
+    EXPECT_EQ(Count(L"(0.000,2.900,0.000) (4.000,2.900,0.000)"), 1) << "the second axis is 0.2 thick";
+}
+
 // Every prompt and dialog of the command: Escape or Cancel leaves the drawing as it was.
 struct EscapeCase {
     const char* name;
