@@ -447,7 +447,12 @@ TEST_P(SketchDesigns, OutlinesEqualTheBufferedAxesWithoutOverlaps) {
     ASSERT_EQ(DesignStages(c.joint_colour), 0);
 
     const std::filesystem::path file =
-        std::filesystem::path(QX_TEST_TMP) / ("sketch_" + std::to_string(&c - kDesignCases) + ".txt");
+        std::filesystem::path(QX_TEST_TMP) /
+        ("sketch_" +
+         std::to_string(std::find_if(std::begin(kDesignCases), std::end(kDesignCases),
+                                     [&](const DesignCase& d) { return d.name == c.name; }) -
+                        std::begin(kDesignCases)) +
+         ".txt");
     const V summary = Summarise(file, c);
     EXPECT_EQ(summary, c.summary);
     const qxtest::ShellResult r =
@@ -461,6 +466,10 @@ TEST_P(SketchDesigns, OutlinesEqualTheBufferedAxesWithoutOverlaps) {
     EXPECT_LT(v["difference"], 0.002) << r.out;
     EXPECT_LT(v["overlap"], 1e-6) << r.out;
     EXPECT_LT(v["repeated"], 1e-6) << r.out;
+    // Walls merged at crossings draw their outline only where wall meets no wall.
+    if (c.joint_colour < 0) {
+        EXPECT_EQ(v["inner"], 0) << r.out;
+    }
     EXPECT_GT(v["faces"], 0) << r.out;
 }
 
