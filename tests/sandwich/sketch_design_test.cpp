@@ -446,13 +446,10 @@ TEST_P(SketchDesigns, OutlinesEqualTheBufferedAxesWithoutOverlaps) {
         if (e.centre >= 0) e.sweep = e.sweep / 6;
     ASSERT_EQ(DesignStages(c.joint_colour), 0);
 
+    const auto row = std::find_if(std::begin(kDesignCases), std::end(kDesignCases),
+                                  [&](const DesignCase& d) { return d.name == c.name; });
     const std::filesystem::path file =
-        std::filesystem::path(QX_TEST_TMP) /
-        ("sketch_" +
-         std::to_string(std::find_if(std::begin(kDesignCases), std::end(kDesignCases),
-                                     [&](const DesignCase& d) { return d.name == c.name; }) -
-                        std::begin(kDesignCases)) +
-         ".txt");
+        std::filesystem::path(QX_TEST_TMP) / ("sketch_" + std::to_string(row - std::begin(kDesignCases)) + ".txt");
     const V summary = Summarise(file, c);
     EXPECT_EQ(summary, c.summary);
     const qxtest::ShellResult r =
