@@ -29,6 +29,7 @@
 #include "support/messages.h"
 #include "toolkit/construction_panel.h"
 #include "toolkit/default_sets.h"
+#include "toolkit/hatch_lines.h"
 #include "toolkit/layer_manager_client.h"
 #include "toolkit/plane_math.h"
 #include "toolkit/shared_services.h"
@@ -234,6 +235,7 @@ int DesignFromSketch() {
     acedSetVar(L"CMDECHO", &quiet);
     Undo(L"_GROUP");
     PlaneSetXY();
+    HatchSetWarned(1);
     RegisterWallApps();
     ResetPointPool();
     DesignArraysInit();
