@@ -115,6 +115,9 @@ int ReadSketchPolyline(const resbuf* list, const ads_name name) {
     const resbuf* f = EntityGroup(list, 70);
     const int flags = f ? f->resval.rint : 0;
     if (flags & ~(1 | 128)) return 0;
+    // A 2D polyline keeps its elevation in the header.
+    const resbuf* origin = EntityGroup(list, 10);
+    const double elevation = origin ? origin->resval.rpoint[2] : 0.0;
     ads_name vertex;
     ads_name current = {name[0], name[1]};
     ads_point first{}, previous{};
@@ -131,6 +134,7 @@ int ReadSketchPolyline(const resbuf* list, const ads_name name) {
         const resbuf* b = EntityGroup(data, 42);
         ads_point point{};
         if (p) std::memcpy(point, p->resval.rpoint, sizeof point);
+        point[2] = elevation;
         const double bulge = b ? b->resval.rreal : 0.0;
         acutRelRb(data);
         if (count == 0) {
