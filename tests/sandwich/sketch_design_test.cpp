@@ -547,18 +547,25 @@ TEST_F(SketchTest, SandwichLayersAlongTheDesignedWalls) {
     SetPassComposition(CompositionListAdd(&three));
     SetDesignLevel(0.0, DESIGN_3D);
     ASSERT_EQ(DesignStages(-1), 0);
+    auto strata = [] {
+        std::map<std::wstring, int> found;
+        ads_name ent;
+        for (bool more = acdbEntNext(nullptr, ent) == RTNORM; more; more = acdbEntNext(ent, ent) == RTNORM) {
+            resbuf* data = nullptr;
+            if (StratumKind(ent, &data) >= 0) found[JGetEntLayer(ent, 0)]++;
+            acutRelRb(data);
+        }
+        return found;
+    };
+    // Escape at the pick of the face draws no layers; the walls stay.
+    Input(L"<esc>\n");
+    ASSERT_EQ(DrawDesignSandwiches(0), 0);
+    EXPECT_TRUE(strata().empty());
     // The user picks the outer face of the bottom wall as the face the layers are laid from.
     Input(L"3,-0.15\n");
     ASSERT_EQ(DrawDesignSandwiches(0), 0);
-    std::map<std::wstring, int> strata;
-    ads_name ent;
-    for (bool more = acdbEntNext(nullptr, ent) == RTNORM; more; more = acdbEntNext(ent, ent) == RTNORM) {
-        resbuf* data = nullptr;
-        if (StratumKind(ent, &data) >= 0) strata[JGetEntLayer(ent, 0)]++;
-        acutRelRb(data);
-    }
-    EXPECT_EQ(strata.size(), 1u);
-    EXPECT_GT(strata[L"TKWAL012H"], 0);
+    EXPECT_EQ(strata().size(), 1u);
+    EXPECT_GT(strata()[L"TKWAL012H"], 0);
 }
 
 }  // namespace
