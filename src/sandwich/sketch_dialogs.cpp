@@ -446,6 +446,7 @@ void ShowCrossingMode(ads_hdlg h, std::int32_t mode, std::int16_t colour) {
     ads_mode_tile(h, L"auto_color_name", coloured ? MODE_ENABLE : MODE_DISABLE);
     ads_mode_tile(h, L"auto_crash_img", coloured ? MODE_ENABLE : MODE_DISABLE);
     ads_set_tile(h, L"auto_crash_color", (mode & 4) ? L"1" : L"0");
+    FillImage(h, L"auto_crash_img", coloured ? colour : 256);
     ads_set_tile(h, L"auto_color_name", ColourName(colour));
 }
 

@@ -84,6 +84,22 @@ TEST_F(SketchCommand, PlanOnlyAndAnAxisSelectedAgain) {
     EXPECT_EQ(Count(L"(0.000,2.900,0.000) (4.000,2.900,0.000)"), 1) << "the second axis is 0.2 thick";
 }
 
+// Crossings: merged walls draw no joint; never merged, the crossed wall's faces run on through the crossing as
+// joints with faces; merged with the joint colour, the joints are plan lines in that colour.
+TEST_F(SketchCommand, CrossingModesOfTheStartDialog) {
+    const std::wstring sketch = L"ERASE\nALL\n\nLINE\n0,0\n6,0\n\nLINE\n3,-3\n3,3\n\n";
+    const std::wstring pass = L"ALL\n\nclick accept\n\n";
+    ASSERT_TRUE(Run(sketch + L"qx058x\nclick auto_crash_allway\nclick accept\n" + pass));
+    EXPECT_EQ(Count(L"QX_WW:LL1"), 4);
+    ASSERT_TRUE(Run(sketch + L"qx058x\nclick auto_crash_never\nclick accept\n" + pass));
+    EXPECT_EQ(Count(L"LINE S1TK0012S QX_WW:LL1"), 5);
+    EXPECT_EQ(Count(L"3DFACE S1TK0013 QX_WW:LP1"), 5);
+    ASSERT_TRUE(Run(sketch + L"qx058x\nclick auto_crash_allway\nset auto_crash_color 1\nclick accept\n" + pass));
+    EXPECT_EQ(Count(L"QX_WW:LL1"), 5);
+    EXPECT_EQ(Count(L"c1"), 2) << "the two joint lines, without faces";
+    EXPECT_EQ(Count(L"3DFACE S1TK0013 QX_WW:LP1"), 4);
+}
+
 // Every prompt and dialog of the command: Escape or Cancel leaves the drawing as it was.
 struct EscapeCase {
     const char* name;
