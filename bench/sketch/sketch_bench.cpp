@@ -2,7 +2,8 @@
 // room long and meet at L, T and X junctions at their ends; every fourth row and column is one axis across the whole
 // floor, crossed by the others of its kind, so the splitting at crossings has work. Times per phase (reading the
 // axes, splitting, node table, corners, polygons, union, output through the entity queue) with the growth per
-// doubling of the axes, of everything and of the design without the output.
+// doubling of the axes, of everything and of the design without the output. Crossed walls are not merged: their
+// faces run on through the crossings as joints.
 //   bench_sketch [largest axis count, 4000]
 // Run it from a Release build.
 #include <algorithm>
@@ -138,7 +139,7 @@ Times Measure(int target) {
     t.polygons = best.polygons;
     t.merge = best.merge;
     clock = Clock::now();
-    GenerateDesign(-1);
+    GenerateDesign(256);
     EntQueueFree();
     t.output = Since(clock);
     t.edges = static_cast<int>(SketchEdges().size());
