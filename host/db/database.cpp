@@ -282,8 +282,10 @@ Handle Database::table(std::wstring_view table_type) const {
     return 0;
 }
 
-// Only records of a table (objects a TABLE owns and lists) are filed; every other object is left out at once.
+// Only records of a table (objects a TABLE owns and lists) are filed; every other object is left out at once. A
+// dictionary's key index is dropped.
 void Database::unsettle(Handle h) {
+    if (auto keys = keys_.find(h); keys != keys_.end()) keys->second.valid = false;
     const Object* obj = find(h);
     if (filed_.count(h) ||
         (obj && obj->owner && std::find(tables_.begin(), tables_.end(), obj->owner) != tables_.end()))
@@ -362,18 +364,29 @@ bool Database::is_registered(std::wstring_view app) const { return find_record(L
 // --- Dictionaries --------------------------------------------------------------------------------------------------
 
 // Dictionary entries are kept in the data as 3 (key) and 350/360 (the object) pairs.
-Handle Database::dict_get(Handle dict, std::wstring_view key) const {
-    const Object* d = find(dict);
-    if (!d) return 0;
-    for (std::size_t i = 0; i + 1 < d->data.size(); ++i) {
-        const Group& k = d->data[i];
-        const Group& v = d->data[i + 1];
-        if (k.code == 3 && v.is_ref() && k.is_string() && same_name(k.as_string(), key)) {
-            const Object* entry = find(v.as_handle());
-            return entry && !entry->erased ? v.as_handle() : 0;
+// The key index of a dictionary, built again from its pairs when it may have changed.
+Database::KeyIndex& Database::key_index(Handle dict) const {
+    KeyIndex& index = keys_[dict];
+    if (index.valid) return index;
+    index.entries.clear();
+    if (const Object* d = find(dict)) {
+        for (std::size_t i = 0; i + 1 < d->data.size(); ++i) {
+            const Group& k = d->data[i];
+            const Group& v = d->data[i + 1];
+            if (k.code == 3 && v.is_ref() && k.is_string()) index.entries.emplace(upper(k.as_string()), v.as_handle());
         }
     }
-    return 0;
+    index.valid = true;
+    return index;
+}
+
+Handle Database::dict_get(Handle dict, std::wstring_view key) const {
+    if (!find(dict)) return 0;
+    const KeyIndex& index = key_index(dict);
+    auto it = index.entries.find(upper(key));
+    if (it == index.entries.end()) return 0;
+    const Object* entry = find(it->second);
+    return entry && !entry->erased ? it->second : 0;
 }
 
 std::vector<std::pair<std::wstring, Handle>> Database::dict_entries(Handle dict) const {
@@ -395,6 +408,7 @@ Status Database::dict_set(Handle dict, const std::wstring& key, Handle value) {
     Scope scope(*this);
     Object* d = find(dict);
     if (!d || !find(value)) return Status::NotFound;
+    KeyIndex& index = key_index(dict);
     d = modify(dict);
     bool placed = false;
     for (std::size_t i = 0; i + 1 < d->data.size(); ++i) {
@@ -409,6 +423,9 @@ Status Database::dict_set(Handle dict, const std::wstring& key, Handle value) {
         d->data.emplace_back(3, key);
         d->data.emplace_back(350, Ref{value});
     }
+    // The pair changed or added is the first of its key, so the index stays true to the data.
+    index.entries[upper(key)] = value;
+    index.valid = true;
     if (find(value)->owner != dict) modify(value)->owner = dict;
     return Status::Ok;
 }

@@ -169,7 +169,8 @@ public:
 
     // --- Dictionaries and xrecords ---------------------------------------------------------------------------------
     Handle named_objects() const { return named_objects_; }
-    // The entry of a dictionary by key (case-insensitive), or 0. Erased entries are not found.
+    // The entry of a dictionary by key (case-insensitive), or 0. Erased entries are not found. In constant time: each
+    // dictionary looked up keeps an index of its keys.
     Handle dict_get(Handle dict, std::wstring_view key) const;
     // The entries of a dictionary in their order (erased entries left out).
     std::vector<std::pair<std::wstring, Handle>> dict_entries(Handle dict) const;
@@ -243,6 +244,14 @@ private:
     };
     void unsettle(Handle h);
     void settle_names() const;
+    // The key index of the dictionaries looked up: upper-case key -> the entry of its first pair. A dictionary that may
+    // have changed (modify(), undo) loses its index until the next look-up builds it again; dict_set keeps it.
+    struct KeyIndex {
+        std::unordered_map<std::wstring, Handle> entries;
+        bool valid = false;
+    };
+    KeyIndex& key_index(Handle dict) const;
+    mutable std::unordered_map<Handle, KeyIndex> keys_;                          // by dictionary
     mutable std::unordered_map<Handle, NameIndex> names_;                        // by table
     mutable std::unordered_map<Handle, std::pair<Handle, std::wstring>> filed_;  // record -> (table, key)
     mutable std::vector<Handle> unsettled_;

@@ -120,7 +120,9 @@ short TryField(int field, double value) {
             h.offset = value;
             ads_point end;
             PolarPoint(p0, h.along, value + h.width, end);
-            if (!(JPointSegFlags(p0, p1, end, 0) & 1) || !FitsWall(h)) message = 2056;
+            // The start must lie on the member as well as the end: a negative offset puts it off the wall.
+            if (!(JPointSegFlags(p0, p1, h.base, 0) & 1) || !(JPointSegFlags(p0, p1, end, 0) & 1) || !FitsWall(h))
+                message = 2056;
             break;
         }
         case WIDTH:
@@ -433,8 +435,10 @@ void Preview() {
     std::swprintf(prompt, kPromptSize, L"\n%ls", HGetMessage(2, 3629));
     PreviewHole(1);
     wchar_t answer[kInputTextMax];
-    while (acedGetString(0, prompt, answer) != RTNORM) {
-    }
+    // Escape ends the look as Enter does: the host answers nothing else once its input has ended.
+    int status = RTERROR;
+    do status = acedGetString(0, prompt, answer);
+    while (status != RTNORM && status != RTCAN);
     PreviewHole(0);
 }
 
@@ -513,7 +517,8 @@ int RunHoleDialog() {
                 ShowError(HGetMessage(2, 2056), nullptr);
                 break;
             case kDelete:
-                return -1;
+                // The runner answers -1 for a dialog that could not be run too: only the delete button deletes.
+                return DlgLastError() || hole_run.state != HOLE_EDIT ? RTERROR : -1;
             case kPickOffset:
             case kPickWidth:
             case kPickDepth:

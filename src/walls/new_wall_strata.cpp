@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr int kModelGrowth = 10;
 constexpr int kBoundaryGrowth = 5;
 constexpr std::int32_t kNewWallFlags = WALL_QX_WW | WALL_REF_ANGLE;
 
@@ -42,10 +41,11 @@ bool FindPlanMember(const ads_name part, const wchar_t* code, ads_name ent, wcha
             if (rb->restype == 1000 && std::wcscmp(rb->resval.rstring, code) == 0) coded = true;
         }
         if (coded) {
-            const wchar_t* dollar = std::wcsrchr(name, L'$');
-            const wchar_t* bar = std::wcsrchr(name, L'|');
-            const wchar_t* after = dollar > bar ? dollar : bar;
-            std::wcsncpy(layer, after ? after + 1 : name, layer_size - 1);
+            const wchar_t* after = name;
+            for (const wchar_t* c = name; *c; ++c) {
+                if (*c == L'$' || *c == L'|') after = c + 1;
+            }
+            std::wcsncpy(layer, after, layer_size - 1);
             layer[layer_size - 1] = L'\0';
             ent[0] = member[0];
             ent[1] = member[1];

@@ -212,8 +212,8 @@ void HoleEnd(const wall_hole* h, ads_point end) {
 
 // The hole member of a picked hole: the first of its face (3D) or plan members whose QX_PAR link is set. Reads the
 // hole piece and gives the wall's group. RTNORM, or RTERROR when no member links to a wall.
-int FindHoleMember(const hole_wall* hole, ads_name member) {
-    const ads_name& set = hole->kind == -3 ? hole->sets.set[TILE_PLAN] : hole->sets.set[TILE_FACE];
+int FindHoleMember(hole_wall* w, ads_name member) {
+    const ads_name& set = w->kind == -3 ? w->sets.set[TILE_PLAN] : w->sets.set[TILE_FACE];
     long n = 0;
     acedSSLength(set, &n);
     for (long i = 0; i < n; ++i) {
@@ -227,7 +227,7 @@ int FindHoleMember(const hole_wall* hole, ads_name member) {
         hole_run.hole_piece = piece;
         const wchar_t* link = JGetEntString(e, L"QX_PAR", 1000);
         if (!*link) continue;
-        std::swprintf(hole_run.wall.group, kGroupAppSize, L"%ls", link);
+        std::swprintf(w->group, kGroupAppSize, L"%ls", link);
         member[0] = e[0], member[1] = e[1];
         return RTNORM;
     }
@@ -259,7 +259,7 @@ bool InsideWall(const wall_extremes& x, int has_faces, const ads_point base) {
 // outside it. RTNORM, RTCAN when the user cancels, RTERROR after a FATAL report.
 int ReadHoleWall(hole_wall* w, const ads_point hole_base) {
     for (;;) {
-        int status = JGetSeparateTileSet(hole_run.wall.group, &w->sets);
+        int status = JGetSeparateTileSet(w->group, &w->sets);
         if (status == RTERROR) {
             Fatal(L"Unable init wall set for EditHole");
             return RTERROR;
@@ -270,7 +270,7 @@ int ReadHoleWall(hole_wall* w, const ads_point hole_base) {
             ReadWallSegment(w->sets.set[TILE_PLAN], w->sets.set[TILE_FACE], w->sets.set[TILE_AXIS], w->segment,
                             hole_base, nullptr);
             ads_name part{0, 0};
-            GetPartSetForWrite(hole_run.wall.group, part);
+            GetPartSetForWrite(w->group, part);
             ResetWallPieces();
             wall_extremes x{};
             int has_faces = 0;
@@ -288,7 +288,7 @@ int ReadHoleWall(hole_wall* w, const ads_point hole_base) {
         status =
             PickWall(types, nullptr, nullptr, HGetMessage(2, 2048), nullptr, ent, pick, &kind, hole_run.floor, nullptr);
         if (status == RTCAN) return RTCAN;
-        if (status == RTNORM) PartOf(ent, hole_run.wall.group);
+        if (status == RTNORM) PartOf(ent, w->group);
     }
 }
 
@@ -318,8 +318,6 @@ int MeasureHole(hole_wall* w, const ads_name hole_member, const ads_point picked
         ads_point s, e2;
         JGetEntPoint(hole_member, nullptr, 10, s);
         JGetEntPoint(hole_member, nullptr, 11, e2);
-        WcsToUcs(s, s);
-        WcsToUcs(e2, e2);
         const bool s_nearer = PlanDistance(s, picked_base) <= PlanDistance(e2, picked_base);
         CopyPoint(s_nearer ? s : e2, h->base);
         h->along = JAngleOf(h->base, s_nearer ? e2 : s);
@@ -585,11 +583,11 @@ int DrawHole(hole_wall* w) {
         MakeWallLine(hs, L"03", line_code, hole_layer, hole_colour, line, 4);
         acdbRegApp(L"QX_PAR");
         if (hs->mode == -3) {
-            AppendXdata(line, L"QX_PAR", hole_run.wall.group);
+            AppendXdata(line, L"QX_PAR", w->group);
         } else {
             MakeWallFace(hs, L"03", face_code, w->face_layer, kByLayer, 0, 0, 1);
             ads_name face;
-            if (acdbEntLast(face) == RTNORM) AppendXdata(face, L"QX_PAR", hole_run.wall.group);
+            if (acdbEntLast(face) == RTNORM) AppendXdata(face, L"QX_PAR", w->group);
         }
         SwapSides(hs);
         const double along = JAngleOf(hs->corner[0], hs->corner[1]);
@@ -623,7 +621,7 @@ int DrawHole(hole_wall* w) {
     wchar_t hole_part[kGroupAppSize];
     std::swprintf(hole_part, kGroupAppSize, L"%ls", hs->group_app);
     if (wall_line) {
-        std::swprintf(hs->group_app, kGroupAppSize, L"%ls", hole_run.wall.group);
+        std::swprintf(hs->group_app, kGroupAppSize, L"%ls", w->group);
         wchar_t app[kPartNameSize] = L"$*";
         wchar_t type_value[kTypeListSize];
         std::swprintf(type_value, kTypeListSize, L"%ls", JGetEntString(w->line_member, app, 1000));
@@ -631,7 +629,7 @@ int DrawHole(hole_wall* w) {
         const new_entities_marker marker(g);
         ads_name line;
         MakeWallLine(hs, type_value, line_code, wall_line_layer, wall_line_colour, line, 5);
-        marker.AddToPart(hole_run.wall.group);
+        marker.AddToPart(w->group);
     }
     std::swprintf(hs->group_app, kGroupAppSize, L"%ls", hole_part);
     if (h->text_flags & HOLE_TEXT) return DrawHoleText(h, base);
@@ -760,8 +758,6 @@ void PlaceNewHole(const hole_wall* w, wall_hole* h) {
     ads_point s, e;
     JGetEntPoint(w->line_member, nullptr, 10, s);
     JGetEntPoint(w->line_member, nullptr, 11, e);
-    WcsToUcs(s, s);
-    WcsToUcs(e, e);
     const bool start_nearer = PlanDistance(s, h->base) <= PlanDistance(e, h->base);
     h->along = JAngleOf(start_nearer ? s : e, start_nearer ? e : s);
     h->offset = PlanDistance(start_nearer ? s : e, h->base);
@@ -775,6 +771,8 @@ double AcrossDirection(const seg_data* s, const ads_point base) {
 }
 
 int EditHole() {
+    // Nothing of an earlier run is held: its end freed what it had.
+    hole_run = hole_run_state{};
     acrxLoadApp(L"qx730", false);
     CurrentFloorCode(hole_run.floor);
     std::wcscpy(hole_run.start_floor, hole_run.floor);
@@ -830,7 +828,7 @@ int RemoveHole() {
             wchar_t app[kPartNameSize] = L"$*";
             std::swprintf(type_value, kTypeListSize, L"%ls", JGetEntString(first, app, 1000));
         }
-        std::swprintf(copy.group_app, kGroupAppSize, L"%ls", hole_run.wall.group);
+        std::swprintf(copy.group_app, kGroupAppSize, L"%ls", w->group);
         copy.flags = 0;
         MakeWallFace(&copy, type_value, face_code, face_layer, kByLayer, 15, 0, 1);
         ads_name face;
@@ -843,7 +841,7 @@ int RemoveHole() {
         acdbEntLast(w->face_member);
     }
     MergeWallLines(line_code[0] ? line_code : L"LL1");
-    marker.AddToPart(hole_run.wall.group);
+    marker.AddToPart(w->group);
     return result;
 }
 
@@ -891,7 +889,7 @@ void MergeWallLines(const wchar_t* line_code) {
     line.sel_set[0] = line.sel_set[1] = 0;
     for (ads_point*& f : line.facets) f = nullptr;
     line.flags = 0;
-    std::swprintf(line.group_app, kGroupAppSize, L"%ls", hole_run.wall.group);
+    std::swprintf(line.group_app, kGroupAppSize, L"%ls", w->group);
     const int a = line_code[0] == L'L' ? 0 : 2;
     CopyPoint(far_ends[0], line.corner[a]);
     CopyPoint(far_ends[1], line.corner[a + 1]);

@@ -108,4 +108,16 @@ TEST_P(WallClosingStep, EndFacesOnTheCornersRecords) {
 
 INSTANTIATE_TEST_SUITE_P(Close, WallClosingStep, testing::ValuesIn(kClosingStepCases));
 
+// Extended straight ends with different heights: the first and last walls are mitred directly, the step made at
+// that corner (at the first wall's start) gets the end face there, above the first wall's start edge.
+TEST_F(WallClose, DirectMitreWithAStep) {
+    ASSERT_TRUE(
+        Run(L"(setq QXE5 0)\nqx050-00x\nclick accept\n0,0\n5,0\n5,4\n\nset wall_height_edt_key 3.5\nclick "
+            L"accept\n1,3\nNext\nClose\nYes\nPrevious\n"));
+    EXPECT_EQ(Groups().size(), 5u);
+    EXPECT_EQ(Lines(L"QX_WW:CPK1"), (V{L"3DFACE S1TK0013 G5:00 QX_WW:CPK1 (-9.782,0.150,2.800) (-10.982,-0.150,2.800) "
+                                       L"(-10.982,-0.150,3.500) (-9.782,0.150,3.500)"}));
+    EXPECT_EQ(Count(L"QX_WW:LL1 G4:00 (4.850,3.808,0.000) (-9.782,0.150,0.000)"), 1);
+}
+
 }  // namespace

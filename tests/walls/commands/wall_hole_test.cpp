@@ -2,6 +2,7 @@
 // wall divided by an earlier hole, refused in the dialog; the preview; Escape and Cancel at every step.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "editor/transcript.h"
@@ -98,6 +99,24 @@ TEST_F(WallHole, ThroughHoleInA3DWall) {
     EXPECT_EQ(qx::lisp::evaluate_text(L"acad_var_hole_depth"), L"0.3");
     EXPECT_EQ(qx::lisp::evaluate_text(L"acad_var_hole_text"), L"nil");  // no label: the text has no space
     EXPECT_EQ(AuditSaved("holes/through.dxf"), "0 25\n");
+}
+
+// With the origin of the user's coordinates moved, the same input makes the same hole, moved with it.
+TEST_F(WallHole, InAMovedUcs) {
+    ASSERT_TRUE(Run(L"._UCS\n10,1,0\n"));
+    ASSERT_TRUE(Run(kWall));
+    ASSERT_TRUE(Run(Hole(L"1.25,0.15", L"set depth_hole_edit 0.3\n")));
+    EXPECT_EQ(Linked(L"G2:03 QX_WW:LP1"),
+              V{L"3DFACE S1TK0013 G2:03 QX_WW:LP1 QX_PAR:G1 (11.250,0.850,0.700) (12.500,0.850,0.700) "
+                L"(12.500,0.850,2.100) (11.250,0.850,2.100)"});
+    EXPECT_EQ(Members(L"G1", L"LL1"), 3);
+    ASSERT_TRUE(Run(Hole(L"1.25,0", L"set width_hole_edit 1.0\n")));
+    EXPECT_EQ(Linked(L"G2:03 QX_WW:LP1"),
+              V{L"3DFACE S1TK0013 G2:03 QX_WW:LP1 QX_PAR:G1 (11.250,0.850,0.700) (12.250,0.850,0.700) "
+                L"(12.250,0.850,2.100) (11.250,0.850,2.100)"});
+    ASSERT_TRUE(Run(L"qx254x\n1.25,0\nclick delete_hole_button\n"));
+    EXPECT_EQ(Lines(L"QX_WW:LL1"), V{L"LINE S1TK0012S G1:00 QX_WW:LL1 (10.000,1.150,0.000) (15.000,1.150,0.000)"});
+    EXPECT_EQ(Members(L"G1", L"LP1"), 1);
 }
 
 // A recess keeps the wall's other side whole; its own face lies at its depth inside the wall.
@@ -206,8 +225,8 @@ TEST_F(WallHole, RefusedInTheErrorTile) {
     shown.clear();
     ASSERT_TRUE(
         Run(L"qx254x\n1.25,0.15\nset width_hole_edit 4.0\nset width_hole_edit 1.0\nset upper_edge_edit 2.5\n"
-            L"set depth_hole_edit 0.5\nset depth_hole_edit 0\nset qxf6 x\nclick cancel\n"));
-    ASSERT_EQ(shown.size(), 7u);
+            L"set depth_hole_edit 0.5\nset depth_hole_edit 0\nset qxf6 x\nset qxf6 -1\nclick cancel\n"));
+    ASSERT_EQ(shown.size(), 8u);
     EXPECT_NE(Tile(1, L"error").find(L"The hole does not fit in the wall."), std::wstring::npos) << Tile(1, L"error");
     EXPECT_TRUE(Disabled(Tile(1, L"accept")));
     EXPECT_NE(Tile(1, L"width_hole_edit").find(L"1.250"), std::wstring::npos) << Tile(1, L"width_hole_edit");
@@ -216,32 +235,69 @@ TEST_F(WallHole, RefusedInTheErrorTile) {
     EXPECT_NE(Tile(4, L"error").find(L"The depth exceeds the wall thickness."), std::wstring::npos);
     EXPECT_NE(Tile(5, L"error").find(L"The depth must be greater than zero."), std::wstring::npos);
     EXPECT_NE(Tile(6, L"error").find(L"Type a number."), std::wstring::npos);
+    EXPECT_NE(Tile(7, L"error").find(L"The hole does not fit in the wall."), std::wstring::npos);  // before the wall
     EXPECT_EQ(Summary(), before);
 }
 
-// The preview draws the hole's box (its plan for plan-only walls) in colour 1 and takes it away again.
+// A refused offset leaves the hole where it was: accepted after another value, it is drawn at the old place.
+TEST_F(WallHole, RefusedOffsetKeepsThePlace) {
+    ASSERT_TRUE(Run(kWall));
+    ASSERT_TRUE(Run(Hole(L"1.25,0.15", L"set qxf6 4.5\nset depth_hole_edit 0.3\n")));
+    EXPECT_EQ(Linked(L"G2:03 QX_WW:LP1"),
+              V{L"3DFACE S1TK0013 G2:03 QX_WW:LP1 QX_PAR:G1 (1.250,-0.150,0.700) (2.500,-0.150,0.700) "
+                L"(2.500,-0.150,2.100) (1.250,-0.150,2.100)"});
+    EXPECT_FALSE(Printed(L"The hole does not fit in the wall."));  // the accept found nothing to refuse
+}
+
+// The preview draws the hole's box (its plan for plan-only walls) in colour 1 and takes it away again: its front at
+// the wall's face from the base at the lower edge, its back at the depth, and the edges between them.
 TEST_F(WallHole, PreviewVectors) {
     struct Case {
-        const wchar_t* mode;
-        std::size_t vectors;
-        double z;  // of the first vector's start
+        const wchar_t* mode;  // QXZO
+        const wchar_t* events;
+        double x0, x1, y1, z0, z1;  // the box: along x, from the face at y = 0.15 to y1, from z0 to z1
     };
-    const Case cases[] = {{L"3", 12, 0.7}, {L"1", 12, 0.7}, {L"2", 3, 0}};
+    const Case cases[] = {
+        {L"3", L"", 1.25, 2.5, 0.12, 0.7, 2.1},  // the default recess
+        {L"1", L"set width_hole_edit 1.0\nset depth_hole_edit 0.3\nset lower_edge_edit 0.5\n", 1.25, 2.25, -0.15, 0.5,
+         1.9},
+        {L"2", L"set depth_hole_edit 0.1\n", 1.25, 2.5, 0.05, 0, 0},  // plan only: three lines at z 0
+    };
     for (const auto& c : cases) {
         ASSERT_TRUE(Run(std::wstring(L"(setq QXZO \"") + c.mode + L"\")\n"));
         ASSERT_TRUE(Run(kWall));
         qx::clear_transcript();
-        ASSERT_TRUE(Run(L"qx254x\n1.25,0.15\nclick qx_draw\n\nclick cancel\n"));
-        const auto& vectors = qx::transcript().vectors;
-        ASSERT_EQ(vectors.size(), 2 * c.vectors) << c.mode;
-        for (std::size_t i = 0; i < c.vectors; ++i) {
-            EXPECT_EQ(vectors[i].colour, 1);
-            EXPECT_EQ(vectors[i + c.vectors].colour, 0);
+        ASSERT_TRUE(Run(std::wstring(L"qx254x\n1.25,0.15\n") + c.events + L"click qx_draw\n\nclick cancel\n"));
+        using P = std::array<double, 3>;
+        const P b{c.x0, 0.15, c.z0}, e{c.x1, 0.15, c.z0}, b2{c.x0, 0.15, c.z1}, e2{c.x1, 0.15, c.z1};
+        auto back = [&](P p) { return P{p[0], c.y1, p[2]}; };
+        std::vector<std::pair<P, P>> box;
+        if (std::wstring(c.mode) == L"2") {
+            box = {{b, back(b)}, {back(b), back(e)}, {back(e), e}};
+        } else {
+            box = {{b, b2},
+                   {b2, e2},
+                   {e2, e},
+                   {e, b},
+                   {back(b), back(b2)},
+                   {back(b2), back(e2)},
+                   {back(e2), back(e)},
+                   {back(e), back(b)},
+                   {b2, back(b2)},
+                   {e2, back(e2)},
+                   {e, back(e)},
+                   {b, back(b)}};
         }
-        // From the base at the lower edge; the plan's first line runs across the wall to the depth.
-        EXPECT_NEAR(vectors[0].from[0], 1.25, 1e-9);
-        EXPECT_NEAR(vectors[0].from[1], 0.15, 1e-9);
-        EXPECT_NEAR(vectors[0].from[2], c.z, 1e-9) << c.mode;
+        const auto& vectors = qx::transcript().vectors;
+        ASSERT_EQ(vectors.size(), 2 * box.size()) << c.mode;
+        for (std::size_t i = 0; i < box.size(); ++i) {
+            EXPECT_EQ(vectors[i].colour, 1);
+            EXPECT_EQ(vectors[i + box.size()].colour, 0);
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_NEAR(vectors[i].from[k], box[i].first[k], 1e-9) << c.mode << " vector " << i;
+                EXPECT_NEAR(vectors[i].to[k], box[i].second[k], 1e-9) << c.mode << " vector " << i;
+            }
+        }
         EXPECT_TRUE(qx::visible_vectors().empty());
         EXPECT_TRUE(Printed(L"Press Enter to go on"));
         ASSERT_TRUE(Run(L"ERASE\nALL\n\n"));
@@ -299,6 +355,71 @@ TEST_F(WallHole, WidthPicked) {
                 L"(3.250,0.120,2.100) (1.250,0.120,2.100)"});
 }
 
+// With the host's table of selection sets full, the wall's sets cannot be made: the command says so and changes
+// nothing.
+TEST_F(WallHole, NoSelectionSetsLeft) {
+    ASSERT_TRUE(Run(kWall));
+    const auto before = Summary();
+    std::vector<std::array<std::int64_t, 2>> held;
+    for (;;) {
+        ads_name ss;
+        if (acedSSAdd(nullptr, nullptr, ss) != RTNORM) break;
+        held.push_back({ss[0], ss[1]});
+    }
+    ASSERT_FALSE(held.empty());
+    Run(L"qx254x\n1.25,0.15\n<esc>\n");
+    for (auto& ss : held) {
+        ads_name name{ss[0], ss[1]};
+        acedSSFree(name);
+    }
+    EXPECT_TRUE(Printed(L"Unable init sel. set for EditHole")) << Transcript();
+    EXPECT_EQ(Summary(), before);
+}
+
+// A hole line that links to no wall is refused with message 2052, and the pick is asked again.
+TEST_F(WallHole, HoleWithoutItsWall) {
+    acdbRegApp(L"$ABC");
+    acdbRegApp(L"QX_WW");
+    const ads_point a{1, 0, 0}, b{2, 0, 0};
+    resbuf* line = acutBuildList(RTDXF0, L"LINE", 8, L"S1TK0012S", 10, a, 11, b, -3, 1001, L"$ABC", 1000, L"03", 1001,
+                                 L"QX_WW", 1000, L"LL1", 0);
+    ASSERT_EQ(acdbEntMake(line), RTNORM);
+    acutRelRb(line);
+    const auto before = Summary();
+    Run(L"qx254x\n1.5,0\n<esc>\n");
+    EXPECT_TRUE(Printed(L"The picked hole belongs to no wall.")) << Transcript();
+    EXPECT_NE(Transcript().find(L"no wall.\nPick a hole or a wall: "), std::wstring::npos) << Transcript();
+    EXPECT_EQ(Summary(), before);
+}
+
+// A hole whose wall has gone asks for the wall (message 2048); the wall picked, the hole is edited in it. Escape
+// at that question ends the command with nothing changed.
+TEST_F(WallHole, HoleWhoseWallHasGone) {
+    ASSERT_TRUE(Run(kWall));
+    ASSERT_TRUE(Run(Hole(L"1.25,0.15")));
+    // The link now names a part that has no member.
+    WallSession::ForEach([](const ads_name ent, resbuf* data) {
+        bool linked = false;
+        for (resbuf* rb = data; rb; rb = rb->rbnext) {
+            if (rb->restype == 1001) linked = std::wstring(rb->resval.rstring) == L"QX_PAR";
+            if (linked && rb->restype == 1000) {
+                for (wchar_t* c = rb->resval.rstring + 1; *c; ++c) *c = L'F';  // "$FF": no such part here
+                ASSERT_EQ(acdbEntMod(data), RTNORM);
+                return;
+            }
+        }
+        (void)ent;
+    });
+    const auto before = Summary();
+    Run(L"qx254x\n2,0.12\n<esc>\n");
+    EXPECT_TRUE(Printed(L"Pick the wall of the hole")) << Transcript();
+    EXPECT_EQ(Summary(), before);
+    shown.clear();
+    ASSERT_TRUE(Run(L"qx254x\n2,0.12\n0.5,0.15\nclick cancel\n"));
+    EXPECT_NE(Tile(0, L"header").find(L"edit hole"), std::wstring::npos) << Tile(0, L"header");
+    EXPECT_NE(Tile(0, L"width_hole_edit").find(L"1.250"), std::wstring::npos) << Tile(0, L"width_hole_edit");
+}
+
 // The label of the symbol heads the text, Enter at the leader's end asks again, and the label goes back to the
 // symbol; the pick passes over the text of a hole.
 TEST_F(WallHole, LabelAndLeader) {
@@ -332,10 +453,10 @@ TEST_F(WallHole, EscapeAndCancelAtEveryStep) {
         L"qx254x\n1.25,0.15\nclick depth_hole_button\n<esc>\nclick cancel\n",
         L"qx254x\n1.25,0.15\nclick lower_edge_button\n<esc>\nclick cancel\n",
         L"qx254x\n1.25,0.15\nclick upper_edge_button\n<esc>\nclick cancel\n",
-        L"qx254x\n1.25,0.15\nclick qx_draw\n<esc>\n\nclick cancel\n",
-        L"qx254x\n3.75,0.12\nset edit_hole_toggle 1\n<esc>\nclick cancel\n",  // the wall to copy onto
-        L"qx254x\n3.75,0.12\nclick accept\n<esc>\n",                          // an edit's leader: the old hole stays
-        L"qx254x\n3.75,0.12\nclick cancel\n",
+        L"qx254x\n1.25,0.15\nclick qx_draw\n<esc>\nclick cancel\n",
+        L"qx254x\n3.25,0.12\nset edit_hole_toggle 1\n<esc>\nclick cancel\n",  // the wall to copy onto
+        L"qx254x\n3.25,0.12\nclick accept\n<esc>\n",                          // an edit's leader: the old hole stays
+        L"qx254x\n3.25,0.12\nclick cancel\n",
         // a question about an end that meets the wall's
         L"qx254x\n0.5,0.15\nset qxf6 0\nset width_hole_edit 0.9\nclick accept\n<esc>\n",
     };
@@ -346,7 +467,12 @@ TEST_F(WallHole, EscapeAndCancelAtEveryStep) {
         Run(script);
         EXPECT_EQ(Summary(), before) << testing::PrintToString(std::wstring(script));
     }
-    EXPECT_TRUE(Printed(L"Close this end of the hole with a cap? [Yes/No] <No>: "));
+    // The steps were reached.
+    for (const wchar_t* prompt :
+         {L"Close this end of the hole with a cap? [Yes/No] <No>: ", L"Pick the wall to copy the hole onto",
+          L"Angle of the text", L"Width of the hole", L"Depth of the hole", L"Lower edge of the hole",
+          L"Height of the hole", L"Offset from the base point", L"Press Enter to go on"})
+        EXPECT_TRUE(Printed(prompt)) << testing::PrintToString(std::wstring(prompt));
 }
 
 }  // namespace

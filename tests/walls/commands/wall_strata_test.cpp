@@ -128,4 +128,15 @@ TEST_F(WallStrata, ClosedRunWithAnArc) {
     EXPECT_EQ(Count(L"ARC S1TK0012H"), 1);
 }
 
+// A run attached at both ends between two walls: its strata end on the faces of the walls it opens.
+TEST_F(WallStrata, AnAttachedRunEndsAtTheWallsItJoins) {
+    ASSERT_TRUE(
+        Run(L"(setq QXE5 0)\nqx050-00x\nclick accept\n0,0\n10,0\nFinish\nqx050-00x\nclick accept\n0,6\n10,6\n"
+            L"Finish\n"));
+    WriteTwoLayerComposition();
+    ASSERT_TRUE(Run(L"qx050-00x\nclick accept\nJoin\n5,0.15\n4\nJoin\n5,5.85\n4,9\n3.85,3\n"));
+    EXPECT_EQ(Lines(L"INSERT S1TK0012H"), (V{L"INSERT S1TK0012H ACAD:HATCH ACAD:_U G3:00 (0.000,0.000,0.000) 0.000"}));
+    EXPECT_EQ(Lines(L"LINE S1TK0012H"), (V{L"LINE S1TK0012H G3:00 (3.950,0.150,0.000) (3.950,5.850,0.000)"}));
+}
+
 }  // namespace
