@@ -130,6 +130,7 @@ struct design_state {
     int by_floor = 0;
     double remembered_base = 0, remembered_height = 0;
     pick_request base_pick{}, height_pick{};
+    hist_edit_data base_edit{}, height_edit{};
     composition_tiles tiles{};
 };
 design_state design{};
@@ -173,31 +174,34 @@ void HeightsFromFloor() {
     design.work.height = wall_height - design.work.base_elevation;
 }
 
-void FloorOff(ads_hdlg h) {
+// The base and wall height boxes: a typed value switches the heights by floor off and is checked; the button picks
+// the distance in the drawing.
+int OnHeightValue(ads_hdlg h, hist_edit_data* record, const wchar_t* text, int, void*) {
+    const bool base = record == &design.base_edit;
     design.by_floor = 0;
+    if (!h) return DlgHideForPick(DLGSTATUS, PickDistanceCallback, base ? &design.base_pick : &design.height_pick);
     ShowFloorTiles(h);
-}
-
-// Reads a number typed into an edit; a bad one shows the message and the old value stays.
-void ReadEdit(ads_callback_packet* p, const wchar_t* key, double* value, double minimum, int message) {
+    double& value = base ? design.work.base_elevation : design.work.height;
     wchar_t* end = nullptr;
-    const double v = std::wcstod(p->value, &end);
-    if (end == p->value || v < minimum)
-        SetDesignError(p->dialog, HGetMessage(2, static_cast<short>(message)));
-    else {
-        *value = v;
-        SetDesignError(p->dialog, L"");
+    const double v = std::wcstod(text, &end);
+    if (end == text || (!base && v < 0.0001)) {
+        SetDesignError(h, HGetMessage(2, base ? 3625 : 3627));
+    } else {
+        value = v;
+        SetDesignError(h, L"");
     }
-    ShowValue(p->dialog, key, *value);
+    ShowHeights(h);
+    return 0;
 }
 
-void OnBaseHeight(ads_callback_packet* p) {
-    FloorOff(p->dialog);
-    ReadEdit(p, L"base_height_edt_key", &design.work.base_elevation, -1e300, 3625);
-}
-void OnWallHeight(ads_callback_packet* p) {
-    FloorOff(p->dialog);
-    ReadEdit(p, L"wall_height_edt_key", &design.work.height, 0.0001, 3627);
+void InstallHeightEdit(ads_hdlg h, hist_edit_data& edit, const wchar_t* key, const wchar_t* button, double value) {
+    std::wcscpy(edit.edit_key, key);
+    edit.popup_key[0] = L'\0';
+    std::wcscpy(edit.button_key, button);
+    if (!edit.history.data) edit.history = {0, 0, 5, nullptr};
+    std::wcsncpy(edit.value, JRealToStr(value, GetLinPrec()), kHistValueSize - 1);
+    edit.callback = OnHeightValue;
+    HistEditInstall(h, &edit, 0);
 }
 
 void OnByFloor(ads_callback_packet* p) {
@@ -221,15 +225,6 @@ void OnFloorHeight(ads_callback_packet* p) {
     floor_index = Index;
     HeightsFromFloor();
     ShowHeights(p->dialog);
-}
-
-void OnPickBase(ads_callback_packet*) {
-    design.by_floor = 0;
-    DlgHideForPick(DLGSTATUS, PickDistanceCallback, &design.base_pick);
-}
-void OnPickHeight(ads_callback_packet*) {
-    design.by_floor = 0;
-    DlgHideForPick(DLGSTATUS, PickDistanceCallback, &design.height_pick);
 }
 
 void OnSolidColour(ads_callback_packet* p) {
@@ -371,7 +366,8 @@ int DesignInit(ads_hdlg h, void*) {
     ads_set_tile(h, L"design_wall", HGetMessage(2, 3644));
     const bool inside = std::wcscmp(design.work.type_code, L"01") == 0;
     ads_set_tile(h, inside ? L"inside_rad_key" : L"outside_rad_key", L"1");
-    ShowHeights(h);
+    InstallHeightEdit(h, design.base_edit, L"base_height_edt_key", L"base_height_but_key", design.work.base_elevation);
+    InstallHeightEdit(h, design.height_edit, L"wall_height_edt_key", L"wall_height_but_key", design.work.height);
     ShowFloorTiles(h);
     ads_set_tile(h, L"butt_kv_by_floor", floor_index == 5 ? L"1" : L"0");
     ads_set_tile(h, L"butt_sv_by_floor", floor_index == 4 ? L"1" : L"0");
@@ -390,8 +386,6 @@ int DesignInit(ads_hdlg h, void*) {
     ShowSolid(h);
     ads_action_tile(h, L"outside_rad_key", OnType<false>);
     ads_action_tile(h, L"inside_rad_key", OnType<true>);
-    ads_action_tile(h, L"base_height_edt_key", OnBaseHeight);
-    ads_action_tile(h, L"wall_height_edt_key", OnWallHeight);
     ads_action_tile(h, L"close_end_key", OnCloseEnds);
     ads_action_tile(h, L"solid_toggle", OnSolid);
     ads_action_tile(h, L"draw_to_middle_key", OnMiddle);
@@ -399,8 +393,6 @@ int DesignInit(ads_hdlg h, void*) {
     ads_action_tile(h, L"pars_by_floor_key", OnByFloor);
     ads_action_tile(h, L"butt_kv_by_floor", OnFloorHeight<5>);
     ads_action_tile(h, L"butt_sv_by_floor", OnFloorHeight<4>);
-    ads_action_tile(h, L"base_height_but_key", OnPickBase);
-    ads_action_tile(h, L"wall_height_but_key", OnPickHeight);
     ads_action_tile(h, L"pars_by_drawing_key", OnFromDrawing);
     ads_action_tile(h, L"solid_butt_color", OnSolidColour);
     ads_action_tile(h, L"help", OnDesignHelp);
@@ -520,6 +512,8 @@ int DesignWallDialog(std::int32_t dcl_id, design_settings* settings) {
     const int answer = DlgRun(dcl_id, &design.handle, name, NULLCB, DesignInit, nullptr, DesignEnd, nullptr);
     ArrayFree(&t.values);
     ArrayFree(&t.edit.history);
+    ArrayFree(&design.base_edit.history);
+    ArrayFree(&design.height_edit.history);
     if (answer != DLGOK) {
         FreeCompositionLayers(&design.composition);
         return -1;
