@@ -70,6 +70,11 @@ TEST_F(SketchCommand, HeightsAndTypeOfThePass) {
         Run(L"ERASE\nALL\n\nLINE\n0,0\n4,0\n\nqx058x\nclick accept\nALL\n\nclick base_height_but_key\n0.4\n"
             L"click accept\n\n"));
     EXPECT_EQ(Count(L"(0.000,-0.150,0.400) (4.000,-0.150,0.400)"), 1);
+    // A wall above 1 m over the floor has its plan lines on the "2O" layer.
+    ASSERT_TRUE(
+        Run(L"ERASE\nALL\n\nLINE\n0,0\n4,0\n\nqx058x\nclick accept\nALL\n\nset base_height_edt_key 1.5\n"
+            L"click accept\n\n"));
+    EXPECT_EQ(Count(L"LINE S1TK0012O QX_WW"), 4);
 }
 
 // Plan only: the 2D design dialog, and plan lines without faces or axes. An axis selected again in the second pass
