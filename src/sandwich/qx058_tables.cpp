@@ -4,7 +4,6 @@
 #include "sandwich/application_frame.h"
 #include "sandwich/sandwich_command.h"
 #include "sandwich/sketch_command.h"
-#include "sandwich/stand_ins.h"
 #include "sandwich/toolbox.h"
 #include "support/entry_skeleton.h"
 #include "walls/command_frame.h"
