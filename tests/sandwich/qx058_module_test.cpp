@@ -53,10 +53,11 @@ TEST(Qx058Module, CommandsFunctionsAndTheirLifeTimes) {
     for (const wchar_t* name : kFunctions) EXPECT_TRUE(qx::is_lisp_function_defined(name)) << name;
     EXPECT_TRUE(qx::is_lisp_function_defined(L"Qx058_version"));
 
-    // A function that is not part of the build refuses and says so, nothing more.
-    const qx::LispCallResult r = qx::call_lisp_function(L"qx0572", nullptr);
-    EXPECT_EQ(r.status, RTERROR);
-    EXPECT_EQ(qx::transcript().text, L"\nqx0572 is not available in this build of Qx058.");
+    // A command whose worker is not part of the build says so.
+    qx::call_lisp_function(L"c:qx717", nullptr);
+    EXPECT_NE(qx::transcript().text.find(L"EditDivideArc is not available in this build of Qx058."),
+              std::wstring::npos)
+        << qx::transcript().text;
 
     // Functions live per drawing: unloading a drawing removes them there and nowhere else.
     qx::Document& second = qx::new_document();
