@@ -10,7 +10,6 @@
 #include "foundations/basement_params.h"
 #include "foundations/basement_section.h"
 #include "sandwich/application_frame.h"
-#include "sandwich/stand_ins.h"
 #include "support/banner.h"
 #include "support/err.h"
 #include "support/messages.h"

@@ -53,10 +53,9 @@ TEST(Qx058Module, CommandsFunctionsAndTheirLifeTimes) {
     for (const wchar_t* name : kFunctions) EXPECT_TRUE(qx::is_lisp_function_defined(name)) << name;
     EXPECT_TRUE(qx::is_lisp_function_defined(L"Qx058_version"));
 
-    // A command whose worker is not part of the build says so.
+    // Every command has its worker in the build: none answers as a stand-in.
     qx::call_lisp_function(L"c:qx717", nullptr);
-    EXPECT_NE(qx::transcript().text.find(L"EditDivideArc is not available in this build of Qx058."),
-              std::wstring::npos)
+    EXPECT_EQ(qx::transcript().text.find(L"is not available in this build"), std::wstring::npos)
         << qx::transcript().text;
 
     // Functions live per drawing: unloading a drawing removes them there and nowhere else.
