@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "apps/modules.h"
+#include "commands/host_commands.h"
 #include "core/paths.h"
 #include "core/text.h"
 #include "db/database.h"
@@ -57,6 +58,7 @@ bool read_into_current_document(const std::wstring& path, std::wstring& error) {
     }
     db->clear_journal();
     db::current_database() = std::move(*db);
+    take_view_from_drawing();
     current_document().set_path(absolute_name(file));
     mark_unmodified(current_document());
     return true;
@@ -76,6 +78,7 @@ Document* open_document(const std::wstring& path, std::wstring& error) {
     Document& doc = *docs.back();
     make_current(&doc);
     db::current_database() = std::move(*db);
+    take_view_from_drawing();
     mark_unmodified(doc);
     send_to_modules(AcRx::kLoadDwgMsg, &doc);
     return &doc;
@@ -90,6 +93,7 @@ bool save_document(Document& doc, const std::wstring& path, std::wstring& error)
     Document* before = current_document_if_any();
     make_current(&doc);
     send_to_modules(AcRx::kSaveMsg, &doc);
+    keep_view_in_drawing();
     std::string message;
     keep_backup(to_path(file));
     const bool ok = dxf::write_dxf_file(db::current_database(), to_path(file), &message);

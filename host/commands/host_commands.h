@@ -35,4 +35,9 @@ int qsave_command();
 int quit_command();
 int pngout_command();
 
+// Puts the drawing's extents and the current view into its header and active viewport (before it is saved), and
+// takes the view from the active viewport of a drawing just opened.
+void keep_view_in_drawing();
+void take_view_from_drawing();
+
 }  // namespace qx

@@ -6,11 +6,12 @@
 #include <optional>
 #include <vector>
 
-#include "core/document.h"
+#include "ads/ads_hooks.h"
 #include "commands/command_helpers.h"
 #include "commands/host_commands.h"
-#include "ads/ads_hooks.h"
+#include "core/document.h"
 #include "core/text.h"
+#include "db/database.h"
 #include "editor/picking.h"
 #include "editor/sysvars.h"
 #include "editor/typed_input.h"
@@ -89,6 +90,49 @@ std::optional<double> scale_factor(const std::wstring& text) {
 db::Handle find_view(const std::wstring& name) { return db::current_database().find_record(L"VIEW", name); }
 
 }  // namespace
+
+// The drawing's extents and the current view, kept in the header and the active viewport when the drawing is saved,
+// so that other programs open it on what was last seen. Not journaled: saving is nothing a user takes back.
+void keep_view_in_drawing() {
+    db::Database& d = db::current_database();
+    const bool recording = d.recording();
+    d.set_recording(false);
+    if (auto box = drawing_extents()) {
+        // The plan box of the current UCS, its corners in the world.
+        double lo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+        for (double x : {box->first.x, box->second.x}) {
+            for (double y : {box->first.y, box->second.y}) {
+                const ads_point corner = {x, y, 0};
+                const Vec3 w = to_world(corner);
+                for (int i = 0; i < 3; ++i) lo[i] = std::min(lo[i], w[i]), hi[i] = std::max(hi[i], w[i]);
+            }
+        }
+        d.set_header(L"$EXTMIN", {db::Group(10, db::Point{lo[0], lo[1], lo[2]})});
+        d.set_header(L"$EXTMAX", {db::Group(10, db::Point{hi[0], hi[1], hi[2]})});
+    }
+    const View v = current_view();
+    const db::Point centre{v.centre[0], v.centre[1], 0, false};
+    d.set_header(L"$VIEWCTR", {db::Group(10, centre)});
+    d.set_header(L"$VIEWSIZE", {db::Group(40, db::Value(v.size))});
+    if (db::Object* vport = d.modify(d.find_record(L"VPORT", L"*Active"))) {
+        db::put_group(vport->data, db::Group(12, centre));
+        db::put_group(vport->data, db::Group(40, db::Value(v.size)));
+    }
+    d.set_recording(recording);
+}
+
+void take_view_from_drawing() {
+    const db::Database& d = db::current_database();
+    const db::Object* vport = d.find(d.find_record(L"VPORT", L"*Active"));
+    const db::Group* centre = vport ? vport->get(12) : nullptr;
+    const db::Group* height = vport ? vport->get(40) : nullptr;
+    if (!centre || !centre->is_point() || !height || !height->is_real() || !(height->as_real() > 0)) return;
+    View v;
+    v.centre[0] = centre->as_point().x;
+    v.centre[1] = centre->as_point().y;
+    v.size = height->as_real();
+    apply_view(v);
+}
 
 int zoom_command() {
     acedInitGet(kInitOther, L"All Center Extents Previous Scale Window");

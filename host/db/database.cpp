@@ -11,7 +11,9 @@ namespace qx::db {
 
 // One journaled change: what it replaced, so that it can be put back.
 struct Database::JournalEntry {
-    enum Kind { Created, Changed, ChildInserted, ChildRemoved, HeaderChanged };
+    // DictEntryAdded: a key and value appended to dictionary `handle` at `index`; DictValueChanged: the value at
+    // `index` was `child`.
+    enum Kind { Created, Changed, ChildInserted, ChildRemoved, HeaderChanged, DictEntryAdded, DictValueChanged };
     Kind kind = Changed;
     Handle handle = 0;               // the object, or the owner for child entries
     Handle child = 0;                // child entries: the child
@@ -127,15 +129,16 @@ void Database::journal(JournalEntry entry) {
 Handle Database::add(Object obj, bool append) {
     Scope scope(*this);
     if (obj.handle == 0) obj.handle = next_handle_;
-    if (obj.handle > kLastHandle || objects_.count(obj.handle)) return 0;
-    if (!all_finite(obj.data) || !all_finite(obj.xdata)) return 0;
+    if (obj.handle > kLastHandle || !all_finite(obj.data) || !all_finite(obj.xdata)) return 0;
     Handle h = obj.handle;
+    auto [slot, inserted] = objects_.try_emplace(h);
+    if (!inserted) return 0;
     next_handle_ = std::max(next_handle_, h + 1);
     if (obj.type == L"DICTIONARY" && obj.owner == 0 && named_objects_ == 0) named_objects_ = h;
     if (obj.type == L"TABLE") tables_.push_back(h);
     Handle owner = obj.owner;
-    objects_.emplace(h, std::make_unique<Object>(std::move(obj)));
-    unsettle(h);
+    slot->second = std::make_unique<Object>(std::move(obj));
+    if (std::find(tables_.begin(), tables_.end(), owner) != tables_.end()) unsettled_.push_back(h);  // a record
     JournalEntry created;
     created.kind = JournalEntry::Created;
     created.handle = h;
@@ -156,6 +159,7 @@ Object* Database::modify(Handle h) {
     if (!obj) return nullptr;
     Scope scope(*this);
     unsettle(h);
+    dict_keys_.erase(h);
     JournalUnit* unit = current_unit();
     if (!unit || unit->saved.count(h)) return obj;
     // Snapshot without the children: changes to the order are journaled entry by entry.
@@ -282,10 +286,8 @@ Handle Database::table(std::wstring_view table_type) const {
     return 0;
 }
 
-// Only records of a table (objects a TABLE owns and lists) are filed; every other object is left out at once. A
-// dictionary's key index is dropped.
+// Only records of a table (objects a TABLE owns and lists) are filed; every other object is left out at once.
 void Database::unsettle(Handle h) {
-    if (auto keys = keys_.find(h); keys != keys_.end()) keys->second.valid = false;
     const Object* obj = find(h);
     if (filed_.count(h) ||
         (obj && obj->owner && std::find(tables_.begin(), tables_.end(), obj->owner) != tables_.end()))
@@ -364,29 +366,28 @@ bool Database::is_registered(std::wstring_view app) const { return find_record(L
 // --- Dictionaries --------------------------------------------------------------------------------------------------
 
 // Dictionary entries are kept in the data as 3 (key) and 350/360 (the object) pairs.
-// The key index of a dictionary, built again from its pairs when it may have changed.
-Database::KeyIndex& Database::key_index(Handle dict) const {
-    KeyIndex& index = keys_[dict];
-    if (index.valid) return index;
-    index.entries.clear();
-    if (const Object* d = find(dict)) {
+std::size_t Database::dict_position(Handle dict, std::wstring_view key) const {
+    const Object* d = find(dict);
+    if (!d) return std::string::npos;
+    auto index = dict_keys_.find(dict);
+    if (index == dict_keys_.end()) {
+        index = dict_keys_.emplace(dict, std::unordered_map<std::wstring, std::size_t>{}).first;
         for (std::size_t i = 0; i + 1 < d->data.size(); ++i) {
             const Group& k = d->data[i];
-            const Group& v = d->data[i + 1];
-            if (k.code == 3 && v.is_ref() && k.is_string()) index.entries.emplace(upper(k.as_string()), v.as_handle());
+            if (k.code == 3 && k.is_string() && d->data[i + 1].is_ref())
+                index->second.emplace(upper(k.as_string()), i);  // the first of equal keys counts
         }
     }
-    index.valid = true;
-    return index;
+    auto it = index->second.find(upper(key));
+    return it == index->second.end() ? std::string::npos : it->second;
 }
 
 Handle Database::dict_get(Handle dict, std::wstring_view key) const {
-    if (!find(dict)) return 0;
-    const KeyIndex& index = key_index(dict);
-    auto it = index.entries.find(upper(key));
-    if (it == index.entries.end()) return 0;
-    const Object* entry = find(it->second);
-    return entry && !entry->erased ? it->second : 0;
+    const std::size_t at = dict_position(dict, key);
+    if (at == std::string::npos) return 0;
+    const Handle value = find(dict)->data[at + 1].as_handle();
+    const Object* entry = find(value);
+    return entry && !entry->erased ? value : 0;
 }
 
 std::vector<std::pair<std::wstring, Handle>> Database::dict_entries(Handle dict) const {
@@ -404,28 +405,27 @@ std::vector<std::pair<std::wstring, Handle>> Database::dict_entries(Handle dict)
     return out;
 }
 
+// Journaled entry by entry, so that a dictionary of many entries is not copied at each change.
 Status Database::dict_set(Handle dict, const std::wstring& key, Handle value) {
     Scope scope(*this);
     Object* d = find(dict);
     if (!d || !find(value)) return Status::NotFound;
-    KeyIndex& index = key_index(dict);
-    d = modify(dict);
-    bool placed = false;
-    for (std::size_t i = 0; i + 1 < d->data.size(); ++i) {
-        if (d->data[i].code == 3 && d->data[i + 1].is_ref() && d->data[i].is_string() &&
-            same_name(d->data[i].as_string(), key)) {
-            d->data[i + 1].value = Ref{value};
-            placed = true;
-            break;
-        }
-    }
-    if (!placed) {
+    const std::size_t at = dict_position(dict, key);
+    JournalEntry entry;
+    entry.handle = dict;
+    if (at != std::string::npos) {
+        entry.kind = JournalEntry::DictValueChanged;
+        entry.index = at + 1;
+        entry.child = d->data[at + 1].as_handle();
+        d->data[at + 1].value = Ref{value};
+    } else {
+        entry.kind = JournalEntry::DictEntryAdded;
+        entry.index = d->data.size();
+        dict_keys_[dict].emplace(upper(key), d->data.size());
         d->data.emplace_back(3, key);
         d->data.emplace_back(350, Ref{value});
     }
-    // The pair changed or added is the first of its key, so the index stays true to the data.
-    index.entries[upper(key)] = value;
-    index.valid = true;
+    journal(std::move(entry));
     if (find(value)->owner != dict) modify(value)->owner = dict;
     return Status::Ok;
 }
@@ -608,7 +608,15 @@ void Database::add_mark() {
 
 void Database::undo_entry(JournalEntry& e) {
     unsettle(e.child ? e.child : e.handle);
+    dict_keys_.erase(e.handle);
     switch (e.kind) {
+        case JournalEntry::DictEntryAdded:
+            if (Object* d = find(e.handle); d && e.index + 2 <= d->data.size())
+                d->data.erase(d->data.begin() + std::ptrdiff_t(e.index), d->data.begin() + std::ptrdiff_t(e.index) + 2);
+            break;
+        case JournalEntry::DictValueChanged:
+            if (Object* d = find(e.handle); d && e.index < d->data.size()) d->data[e.index].value = Ref{e.child};
+            break;
         case JournalEntry::Created:
             if (named_objects_ == e.handle) named_objects_ = 0;
             remove_with_children(e.handle);
@@ -650,6 +658,7 @@ void Database::remove_with_children(Handle h) {
     if (it == objects_.end()) return;
     std::unique_ptr<Object> obj = std::move(it->second);
     objects_.erase(it);
+    dict_keys_.erase(h);
     for (Handle c : obj->children)
         if (const Object* child = find(c); child && child->owner == h) remove_with_children(c);
 }

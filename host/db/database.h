@@ -103,7 +103,7 @@ public:
     // style "Standard"; application "ACAD"; the active viewport), model and paper space with their layouts, the
     // named-object dictionary with its standard dictionaries, and the default header variables.
     Database();
-    // An empty database with nothing in it, which the DXF reader fills.
+    // An empty database with nothing in it, which the DXF reader fills (and then completes).
     struct Blank {};
     explicit Database(Blank);
     ~Database();
@@ -112,6 +112,10 @@ public:
     // Moving keeps every object where it is: pointers to objects stay valid.
     Database(Database&&) noexcept;
     Database& operator=(Database&&) noexcept;
+
+    // Adds what a new drawing has and this one lacks: tables, standard records, model and paper space with their
+    // layouts, the standard dictionaries, header variables. A file from another program may hold only part of it.
+    void complete();
 
     // --- Objects ---------------------------------------------------------------------------------------------------
     // The object with that handle, erased ones included; nullptr when there is none. Pointers stay valid until the
@@ -169,8 +173,8 @@ public:
 
     // --- Dictionaries and xrecords ---------------------------------------------------------------------------------
     Handle named_objects() const { return named_objects_; }
-    // The entry of a dictionary by key (case-insensitive), or 0. Erased entries are not found. In constant time: each
-    // dictionary looked up keeps an index of its keys.
+    // The entry of a dictionary by key (case-insensitive), or 0. Erased entries are not found. In constant time: a
+    // dictionary's keys are indexed at the first look-up, and the index is kept by dict_set.
     Handle dict_get(Handle dict, std::wstring_view key) const;
     // The entries of a dictionary in their order (erased entries left out).
     std::vector<std::pair<std::wstring, Handle>> dict_entries(Handle dict) const;
@@ -244,17 +248,13 @@ private:
     };
     void unsettle(Handle h);
     void settle_names() const;
-    // The key index of the dictionaries looked up: upper-case key -> the entry of its first pair. A dictionary that may
-    // have changed (modify(), undo) loses its index until the next look-up builds it again; dict_set keeps it.
-    struct KeyIndex {
-        std::unordered_map<std::wstring, Handle> entries;
-        bool valid = false;
-    };
-    KeyIndex& key_index(Handle dict) const;
-    mutable std::unordered_map<Handle, KeyIndex> keys_;                          // by dictionary
     mutable std::unordered_map<Handle, NameIndex> names_;                        // by table
     mutable std::unordered_map<Handle, std::pair<Handle, std::wstring>> filed_;  // record -> (table, key)
     mutable std::vector<Handle> unsettled_;
+    // Dictionary keys: upper-case key -> position of its group 3 in the data. Dropped when the dictionary changes in
+    // another way than dict_set (modify(), a take-back) and built again at the next look-up.
+    std::size_t dict_position(Handle dict, std::wstring_view key) const;
+    mutable std::unordered_map<Handle, std::unordered_map<std::wstring, std::size_t>> dict_keys_;
 
     std::map<Handle, std::unique_ptr<Object>> objects_;
     std::vector<HeaderVariable> header_;

@@ -1,5 +1,6 @@
 // What a new drawing holds before anything is drawn: the tables with their standard records, model and paper space
 // with their layouts, the named-object dictionary and the header variables.
+#include <algorithm>
 #include <tuple>
 
 #include "db/database.h"
@@ -71,72 +72,99 @@ Groups layout_data(const wchar_t* name, int tab_order, Handle block_record) {
 }  // namespace
 
 void Database::make_default_drawing() {
-    for (const wchar_t* type : kTableTypes) add(make_table(type));
-    Object nod;
-    nod.type = L"DICTIONARY";
-    nod.data = {Group(100, L"AcDbDictionary"), Group(281, 1)};
-    add(std::move(nod));
+    complete();
+    clear_journal();
+}
 
-    add_record(L"VPORT", {Group(2, L"*Active"),
-                          Group(70, 0),
-                          Group(10, Point{0, 0, 0, false}),
-                          Group(11, Point{1, 1, 0, false}),
-                          Group(12, Point{0, 0, 0, false}),
-                          Group(13, Point{0, 0, 0, false}),
-                          Group(14, Point{10, 10, 0, false}),
-                          Group(15, Point{10, 10, 0, false}),
-                          Group(16, Point{0, 0, 1}),
-                          Group(17, Point{0, 0, 0}),
-                          Group(40, Value(1000.0)),
-                          Group(41, Value(1.34)),
-                          Group(42, Value(50.0)),
-                          Group(43, Value(0.0)),
-                          Group(44, Value(0.0)),
-                          Group(50, Value(0.0)),
-                          Group(51, Value(0.0)),
-                          Group(71, 0),
-                          Group(72, 1000),
-                          Group(73, 1),
-                          Group(74, 3),
-                          Group(75, 0),
-                          Group(76, 0),
-                          Group(77, 0),
-                          Group(78, 0)});
-    add_record(L"LTYPE",
-               {Group(2, L"ByBlock"), Group(70, 0), Group(3, L""), Group(72, 65), Group(73, 0), Group(40, Value(0.0))});
-    add_record(L"LTYPE",
-               {Group(2, L"ByLayer"), Group(70, 0), Group(3, L""), Group(72, 65), Group(73, 0), Group(40, Value(0.0))});
-    add_record(L"LTYPE", {Group(2, L"Continuous"), Group(70, 0), Group(3, L"Solid line"), Group(72, 65), Group(73, 0),
-                          Group(40, Value(0.0))});
-    add_record(L"LAYER", {Group(2, L"0"), Group(70, 0), Group(62, 7), Group(6, L"Continuous"), Group(370, -3)});
-    add_record(L"STYLE", {Group(2, L"Standard"), Group(70, 0), Group(40, Value(0.0)), Group(41, Value(1.0)),
-                          Group(50, Value(0.0)), Group(71, 0), Group(42, Value(2.5)), Group(3, L"txt"), Group(4, L"")});
-    add_record(L"APPID", {Group(2, L"ACAD"), Group(70, 0)});
-    add_record(L"DIMSTYLE", {Group(2, L"Standard"), Group(70, 0)});
-
-    Handle model = add_block(L"*Model_Space", Point{});
-    Handle paper = add_block(L"*Paper_Space", Point{});
-    find(find(paper)->block_begin)->data.insert(find(find(paper)->block_begin)->data.begin() + 1, Group(67, 1));
-    find(find(paper)->block_end)->data.insert(find(find(paper)->block_end)->data.begin() + 1, Group(67, 1));
-
-    add_dictionary(named_objects_, L"ACAD_GROUP");
-    Handle layouts = add_dictionary(named_objects_, L"ACAD_LAYOUT");
-    for (auto [name, record, order] : {std::tuple{L"Model", model, 0}, std::tuple{L"Layout1", paper, 1}}) {
-        Object layout;
-        layout.type = L"LAYOUT";
-        layout.owner = layouts;
-        layout.data = layout_data(name, order, record);
-        layout.reactors = {layouts};
-        Handle h = add(std::move(layout), false);
-        dict_set(layouts, name, h);
-        find(record)->data.emplace_back(340, Ref{h});
+void Database::complete() {
+    for (const wchar_t* type : kTableTypes)
+        if (!table(type)) add(make_table(type));
+    if (!named_objects_) {
+        Object nod;
+        nod.type = L"DICTIONARY";
+        nod.data = {Group(100, L"AcDbDictionary"), Group(281, 1)};
+        add(std::move(nod));
     }
-    extras.classes.push_back({Group(1, L"LAYOUT"), Group(2, L"AcDbLayout"), Group(3, L"ObjectDBX Classes"),
-                              Group(90, 0), Group(91, 2), Group(280, 0), Group(281, 0)});
+
+    const std::pair<const wchar_t*, Groups> records[] = {
+        {L"VPORT",
+         {Group(2, L"*Active"),
+          Group(70, 0),
+          Group(10, Point{0, 0, 0, false}),
+          Group(11, Point{1, 1, 0, false}),
+          Group(12, Point{0, 0, 0, false}),
+          Group(13, Point{0, 0, 0, false}),
+          Group(14, Point{10, 10, 0, false}),
+          Group(15, Point{10, 10, 0, false}),
+          Group(16, Point{0, 0, 1}),
+          Group(17, Point{0, 0, 0}),
+          Group(40, Value(1000.0)),
+          Group(41, Value(1.34)),
+          Group(42, Value(50.0)),
+          Group(43, Value(0.0)),
+          Group(44, Value(0.0)),
+          Group(50, Value(0.0)),
+          Group(51, Value(0.0)),
+          Group(71, 0),
+          Group(72, 1000),
+          Group(73, 1),
+          Group(74, 3),
+          Group(75, 0),
+          Group(76, 0),
+          Group(77, 0),
+          Group(78, 0)}},
+        {L"LTYPE",
+         {Group(2, L"ByBlock"), Group(70, 0), Group(3, L""), Group(72, 65), Group(73, 0), Group(40, Value(0.0))}},
+        {L"LTYPE",
+         {Group(2, L"ByLayer"), Group(70, 0), Group(3, L""), Group(72, 65), Group(73, 0), Group(40, Value(0.0))}},
+        {L"LTYPE",
+         {Group(2, L"Continuous"), Group(70, 0), Group(3, L"Solid line"), Group(72, 65), Group(73, 0),
+          Group(40, Value(0.0))}},
+        {L"LAYER", {Group(2, L"0"), Group(70, 0), Group(62, 7), Group(6, L"Continuous"), Group(370, -3)}},
+        {L"STYLE",
+         {Group(2, L"Standard"), Group(70, 0), Group(40, Value(0.0)), Group(41, Value(1.0)), Group(50, Value(0.0)),
+          Group(71, 0), Group(42, Value(2.5)), Group(3, L"txt"), Group(4, L"")}},
+        {L"APPID", {Group(2, L"ACAD"), Group(70, 0)}},
+        {L"DIMSTYLE", {Group(2, L"Standard"), Group(70, 0)}},
+    };
+    for (const auto& [type, data] : records)
+        if (!find_record(type, group_string(data, 2))) add_record(type, data);
+
+    Handle model = find_block(L"*Model_Space");
+    if (!model) model = add_block(L"*Model_Space", Point{});
+    Handle paper = find_block(L"*Paper_Space");
+    if (!paper) {
+        paper = add_block(L"*Paper_Space", Point{});
+        for (Handle part : {find(paper)->block_begin, find(paper)->block_end})
+            find(part)->data.insert(find(part)->data.begin() + 1, Group(67, 1));
+    }
+
+    if (!dict_get(named_objects_, L"ACAD_GROUP")) add_dictionary(named_objects_, L"ACAD_GROUP");
+    if (!dict_get(named_objects_, L"ACAD_LAYOUT")) {
+        Handle layouts = add_dictionary(named_objects_, L"ACAD_LAYOUT");
+        for (auto [name, record, order] : {std::tuple{L"Model", model, 0}, std::tuple{L"Layout1", paper, 1}}) {
+            Object layout;
+            layout.type = L"LAYOUT";
+            layout.owner = layouts;
+            layout.data = layout_data(name, order, record);
+            layout.reactors = {layouts};
+            Handle h = add(std::move(layout), false);
+            dict_set(layouts, name, h);
+            if (Group* g = find_group(find(record)->data, 340))
+                g->value = Ref{h};
+            else
+                find(record)->data.emplace_back(340, Ref{h});
+        }
+    }
+    const bool has_layout_class = std::any_of(extras.classes.begin(), extras.classes.end(),
+                                              [](const Groups& c) { return group_string(c, 1) == L"LAYOUT"; });
+    if (!has_layout_class)
+        extras.classes.push_back({Group(1, L"LAYOUT"), Group(2, L"AcDbLayout"), Group(3, L"ObjectDBX Classes"),
+                                  Group(90, 0), Group(91, 2), Group(280, 0), Group(281, 0)});
 
     auto point = [](double x, double y, double z) { return Groups{Group(10, Point{x, y, z})}; };
     auto point2 = [](double x, double y) { return Groups{Group(10, Point{x, y, 0, false})}; };
-    header_ = {
+    const HeaderVariable defaults[] = {
         {L"$ACADVER", {Group(1, L"AC1021")}},
         {L"$DWGCODEPAGE", {Group(3, L"ANSI_1250")}},
         {L"$INSBASE", point(0, 0, 0)},
@@ -153,7 +181,8 @@ void Database::make_default_drawing() {
         {L"$MEASUREMENT", {Group(70, 1)}},
         {L"$INSUNITS", {Group(70, 6)}},
     };
-    clear_journal();
+    for (const HeaderVariable& v : defaults)
+        if (!header(v.name)) header_.push_back(v);
 }
 
 }  // namespace qx::db

@@ -46,6 +46,8 @@ struct Group {
     template <std::floating_point T>
     Group(int c, T v) : code(c), value(double(v)) {}
     Group(int c, const wchar_t* s) : code(c), value(std::wstring(s)) {}
+    // A string goes straight into the value, with no variant made and destroyed on the way.
+    Group(int c, std::wstring s) : code(c), value(std::move(s)) {}
 
     bool operator==(const Group&) const = default;
 

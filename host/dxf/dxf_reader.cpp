@@ -5,9 +5,11 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <unordered_map>
 
@@ -40,63 +42,107 @@ std::string_view trim(std::string_view s) {
 
 std::string narrow(std::wstring_view s) { return to_utf8(s); }
 
-// One group as it stands in the file.
+// One group as it stands in the file. The value is copied out of the reading buffer into a string the reader reuses.
 struct RawGroup {
     int code = 0;
-    std::string_view value;
+    std::string value;
     int line = 0;  // the line of the group code
 };
 
-// The text as a stream of (code, value) line pairs.
+// The text as a stream of (code, value) line pairs: from memory, or from a file a piece at a time, so that reading
+// a file holds no more of it than a piece (and the longest line).
 class Tokens {
 public:
-    explicit Tokens(std::string_view text) : text_(text) {}
+    explicit Tokens(std::string_view text) : window_(text) {}
+    explicit Tokens(std::istream& in) : in_(&in) {}
 
-    bool at_end() const { return !has_peeked_ && pos_ >= text_.size(); }
     int line() const { return line_; }
+
+    // True when the input starts with `prefix` (nothing is consumed).
+    bool starts_with(std::string_view prefix) {
+        while (window_.size() - pos_ < prefix.size() && refill()) {
+        }
+        return window_.substr(pos_).starts_with(prefix);
+    }
+    void skip(std::size_t bytes) { pos_ = std::min(window_.size(), pos_ + bytes); }
 
     // Reads the next group; false at the end of the text.
     bool next(RawGroup& g) {
         if (has_peeked_) {
             has_peeked_ = false;
-            g = peeked_;
+            std::swap(g, peeked_);
             return true;
         }
-        if (at_end()) return false;
-        g.line = line_ + 1;
-        std::string_view code_line = take_line();
-        if (at_end() && pos_ == text_.size() && code_line.empty()) return false;
+        std::string_view code_line;
+        if (!take_line(code_line)) return false;
+        g.line = line_;
+        if (code_line.empty() && at_input_end()) return false;  // the end of the last line
         std::string_view c = trim(code_line);
         auto [p, ec] = std::from_chars(c.data(), c.data() + c.size(), g.code);
         if (c.empty() || ec != std::errc() || p != c.data() + c.size())
             fail(g.line, "invalid group code \"" + std::string(c.substr(0, 40)) + "\"");
-        if (at_end()) fail(g.line, "unexpected end of file after group code " + std::to_string(g.code));
-        g.value = take_line();
+        std::string_view value;
+        if (!take_line(value)) fail(g.line, "unexpected end of file after group code " + std::to_string(g.code));
+        g.value.assign(value);
         return true;
     }
 
-    // The next group without consuming it; false at the end.
-    bool peek(RawGroup& g) {
+    // The code of the next group, which stays to be read; false at the end.
+    bool peek_code(int& code) {
         if (!has_peeked_) {
             if (!next(peeked_)) return false;
             has_peeked_ = true;
         }
-        g = peeked_;
+        code = peeked_.code;
         return true;
     }
 
 private:
-    std::string_view take_line() {
-        std::size_t end = text_.find('\n', pos_);
-        if (end == std::string_view::npos) end = text_.size();
-        std::string_view line = text_.substr(pos_, end - pos_);
+    static constexpr std::size_t kPiece = 1 << 20;
+
+    bool at_input_end() { return pos_ >= window_.size() && !refill(); }
+
+    // The next line without its end (\n or \r\n); false at the end of the input. The view lasts until the next call.
+    bool take_line(std::string_view& line) {
+        for (std::size_t searched = pos_;;) {
+            std::size_t end = window_.find('\n', searched);
+            if (end != std::string_view::npos) {
+                line = window_.substr(pos_, end - pos_);
+                pos_ = end + 1;
+                break;
+            }
+            searched = window_.size();
+            const std::size_t start = pos_;
+            if (!refill()) {
+                if (pos_ >= window_.size()) return false;
+                line = window_.substr(pos_);
+                pos_ = window_.size();
+                break;
+            }
+            searched -= start;  // the window now starts where the line does
+        }
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        pos_ = end < text_.size() ? end + 1 : end;
         ++line_;
-        return line;
+        return true;
     }
 
-    std::string_view text_;
+    // Keeps the unread rest of the window at the front of the buffer and reads the next piece of the file after it;
+    // false when there is nothing more to read.
+    bool refill() {
+        if (!in_ || !*in_) return false;
+        const std::size_t rest = window_.size() - pos_;
+        if (rest) std::memmove(buffer_.data(), window_.data() + pos_, rest);
+        if (buffer_.size() < rest + kPiece) buffer_.resize(rest + kPiece);
+        in_->read(buffer_.data() + rest, std::streamsize(buffer_.size() - rest));
+        const std::size_t got = std::size_t(in_->gcount());
+        window_ = std::string_view(buffer_.data(), rest + got);
+        pos_ = 0;
+        return got > 0;
+    }
+
+    std::istream* in_ = nullptr;
+    std::vector<char> buffer_;
+    std::string_view window_;  // the part of the text at hand: all of it in memory, or the buffer's filled part
     std::size_t pos_ = 0;
     int line_ = 0;
     RawGroup peeked_;
@@ -114,9 +160,11 @@ struct Item {
 
 class Reader {
 public:
-    Reader(std::string_view text, bool legacy) : tokens_(text), legacy_(legacy) {}
+    explicit Reader(Tokens tokens) : tokens_(std::move(tokens)) {}
 
     std::unique_ptr<db::Database> run() {
+        if (tokens_.starts_with("AutoCAD Binary DXF")) fail(1, "binary DXF files are not supported");
+        if (tokens_.starts_with("\xEF\xBB\xBF")) tokens_.skip(3);
         RawGroup g;
         bool eof = false;
         while (!eof) {
@@ -173,14 +221,20 @@ private:
         return v;
     }
 
-    Handle hex(const RawGroup& g) {
-        std::string_view s = trim(g.value);
+    static std::optional<Handle> try_hex(std::string_view s) {
         Handle v = 0;
         auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v, 16);
-        if (s.empty() || ec != std::errc() || p != s.data() + s.size())
+        if (s.empty() || ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
+        return v;
+    }
+
+    Handle hex(const RawGroup& g) {
+        std::string_view s = trim(g.value);
+        std::optional<Handle> v = try_hex(s);
+        if (!v)
             fail(g.line + 1,
                  "invalid handle \"" + std::string(s.substr(0, 40)) + "\" for group " + std::to_string(g.code));
-        return v;
+        return *v;
     }
 
     db::Binary binary(const RawGroup& g) {
@@ -199,7 +253,13 @@ private:
 
     std::wstring text(const RawGroup& g) {
         std::wstring out;
-        if (!decode_utf8(g.value, out)) fail(g.line + 1, "text is not valid UTF-8");
+        if (!legacy_) {
+            if (!decode_utf8(g.value, out)) fail(g.line + 1, "text is not valid UTF-8");
+        } else if (std::all_of(g.value.begin(), g.value.end(), [](char c) { return (c & 0x80) == 0; })) {
+            out.assign(g.value.begin(), g.value.end());
+        } else {
+            out = from_code_page(g.value, codepage_);
+        }
         if (out.find(L'^') != std::wstring::npos) {
             // ^X stands for a control character, "^ " for the caret itself.
             std::wstring decoded;
@@ -248,6 +308,11 @@ private:
             case ValueKind::Real:
                 return Group(code, Value(real(g)));
             case ValueKind::Ref:
+                // Some programs give a record's name where its handle belongs: kept, and resolved at the end.
+                if (trim(g.value).empty()) return Group(code, db::Ref{0});
+                if (std::optional<Handle> h = try_hex(trim(g.value))) return Group(code, db::Ref{*h});
+                named_pointers_ = true;
+                return Group(code, text(g));
             case ValueKind::HandleString:
                 return Group(code, db::Ref{trim(g.value).empty() ? 0 : hex(g)});
             case ValueKind::Binary:
@@ -255,15 +320,15 @@ private:
             case ValueKind::Point: {
                 db::Point p;
                 p.x = real(g);
-                RawGroup y;
+                RawGroup& y = coordinate_;  // a buffer kept from group to group
                 if (!tokens_.next(y) || y.code != code + 10)
                     fail(y.line, "group " + std::to_string(code) + " is not followed by its Y value (group " +
                                      std::to_string(code + 10) + ")");
                 p.y = real(y);
-                RawGroup z;
-                if (tokens_.peek(z) && z.code == code + 20) {
-                    tokens_.next(z);
-                    p.z = real(z);
+                int next_code = 0;
+                if (tokens_.peek_code(next_code) && next_code == code + 20) {
+                    tokens_.next(y);
+                    p.z = real(y);
                 } else {
                     p.has_z = false;
                 }
@@ -278,11 +343,22 @@ private:
 
     // True when the next group starts a new object (group 0) or the text ends.
     bool object_ends() {
-        RawGroup g;
-        return !tokens_.peek(g) || g.code == 0;
+        int code = 0;
+        return !tokens_.peek_code(code) || code == 0;
     }
 
     // --- Sections ----------------------------------------------------------------------------------------------
+
+    // The file's version: text is UTF-8 from AC1021 on and in the code page of $DWGCODEPAGE before; files before
+    // AC1015 have no subclass markers and no block records.
+    void version(const RawGroup& g) {
+        const std::string_view v = trim(g.value);
+        if (v.size() != 6 || !v.starts_with("AC") || v < "AC1009")
+            fail(g.line + 1,
+                 "DXF version " + std::string(v.substr(0, 40)) + " is not supported (AC1009 and later are)");
+        legacy_ = v < "AC1021";
+        old_ = v < "AC1015";
+    }
 
     void header() {
         RawGroup g;
@@ -296,8 +372,11 @@ private:
             if (g.code != 9) fail(g.line, "a header value (group " + std::to_string(g.code) + ") without its name");
             db::HeaderVariable var{text(g), {}};
             RawGroup v;
-            while (tokens_.peek(v) && v.code != 9 && v.code != 0) {
+            int code = 0;
+            while (tokens_.peek_code(code) && code != 9 && code != 0) {
                 tokens_.next(v);
+                if (var.name == L"$ACADVER") version(v);
+                if (var.name == L"$DWGCODEPAGE" && !trim(v.value).empty()) codepage_ = trim(v.value);
                 var.value.push_back(group(v));
             }
             header_.push_back(std::move(var));
@@ -354,7 +433,7 @@ private:
                     control_group(o, g, r.line);
                     continue;
                 }
-                if (g.code == 330 && !owner) {
+                if (g.code == 330 && !owner && g.is_ref()) {
                     o.owner = g.as_handle();
                     owner = true;
                     continue;
@@ -397,9 +476,9 @@ private:
             }
             if (app)
                 o.app_groups.push_back(std::move(g));
-            else if (name == L"{ACAD_REACTORS" && g.is_ref())
-                o.reactors.push_back(g.as_handle());
-            else if (name == L"{ACAD_XDICTIONARY" && g.is_ref())
+            else if (name == L"{ACAD_REACTORS" && g.code == 330) {
+                if (g.is_ref()) o.reactors.push_back(g.as_handle());  // a reactor given by name is dropped
+            } else if (name == L"{ACAD_XDICTIONARY" && g.is_ref())
                 o.extension_dictionary = g.as_handle();
             else
                 fail(r.line, "unexpected group " + std::to_string(g.code) + " in " + narrow(name));
@@ -462,12 +541,18 @@ private:
             if (top == db::kLastHandle) fail(it.line, "no handle is left for this object");
             it.obj.handle = ++top;
         }
+        // What the reader adds itself (records and blocks an older file lacks) takes handles above the file's.
+        db->set_next_handle(top + 1);
+        for (const db::HeaderVariable& v : header_)
+            if (same_name(v.name, L"$HANDSEED") && !v.value.empty() && v.value.front().is_ref())
+                db->set_next_handle(std::max(top + 1, std::min(v.value.front().as_handle(), db::kLastHandle + 1)));
 
         Handle table = 0, block = 0, complex = 0;
         Handle model = 0, paper = 0;
         for (Item& it : items_) {
             Object& o = it.obj;
             Handle h = o.handle;
+            if (old_) add_markers(o);
             switch (it.section) {
                 case Section::Tables:
                     if (o.type == L"TABLE") {
@@ -483,7 +568,7 @@ private:
                     if (o.type == L"BLOCK") {
                         Object* rec = db->find(o.owner);
                         if (!rec || rec->type != L"BLOCK_RECORD") rec = db->find(db->find_block(o.name()));
-                        if (!rec) fail(it.line, "block \"" + narrow(o.name()) + "\" has no block record");
+                        if (!rec) rec = db->find(new_block_record(*db, o.name(), it.line));
                         block = rec->handle;
                         o.owner = block;
                         db->add(std::move(o), false);
@@ -502,14 +587,14 @@ private:
                 case Section::Entities: {
                     if (!model) {
                         model = db->model_space();
+                        if (!model) model = new_block_record(*db, L"*Model_Space", it.line);
                         paper = db->paper_space();
-                        if (!model) fail(it.line, "the drawing has no model space block record");
                     }
                     Handle space = model;
-                    const Object* owner = db->find(o.owner);
+                    const Object* owner = o.owner == model ? nullptr : db->find(o.owner);
                     if (owner && owner->type == L"BLOCK_RECORD")
                         space = owner->handle;
-                    else if (paper && db::group_int(o.data, 67) == 1)
+                    else if (paper && o.owner != model && db::group_int(o.data, 67) == 1)
                         space = paper;
                     complex = place_entity(*db, o, space, complex);
                     break;
@@ -527,12 +612,81 @@ private:
         }
         db->set_next_handle(db->next_handle());
         complete_blocks(*db);
+        if (db->next_handle() > db::kLastHandle) fail(tokens_.line(), "no handle is left to complete the drawing");
+        db->complete();
+        if (old_) add_missing_layers(*db);
+        if (named_pointers_) resolve_named_pointers(*db);
         db->extras.classes = std::move(classes_);
         db->extras.sections = std::move(sections_);
-        if (!db->model_space()) fail(tokens_.line(), "the drawing has no model space block record");
         db->set_recording(true);
         db->clear_journal();
         return db;
+    }
+
+    // Subclass markers for the data of a file older than AC1015, which has none.
+    static void add_markers(Object& o) {
+        if (o.type == L"TABLE") {
+            if (!db::find_group(o.data, 100)) o.data.insert(o.data.begin() + 1, Group(100, L"AcDbSymbolTable"));
+            return;
+        }
+        db::add_subclass_markers(o.type, o.data);
+        // The spaces are "$MODEL_SPACE" and "$PAPER_SPACE" in some older files.
+        if (o.type == L"BLOCK")
+            for (Group& g : o.data)
+                if ((g.code == 2 || g.code == 3) && g.is_string() && g.as_string().size() == 12 &&
+                    g.as_string()[0] == L'$' &&
+                    (same_name(g.as_string(), L"$MODEL_SPACE") || same_name(g.as_string(), L"$PAPER_SPACE")))
+                    g.value = same_name(g.as_string(), L"$MODEL_SPACE") ? std::wstring(L"*Model_Space")
+                                                                        : std::wstring(L"*Paper_Space");
+    }
+
+    // A block record for a block the file has without one (files before AC1015 have no block records), in a table
+    // made when the file has none.
+    Handle new_block_record(db::Database& db, const std::wstring& name, int line) {
+        Handle table = db.table(L"BLOCK_RECORD");
+        if (!table) {
+            Object t;
+            t.type = L"TABLE";
+            t.data = {Group(2, L"BLOCK_RECORD"), Group(100, L"AcDbSymbolTable"), Group(70, 0)};
+            table = db.add(std::move(t), false);
+        }
+        Object rec;
+        rec.type = L"BLOCK_RECORD";
+        rec.owner = table;
+        rec.data = {Group(2, name.c_str()), Group(70, 0)};
+        db::add_subclass_markers(rec.type, rec.data);
+        Handle h = table ? db.add(std::move(rec), true) : 0;
+        if (!h) fail(line, "no handle is left for the block record of " + narrow(name));
+        return h;
+    }
+
+    // Layers the entities of an older file name without a record get one (colour 7, Continuous).
+    static void add_missing_layers(db::Database& db) {
+        for (const auto& [handle, obj] : db.objects()) {
+            const db::Group* layer = db.is_entity(handle) ? db::find_group(obj->data, 8) : nullptr;
+            if (layer && layer->is_string() && !layer->as_string().empty() &&
+                !db.find_record(L"LAYER", layer->as_string()))
+                db.add_record(L"LAYER",
+                              {Group(2, layer->as_string()), Group(70, 0), Group(62, 7), Group(6, L"Continuous")});
+        }
+    }
+
+    // Pointers given by name: the record of that name, looked for first in the table the group usually points into
+    // (340 a text style, 341-344 a block, 345-347 a linetype), then in every table; else the name stays as read.
+    static void resolve_named_pointers(db::Database& db) {
+        for (const auto& [handle, obj] : db.objects()) {
+            for (Group& g : obj->data) {
+                if (!g.is_string() || db::value_kind(g.code) != ValueKind::Ref) continue;
+                const wchar_t* usual = g.code == 340                    ? L"STYLE"
+                                       : g.code >= 341 && g.code <= 344 ? L"BLOCK_RECORD"
+                                       : g.code >= 345 && g.code <= 347 ? L"LTYPE"
+                                                                        : L"";
+                Handle found = *usual ? db.find_record(usual, g.as_string()) : 0;
+                for (const wchar_t* type : db::kTableTypes)
+                    if (!found) found = db.find_record(type, g.as_string());
+                if (found) g.value = db::Ref{found};
+            }
+        }
     }
 
     // A block record the BLOCKS section left without its BLOCK and ENDBLK gets them, so that its entities have a
@@ -588,7 +742,11 @@ private:
     }
 
     Tokens tokens_;
-    bool legacy_;
+    RawGroup coordinate_;
+    bool legacy_ = true;  // until $ACADVER says otherwise
+    bool old_ = true;
+    std::string codepage_ = "ANSI_1250";
+    bool named_pointers_ = false;
     std::deque<Item> items_;
     Groups data_, xdata_;
     std::vector<db::HeaderVariable> header_;
@@ -596,58 +754,22 @@ private:
     std::vector<std::pair<std::wstring, Groups>> sections_;
 };
 
-// The values of $ACADVER and $DWGCODEPAGE, read from the start of the HEADER section.
-void scan_header(std::string_view text, std::string& version, std::string& codepage) {
-    Tokens t(text);
-    RawGroup g;
-    try {
-        std::string_view wanted;
-        for (int n = 0; n < 4000 && t.next(g); ++n) {
-            if (g.code == 0 && trim(g.value) == "ENDSEC") break;
-            if (g.code == 9)
-                wanted = trim(g.value);
-            else if (wanted == "$ACADVER")
-                version = std::string(trim(g.value)), wanted = {};
-            else if (wanted == "$DWGCODEPAGE")
-                codepage = std::string(trim(g.value)), wanted = {};
-        }
-    } catch (const ReadError&) {
-        // The full reading reports it.
-    }
-}
-
-// Converts text in a Windows code page ("ANSI_1250") to UTF-8; lines stay where they are.
-std::string from_codepage(std::string_view text, const std::string& codepage) {
-    return to_utf8(from_code_page(text, codepage));
-}
-
 }  // namespace
 
-std::unique_ptr<db::Database> read_dxf(std::string_view text, std::string* error) {
+namespace {
+
+std::unique_ptr<db::Database> read(Tokens tokens, std::string* error) {
     try {
-        if (text.starts_with("AutoCAD Binary DXF")) fail(1, "binary DXF files are not supported");
-        if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-        std::string version, codepage;
-        scan_header(text, version, codepage);
-        if (!version.empty() && (version.size() != 6 || !version.starts_with("AC") || version < "AC1015"))
-            fail(1, "DXF version " + version + " is not supported (AC1015 and later are)");
-        bool legacy = version.empty() || version < "AC1021";
-        std::string converted;
-        if (legacy) {
-            bool ascii = true;
-            for (char c : text)
-                if (static_cast<unsigned char>(c) >= 0x80) ascii = false;
-            if (!ascii) {
-                converted = from_codepage(text, codepage.empty() ? "ANSI_1250" : codepage);
-                text = converted;
-            }
-        }
-        return Reader(text, legacy).run();
+        return Reader(std::move(tokens)).run();
     } catch (const ReadError& e) {
         if (error) *error = "line " + std::to_string(e.line) + ": " + e.message;
         return nullptr;
     }
 }
+
+}  // namespace
+
+std::unique_ptr<db::Database> read_dxf(std::string_view text, std::string* error) { return read(Tokens(text), error); }
 
 std::unique_ptr<db::Database> read_dxf_file(const std::filesystem::path& path, std::string* error) {
     std::ifstream in(path, std::ios::binary);
@@ -655,14 +777,9 @@ std::unique_ptr<db::Database> read_dxf_file(const std::filesystem::path& path, s
         if (error) *error = "cannot open " + path.string();
         return nullptr;
     }
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    if (in.bad()) {
-        if (error) *error = "cannot read " + path.string();
-        return nullptr;
-    }
     std::string message;
-    auto db = read_dxf(buf.str(), &message);
+    auto db = read(Tokens(in), &message);
+    if (!db && in.bad()) message = "cannot read the file";
     if (!db && error) *error = path.string() + ": " + message;
     return db;
 }

@@ -18,11 +18,14 @@ using db::Object;
 
 namespace {
 
+// Writes into a buffer; with a sink, the buffer goes to it whenever it holds a piece, so that writing a file holds no
+// more of it than that.
 class Writer {
 public:
-    explicit Writer(const db::Database& db) : db_(db) { out_.reserve(1 << 20); }
+    Writer(const db::Database& db, std::ostream* sink) : db_(db), sink_(sink) { out_.reserve(kPiece + (1 << 16)); }
 
     std::string run() {
+        written_.reserve(db_.objects().size());
         header();
         classes();
         tables();
@@ -35,10 +38,23 @@ public:
             str(0, L"ENDSEC");
         }
         str(0, L"EOF");
+        if (sink_) {
+            sink_->write(out_.data(), std::streamsize(out_.size()));
+            out_.clear();
+        }
         return std::move(out_);
     }
 
 private:
+    static constexpr std::size_t kPiece = 1 << 20;
+
+    // Hands a full piece to the sink (between objects: the header is complete in the buffer before).
+    void flush_piece() {
+        if (!sink_ || out_.size() < kPiece) return;
+        sink_->write(out_.data(), std::streamsize(out_.size()));
+        out_.clear();
+    }
+
     void code(int c) {
         // Group code lines, right-aligned to three columns, made once for the codes in use.
         static const auto lines = [] {
@@ -240,6 +256,7 @@ private:
     }
 
     void object(const Object& obj) {
+        flush_piece();
         written_.insert(obj.handle);
         head(obj);
         if (obj.type == L"DICTIONARY") {
@@ -349,18 +366,19 @@ private:
     }
 
     const db::Database& db_;
+    std::ostream* sink_;
     std::string out_;
     std::unordered_set<Handle> written_;
 };
 
 }  // namespace
 
-std::string write_dxf(const db::Database& db) { return Writer(db).run(); }
+std::string write_dxf(const db::Database& db) { return Writer(db, nullptr).run(); }
 
 bool write_dxf_file(const db::Database& db, const std::filesystem::path& path, std::string* error) {
-    std::string text = write_dxf(db);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) out.write(text.data(), std::streamsize(text.size()));
+    if (out) Writer(db, &out).run();
+    if (out) out.flush();
     if (!out) {
         if (error) *error = "cannot write " + path.string();
         return false;

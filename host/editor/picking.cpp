@@ -200,6 +200,21 @@ std::vector<Vec3> outline(const Primitive& p) {
     return points;
 }
 
+// The points that bound a primitive in plan: a segment's ends; an arc's ends and the quadrant points it passes.
+std::vector<Vec3> bounding_points(const Primitive& p) {
+    if (!p.arc) return {p.a, p.b};
+    auto at = [&](double angle) {
+        return Vec3{p.centre[0] + p.radius * std::cos(angle), p.centre[1] + p.radius * std::sin(angle), p.centre[2]};
+    };
+    const double sweep = normalize_angle(p.end - p.start);
+    const bool full = !(sweep >= 1e-12 && sweep <= 2 * kPi);
+    std::vector<Vec3> points;
+    if (!full) points = {at(p.start), at(p.end)};
+    for (int quadrant = 0; quadrant < 4; ++quadrant)
+        if (full || angle_within(quadrant * kPi / 2, p.start, p.end)) points.push_back(at(quadrant * kPi / 2));
+    return points;
+}
+
 struct Rect {
     double x0, y0, x1, y1;
     bool contains(const Vec3& p) const { return p[0] >= x0 && p[0] <= x1 && p[1] >= y0 && p[1] <= y1; }
@@ -257,7 +272,7 @@ std::optional<std::pair<Point3, Point3>> drawing_extents() {
         const db::Object* o = d.find(h);
         if (!o || o->erased) continue;
         for (const Primitive& p : primitives(d, *o, h)) {
-            for (const Vec3& v : outline(p)) {
+            for (const Vec3& v : bounding_points(p)) {
                 if (!box) box = {{v[0], v[1], v[2]}, {v[0], v[1], v[2]}};
                 box->first = {std::min(box->first.x, v[0]), std::min(box->first.y, v[1]), std::min(box->first.z, v[2])};
                 box->second = {std::max(box->second.x, v[0]), std::max(box->second.y, v[1]),

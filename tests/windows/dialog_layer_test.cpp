@@ -136,10 +136,19 @@ protected:
 
 }  // namespace
 
+// A row's expected state, with its text as a literal (a table of strings trips gcc's -Wmaybe-uninitialized at -O3).
+struct StateRow {
+    const wchar_t* text;
+    int check = 0;
+    int selection = -1;
+    bool dropped = false;
+    ControlState state() const { return {text, check, selection, dropped}; }
+};
+
 struct ControlCase {
     const wchar_t* events;  // run before "click 1"
     int id;
-    ControlState state;       // of control `id` when OK ends the dialog
+    StateRow state;           // of control `id` when OK ends the dialog
     std::vector<Note> notes;  // every notification before OK's own
 };
 
@@ -210,7 +219,7 @@ TEST_F(DialogLayer, ControlBehaviours) {
         script(std::wstring(c.events) + L"\nclick 1\n");
         ControlsDialog dialog;
         EXPECT_EQ(dialog.DoModal(), IDOK) << c.events;
-        EXPECT_EQ(dialog.at_ok[c.id], c.state) << c.events;
+        EXPECT_EQ(dialog.at_ok[c.id], c.state.state()) << c.events;
         std::vector<Note> notes(dialog.notes.begin(), dialog.notes.end() - 1);
         std::erase_if(notes, [](const Note& n) { return n.code == kill_focus_code(n.id); });
         EXPECT_EQ(notes, c.notes) << c.events;

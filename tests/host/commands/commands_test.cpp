@@ -230,6 +230,21 @@ TEST(Commands, PointBeyondTheRangeOfNumbersIsRefused) {
     EXPECT_EQ(Types(s.db()), (V{L"LINE"}));
 }
 
+// A saved drawing carries its extents and the current view, in the header and in the active viewport.
+TEST(Commands, SavedDrawingKeepsExtentsAndView) {
+    const fs::path out = TempFile("saved-view.dxf");
+    fs::remove(out);
+    Session s(L"LINE\n-2,1\n20,6\n\n._ZOOM\n_C\n3,4\n8\n_.SAVE\n" + out.wstring() + L"\n");
+    s.run();
+    const std::string listed = Shell(
+        "/usr/bin/python3 -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); h=d.header; "
+        "print(tuple(h['\\$EXTMIN']), tuple(h['\\$EXTMAX']), tuple(h['\\$VIEWCTR']), h['\\$VIEWSIZE']); "
+        "v=d.viewports.get('*Active')[0]; print(tuple(v.dxf.center), v.dxf.height); "
+        "print(len(d.audit().errors))\" " +
+        out.string());
+    EXPECT_EQ(listed, "(-2.0, 1.0, 0.0) (20.0, 6.0, 0.0) (3.0, 4.0) 8.0\n(3.0, 4.0, 0.0) 8.0\n0\n");
+}
+
 TEST(Commands, ViewsAndZoom) {
     Session s(
         L"._ZOOM\n_WINDOW\n0,0\n12,6\n"

@@ -199,6 +199,30 @@ TEST(Database, DictionariesAndXrecords) {
     EXPECT_EQ(db.find(ext)->owner, line);
 }
 
+// Dictionary keys are found after every change: entries added, replaced, removed, and each change taken back.
+TEST(Database, DictionaryLookUpFollowsEveryChange) {
+    Database db;
+    const Handle dict = db.add_dictionary(db.named_objects(), L"QX");
+    const Handle a = db.add_xrecord(dict, L"one", {});
+    const Handle b = db.add_xrecord(dict, L"TWO", {});
+    EXPECT_EQ(db.dict_get(dict, L"ONE"), a);
+    ASSERT_EQ(db.dict_set(dict, L"One", b), Status::Ok);  // replaced, keeping its place
+    EXPECT_EQ(db.dict_get(dict, L"one"), b);
+    EXPECT_EQ(db.dict_entries(dict).front(), (std::pair<std::wstring, Handle>{L"one", b}));
+    ASSERT_TRUE(db.take_back());
+    EXPECT_EQ(db.dict_get(dict, L"one"), a);
+    ASSERT_TRUE(db.take_back());  // TWO
+    EXPECT_EQ(db.dict_get(dict, L"two"), 0u);
+    EXPECT_EQ(db.dict_entries(dict).size(), 1u);
+    EXPECT_EQ(db.dict_remove(dict, L"ONE"), a);
+    EXPECT_EQ(db.dict_get(dict, L"one"), 0u);
+    ASSERT_TRUE(db.take_back());
+    EXPECT_EQ(db.dict_get(dict, L"one"), a);
+    const Handle c = db.add_xrecord(dict, L"three", {});
+    EXPECT_EQ(db.dict_get(dict, L"THREE"), c);
+    EXPECT_EQ(db.dict_get(dict, L"one"), a);
+}
+
 // The journal takes back a group of creations, changes and erasures exactly.
 TEST(Undo, TakesBackAGroupExactly) {
     Database db;

@@ -43,7 +43,8 @@ TEST(DxfBadFiles, RefusedWithTheLine) {
     const BadFile cases[] = {
         {"empty", "", "line 1: unexpected end of file"},
         {"binary", "AutoCAD Binary DXF\r\n\x1a", "line 1: binary DXF"},
-        {"old version", replaced(good, "AC1021", "AC1009"), "line 1: DXF version AC1009 is not supported"},
+        {"old version", replaced(good, "AC1021", "AC1006"),
+         "line " + std::to_string(line_of(good, "AC1021")) + ": DXF version AC1006 is not supported"},
         {"code is not a number", replaced(good, "  9\n$INSBASE", "  x\n$INSBASE"),
          "line " + std::to_string(line_of(good, "  9\n$INSBASE")) + ": invalid group code \"x\""},
         {"number is not a number", replaced(with_line, " 10\n1.0\n", " 10\n1.0.0\n"),

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "dxf/dxf.h"
+#include "host/db/db_summary.h"
 #include "host/dxf/dxf_support.h"
 
 using namespace qx;
@@ -39,7 +40,16 @@ TEST(QxcadFiles, OpensAndSavesDrawings) {
     ASSERT_TRUE(dxf::write_dxf_file(sample, in, &error));
     r = qxcad(in.string() + " -o " + out.string());
     ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_EQ(test::slurp(out), test::slurp(in));
+    // Saving puts the drawing's extents into the header; a second load and save changes nothing.
+    auto again = test::scratch("qxcad_again.dxf");
+    r = qxcad(out.string() + " -o " + again.string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(test::slurp(again), test::slurp(out));
+    auto saved = dxf::read_dxf_file(out, &error);
+    ASSERT_TRUE(saved) << error;
+    EXPECT_EQ(saved->header(L"$EXTMAX")->front().as_point().y, 12);  // the polyline's top vertex
+    EXPECT_EQ(test::summary(*saved).substr(test::summary(*saved).find(L"\n1 ")),
+              test::summary(sample).substr(test::summary(sample).find(L"\n1 ")));
 
     // A script of comments only runs to its end.
     auto script = test::scratch("comments.scr");

@@ -162,3 +162,33 @@ TEST(DxfRoundTrip, RealsComeBackExactly) {
         EXPECT_EQ(std::signbit(values[i]), std::signbit(reals[i])) << i;
     }
 }
+
+// A file read a piece at a time reads as the same text in memory does: lines cut at the edge of a piece (Windows line
+// ends split between two pieces included) and a line longer than a piece.
+TEST(DxfRoundTrip, FileReadInPiecesReadsTheSame) {
+    db::Database db;
+    db.register_app(L"QXTEST");
+    for (int i = 0; i < 30000; ++i) {
+        const db::Handle line =
+            db.add_entity(db.model_space(), L"LINE",
+                          {db::Group(10, db::Point{i * 0.5, 0, 0}), db::Group(11, db::Point{1, i * 1.0, 0})});
+        db.set_xdata(line, {db::Group(1001, L"QXTEST"), db::Group(1000, std::wstring(std::size_t(i % 37), L'x'))});
+    }
+    db.add_xrecord(db.named_objects(), L"LONG", {db::Group(1, std::wstring(1500000, L'y'))});
+    std::string text = dxf::write_dxf(db), crlf;
+    for (char c : text) {
+        if (c == '\n') crlf += '\r';
+        crlf += c;
+    }
+    for (const std::string* t : {&text, &crlf}) {
+        const auto file = test::scratch("pieces.dxf");
+        test::spill(file, *t);
+        std::string error;
+        auto from_file = dxf::read_dxf_file(file, &error);
+        ASSERT_TRUE(from_file) << error;
+        auto from_memory = dxf::read_dxf(*t, &error);
+        ASSERT_TRUE(from_memory) << error;
+        EXPECT_TRUE(test::summary(*from_file) == test::summary(*from_memory));
+        EXPECT_TRUE(test::summary(*from_file) == test::summary(db));
+    }
+}
