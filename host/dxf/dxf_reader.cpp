@@ -515,6 +515,9 @@ private:
             int line = g.line;
             std::wstring type = text(g);
             if (type.empty()) fail(line, "an object without a type");
+            // A table or its records among entities or objects would be a table of the drawing twice over.
+            if (type == L"TABLE" || std::ranges::find(db::kTableTypes, type) != std::end(db::kTableTypes))
+                fail(line, std::string(trim(g.value)) + " outside the TABLES section");
             items_.push_back({object(std::move(type)), section, line});
         }
     }
