@@ -401,7 +401,7 @@ void WallDlgSetTiles(ads_hdlg h) {
     }
     RewriteHeights(h);
     SetReal(h, L"edit_dist", W().axis_offset, GetLinPrec());
-    // Taking the parameters from a drawn wall needs the composition read back from its strata, not in this build.
+    // Taking the parameters from a drawn wall is not built yet.
     Mode(h, L"pars_by_drawing_key", MODE_DISABLE);
     DrawWallDlgPicture(h);
 }
