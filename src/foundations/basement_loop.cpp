@@ -66,30 +66,6 @@ void CopyPreviousParams() {
     PreviousBasementParams.profile = nullptr;
 }
 
-int RunArcVariant(int choice, seg_data* s, double angle, double distance) {
-    const bool polar = wall_params.input_mode == 1;
-    switch (choice) {
-        case 1000:
-            return polar ? InputArcLastDirectionPointPolar(s, angle, distance) : InputArcLastDirectionPoint(s);
-        case 1001:
-            return polar ? InputArcLastDirectionDirectionPolar(s, angle, distance) : InputArcLastDirectionDirection(s);
-        case 1002:
-            return InputArcLastDirectionDistance(s);
-        case 1003:
-            return InputArcLastDirectionRadius(s);
-        case 1004:
-            return polar ? InputArcLastPointPointPolar(s, angle, distance) : InputArcLastPointPoint(s);
-        case 1005:
-            return polar ? InputArcLastPointDirectionPolar(s, angle, distance) : InputArcLastPointDirection(s);
-        case 1006:
-            return polar ? InputArcLastPointRadiusPolar(s, angle, distance) : InputArcLastPointRadius(s);
-        case 1007:
-            return polar ? InputArcTwoTouchLinesPolar(s, angle) : InputArcTwoTouchLines(s);
-        default:
-            return RTCAN;
-    }
-}
-
 // The node lines of a segment cut square at its end again (after the segment that followed it was undone).
 void CutSquareAtEnd(seg_data* p) {
     if (p->flags & SEG_ARC) {
