@@ -264,12 +264,63 @@ int PickThickness(void*) {
     return 0;
 }
 
+// What a picked wall gave, by the bits of the answer (all three: nothing to say).
+constexpr double kNotMeasured = 3.4028234663852886e38;  // the width's start value
+constexpr short kFromDrawnWall[] = {3631, 3633, 3632, 3635, 3634, 3637, 3636};
+
+// The composition, thickness and heights of a picked wall, as far as they can be read; heights that match the
+// storey or the clear height of the wall's floor switch heights by floor on.
+int ParamsFromDrawnWall(void*) {
+    wall_composition picked{};
+    if (CopyComposition(W().composition, &picked) != 0) return 0;
+    double top = 0, bottom = 0, width = 0;
+    int flags = 0;
+    wchar_t floor[3] = L"";
+    if (GetWallParamsFromDrawing(&picked, &top, &bottom, &width, &flags, floor) != 0) {
+        ShowDialogError(nullptr, HGetMessage(2, 3630));
+        FreeCompositionLayers(&picked);
+        return 0;
+    }
+    if (flags & 4) {
+        FreeCompositionLayers(W().composition);
+        *W().composition = picked;
+        W().composition->layers.grow = 3;
+    } else {
+        FreeCompositionLayers(&picked);
+    }
+    // Plan-only walls take the width always, but only one that was measured: a wall with one plan line has none.
+    if (W().wall_mode == -3) flags |= 2;
+    if ((flags & 2) && width < kNotMeasured) W().thickness = width;
+    double level = 0, second = 0;
+    if (flags & 1) {
+        GetFloorLevels(floor, &level, &second, 3);
+        W().base_elevation = bottom - level;
+        W().height = top - bottom;
+    }
+    if ((flags & 7) != 7) ShowDialogError(nullptr, HGetMessage(2, kFromDrawnWall[flags & 7]));
+    double storey = 0, clear = 0;
+    const bool low = W().base_elevation < kTolerance;
+    const bool by_storey =
+        low && InvokeQC_PAR_UCS(floor, 5, &storey) == 0 && std::fabs(storey - W().height) < kTolerance;
+    const bool by_clear =
+        low && !by_storey && InvokeQC_PAR_UCS(floor, 4, &clear) == 0 && std::fabs(clear - W().height) < kTolerance;
+    if (by_storey) W().floor_flags = static_cast<std::int16_t>(W().floor_flags | 2);
+    if (by_clear) W().floor_flags = static_cast<std::int16_t>(W().floor_flags & ~2);
+    // The dialog reopens with these flags: heights by floor set the tiles and the heights again.
+    if (by_storey || by_clear)
+        W().floor_flags = static_cast<std::int16_t>(W().floor_flags | 1);
+    else
+        W().floor_flags = static_cast<std::int16_t>(W().floor_flags & ~1);
+    return 0;
+}
+
 void Hide(dlg_pick_fn pick) { DlgHideForPick(DLGSTATUS, pick, nullptr); }
 
 void OnPickDistance(ads_callback_packet*) { Hide(PickDistance); }
 void OnPickHeight(ads_callback_packet*) { Hide(PickHeight); }
 void OnPickBase(ads_callback_packet*) { Hide(PickBase); }
 void OnPickThickness(ads_callback_packet*) { Hide(PickThickness); }
+void OnFromDrawnWall(ads_callback_packet*) { Hide(ParamsFromDrawnWall); }
 
 void OnByFloor(ads_callback_packet* p) {
     W().floor_flags = static_cast<std::int16_t>(W().floor_flags ^ 1);
@@ -401,8 +452,7 @@ void WallDlgSetTiles(ads_hdlg h) {
     }
     RewriteHeights(h);
     SetReal(h, L"edit_dist", W().axis_offset, GetLinPrec());
-    // Taking the parameters from a drawn wall is not built yet.
-    Mode(h, L"pars_by_drawing_key", MODE_DISABLE);
+    BaseCheck(h);
     DrawWallDlgPicture(h);
 }
 
@@ -474,6 +524,7 @@ int WallDlgInit(ads_hdlg h, void*) {
         {L"pars_by_floor_key", OnByFloor},
         {L"butt_kv_by_floor", OnStorey},
         {L"butt_sv_by_floor", OnClearHeight},
+        {L"pars_by_drawing_key", OnFromDrawnWall},
         {L"auto_close_allway", OnClose<1>},
         {L"auto_close_never", OnClose<0>},
         {L"auto_close_ask", OnClose<2>},

@@ -156,4 +156,30 @@ TEST_F(WallComposition, SolidFillFreesTheThickness) {
     EXPECT_EQ(Value(6, L"wall_width_edt_key"), L"0.1500");
 }
 
+// "From a drawn wall": the dialog takes the picked wall's composition (after New had replaced it), its thickness and
+// its heights, and draws the next run with them. Escape at the pick says that nothing could be read.
+TEST_F(WallComposition, ParametersFromADrawnWall) {
+    ASSERT_TRUE(
+        Run(L"(setq QXE5 0)\nqx050-00x\nclick layers_lib_but_key\nclick image1\nclick accept\n"
+            L"set base_height_edt_key 0.5\nset wall_height_edt_key 2\nclick accept\n0,0\n5,0\nFinish\n2.5,0.175\n"));
+    shown.clear();
+    ASSERT_TRUE(
+        Run(L"qx050-00x\nclick layers_empty_but_key\nset base_height_edt_key 0\nset wall_height_edt_key 3\n"
+            L"click pars_by_drawing_key\n2.5,0.175\nclick accept\n0,10\n5,10\nFinish\n2.5,10.175\n"));
+    ASSERT_EQ(shown.size(), 5u);
+    EXPECT_EQ(Value(3, L"wall_width_txt_key"), L"Sum of the widths  >  0.0000");
+    EXPECT_EQ(Value(4, L"wall_width_txt_key"), L"Sum of the widths  =  0.3500");
+    EXPECT_EQ(Value(4, L"wall_width_edt_key"), L"0.3500");
+    EXPECT_EQ(Value(4, L"base_height_edt_key"), L"0.500");
+    EXPECT_EQ(Value(4, L"wall_height_edt_key"), L"2.000");
+    EXPECT_FALSE(Printed(L"taken"));
+    EXPECT_EQ(PlanLinesAt(L"10.175"), 1);
+    EXPECT_EQ(Count(L"INSERT S1TK0012H"), 2);
+
+    const auto before = Summary();
+    ASSERT_TRUE(Run(L"qx050-00x\nclick pars_by_drawing_key\n<esc>\ncancel\n"));
+    EXPECT_TRUE(Printed(L"\nThe parameters of the picked wall cannot be read.\n"));
+    EXPECT_EQ(Summary(), before);
+}
+
 }  // namespace
