@@ -182,4 +182,19 @@ TEST_F(WallComposition, ParametersFromADrawnWall) {
     EXPECT_EQ(Summary(), before);
 }
 
+// A wall of the floor's clear height standing on the floor: heights by floor come on with the clear height. A wall
+// without strata gives no composition, and the dialog says what it took.
+TEST_F(WallComposition, AWallOfTheClearHeightSwitchesHeightsByFloorOn) {
+    ASSERT_TRUE(Run(L"(setq QXE5 0)\nqx050-00x\nset wall_height_edt_key 2.6\nclick accept\n0,0\n5,0\nFinish\n"));
+    shown.clear();
+    ASSERT_TRUE(Run(L"qx050-00x\nset wall_height_edt_key 2\nclick pars_by_drawing_key\n2.5,0.15\ncancel\n"));
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(Value(1, L"pars_by_floor_key"), L"0");
+    EXPECT_EQ(Value(2, L"pars_by_floor_key"), L"1");
+    EXPECT_FALSE(Disabled(Tile(2, L"butt_sv_by_floor")));
+    EXPECT_EQ(Value(2, L"wall_height_edt_key"), L"2.600");
+    EXPECT_EQ(Value(2, L"wall_width_edt_key"), L"0.3000");
+    EXPECT_TRUE(Printed(L"\nThe width and the heights were taken.\n"));
+}
+
 }  // namespace
