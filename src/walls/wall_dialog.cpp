@@ -264,8 +264,8 @@ int PickThickness(void*) {
     return 0;
 }
 
+constexpr double kNotMeasured = 3.4028234663852886e38;  // the width of a drawn wall until one is measured
 // What a picked wall gave, by the bits of the answer (all three: nothing to say).
-constexpr double kNotMeasured = 3.4028234663852886e38;  // the width's start value
 constexpr short kFromDrawnWall[] = {3631, 3633, 3632, 3635, 3634, 3637, 3636};
 
 // The composition, thickness and heights of a picked wall, as far as they can be read; heights that match the
