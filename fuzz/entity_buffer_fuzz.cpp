@@ -1,26 +1,14 @@
 // Entity lists a plug-in passes to the module host's buffer: any sequence of lists, well formed or not (POLYLINE
 // without vertices, VERTEX lists without a POLYLINE, 102 sections left open, xdata without its marker), is taken,
 // made in a drawing of its own and released without a fault.
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 #include "ads.h"
-#include "core/document.h"
+#include "fuzz/entity_input.h"
 #include "modulehost/entity_lists.h"
 
 namespace {
-
-struct Bytes {
-    const std::uint8_t* data;
-    std::size_t size;
-    std::uint8_t next() {
-        if (!size) return 0;
-        --size;
-        return *data++;
-    }
-};
 
 const wchar_t* const kTypes[] = {L"POLYLINE",  L"VERTEX", L"SEQEND", L"LINE",
                                  L"DIMENSION", L"TEXT",   L"INSERT", L"ATTRIB"};
@@ -66,11 +54,7 @@ resbuf* Group(int code, Bytes& in) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    auto document = std::make_unique<qx::Document>();
-    qx::Document& previous = qx::current_document();
-    qx::Document* current = document.get();
-    qx::open_documents().push_back(std::move(document));
-    qx::set_current_document(*current);
+    InputDocument document;
     acdbRegApp(L"QXAPP");
 
     Bytes in{data, size};
@@ -87,8 +71,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (in.next() % 5 == 0) buffer.Flush();
     }
     buffer.Flush();
-
-    qx::set_current_document(previous);
-    std::erase_if(qx::open_documents(), [&](const auto& d) { return d.get() == current; });
     return 0;
 }

@@ -4,26 +4,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
-#include <memory>
 
 #include "ads.h"
-#include "core/document.h"
+#include "fuzz/entity_input.h"
 #include "sandwich/composition.h"
 #include "sandwich/strata_xdata.h"
 #include "sandwich/wall_model.h"
 #include "toolkit/contour.h"
 
 namespace {
-
-struct Bytes {
-    const std::uint8_t* data;
-    std::size_t size;
-    std::uint8_t next() {
-        if (!size) return 0;
-        --size;
-        return *data++;
-    }
-};
 
 const wchar_t* const kTexts[] = {L"",       L"QX_WS1", L"QX_WS2", L"QX_WS3", L"ACAD", L"HATCH", L"_U",
                                  L"{",      L"}",      L"QX_WW",  L"LL1",    L"PL1",  L"$1A",   L"QX_OP",
@@ -49,11 +38,7 @@ resbuf* Item(int code, Bytes& in) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    auto document = std::make_unique<qx::Document>();
-    qx::Document& previous = qx::current_document();
-    qx::Document* current = document.get();
-    qx::open_documents().push_back(std::move(document));
-    qx::set_current_document(*current);
+    InputDocument document;
 
     Bytes in{data, size};
     // The entity's own groups, then the xdata marker and the items.
@@ -92,8 +77,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ReadWallEntity(list, &wall, &edge);
     FreePointPool();
     acutRelRb(list);
-
-    qx::set_current_document(previous);
-    std::erase_if(qx::open_documents(), [&](const auto& d) { return d.get() == current; });
     return 0;
 }

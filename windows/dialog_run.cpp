@@ -10,7 +10,7 @@
 #include "dialog_events.h"
 #include "dialogs.h"
 #include "host_link.h"
-#include "inspection.h"
+#include "recorded.h"
 #include "loaded_modules.h"
 #include "user_services.h"
 #include "window_records.h"

@@ -7,7 +7,7 @@
 #include "dialog_events.h"
 #include "dialogs.h"
 #include "host_link.h"
-#include "inspection.h"
+#include "recorded.h"
 #include "loaded_modules.h"
 #include "menus.h"
 #include "resources.h"

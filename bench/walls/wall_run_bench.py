@@ -4,7 +4,7 @@
 Drawings holding 100, 500, 1,000 and 5,000 walls are made first (runs of a staircase of straight segments, saved by
 qxcad). On each, qxcad then draws one more run of RUN segments from a script; the time of the same session without
 the run (opening the drawing and loading the modules) is taken off, and what remains is divided by RUN. The best
-of three sessions counts. A last line gives a run of 999 segments (the table holds 1,000) on a new drawing.
+of five sessions counts. A last line gives a run of 999 segments (the table holds 1,000) on a new drawing.
 
     bench/walls/wall_run_bench.py [path/to/qxcad]      (default: build-release/out/qxcad, else build/out/qxcad)
 """
@@ -17,8 +17,8 @@ import time
 # The first command loads the drawing's default sets; the parameters are set after it.
 PARAMETERS = ('(qx058_init)\n(setq QXA1 0.0 QXD1 0.3 QXD1N 0.15 QXH1 2.8 QXB1 0.0 QXE1 0 QXE3 1 QXZT 0 QXZV 0 QXHP 0 QXSP 0 '
               'QXE5 0 QX_050_5 1 QX_050_6 1 QX_050_7 0 QX_SOLID_COLOR 8 QX_SOLID 0 QXZO "3")')
-RUN = 200
-REPEATS = 3
+RUN = 999  # the longest run the segment table holds: long enough to stand out of the session's own time
+REPEATS = 5
 
 
 def qxcad_path():

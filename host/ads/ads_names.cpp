@@ -72,7 +72,9 @@ resbuf* group_to_rb(const db::Group& g) {
         if (is_handle_string_code(code)) return rb_string(code, handle_text(g.as_handle()));
         ads_name n;
         name_of(g.as_handle(), n);
-        if (!g.as_handle()) n[0] = n[1] = 0;
+        // A reference to an object the drawing no longer holds (one erased before the drawing was saved) reads as a
+        // null name, as the host nulls such pointers when it loads a drawing.
+        if (!g.as_handle() || !db::current_database().find(g.as_handle())) n[0] = n[1] = 0;
         return rb_name(code, n);
     }
     if (g.is_binary()) {

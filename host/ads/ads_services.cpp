@@ -102,6 +102,12 @@ std::vector<std::wstring> alternatives(const std::wstring& pattern) {
     return out;
 }
 
+// Whether the text matches one alternative, which a leading ~ negates.
+bool alternative_matches(const std::wstring& alt, const std::wstring& text, bool ignore_case) {
+    if (!alt.empty() && alt[0] == L'~') return !match_here(alt, 1, text, 0, ignore_case);
+    return match_here(alt, 0, text, 0, ignore_case);
+}
+
 double normalise_angle(double a) {
     a = std::fmod(a, 2 * kPi);
     if (a < 0) a += 2 * kPi;
@@ -281,13 +287,24 @@ std::optional<double> parse_degrees(const std::wstring& s, int unit) {
 }  // namespace
 
 bool wc_match(const std::wstring& text, const std::wstring& pattern, bool ignore_case) {
-    for (const std::wstring& alt : alternatives(pattern)) {
-        if (!alt.empty() && alt[0] == L'~') {
-            if (!match_here(alt, 1, text, 0, ignore_case)) return true;
-        } else if (match_here(alt, 0, text, 0, ignore_case)) {
-            return true;
-        }
+    for (const std::wstring& alt : alternatives(pattern))
+        if (alternative_matches(alt, text, ignore_case)) return true;
+    return false;
+}
+
+WcPattern::WcPattern(const std::wstring& pattern, bool ignore_case) : ignore_case_(ignore_case) {
+    for (std::wstring& alt : alternatives(pattern)) {
+        if (alt.find_first_of(L"#@.*?~[`") != std::wstring::npos)
+            wildcards_.push_back(std::move(alt));
+        else
+            names_.insert(ignore_case ? upper(alt) : std::move(alt));
     }
+}
+
+bool WcPattern::matches(const std::wstring& text) const {
+    if (!names_.empty() && names_.contains(ignore_case_ ? upper(text) : text)) return true;
+    for (const std::wstring& alt : wildcards_)
+        if (alternative_matches(alt, text, ignore_case_)) return true;
     return false;
 }
 

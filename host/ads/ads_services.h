@@ -2,6 +2,8 @@
 #pragma once
 
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "core/text.h"
 
@@ -9,5 +11,18 @@ namespace qx {
 
 // Wildcard match with the host's syntax (# @ . * ? ~ [...] [~...] ` and , between alternatives).
 bool wc_match(const std::wstring& text, const std::wstring& pattern, bool ignore_case);
+
+// A pattern taken apart once to match many texts as wc_match would: its alternatives without wildcards are looked
+// up in a set, so that a list of thousands of names costs one look-up per text.
+class WcPattern {
+public:
+    WcPattern(const std::wstring& pattern, bool ignore_case);
+    bool matches(const std::wstring& text) const;
+
+private:
+    bool ignore_case_;
+    std::unordered_set<std::wstring> names_;
+    std::vector<std::wstring> wildcards_;
+};
 
 }  // namespace qx

@@ -176,7 +176,11 @@ int acedArxLoad(const ACHAR* module) {
     return RTERROR;
 }
 
-int acrxLoadApp(const ACHAR* module, bool) { return acedArxLoad(module); }
+// The dynamic linker's load: a module loaded already counts as loaded, without a word.
+int acrxLoadApp(const ACHAR* module, bool) {
+    if (module && find_loaded(module)) return RTNORM;
+    return acedArxLoad(module);
+}
 
 int acedArxUnload(const ACHAR* module) {
     if (!module) return RTERROR;

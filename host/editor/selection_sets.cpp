@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <unordered_map>
 
 #include "ads.h"
 #include "ads/ads_names.h"
@@ -118,13 +119,27 @@ bool compare_point(const db::Point& a, const double* b, const std::wstring& ops)
            compare_number(a.z, b[2], parts[2]);
 }
 
+// The string patterns of one filter, each taken apart once for a whole scan of the drawing: a filter may name
+// thousands of applications or layers, and every entity is matched against it.
+class FilterPatterns {
+public:
+    bool matches(const resbuf& item, const std::wstring& text) {
+        auto it = compiled_.find(&item);
+        if (it == compiled_.end()) it = compiled_.try_emplace(&item, item.resval.rstring, true).first;
+        return it->second.matches(text);
+    }
+
+private:
+    std::unordered_map<const resbuf*, WcPattern> compiled_;
+};
+
 // One plain test: (code . value), with a relational operator for numbers and points.
-bool test_item(const db::Object& obj, const resbuf& item, const std::wstring& op) {
+bool test_item(const db::Object& obj, const resbuf& item, const std::wstring& op, FilterPatterns& patterns) {
     const auto value = entity_value(obj, item.restype);
     if (!value) return false;
     if (value->is_string()) {
         return item.resval.rstring && rb_kind(item.restype) == RbKind::String &&
-               wc_match(value->as_string(), item.resval.rstring, true);
+               patterns.matches(item, value->as_string());
     }
     if (value->is_point()) {
         return rb_kind(item.restype) == RbKind::Point && compare_point(value->as_point(), item.resval.rpoint, op);
@@ -152,17 +167,17 @@ bool test_item(const db::Object& obj, const resbuf& item, const std::wstring& op
     return false;
 }
 
-// Whether the entity carries xdata of an application matching the pattern.
-bool has_app(const db::Object& obj, const std::wstring& pattern) {
+// Whether the entity carries xdata of an application matching the pattern of the 1001 item.
+bool has_app(const db::Object& obj, const resbuf& item, FilterPatterns& patterns) {
     for (const db::Group& g : obj.xdata)
-        if (g.code == 1001 && g.is_string() && wc_match(g.as_string(), pattern, true)) return true;
+        if (g.code == 1001 && g.is_string() && patterns.matches(item, g.as_string())) return true;
     return false;
 }
 
 std::wstring upper_text(const resbuf* rb) { return rb && rb->resval.rstring ? upper(rb->resval.rstring) : L""; }
 
 // Evaluates the operand at rb and moves rb past it; ok turns false for a malformed filter.
-bool eval_operand(const db::Object& obj, const resbuf*& rb, bool& ok) {
+bool eval_operand(const db::Object& obj, const resbuf*& rb, bool& ok, FilterPatterns& patterns) {
     if (!rb) {
         ok = false;
         return false;
@@ -176,7 +191,7 @@ bool eval_operand(const db::Object& obj, const resbuf*& rb, bool& ok) {
             return false;
         }
         for (; rb && rb->restype == 1001; rb = rb->rbnext)
-            if (!rb->resval.rstring || !has_app(obj, rb->resval.rstring)) all = false;
+            if (!rb->resval.rstring || !has_app(obj, *rb, patterns)) all = false;
         return all;
     }
     if (rb->restype == -4) {
@@ -191,13 +206,13 @@ bool eval_operand(const db::Object& obj, const resbuf*& rb, bool& ok) {
                     ok = false;
                     return false;
                 }
-                const bool r = test_item(obj, *rb, op);
+                const bool r = test_item(obj, *rb, op, patterns);
                 rb = rb->rbnext;
                 return r;
             }
             std::vector<bool> results;
             while (rb && !(rb->restype == -4 && upper_text(rb) == closing)) {
-                results.push_back(eval_operand(obj, rb, ok));
+                results.push_back(eval_operand(obj, rb, ok, patterns));
                 if (!ok) return false;
             }
             if (!rb || results.empty()) {
@@ -222,23 +237,30 @@ bool eval_operand(const db::Object& obj, const resbuf*& rb, bool& ok) {
             ok = false;
             return false;
         }
-        const bool r = test_item(obj, *rb, op);
+        const bool r = test_item(obj, *rb, op, patterns);
         rb = rb->rbnext;
         return r;
     }
-    const bool r = test_item(obj, *rb, L"=");
+    const bool r = test_item(obj, *rb, L"=", patterns);
     rb = rb->rbnext;
     return r;
 }
 
 // The whole filter: its operands joined by AND. nullopt for a malformed filter.
-std::optional<bool> eval_filter(const db::Object& obj, const resbuf* filter) {
+std::optional<bool> eval_filter(const db::Object& obj, const resbuf* filter, FilterPatterns& patterns) {
     bool ok = true;
     bool all = true;
     for (const resbuf* rb = filter; rb && ok;)
-        if (!eval_operand(obj, rb, ok)) all = false;
+        if (!eval_operand(obj, rb, ok, patterns)) all = false;
     if (!ok) return std::nullopt;
     return all;
+}
+
+bool entity_passes_filter(const EntityName& entity, const resbuf* filter, FilterPatterns& patterns) {
+    const db::Object* obj = live_main_entity(entity);
+    if (!obj) return false;
+    if (!filter) return true;
+    return eval_filter(*obj, filter, patterns).value_or(false);
 }
 
 std::vector<EntityName> all_entities() {
@@ -282,13 +304,6 @@ int make_selection_set(const std::vector<EntityName>& entities, ads_name result)
     return RTNORM;
 }
 
-bool entity_passes_filter(const EntityName& entity, const resbuf* filter) {
-    const db::Object* obj = live_main_entity(entity);
-    if (!obj) return false;
-    if (!filter) return true;
-    return eval_filter(*obj, filter).value_or(false);
-}
-
 void set_interactive_selection(InteractiveSelection hook) { g_interactive = std::move(hook); }
 
 bool is_selection_set_name(const ads_name name) { return set_of(name) != nullptr; }
@@ -323,14 +338,15 @@ int acedSSGet(const ACHAR* mode, const void* pt1, const void* pt2, const resbuf*
         const int status = qx::g_interactive(mode, pt1, pt2, candidates);
         if (status != RTNORM) return status;
     }
+    qx::FilterPatterns patterns;
     if (filter) {
         // A malformed filter is an error, whatever the entities.
         const qx::db::Object probe;
-        if (!qx::eval_filter(probe, filter)) return RTERROR;
+        if (!qx::eval_filter(probe, filter, patterns)) return RTERROR;
     }
     std::vector<qx::EntityName> selected;
     for (const qx::EntityName& e : candidates)
-        if (qx::entity_passes_filter(e, filter)) selected.push_back(e);
+        if (qx::entity_passes_filter(e, filter, patterns)) selected.push_back(e);
     return qx::make_selection_set(selected, result);
 }
 

@@ -21,9 +21,6 @@ constexpr int kMaxOpenSelectionSets = 128;
 // selection. RTNORM with its name; RTERROR when the table is full or no entity is given.
 int make_selection_set(const std::vector<EntityName>& entities, ads_name result);
 
-// Whether an entity passes an acedSSGet filter list (-4 groups, wildcards, -3 application filters).
-bool entity_passes_filter(const EntityName& entity, const resbuf* filter);
-
 // acedSSGet with an interactive mode (nullptr, "W", "C", ":S", "I", picks ...) asks this hook for the entities the
 // user selected. It answers RTNORM with the entities, RTCAN on Escape, or another status that acedSSGet answers.
 // The filter is applied by acedSSGet afterwards; an empty selection answers RTERROR.

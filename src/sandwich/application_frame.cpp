@@ -1,6 +1,7 @@
 // Drawing callbacks and the per-drawing initialisation of Qx058.
 #include "sandwich/application_frame.h"
 
+#include <map>
 #include <set>
 
 #include "ads.h"
@@ -20,28 +21,47 @@ namespace {
 
 // Drawings whose default sets have been loaded since they were loaded themselves.
 std::set<const AcDbDatabase*> defaults_loaded;
+// The dialog file each open drawing loaded last: closing one drawing unloads its own, never another's.
+std::map<const AcDbDatabase*, std::int32_t> dialog_files;
 
 AcDbDatabase* WorkingDatabase() { return acdbHostApplicationServices()->workingDatabase(); }
 
 }  // namespace
 
+// The working drawing's dialog file replaces the one it loaded before; the newest serves the module's dialogs.
 int LoadDialogFile() {
     DlgStackReset();
     wchar_t path[165];
     const wchar_t* file = FindEnvFile(L"QX058.DCL", L"QXK", path) == 1 ? path : L"QX058.DCL";
-    if (ads_load_dialog(file, &dcl_file_id) == RTNORM) return 0;
+    const auto old = dialog_files.find(WorkingDatabase());
+    if (old != dialog_files.end()) {
+        ads_unload_dialog(old->second);
+        dialog_files.erase(old);
+    }
+    if (ads_load_dialog(file, &dcl_file_id) == RTNORM) {
+        dialog_files[WorkingDatabase()] = dcl_file_id;
+        return 0;
+    }
+    dcl_file_id = -1;
     adsx_printf(L"Unable to open file %s!", L"QX058.DCL");
     return -1;
 }
 
+// Unloads the working drawing's dialog file; when that was the newest, another open drawing's serves on.
 int UnloadDialogFile() {
-    ads_unload_dialog(dcl_file_id);
+    const auto own = dialog_files.find(WorkingDatabase());
+    if (own == dialog_files.end()) return 0;
+    ads_unload_dialog(own->second);
+    if (dcl_file_id == own->second) dcl_file_id = -1;
+    dialog_files.erase(own);
+    if (dcl_file_id == -1 && !dialog_files.empty()) dcl_file_id = dialog_files.begin()->second;
     return 0;
 }
 
 void ResetApplicationFrame() {
     dcl_file_id = -1;
     defaults_loaded.clear();
+    dialog_files.clear();
 }
 
 std::int32_t OnLoadDwg() {
@@ -65,8 +85,8 @@ std::int32_t OnUnloadDwg() {
 
 std::int32_t OnSaveDwg() {
     if (!WorkingDatabase()) return 1;
-    SaveDefaults();
     SaveComposition();
+    SaveDefaults();
     return 1;
 }
 

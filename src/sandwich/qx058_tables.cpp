@@ -2,28 +2,31 @@
 // them), its ARX commands in five groups, and its application callbacks.
 #include "ads.h"
 #include "sandwich/application_frame.h"
+#include "sandwich/sandwich_command.h"
+#include "sandwich/sketch_command.h"
 #include "sandwich/stand_ins.h"
+#include "sandwich/toolbox.h"
 #include "support/entry_skeleton.h"
 #include "walls/command_frame.h"
 
 namespace {
 
 const lisp_func_table kLispFuncs[] = {
-    {L"c:qx058", NotAvailable<L"c:qx058">},
-    {L"qx058", NotAvailable<L"qx058">},
+    {L"c:qx058", DesignCommand},
+    {L"qx058", DesignCommand},
     {L"qx058_init", qx058_init},
-    {L"c:qx057", NotAvailable<L"c:qx057">},
-    {L"qx0571", NotAvailable<L"qx0571">},
+    {L"c:qx057", c_qx057},
+    {L"qx0571", qx0571},
     {L"qx0572", NotAvailable<L"qx0572">},
     {L"qx0573", NotAvailable<L"qx0573">},
     {L"qx0574", NotAvailable<L"qx0574">},
     {L"qx0575", NotAvailable<L"qx0575">},
     {L"qx0576", NotAvailable<L"qx0576">},
-    {L"qx0577", NotAvailable<L"qx0577">},
-    {L"qx_upd_lay", NotAvailable<L"qx_upd_lay">},
-    {L"qx_upd_sol", NotAvailable<L"qx_upd_sol">},
-    {L"qx0578", NotAvailable<L"qx0578">},
-    {L"qx0579", NotAvailable<L"qx0579">},
+    {L"qx0577", qx0577},
+    {L"qx_upd_lay", qx_upd_lay},
+    {L"qx_upd_sol", qx_upd_sol},
+    {L"qx0578", qx0578},
+    {L"qx0579", qx0579},
     {L"c:qx050-00", WallCommand00},
     {L"c:qx050-01", WallCommand01},
     {L"c:qx701", EditCommand<JOIN_PIECES>},
@@ -35,7 +38,7 @@ const lisp_func_table kLispFuncs[] = {
     {L"c:qx718", EditCommand<ERASE_POLY>},
     {L"c:qx719", EditCommand<UP_DOWN_FACES>},
     {L"c:qx254", EditCommand<HOLE>},
-    {L"c:wallsolid", NotAvailable<L"c:wallsolid">},
+    {L"c:wallsolid", c_wallsolid},
     {L"c:qx059", FoundationCommand},
     {L"c:qx0590", FoundationSectionCommand},
     {L"c:qx0591", FoundationLevelsCommand},

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "ads.h"
-#include "sandwich/stand_ins.h"
+#include "foundations/basement_segment.h"
 #include "support/alerts.h"
 #include "support/coordinates.h"
 #include "support/messages.h"
@@ -117,8 +117,9 @@ int FinishArc(seg_data* s, const ads_point centre, const ads_point start, const 
     double a_start = JAngleOf(centre, start), a_end = JAngleOf(centre, end);
     JUnwrapAngle(s->arc_dir, a_start, &a_end);
     if (FoundationElement()) {
-        ReportNotAvailable(L"SetArcSegmentEnd");
-        return RTERROR;
+        CopyPoint(centre, s->centre);
+        SetArcSegmentEnd(s, end);
+        return 0;
     }
     SetArcSegmentCorners(s, centre, start, end, &radius, &s->left_radius, &s->right_radius);
     return 0;

@@ -232,6 +232,92 @@ int AttachToWallArc(const ads_name ent, const ads_point centre, ads_point point,
     return RTERROR;
 }
 
+int PlaceAttachPoint(seg_data* record, const ads_name plan, ads_point a, ads_point b, bool arc, const ads_point centre,
+                     double radius, double start, double end, ads_point pick, short error, ads_point point) {
+    const int index = seg_table.current;
+    acedRedraw(plan, 3);
+    a[2] = b[2] = pick[2] = 0;
+    bool a_is_arc_end = false;
+    if (PlanDistance(b, pick) < PlanDistance(a, pick)) {
+        for (int k = 0; k < 3; ++k) std::swap(a[k], b[k]);
+        a_is_arc_end = true;
+    }
+    CopyPoint(a, record->corner[0]);
+    CopyPoint(a, record->corner[2]);
+    CopyPoint(b, record->corner[1]);
+    CopyPoint(b, record->corner[3]);
+    const double length = PlanDistance(a, b);
+    double d = PlanDistance(a, pick);
+    if (length > last_attach_distance) d = last_attach_distance;
+
+    int status = RTNORM;
+    bool by_distance = index < 0;
+    ads_point given;
+    for (;;) {
+        if (by_distance) {
+            status = DistanceInput(index < 0 ? 1384 : 1388, a, b, arc, length, &d);
+            if (status == RTNONE && index >= 0) {
+                by_distance = false;
+                continue;
+            }
+            if (status == RTNONE) status = RTNORM;  // the default distance stands
+            break;
+        }
+        const seg_data* s = Slot(index);
+        status = GetPointPrompt(s ? s->start : nullptr, HGetMessage(2, 1395), given);
+        if (status == RTNONE) {
+            by_distance = true;
+            continue;
+        }
+        break;
+    }
+    int answer = status == RTNORM ? RTNORM : status;
+    if (status == RTNORM) {
+        last_attach_distance = d;
+        const seg_data* s = Slot(index);
+        ads_point p;
+        bool placed = false;
+        if (!by_distance && s) {
+            if (!arc) {
+                const short on_line = 1;
+                placed = JIntersSegments(s->start, given, a, b, nullptr, &on_line, p) == RTNORM;
+                if (placed) placed = AttachToWallLine(plan, a, b, p) == RTNORM;
+            } else {
+                ads_point x1, x2;
+                const int n = CircleLineInters(centre, radius, s->start, given, x1, x2);
+                const bool on1 = n >= 1 && IsAngleInRange(JAngleOf(centre, x1), start, end, -1);
+                const bool on2 = n == 2 && IsAngleInRange(JAngleOf(centre, x2), start, end, -1);
+                if (on1 || on2) {
+                    const double* chosen = on1 && on2 ? (PlanDistance(x1, given) <= PlanDistance(x2, given) ? x1 : x2)
+                                           : on1      ? x1
+                                                      : x2;
+                    CopyPoint(chosen, p);
+                    placed = AttachToWallArc(plan, centre, p, start, end) == RTNORM;
+                }
+            }
+        } else if (!arc) {
+            PolarPoint(a, JAngleOf(a, b), d, p);
+            placed = AttachToWallLine(plan, a, b, p) == RTNORM;
+        } else if (d <= 2 * radius) {
+            const double turn = 2 * std::asin(d / (2 * radius));
+            PolarPoint(centre, a_is_arc_end ? end - turn : start + turn, radius, p);
+            placed = AttachToWallArc(plan, centre, p, start, end) == RTNORM;
+        }
+        if (!placed) {
+            ShowError(HGetMessage(2, error), nullptr);
+            answer = -1;
+        } else {
+            p[2] = 0;
+            CopyPoint(p, point);
+            if (index < 0) seg_table.current = 0;
+            seg_data* current = Slot(seg_table.current);
+            if (current) current->flags |= index < 0 ? SEG_ATTACHED_START : SEG_ATTACHED_END;
+        }
+    }
+    acedRedraw(plan, 4);
+    return answer;
+}
+
 int AttachPoint(seg_data* record, ads_point point, ads_name plan, ads_name face) {
     wchar_t floor[3];
     CurrentFloorCode(floor);
@@ -313,85 +399,7 @@ int AttachPoint(seg_data* record, ads_point point, ads_name plan, ads_name face)
         JFreeTileSets(&sets);
         return -1;
     }
-    acedRedraw(plan, 3);
-    a[2] = b[2] = pick[2] = 0;
-    bool a_is_arc_end = false;
-    if (PlanDistance(b, pick) < PlanDistance(a, pick)) {
-        for (int k = 0; k < 3; ++k) std::swap(a[k], b[k]);
-        a_is_arc_end = true;
-    }
-    CopyPoint(a, record->corner[0]);
-    CopyPoint(a, record->corner[2]);
-    CopyPoint(b, record->corner[1]);
-    CopyPoint(b, record->corner[3]);
-    const double length = PlanDistance(a, b);
-    double d = PlanDistance(a, pick);
-    if (length > last_attach_distance) d = last_attach_distance;
-
-    int status = RTNORM;
-    bool by_distance = index < 0;
-    ads_point given;
-    for (;;) {
-        if (by_distance) {
-            status = DistanceInput(index < 0 ? 1384 : 1388, a, b, arc, length, &d);
-            if (status == RTNONE && index >= 0) {
-                by_distance = false;
-                continue;
-            }
-            if (status == RTNONE) status = RTNORM;  // the default distance stands
-            break;
-        }
-        const seg_data* s = Slot(index);
-        status = GetPointPrompt(s ? s->start : nullptr, HGetMessage(2, 1395), given);
-        if (status == RTNONE) {
-            by_distance = true;
-            continue;
-        }
-        break;
-    }
-    int answer = status == RTNORM ? RTNORM : status;
-    if (status == RTNORM) {
-        last_attach_distance = d;
-        const seg_data* s = Slot(index);
-        ads_point p;
-        bool placed = false;
-        if (!by_distance && s) {
-            if (!arc) {
-                const short on_line = 1;
-                placed = JIntersSegments(s->start, given, a, b, nullptr, &on_line, p) == RTNORM;
-                if (placed) placed = AttachToWallLine(plan, a, b, p) == RTNORM;
-            } else {
-                ads_point x1, x2;
-                const int n = CircleLineInters(centre, radius, s->start, given, x1, x2);
-                const bool on1 = n >= 1 && IsAngleInRange(JAngleOf(centre, x1), start, end, -1);
-                const bool on2 = n == 2 && IsAngleInRange(JAngleOf(centre, x2), start, end, -1);
-                if (on1 || on2) {
-                    const double* chosen = on1 && on2 ? (PlanDistance(x1, given) <= PlanDistance(x2, given) ? x1 : x2)
-                                           : on1      ? x1
-                                                      : x2;
-                    CopyPoint(chosen, p);
-                    placed = AttachToWallArc(plan, centre, p, start, end) == RTNORM;
-                }
-            }
-        } else if (!arc) {
-            PolarPoint(a, JAngleOf(a, b), d, p);
-            placed = AttachToWallLine(plan, a, b, p) == RTNORM;
-        } else if (d <= 2 * radius) {
-            const double turn = 2 * std::asin(d / (2 * radius));
-            PolarPoint(centre, a_is_arc_end ? end - turn : start + turn, radius, p);
-            placed = AttachToWallArc(plan, centre, p, start, end) == RTNORM;
-        }
-        if (!placed) {
-            ShowError(HGetMessage(2, 2758), nullptr);
-            answer = -1;
-        } else {
-            p[2] = 0;
-            CopyPoint(p, point);
-            if (index < 0) seg_table.current = 0;
-            seg_data* current = Slot(seg_table.current);
-            if (current) current->flags |= index < 0 ? SEG_ATTACHED_START : SEG_ATTACHED_END;
-        }
-    }
+    const int answer = PlaceAttachPoint(record, plan, a, b, arc, centre, radius, start, end, pick, 2758, point);
     acedRedraw(plan, 4);
     JFreeTileSets(&sets);
     return answer;

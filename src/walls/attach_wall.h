@@ -16,6 +16,13 @@ void ResetAttachWall();
 // Picks the wall and places the point on it: RTNORM with the point set and the current segment marked attached at
 // its start (the run's start; the table's index becomes 0) or its end; RTCAN; RTERROR; -1 to pick again.
 int AttachPoint(seg_data* record, ads_point point, ads_name plan, ads_name face);
+// The point placed on the picked element (a line from a to b, or an arc about the centre from the start angle to
+// the end angle), highlighted meanwhile: the run's start (no segment yet) by its distance from the end nearer the
+// pick, the current segment's end by a point (Enter switches to a distance and back). The record's corners become
+// the element's ends, nearer end first. RTNORM with the point and the slot marked attached; -1 after the error
+// message when it cannot be placed there; another status to end.
+int PlaceAttachPoint(seg_data* record, const ads_name plan, ads_point a, ads_point b, bool arc, const ads_point centre,
+                     double radius, double start, double end, ads_point pick, short error, ads_point point);
 // Whether the point, moved by the axis offset along the picked line or arc, still lies on it (else message 2758).
 int AttachToWallLine(const ads_name ent, const ads_point a, const ads_point b, ads_point point);
 int AttachToWallArc(const ads_name ent, const ads_point centre, ads_point point, double start, double end);

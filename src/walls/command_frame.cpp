@@ -5,7 +5,10 @@
 
 #include "ads.h"
 #include "document_manager.h"
+#include "foundations/basement_levels.h"
+#include "foundations/basement_loop.h"
 #include "foundations/basement_params.h"
+#include "foundations/basement_section.h"
 #include "sandwich/application_frame.h"
 #include "sandwich/stand_ins.h"
 #include "support/banner.h"
@@ -13,6 +16,11 @@
 #include "support/messages.h"
 #include "toolkit/layer_manager_client.h"
 #include "walls/close_wall_end.h"
+#include "walls/connect_walls.h"
+#include "walls/erase_part.h"
+#include "walls/join_pieces.h"
+#include "walls/wall_crossing.h"
+#include "walls/wall_holes.h"
 #include "walls/wall_loop.h"
 #include "walls/wall_params.h"
 
@@ -52,17 +60,17 @@ void SetElementSymbol(wchar_t (&symbol)[kElementNameSize], const wchar_t* suffix
 void WriteCrash() { WriteCrashParams(); }
 
 constexpr command_worker kWallDrawingLoop = DrawWallLoop;
-constexpr command_worker kFoundationDrawingStandIn = NotAvailable<L"DrawBasementLoop">;
+constexpr command_worker kFoundationDrawingLoop = DrawBasementLoop;
 
 }  // namespace
 
 command_worker wall_drawing_loop = kWallDrawingLoop;
-command_worker foundation_drawing_loop = kFoundationDrawingStandIn;
+command_worker foundation_drawing_loop = kFoundationDrawingLoop;
 
 void ResetCommandFrame() {
     remembered_cmdecho = 1;
     wall_drawing_loop = kWallDrawingLoop;
-    foundation_drawing_loop = kFoundationDrawingStandIn;
+    foundation_drawing_loop = kFoundationDrawingLoop;
 }
 
 void BracketCommand(std::int16_t begin) {
@@ -196,17 +204,17 @@ std::int32_t WallCommand01() { return WallCommand(1331, L"NK", L"01"); }
 
 // The WALL_EDIT commands in the order of edit_command_row; the workers not part of this build yet are stand-ins.
 const edit_command kEditCommands[EDIT_COMMAND_COUNT] = {
-    {2741, 0, L"", nullptr, L"00", NotAvailable<L"JoinWallPieces">, nullptr, nullptr},
-    {2746, 0, L"", nullptr, L"00", NotAvailable<L"EditErasePart">, nullptr, nullptr},
-    {2753, 0, L"", nullptr, L"00", NotAvailable<L"EditCrossing">, nullptr, nullptr},
-    {2837, 0, L"", L"TK", L"00", NotAvailable<L"EditConnectWall">, WriteCrash, nullptr},
+    {2741, 0, L"", nullptr, L"00", JoinWallPieces, nullptr, nullptr},
+    {2746, 0, L"", nullptr, L"00", EditErasePart, nullptr, nullptr},
+    {2753, 0, L"", nullptr, L"00", EditCrossing, nullptr, nullptr},
+    {2837, 0, L"", L"TK", L"00", EditConnectWall, WriteCrash, nullptr},
     {2795, 0, L"", nullptr, L"00", CloseWallEnd, nullptr, nullptr},
     {2821, 1463, L"", nullptr, L"00", NotAvailable<L"EditDivideArc">, nullptr, SaveAproxFromParams},
     {2824, 0, L"", nullptr, L"00", NotAvailable<L"EditErasePoly">, nullptr, nullptr},
     {2419, 1463, L"", nullptr, L"00", NotAvailable<L"EditUpDownFaces">, nullptr, nullptr},
-    {2060, 0, L"03", nullptr, L"03", NotAvailable<L"EditHole">, nullptr, nullptr},
+    {2060, 0, L"03", nullptr, L"03", EditHole, nullptr, nullptr},
 };
 
 std::int32_t FoundationCommand() { return BaseCommand({0, true, false, foundation_drawing_loop}); }
-std::int32_t FoundationSectionCommand() { return BaseCommand({47, false, true, NotAvailable<L"DrawBasementCut">}); }
-std::int32_t FoundationLevelsCommand() { return BaseCommand({72, false, false, NotAvailable<L"DrawBasementDim">}); }
+std::int32_t FoundationSectionCommand() { return BaseCommand({47, false, true, DrawBasementCut}); }
+std::int32_t FoundationLevelsCommand() { return BaseCommand({72, false, false, DrawBasementDim}); }

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "ads.h"
-#include "sandwich/stand_ins.h"
+#include "foundations/basement_segment.h"
 #include "support/coordinates.h"
 #include "support/messages.h"
 #include "support/plan_geometry.h"
@@ -106,18 +106,20 @@ int StartPoint(const std::wstring& keywords, wchar_t* answer) {
     return status;
 }
 
-// The foundation segment operations belong to the foundation commands, which this build does not have.
-int FoundationNotAvailable(wchar_t* answer) {
-    ReportNotAvailable(L"JoinBasementSegment");
-    Finish(answer);
-    return RTKWORD;
+// The side lines of a new segment: a wall's faces, or a foundation's plan lines.
+void JoinSegment(seg_data* s, seg_data* previous) {
+    if (FoundationElement()) {
+        JoinBasementSegment(s, previous, 5);
+    } else {
+        JoinWallSegment(s, previous, 5);
+    }
 }
 
 int Normalise(int status, std::int16_t index, wchar_t* answer) {
     seg_data* s = Slot(index);
     if (status == RTNORM && index >= 0 && s) {
         s->direction = JAngleOf(s->start, s->end);
-        JoinWallSegment(s, Slot(index - 1), 5);
+        JoinSegment(s, Slot(index - 1));
     }
     if (status != RTNORM && status != RTNONE && status != RTKWORD && status != RTSTR && status != RTCAN) {
         Finish(answer);
@@ -279,7 +281,6 @@ int WallDragCallback(ads_point point, ads_matrix matrix) {
 }
 
 int GetSegmentPoint(std::int16_t index, wchar_t* answer, double* /*run_first*/) {
-    if (FoundationElement()) return FoundationNotAvailable(answer);
     const std::wstring keywords = Keywords(index, false);
     drag_state = -1;
     polar_drag = false;
@@ -311,7 +312,6 @@ int GetSegmentPoint(std::int16_t index, wchar_t* answer, double* /*run_first*/) 
 }
 
 int GetSegmentPointPolar(std::int16_t index, wchar_t* answer, double* /*run_first*/) {
-    if (FoundationElement()) return FoundationNotAvailable(answer);
     std::wstring keywords = Keywords(index, true);
     wchar_t angle_text[kNumberTextMax] = L"";
     const seg_data* p = Slot(index - 1);
@@ -404,6 +404,6 @@ int GetSegmentPointPolar(std::int16_t index, wchar_t* answer, double* /*run_firs
     if (distance <= kTolerance) return Normalise(status, index, answer);
     PolarPoint(s->start, s->direction, distance, s->end);
     last_distance = distance;
-    JoinWallSegment(s, Slot(index - 1), 5);
+    JoinSegment(s, Slot(index - 1));
     return RTNORM;
 }

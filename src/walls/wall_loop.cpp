@@ -1,6 +1,7 @@
 // The wall drawing loop and its options.
 #include "walls/wall_loop.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cwchar>
@@ -25,6 +26,7 @@
 #include "walls/attach_wall.h"
 #include "walls/corners.h"
 #include "walls/draw_segment.h"
+#include "walls/new_wall_strata.h"
 #include "walls/segment_input.h"
 #include "walls/segment_record.h"
 #include "walls/wall_dialog.h"
@@ -45,6 +47,8 @@ struct loop_state {
     std::int16_t skip = 0;
     std::int16_t extra = 0;  // closing segments drawn in the current slot
     bool closed = false;
+    std::int16_t closing_joint = 0;     // the slot of the record before the first segment once closed; -1 none
+    bool steps_before_closing = false;  // the closing segment's steps belong to its joint with the previous one
     remembered_layer* layers = nullptr;
     ads_name start_plan{0, 0}, start_face{0, 0}, end_plan{0, 0}, end_face{0, 0};
 };
@@ -159,21 +163,52 @@ void InitAttachRecord(seg_data* r) {
     r->facet_count = 0;
 }
 
+// Moves the record of slot first to slot last, the records between one slot down; each keeps its slot number.
+void RotateSlots(int first, int last) {
+    if (first < 0 || last >= kSegTableSize || first >= last) return;
+    seg_data* moved = seg_table.slots[first];
+    for (int k = first; k < last; ++k) seg_table.slots[k] = seg_table.slots[k + 1];
+    seg_table.slots[last] = moved;
+    for (int k = first; k <= last; ++k) {
+        if (seg_table.slots[k]) seg_table.slots[k]->index = static_cast<std::int16_t>(k);
+    }
+}
+
+// In a closed run the segments of the closing corner are put in run order, as the step caps expect them before the
+// current slot: the previous segment, its step segments, then the segment after the corner. At the joint with the
+// first segment the first record moves behind its steps; the records drawn are counted as extra segments.
+std::int16_t PlaceClosingSteps(int bits, int n) {
+    const int c = seg_table.current;
+    const int joint = loop.steps_before_closing ? c : loop.closing_joint;
+    if (joint < 0 || joint + n >= kSegTableSize) return 0;
+    for (int k = 1; k <= n; ++k) {
+        if (seg_data* step = Slot(c + k)) step->flags |= SEG_STEP;
+    }
+    if (loop.steps_before_closing) {
+        RotateSlots(c, c + n);
+    } else {
+        // An undrawn closing slot before the steps goes behind them.
+        if (joint < c) RotateSlots(joint + 1, c + n);
+        RotateSlots(0, joint + n);
+    }
+    loop.extra = static_cast<std::int16_t>((loop.steps_before_closing ? c : joint) + n + 1 - c);
+    return static_cast<std::int16_t>(bits | kClosedRun);
+}
+
 // The step segments made at the last corner wait in the slots after the segment just drawn: they go before it.
 std::int16_t PlaceSteps() {
     const int bits = step_pending & (STEP_AFTER_PREVIOUS | STEP_BEFORE_CURRENT);
-    if (!bits) return 0;
     const int n = (bits & STEP_AFTER_PREVIOUS ? 1 : 0) + (bits & STEP_BEFORE_CURRENT ? 1 : 0);
+    if (loop.closed) {
+        step_pending = static_cast<std::int16_t>(step_pending & ~(STEP_AFTER_PREVIOUS | STEP_BEFORE_CURRENT));
+        return step_pending || bits ? PlaceClosingSteps(bits, n) : 0;
+    }
+    if (!bits) return 0;
     const int c = seg_table.current;
     step_pending = static_cast<std::int16_t>(step_pending & ~(STEP_AFTER_PREVIOUS | STEP_BEFORE_CURRENT));
     if (c < 1 || c + n > kSegTableSize) return 0;
     for (int k = 0; k < n; ++k) {
         if (seg_data* step = Slot(c + k)) step->flags |= SEG_STEP;
-    }
-    if (loop.closed) {
-        // At the closing corner the steps stay after the closing segment and are counted with it.
-        loop.extra = static_cast<std::int16_t>(loop.extra + n);
-        return static_cast<std::int16_t>(bits | kClosedRun);
     }
     seg_data* drawn = seg_table.slots[c - 1];
     for (int k = 0; k < n; ++k) {
@@ -392,8 +427,19 @@ int ArcOption() {
     return status;
 }
 
+// The segment from its start to end: straight, joined to the previous one.
+void JoinStraight(seg_data* s, seg_data* previous, const ads_point start, const ads_point end) {
+    CopyPoint(start, s->start);
+    CopyPoint(end, s->end);
+    s->flags = static_cast<std::int16_t>(s->flags & ~SEG_ARC);
+    s->direction = JAngleOf(s->start, s->end);
+    JoinWallSegment(s, previous, 5);
+}
+
 int CloseOption() {
     const int index = seg_table.current;
+    loop.closing_joint = -1;
+    loop.steps_before_closing = false;
     if (index <= 1) {
         FinishOption();
         return RTNORM;
@@ -412,6 +458,7 @@ int CloseOption() {
     const bool f_arc = f->flags & SEG_ARC, p_arc = p->flags & SEG_ARC;
     const double f_back = f_arc ? JAngleOf(f->centre, f->start) + f->arc_dir * kPi / 2 : f->direction + kPi;
     ads_point x;
+    bool extend = false;
     if (index > 2 && CrossLines(f->start, f_back, p->end, p->direction, x)) {
         const short ff = JPointSegFlags(f->start, f->end, x, 0), pf = JPointSegFlags(p->start, p->end, x, 0);
         if (((ff & 1) || !(ff & 8)) && ((pf & 1) || (pf & 8))) {
@@ -422,8 +469,10 @@ int CloseOption() {
             wchar_t answer[kInputTextMax] = L"";
             const int status = GetKwordDef(def, keywords.c_str(), HGetMessage(2, 1379), answer);
             if (status != RTNORM || !answer[0]) return RTCAN;
-            if (SameFirst(answer, JGetMessage(1, 1, 6)) && !f_arc && !p_arc) {
+            extend = SameFirst(answer, JGetMessage(1, 1, 6));
+            if (extend && !f_arc && !p_arc) {
                 // Both straight: the first and the last segment are mitred directly.
+                loop.closing_joint = static_cast<std::int16_t>(index - 1);
                 SolveCorner(f, p);
                 SetSegmentTopPoints(f, -1);
                 SetSegmentTopPoints(p, -1);
@@ -433,32 +482,44 @@ int CloseOption() {
             }
         }
     }
-    CopyPoint(p->end, q->start);
-    CopyPoint(f->start, q->end);
-    q->flags = static_cast<std::int16_t>(q->flags & ~SEG_ARC);
-    q->direction = JAngleOf(q->start, q->end);
-    JoinWallSegment(q, p, 5);
+    // The closing segment from p's end to f's start; extended, a straight segment continues an arc p along its end
+    // tangent to the crossing, and one leads from the crossing into an arc f along its start tangent (two of them,
+    // mitred at the crossing, when both are arcs).
+    if (extend && f_arc && p_arc && index + 1 >= kSegTableSize) extend = false;
+    const bool two = extend && f_arc && p_arc;
+    JoinStraight(q, p, extend && f_arc && !p_arc ? x : p->end, extend && p_arc ? x : f->start);
+    loop.steps_before_closing = step_pending != 0;
+    loop.closing_joint = static_cast<std::int16_t>(two ? index + 1 : index);
+    seg_data* last = q;
+    if (two) {
+        if (!EnsureSlot(index + 1)) return RTCAN;
+        InitSegment(static_cast<std::int16_t>(index + 1), seg_table.run_first);
+        last = Slot(index + 1);
+        DrawSegment(q, static_cast<std::int16_t>(index));
+        JoinStraight(last, q, x, f->start);
+    }
     if (f_arc) {
         std::int16_t toggle = 0;
-        SwapSegmentSides(q, &toggle);
+        SwapSegmentSides(last, &toggle);
         SwapSegmentSides(f, &toggle);
-        RedrawPreviousArc(f, q);
-        SwapSegmentSides(q, &toggle);
+        RedrawPreviousArc(f, last);
+        SwapSegmentSides(last, &toggle);
         SwapSegmentSides(f, &toggle);
     } else {
-        SolveCorner(f, q);
+        SolveCorner(f, last);
         SetSegmentTopPoints(f, -1);
-        SetSegmentTopPoints(q, -1);
+        SetSegmentTopPoints(last, -1);
         UpdateSegmentEnts(f);
     }
-    DrawSegment(q, static_cast<std::int16_t>(index));
-    loop.extra = 1;
+    DrawSegment(last, static_cast<std::int16_t>(two ? index + 1 : index));
+    loop.extra = static_cast<std::int16_t>(two ? 2 : 1);
     return RTNORM;
 }
 
 void StepCaps(std::int16_t placement) {
-    const int c = seg_table.current;
     const bool closed = placement & kClosedRun;
+    // In a closed run the slot after the closing corner's records stands for the current one.
+    const int c = seg_table.current + (closed ? loop.extra : 0);
     struct row {
         int bit;
         int copied;  // the slot copied, counted back from c
@@ -619,7 +680,12 @@ int DrawWallLoop() {
             const std::int16_t placed = PlaceSteps();
             if (step_pending > 0 && wall_params.wall_mode != -3) StepCaps(placed);
             if (AnswerIs(2518) || AnswerIs(2516) || AnswerIsAttach()) {
+                // The strata see every drawn record of the run, closing and step segments included.
+                const std::int16_t entered = seg_table.current;
+                seg_table.current = static_cast<std::int16_t>(std::min(entered + loop.extra, kSegTableSize));
+                if (ZeroLineList(nullptr, 1) == 1) UpdateNewWallStrata();
                 ZeroLineList(nullptr, 2);
+                seg_table.current = entered;
                 result = RTNORM;
                 break;
             }

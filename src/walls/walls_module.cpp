@@ -9,6 +9,7 @@
 #include "walls/segment_input.h"
 #include "walls/segment_record.h"
 #include "walls/wall_dialog.h"
+#include "walls/wall_holes.h"
 #include "walls/wall_layers.h"
 #include "walls/wall_loop.h"
 #include "walls/wall_params.h"
@@ -27,4 +28,5 @@ void ResetWallsModule() {
     ResetWallDialog();
     ResetArcDialog();
     ResetWallLoop();
+    ResetWallHoles();
 }

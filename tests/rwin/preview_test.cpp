@@ -14,7 +14,7 @@
 #include "module_loading.h"
 #include "rwin/rwin_dlg.h"
 #include "rwin/rwin_module.h"
-#include "windows/inspection.h"
+#include "windows/recorded.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "module_loading.h"
 #include "rwin/rwin_data.h"
 #include "user_services.h"
-#include "windows/inspection.h"
+#include "windows/recorded.h"
 
 namespace rwin_test {
 

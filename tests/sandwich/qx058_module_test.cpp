@@ -53,13 +53,10 @@ TEST(Qx058Module, CommandsFunctionsAndTheirLifeTimes) {
     for (const wchar_t* name : kFunctions) EXPECT_TRUE(qx::is_lisp_function_defined(name)) << name;
     EXPECT_TRUE(qx::is_lisp_function_defined(L"Qx058_version"));
 
-    // A handler that is not part of the build refuses; the command path says the same and nothing more.
-    const qx::LispCallResult r = qx::call_lisp_function(L"c:qx057", nullptr);
+    // A function that is not part of the build refuses and says so, nothing more.
+    const qx::LispCallResult r = qx::call_lisp_function(L"qx0572", nullptr);
     EXPECT_EQ(r.status, RTERROR);
-    EXPECT_EQ(qx::transcript().text, L"\nc:qx057 is not available in this build of Qx058.");
-    qx::clear_transcript();
-    commands[0].function();
-    EXPECT_EQ(qx::transcript().text, L"\nc:qx057 is not available in this build of Qx058.");
+    EXPECT_EQ(qx::transcript().text, L"\nqx0572 is not available in this build of Qx058.");
 
     // Functions live per drawing: unloading a drawing removes them there and nowhere else.
     qx::Document& second = qx::new_document();

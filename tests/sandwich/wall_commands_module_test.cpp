@@ -50,15 +50,14 @@ TEST(WallCommandsModule, TheLayerManagerDecidesWhetherAWallCommandRuns) {
     EXPECT_FALSE(Has(L"Unable to invoke QC014A !"));
     EXPECT_FALSE(Has(L"is not available"));
     EXPECT_EQ(EntityCount(), 0);
-    // Each editing and foundation command names the worker it lacks.
+    // Each editing command not built yet names the worker it lacks.
     const struct {
         const wchar_t* command;
         const wchar_t* worker;
     } workers[] = {
-        {L"qx701x", L"JoinWallPieces"},   {L"qx702x", L"EditErasePart"},    {L"qx704x", L"EditCrossing"},
-        {L"qx712x", L"EditConnectWall"},  {L"qx717x", L"EditDivideArc"},
-        {L"qx718x", L"EditErasePoly"},    {L"qx719x", L"EditUpDownFaces"},  {L"qx254x", L"EditHole"},
-        {L"qx059x", L"DrawBasementLoop"}, {L"qx0590x", L"DrawBasementCut"}, {L"qx0591x", L"DrawBasementDim"},
+        {L"qx717x", L"EditDivideArc"},
+        {L"qx718x", L"EditErasePoly"},
+        {L"qx719x", L"EditUpDownFaces"},
     };
     for (const auto& w : workers) {
         qx::clear_transcript();

@@ -81,9 +81,8 @@ TEST_F(CommandFrame, DocumentActivationStaysOffWhileTheWorkerRuns) {
 TEST_F(CommandFrame, EditCommandsKeepTheLayerKeyOfTheLastCommand) {
     Lisp(L"(setq CM03 \"okno\")");
     wall_params.layer_key[0] = L'\0';
-    EditCommand<CONNECT_WALL>();  // its worker is not in this build: it fails and is undone
+    EditCommand<CONNECT_WALL>();  // no input: its selection ends and it is undone
     EXPECT_STREQ(wall_params.layer_key, L"TK");
-    EXPECT_NE(qx::transcript().text.find(L"EditConnectWall is not available"), std::wstring::npos);
     EditCommand<HOLE>();
     EXPECT_STREQ(wall_params.layer_key, L"TK");
     EXPECT_STREQ(wall_params.type_code, L"03");

@@ -16,7 +16,7 @@
 #include "module_loading.h"
 #include "resources.h"
 #include "user_services.h"
-#include "windows/inspection.h"
+#include "windows/recorded.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "editor/transcript.h"
 #include "module_loading.h"
 #include "user_services.h"
-#include "windows/inspection.h"
+#include "windows/recorded.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "format/gl/gl_library.h"
 #include "format/gl/gl_scene.h"
-#include "windows/inspection.h"
+#include "windows/recorded.h"
 
 class GLLibraryTest : public ::testing::Test {
 protected:

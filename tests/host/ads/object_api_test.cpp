@@ -233,6 +233,38 @@ TEST_F(ObjectApiTest, XrecordChainsRoundTripWithEntityNames) {
     EXPECT_TRUE(SameName(Find(entry.get(), 330, 1)->resval.rlname, line));
 }
 
+// A member the drawing no longer holds (erased before the drawing was saved and read again) comes back as a null
+// name, so that the chain can be written back with more members.
+TEST_F(ObjectApiTest, XrecordReferenceToAMissingObjectReadsAsNull) {
+    ads_name line;
+    MakeLine(line, 0, 0, 1, 0);
+    auto* xr = new AcDbXrecord;
+    Rb chain(acutBuildList(102, L"{PART", 330, line, 102, L"}", 0));
+    ASSERT_EQ(xr->setFromRbChain(*chain), Acad::eOk);
+    AcDbDictionary* nod = nullptr;
+    ASSERT_EQ(acdbHostApplicationServices()->workingDatabase()->getNamedObjectsDictionary(nod, AcDb::kForWrite),
+              Acad::eOk);
+    AcDbObjectId xid;
+    ASSERT_EQ(nod->setAt(L"QCHK_MISSING", xr, xid), Acad::eOk);
+    xr->close();
+    nod->close();
+    ads_name xname;
+    ASSERT_EQ(acdbGetAdsName(xname, xid), Acad::eOk);
+    qx::db::Database& db = qx::db::current_database();
+    const qx::db::Handle missing = db.next_handle() + 100;
+    db.modify(static_cast<qx::db::Handle>(xname[0]))->data.emplace_back(330, qx::db::Ref{missing});
+
+    AcDbXrecord* back = nullptr;
+    ASSERT_EQ(acdbOpenObject(back, xid, AcDb::kForWrite), Acad::eOk);
+    resbuf* out = nullptr;
+    ASSERT_EQ(back->rbChain(&out), Acad::eOk);
+    Rb owned(out);
+    EXPECT_TRUE(SameName(Find(out, 330)->resval.rlname, line));
+    EXPECT_EQ(Find(out, 330, 1)->resval.rlname[0], 0);
+    EXPECT_EQ(back->setFromRbChain(*out), Acad::eOk);
+    back->close();
+}
+
 TEST_F(ObjectApiTest, DictionariesAgreeBetweenAdsAndObjects) {
     ads_name nod, xrec;
     acdbNamedObjDict(nod);

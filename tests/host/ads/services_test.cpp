@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "ads/ads_environment.h"
+#include "ads/ads_services.h"
 #include "core/files.h"
 #include "db/database.h"
 #include "drawing_fixture.h"
@@ -52,6 +53,22 @@ const WcCase kWcCases[] = {
 TEST(WcMatch, FullSyntax) {
     for (const WcCase& c : kWcCases)
         EXPECT_EQ(acutWcMatch(c.text, c.pattern), c.match ? RTNORM : RTERROR) << c.pattern << " / " << c.text;
+}
+
+// A pattern taken apart once answers as the one-off match does, for every text of the table against every pattern,
+// with and without case, names and wildcards mixed in one list.
+TEST(WcMatch, PatternTakenApartOnceAnswersTheSame) {
+    std::vector<std::wstring> patterns = {L"$1A,$2b,QX*,,~AC*", L"a,b`,c,[x-z]#", L"WALL201,wall2s01"};
+    for (const WcCase& c : kWcCases) patterns.push_back(c.pattern);
+    for (const std::wstring& pattern : patterns) {
+        for (const bool ignore_case : {false, true}) {
+            const qx::WcPattern compiled(pattern, ignore_case);
+            for (const WcCase& c : kWcCases)
+                for (const std::wstring& text : {std::wstring(c.text), std::wstring(L"$2B"), std::wstring(L"")})
+                    EXPECT_EQ(compiled.matches(text), qx::wc_match(text, pattern, ignore_case))
+                        << pattern << " / " << text << " / " << ignore_case;
+        }
+    }
 }
 
 struct AngleTextCase {

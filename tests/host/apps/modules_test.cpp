@@ -51,6 +51,9 @@ TEST(Modules, MessagesCommandsAndFunctionsOfALoadedModule) {
     EXPECT_EQ(std::filesystem::path(loaded->resval.rstring).filename(), "QxTestModule.arx");
     acutRelRb(loaded);
     EXPECT_EQ(acedArxLoad(L"QxTestModule.arx"), RTERROR);  // loaded already
+    const std::size_t printed = qx::transcript().text.size();
+    EXPECT_EQ(acrxLoadApp(L"qxtestmodule", false), RTNORM);  // the linker's load: loaded already is loaded
+    EXPECT_EQ(qx::transcript().text.size(), printed);
 
     RunScript(L"QXTESTCMD\n_QXTESTCMD\nQXTESTLOCAL\nQXTESTLISP\n(c:qxtestlisp)\n(qxtestfn \"a\" 2)\n");
     EXPECT_FALSE(qx::input_ended_inside_command());

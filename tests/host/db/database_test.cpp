@@ -179,6 +179,20 @@ TEST(Database, DictionariesAndXrecords) {
     EXPECT_EQ(db.dict_get(dict, L"SETTINGS"), 0u);
     EXPECT_NE(db.find(xr), nullptr);
 
+    // Look-ups follow every way a dictionary changes: a new key, a key changed in place, a pair taken back.
+    Handle a = db.add_xrecord(dict, L"A", {Group(1, L"a")});
+    EXPECT_EQ(db.dict_get(dict, L"a"), a);
+    put_group(db.modify(dict)->data, Group(3, L"B"));  // the first key of the dictionary renamed in place
+    EXPECT_EQ(db.dict_get(dict, L"A"), 0u);
+    EXPECT_EQ(db.dict_get(dict, L"b"), a);
+    db.begin_group();
+    Handle c = db.add_xrecord(dict, L"C", {Group(1, L"c")});
+    db.end_group();
+    EXPECT_EQ(db.dict_get(dict, L"C"), c);
+    ASSERT_TRUE(db.take_back());
+    EXPECT_EQ(db.dict_get(dict, L"C"), 0u);
+    EXPECT_EQ(db.dict_get(dict, L"B"), a);
+
     Handle line = add_line(db, {0, 0, 0}, {1, 0, 0});
     Handle ext = db.extension_dictionary(line, true);
     EXPECT_EQ(db.extension_dictionary(line, false), ext);

@@ -1,0 +1,511 @@
+// The section settings dialogs and the dependent course values.
+#include "foundations/basement_settings.h"
+
+#include <cmath>
+#include <cwchar>
+#include <initializer_list>
+#include <string_view>
+#include <utility>
+
+#include "ads.h"
+#include "foundations/basement_dialog.h"
+#include "foundations/basement_profiles.h"
+#include "support/help_files.h"
+#include "support/messages.h"
+#include "support/value_helpers.h"
+#include "toolkit/dialog_runner.h"
+#include "walls/wall_params.h"
+
+namespace {
+
+constexpr double kTolerance = 0.0001;
+
+basement_params& B() { return BasementDialogBlock; }
+double& C(int i) { return BasementDialogBlock.courses[i]; }
+bool Flag(int bit) { return B().flags & bit; }
+bool LeftCalculated() { return Flag(BASE_CALC_LEFT); }
+
+int settings_status = 0;
+help_ref settings_help{};
+
+void Set(ads_hdlg h, const wchar_t* key, const wchar_t* value) {
+    if (h) ads_set_tile(h, key, value);
+}
+void Mode(ads_hdlg h, const wchar_t* key, short mode) {
+    if (h) ads_mode_tile(h, key, mode);
+}
+void Toggle(ads_hdlg h, const wchar_t* key, bool on) { Set(h, key, on ? L"1" : L"0"); }
+void SetReal(ads_hdlg h, const wchar_t* key, double value) { Set(h, key, JRealToStr(value, GetLinPrec())); }
+
+int Refused(ads_hdlg h, short message) {
+    ShowFieldError(h, HGetMessage(2, message));
+    return 1;
+}
+
+// The calculated height and distance of a side (course table positions).
+int CalculatedHeight(bool left) {
+    if (left)
+        return Flag(BASE_LEFT_MIDDLE_HEIGHT) ? COURSE_LH1 : Flag(BASE_LEFT_UPPER_HEIGHT) ? COURSE_LH2 : COURSE_LH0;
+    return Flag(BASE_RIGHT_MIDDLE_HEIGHT) ? COURSE_RH1 : Flag(BASE_RIGHT_UPPER_HEIGHT) ? COURSE_RH2 : COURSE_RH0;
+}
+int CalculatedDistance(bool left) {
+    const bool middle = Flag(left ? BASE_LEFT_MIDDLE_DIST : BASE_RIGHT_MIDDLE_DIST) && B().type_index == 2;
+    return left ? (middle ? COURSE_LD1 : COURSE_LD0) : (middle ? COURSE_RD1 : COURSE_RD0);
+}
+
+// Validators of the course values (the first refusal shows its message and answers 1).
+int CheckDistance(ads_hdlg h, double x, int own) {
+    if (x < -kTolerance) return Refused(h, 52);
+    const double d = x - C(own);
+    const bool left = own == COURSE_LD0 || own == COURSE_LD1;
+    if (!Flag(BASE_CONST_UPPER_WIDTH) && d > B().upper_width) return Refused(h, 64);
+    if (left) {
+        if (Flag(BASE_RIGHT_LOWER_DIST) && !LeftCalculated()) return d > C(COURSE_RD0) ? Refused(h, 54) : 0;
+        if (Flag(BASE_RIGHT_MIDDLE_DIST) && !LeftCalculated()) return d > C(COURSE_RD1) ? Refused(h, 55) : 0;
+        if (own == COURSE_LD0) return d > C(COURSE_LD1) ? Refused(h, 57) : 0;
+        return d > C(COURSE_LD0) ? Refused(h, 56) : 0;
+    }
+    if (Flag(BASE_LEFT_LOWER_DIST) && LeftCalculated()) return d > C(COURSE_LD0) ? Refused(h, 56) : 0;
+    if (Flag(BASE_LEFT_MIDDLE_DIST) && LeftCalculated()) return d > C(COURSE_LD1) ? Refused(h, 57) : 0;
+    if (own == COURSE_RD0) return d > C(COURSE_RD1) ? Refused(h, 55) : 0;
+    return d > C(COURSE_RD0) ? Refused(h, 56) : 0;
+}
+int CheckLeftLowerDist(ads_hdlg h, double x) { return CheckDistance(h, x, COURSE_LD0); }
+int CheckLeftMiddleDist(ads_hdlg h, double x) { return CheckDistance(h, x, COURSE_LD1); }
+int CheckRightLowerDist(ads_hdlg h, double x) { return CheckDistance(h, x, COURSE_RD0); }
+int CheckRightMiddleDist(ads_hdlg h, double x) { return CheckDistance(h, x, COURSE_RD1); }
+
+int CheckUpperStripWidth(ads_hdlg h, double x) {
+    double a = x;
+    if (Flag(BASE_SYMMETRICAL)) a /= 2;
+    if (a < -kTolerance) return Refused(h, 52);
+    const bool left = LeftCalculated();
+    const int calc = CalculatedDistance(left);
+    const bool middle = calc == COURSE_LD1 || calc == COURSE_RD1;
+    if (a - B().upper_width > C(calc)) return Refused(h, static_cast<short>(54 + (left ? 2 : 0) + (middle ? 1 : 0)));
+    return 0;
+}
+
+// A height of one side: with a constant upper edge the calculated height of that side must take the change;
+// otherwise the side's own calculated height, then those of the other side, take a lowering.
+struct height_test {
+    int bit;
+    int course;
+    short message;
+};
+struct height_rule {
+    int own;
+    height_test constant[2];
+    height_test first;
+    height_test chain[4];  // walked while their flags are set
+};
+int CheckHeight(ads_hdlg h, double x, const height_rule& rule) {
+    if (x < kTolerance) return Refused(h, 49);
+    const double old = C(rule.own);
+    if (Flag(BASE_CONST_UPPER_HEIGHT)) {
+        for (const height_test& t : rule.constant) {
+            if (Flag(t.bit)) return x - old > C(t.course) ? Refused(h, t.message) : 0;
+        }
+        return 0;
+    }
+    if (Flag(rule.first.bit)) return old - x > C(rule.first.course) ? Refused(h, rule.first.message) : 0;
+    const double d = old - x;
+    for (const height_test& t : rule.chain) {
+        if (!Flag(t.bit)) break;
+        if (d > C(t.course)) return Refused(h, t.message);
+    }
+    return 0;
+}
+constexpr height_test kRh0{BASE_RIGHT_LOWER_HEIGHT, COURSE_RH0, 61}, kRh1{BASE_RIGHT_MIDDLE_HEIGHT, COURSE_RH1, 63},
+    kRh2{BASE_RIGHT_UPPER_HEIGHT, COURSE_RH2, 62};
+constexpr height_test kLh0{BASE_LEFT_LOWER_HEIGHT, COURSE_LH0, 60}, kLh1{BASE_LEFT_MIDDLE_HEIGHT, COURSE_LH1, 59},
+    kLh2{BASE_LEFT_UPPER_HEIGHT, COURSE_LH2, 58};
+
+int CheckLeftLowerHeight(ads_hdlg h, double x) {
+    const short m = B().type_index == 2 ? 59 : 58;
+    return CheckHeight(h, x,
+                       {COURSE_LH0,
+                        {{BASE_LEFT_MIDDLE_HEIGHT, COURSE_LH1, m}, {BASE_LEFT_UPPER_HEIGHT, COURSE_LH2, 58}},
+                        {BASE_LEFT_MIDDLE_HEIGHT, COURSE_LH1, 60},
+                        {{BASE_LEFT_UPPER_HEIGHT, COURSE_LH2, 59}, kRh0, kRh1, kRh2}});
+}
+int CheckLeftMiddleHeight(ads_hdlg h, double x) {
+    return CheckHeight(h, x,
+                       {COURSE_LH1,
+                        {{BASE_LEFT_LOWER_HEIGHT, COURSE_LH0, 60}, {BASE_LEFT_UPPER_HEIGHT, COURSE_LH2, 58}},
+                        {BASE_LEFT_LOWER_HEIGHT, COURSE_LH0, 60},
+                        {{BASE_LEFT_UPPER_HEIGHT, COURSE_LH2, 59}, kRh0, kRh1, kRh2}});
+}
+int CheckLeftUpperHeight(ads_hdlg h, double x) {
+    return CheckHeight(h, x,
+                       {COURSE_LH2,
+                        {{BASE_LEFT_LOWER_HEIGHT, COURSE_LH0, 60}, {BASE_LEFT_MIDDLE_HEIGHT, COURSE_LH1, 59}},
+                        {BASE_LEFT_LOWER_HEIGHT, COURSE_LH0, 60},
+                        {{BASE_LEFT_MIDDLE_HEIGHT, COURSE_LH1, 59}, kRh0, kRh1, kRh2}});
+}
+int CheckRightLowerHeight(ads_hdlg h, double x) {
+    const short m = B().type_index == 2 ? 63 : 62;
+    return CheckHeight(h, x,
+                       {COURSE_RH0,
+                        {{BASE_RIGHT_MIDDLE_HEIGHT, COURSE_RH1, m}, {BASE_RIGHT_UPPER_HEIGHT, COURSE_RH2, 62}},
+                        {BASE_RIGHT_MIDDLE_HEIGHT, COURSE_RH1, 63},
+                        {{BASE_RIGHT_UPPER_HEIGHT, COURSE_RH2, 62}, kLh0, kLh1, kLh2}});
+}
+int CheckRightMiddleHeight(ads_hdlg h, double x) {
+    return CheckHeight(h, x,
+                       {COURSE_RH1,
+                        {{BASE_RIGHT_LOWER_HEIGHT, COURSE_RH0, 61}, {BASE_RIGHT_UPPER_HEIGHT, COURSE_RH2, 62}},
+                        {BASE_RIGHT_LOWER_HEIGHT, COURSE_RH0, 61},
+                        {{BASE_RIGHT_UPPER_HEIGHT, COURSE_RH2, 62}, kLh0, kLh1, kLh2}});
+}
+int CheckRightUpperHeight(ads_hdlg h, double x) {
+    return CheckHeight(h, x,
+                       {COURSE_RH2,
+                        {{BASE_RIGHT_LOWER_HEIGHT, COURSE_RH0, 61}, {BASE_RIGHT_MIDDLE_HEIGHT, COURSE_RH1, 63}},
+                        {BASE_RIGHT_LOWER_HEIGHT, COURSE_RH0, 60},
+                        {{BASE_RIGHT_MIDDLE_HEIGHT, COURSE_RH1, 63}, kLh0, kLh1, kLh2}});
+}
+
+const value_button_data kRecords[] = {
+    {&BasementDialogBlock.upper_width, 14, L"width_upper_strip_edit", L"width_upper_strip_button", 1,
+     CheckUpperStripWidth, nullptr},
+    {&BasementDialogBlock.courses[COURSE_LH2], 15, L"left_height_upper_tile_edit", L"left_height_upper_tile_button", 1,
+     CheckLeftUpperHeight, nullptr},
+    {&BasementDialogBlock.courses[COURSE_RH2], 15, L"right_height_upper_tile_edit", L"right_height_upper_tile_button",
+     1, CheckRightUpperHeight, nullptr},
+    {&BasementDialogBlock.courses[COURSE_LH1], 16, L"left_height_middle_tile_edit", L"left_height_middle_tile_button",
+     1, CheckLeftMiddleHeight, nullptr},
+    {&BasementDialogBlock.courses[COURSE_RH1], 16, L"right_height_middle_tile_edit", L"right_height_middle_tile_button",
+     1, CheckRightMiddleHeight, nullptr},
+    {&BasementDialogBlock.courses[COURSE_LH0], 17, L"left_height_lower_tile_edit", L"left_height_lower_tile_button", 1,
+     CheckLeftLowerHeight, nullptr},
+    {&BasementDialogBlock.courses[COURSE_RH0], 17, L"right_height_lower_tile_edit", L"right_height_lower_tile_button",
+     1, CheckRightLowerHeight, nullptr},
+    {&BasementDialogBlock.courses[COURSE_LD1], 18, L"left_dist_middle_tile_edit", L"left_dist_middle_tile_button", 1,
+     CheckLeftMiddleDist, nullptr},
+    {&BasementDialogBlock.courses[COURSE_RD1], 18, L"right_dist_middle_tile_edit", L"right_dist_middle_tile_button", 1,
+     CheckRightMiddleDist, nullptr},
+    {&BasementDialogBlock.courses[COURSE_LD0], 19, L"left_dist_lower_tile_edit", L"left_dist_lower_tile_button", 1,
+     CheckLeftLowerDist, nullptr},
+    {&BasementDialogBlock.courses[COURSE_RD0], 19, L"right_dist_lower_tile_edit", L"right_dist_lower_tile_button", 1,
+     CheckRightLowerDist, nullptr},
+};
+
+const wchar_t* TileOf(const double* value) {
+    for (const value_button_data& r : kRecords) {
+        if (r.value == value) return r.edit;
+    }
+    return nullptr;
+}
+
+void ShowValue(ads_hdlg h, int course) {
+    if (const wchar_t* tile = TileOf(&C(course))) SetReal(h, tile, C(course));
+}
+
+void SetSettingsTiles(ads_hdlg h);
+
+void Boxes(ads_hdlg h) {
+    const bool left = LeftCalculated();
+    if (Flag(BASE_CONST_UPPER_WIDTH)) {
+        Mode(h, left ? L"right_calc_widths_box" : L"left_calc_widths_box", MODE_DISABLE);
+        Mode(h, left ? L"left_calc_widths_box" : L"right_calc_widths_box", MODE_ENABLE);
+        Mode(h, L"width_upper_strip_edit", MODE_DISABLE);
+        Mode(h, L"width_upper_strip_button", MODE_DISABLE);
+    } else {
+        Mode(h, L"left_calc_widths_box", MODE_ENABLE);
+        Mode(h, L"right_calc_widths_box", MODE_ENABLE);
+        Mode(h, L"width_upper_strip_edit", MODE_ENABLE);
+        Mode(h, L"width_upper_strip_button", MODE_ENABLE);
+    }
+    if (Flag(BASE_CONST_UPPER_HEIGHT)) {
+        Mode(h, L"left_calc_heights_box", MODE_ENABLE);
+        Mode(h, L"right_calc_heights_box", MODE_ENABLE);
+    } else {
+        Mode(h, left ? L"right_calc_heights_box" : L"left_calc_heights_box", MODE_DISABLE);
+        Mode(h, left ? L"left_calc_heights_box" : L"right_calc_heights_box", MODE_ENABLE);
+    }
+}
+
+bool TileOn(ads_hdlg h, const wchar_t* key) {
+    wchar_t value[8] = L"";
+    return h && ads_get_tile(h, key, value, 8) == RTNORM && std::wcscmp(value, L"1") == 0;
+}
+
+void UpdateCalcRows(ads_hdlg h) {
+    static const wchar_t* const kRows[] = {
+        L"left_upper_height_row", L"left_middle_height_row", L"left_lower_height_row",   L"left_middle_dist_row",
+        L"left_lower_dist_row",   L"right_upper_height_row", L"right_middle_height_row", L"right_lower_height_row",
+        L"right_middle_dist_row", L"right_lower_dist_row"};
+    for (const wchar_t* row : kRows) Mode(h, row, MODE_ENABLE);
+    B().flags = static_cast<std::int16_t>(B().flags & 0x1F);
+    static const struct {
+        const wchar_t* radio;
+        const wchar_t* row;
+        int bit;
+        bool left;
+        bool height;
+    } kRadios[] = {
+        {L"left_calc_height_upper_tile_radio", L"left_upper_height_row", BASE_LEFT_UPPER_HEIGHT, true, true},
+        {L"left_calc_height_middle_tile_radio", L"left_middle_height_row", BASE_LEFT_MIDDLE_HEIGHT, true, true},
+        {L"left_calc_height_lower_tile_radio", L"left_lower_height_row", BASE_LEFT_LOWER_HEIGHT, true, true},
+        {L"right_calc_height_upper_tile_radio", L"right_upper_height_row", BASE_RIGHT_UPPER_HEIGHT, false, true},
+        {L"right_calc_height_middle_tile_radio", L"right_middle_height_row", BASE_RIGHT_MIDDLE_HEIGHT, false, true},
+        {L"right_calc_height_lower_tile_radio", L"right_lower_height_row", BASE_RIGHT_LOWER_HEIGHT, false, true},
+        {L"left_calc_dist_middle_tile_radio", L"left_middle_dist_row", BASE_LEFT_MIDDLE_DIST, true, false},
+        {L"left_calc_dist_lower_tile_radio", L"left_lower_dist_row", BASE_LEFT_LOWER_DIST, true, false},
+        {L"right_calc_dist_middle_tile_radio", L"right_middle_dist_row", BASE_RIGHT_MIDDLE_DIST, false, false},
+        {L"right_calc_dist_lower_tile_radio", L"right_lower_dist_row", BASE_RIGHT_LOWER_DIST, false, false},
+    };
+    if (TileOn(h, L"const_width_upper_strip_toggle")) B().flags |= BASE_CONST_UPPER_WIDTH;
+    for (const auto& r : kRadios) {
+        if (!TileOn(h, r.radio)) continue;
+        B().flags = static_cast<std::int16_t>(B().flags | r.bit);
+        const bool calculated_side = r.left == LeftCalculated();
+        if (r.height && (Flag(BASE_CONST_UPPER_HEIGHT) || calculated_side)) Mode(h, r.row, MODE_DISABLE);
+        if (!r.height && Flag(BASE_CONST_UPPER_WIDTH) && calculated_side) Mode(h, r.row, MODE_DISABLE);
+    }
+    if (Flag(BASE_SYMMETRICAL)) Mode(h, LeftCalculated() ? L"left_side_of_base" : L"right_side_of_base", MODE_DISABLE);
+}
+
+void SetSettingsTiles(ads_hdlg h) {
+    Set(h, L"header", HGetMessage(2, static_cast<short>(4 + B().type_index)));
+    SetReal(h, L"width_of_base", B().base_width);
+    SetReal(h, L"height_of_base", B().base_height);
+    SetReal(h, L"height_of_upper_edge", B().upper_height);
+    for (const value_button_data& r : kRecords) SetReal(h, r.edit, *r.value);
+    Toggle(h, L"depend_calc_left_radio", LeftCalculated());
+    Toggle(h, L"depend_calc_right_radio", !LeftCalculated());
+    Toggle(h, L"symmetrical_base_toggle", Flag(BASE_SYMMETRICAL));
+    Mode(h, L"calc_left_right_box", Flag(BASE_SYMMETRICAL) ? MODE_DISABLE : MODE_ENABLE);
+    Toggle(h, L"const_width_upper_strip_toggle", Flag(BASE_CONST_UPPER_WIDTH));
+    Toggle(h, L"const_height_upper_edge_toggle", Flag(BASE_CONST_UPPER_HEIGHT));
+    Boxes(h);
+    const bool type2 = B().type_index == 2;
+    if (Flag(BASE_LEFT_LOWER_HEIGHT)) {
+        Toggle(h, L"left_calc_height_lower_tile_radio", true);
+    } else if (Flag(BASE_LEFT_UPPER_HEIGHT) && type2) {
+        Toggle(h, L"left_calc_height_upper_tile_radio", true);
+    } else {
+        B().flags |= BASE_LEFT_MIDDLE_HEIGHT;
+        Toggle(h, L"left_calc_height_middle_tile_radio", true);
+    }
+    if (Flag(BASE_RIGHT_LOWER_HEIGHT)) {
+        Toggle(h, L"right_calc_height_lower_tile_radio", true);
+    } else if (Flag(BASE_RIGHT_UPPER_HEIGHT) && type2) {
+        Toggle(h, L"right_calc_height_upper_tile_radio", true);
+    } else {
+        B().flags |= BASE_RIGHT_MIDDLE_HEIGHT;
+        Toggle(h, L"right_calc_height_middle_tile_radio", true);
+    }
+    if (type2) {
+        if (Flag(BASE_LEFT_LOWER_DIST)) {
+            Toggle(h, L"left_calc_dist_lower_tile_radio", true);
+        } else {
+            B().flags |= BASE_LEFT_MIDDLE_DIST;
+            Toggle(h, L"left_calc_dist_middle_tile_radio", true);
+        }
+        if (Flag(BASE_RIGHT_LOWER_DIST)) {
+            Toggle(h, L"right_calc_dist_lower_tile_radio", true);
+        } else {
+            B().flags |= BASE_RIGHT_MIDDLE_DIST;
+            Toggle(h, L"right_calc_dist_middle_tile_radio", true);
+        }
+    }
+    DrawProfileImage(h, L"basement_setting_image");
+}
+
+void OnAccept(ads_callback_packet* p) { ads_done_dialog(p->dialog, DLGOK); }
+void OnCancel(ads_callback_packet* p) { ads_done_dialog(p->dialog, DLGCANCEL); }
+void OnHelp(ads_callback_packet*) { ShowHelp(&settings_help); }
+void OnCalcRadio(ads_callback_packet* p) { UpdateCalcRows(p->dialog); }
+
+void OnConstHeight(ads_callback_packet* p) {
+    B().flags ^= BASE_CONST_UPPER_HEIGHT;
+    Boxes(p->dialog);
+    UpdateCalcRows(p->dialog);
+}
+void OnConstWidth(ads_callback_packet* p) {
+    B().flags ^= BASE_CONST_UPPER_WIDTH;
+    Toggle(p->dialog, L"const_width_upper_strip_toggle", Flag(BASE_CONST_UPPER_WIDTH));
+    Boxes(p->dialog);
+    UpdateCalcRows(p->dialog);
+}
+template <bool Left>
+void OnSide(ads_callback_packet* p) {
+    if (LeftCalculated() == Left) return;
+    B().flags ^= BASE_CALC_LEFT;
+    Boxes(p->dialog);
+    UpdateCalcRows(p->dialog);
+}
+void OnSymmetry(ads_callback_packet* p) {
+    if (Flag(BASE_SYMMETRICAL)) {
+        B().flags = static_cast<std::int16_t>(B().flags & ~BASE_SYMMETRICAL);
+        Mode(p->dialog, L"calc_left_right_box", MODE_ENABLE);
+    } else {
+        B().flags |= BASE_SYMMETRICAL;
+        SymmetriseCourses(&B(), p->dialog);
+        BuildSteppedProfile(&B());
+        SetSettingsTiles(p->dialog);
+        Mode(p->dialog, L"calc_left_right_box", MODE_DISABLE);
+    }
+    Boxes(p->dialog);
+    UpdateCalcRows(p->dialog);
+}
+void OnPredefined(ads_callback_packet* p) {
+    DefaultCourses(&B());
+    BuildSteppedProfile(&B());
+    SetSettingsTiles(p->dialog);
+}
+
+template <int N>
+void OnRecordEdit(ads_callback_packet* p) {
+    OnFieldEdit(p->dialog, &kRecords[N], p->value);
+}
+template <int N>
+void OnRecordButton(ads_callback_packet* p) {
+    OnFieldButton(p->dialog, &kRecords[N]);
+}
+template <int... N>
+void AttachRecords(ads_hdlg h, std::integer_sequence<int, N...>) {
+    (ads_action_tile(h, kRecords[N].edit, OnRecordEdit<N>), ...);
+    (ads_action_tile(h, kRecords[N].button, OnRecordButton<N>), ...);
+}
+
+int InitBasementSettings(ads_hdlg h, void*) {
+    dlg_fallback_handle = h;
+    BuildSteppedProfile(&B());
+    SetSettingsTiles(h);
+    UpdateCalcRows(h);
+    static const struct {
+        const wchar_t* key;
+        CLIENTFUNC action;
+    } kActions[] = {
+        {L"accept", OnAccept},
+        {L"cancel", OnCancel},
+        {L"help", OnHelp},
+        {L"depend_calc_left_radio", OnSide<true>},
+        {L"depend_calc_right_radio", OnSide<false>},
+        {L"symmetrical_base_toggle", OnSymmetry},
+        {L"const_height_upper_edge_toggle", OnConstHeight},
+        {L"const_width_upper_strip_toggle", OnConstWidth},
+        {L"type_basement_predef_button", OnPredefined},
+        {L"left_calc_height_upper_tile_radio", OnCalcRadio},
+        {L"left_calc_height_middle_tile_radio", OnCalcRadio},
+        {L"left_calc_height_lower_tile_radio", OnCalcRadio},
+        {L"left_calc_dist_middle_tile_radio", OnCalcRadio},
+        {L"left_calc_dist_lower_tile_radio", OnCalcRadio},
+        {L"right_calc_height_upper_tile_radio", OnCalcRadio},
+        {L"right_calc_height_middle_tile_radio", OnCalcRadio},
+        {L"right_calc_height_lower_tile_radio", OnCalcRadio},
+        {L"right_calc_dist_middle_tile_radio", OnCalcRadio},
+        {L"right_calc_dist_lower_tile_radio", OnCalcRadio},
+    };
+    for (const auto& a : kActions) ads_action_tile(h, a.key, a.action);
+    AttachRecords(h, std::make_integer_sequence<int, 11>{});
+    settings_help = help_ref{};
+    std::wcscpy(settings_help.topic, L"100200");
+    return 0;
+}
+
+int OnSettingsEnd(int status, void* parent) {
+    if (status == 1) InitBasementDialogTiles(static_cast<ads_hdlg>(parent));
+    settings_status = status;
+    return 0;
+}
+
+}  // namespace
+
+int RunBasementSettings(ads_hdlg parent) {
+    static const wchar_t* const kNames[] = {L"basement_settings_dlg_1", L"basement_settings_dlg_2",
+                                            L"basement_settings_dlg_3"};
+    const int type = B().type_index;
+    if (type < 1 || type > 3) return 0;
+    SaveRestoreBasementParams(5, nullptr);
+    settings_status = 0;
+    ads_hdlg handle = nullptr;
+    int status = 3;
+    while (status > 1) {
+        status = DlgRun(wall_dcl_id, &handle, kNames[type - 1], NULLCB, InitBasementSettings, nullptr, OnSettingsEnd,
+                        parent);
+        if (status == 0) status = settings_status;
+    }
+    if (settings_status == 1) {
+        SaveRestoreBasementParams(0, nullptr);
+    } else {
+        SaveRestoreBasementParams(4, nullptr);
+    }
+    return settings_status;
+}
+
+void SymmetriseCourses(basement_params* b, ads_hdlg h) {
+    double* c = b->courses;
+    const bool type2 = b->type_index == 2;
+    if (b->flags & BASE_CONST_UPPER_WIDTH) {
+        for (int i : {0, 1}) c[COURSE_LD0 + i] = c[COURSE_RD0 + i] = (c[COURSE_LD0 + i] + c[COURSE_RD0 + i]) / 2;
+    } else if (b->flags & BASE_CALC_LEFT) {
+        b->upper_width = b->base_width - 2 * c[COURSE_RD0] - (type2 ? 2 * c[COURSE_RD1] : 0);
+        for (int i : {0, 1}) c[COURSE_LD0 + i] = c[COURSE_RD0 + i];
+    } else {
+        b->upper_width = b->base_width - 2 * c[COURSE_LD0] - (type2 ? 2 * c[COURSE_LD1] : 0);
+        for (int i : {0, 1}) c[COURSE_RD0 + i] = c[COURSE_LD0 + i];
+    }
+    for (int i : {0, 1, 2}) {
+        if (b->flags & BASE_CALC_LEFT) {
+            c[COURSE_LH0 + i] = c[COURSE_RH0 + i];
+        } else {
+            c[COURSE_RH0 + i] = c[COURSE_LH0 + i];
+        }
+    }
+    if (!h) return;
+    for (const value_button_data& r : kRecords) SetReal(h, r.edit, *r.value);
+}
+
+void ChangeDependentValue(ads_hdlg h, const value_button_data* r, double x, basement_params* b) {
+    const double old = *r->value;
+    const double change = x - old;
+    const bool left_calc = b->flags & BASE_CALC_LEFT;
+    const std::wstring_view tile = r->edit;
+    if (r->value == &b->upper_width) {
+        if (b->flags & BASE_SYMMETRICAL) {
+            for (bool left : {true, false}) {
+                b->courses[CalculatedDistance(left)] -= change / 2;
+                ShowValue(h, CalculatedDistance(left));
+            }
+            b->upper_width = x;
+            SymmetriseCourses(b, h);
+        } else {
+            b->courses[CalculatedDistance(left_calc)] -= change;
+            ShowValue(h, CalculatedDistance(left_calc));
+            b->upper_width = x;
+        }
+        SetReal(h, r->edit, x);
+    } else if (tile.find(L"height") != std::wstring_view::npos) {
+        const bool left = tile.starts_with(L"left");
+        *r->value = x;
+        if (b->flags & BASE_CONST_UPPER_HEIGHT) {
+            b->courses[CalculatedHeight(left)] -= change;
+            ShowValue(h, CalculatedHeight(left));
+        } else {
+            b->courses[CalculatedHeight(left_calc)] += left == left_calc ? -change : change;
+            ShowValue(h, CalculatedHeight(left_calc));
+            b->upper_height += change;
+            SetReal(h, L"height_of_upper_edge", b->upper_height);
+        }
+        SetReal(h, r->edit, x);
+        if (b->flags & BASE_SYMMETRICAL) SymmetriseCourses(b, h);
+    } else {
+        *r->value = x;
+        if (!(b->flags & BASE_CONST_UPPER_WIDTH)) {
+            b->upper_width -= change;
+            SetReal(h, L"width_upper_strip_edit", b->upper_width);
+        } else {
+            b->courses[CalculatedDistance(left_calc)] -= change;
+            ShowValue(h, CalculatedDistance(left_calc));
+        }
+        SetReal(h, r->edit, x);
+        if (b->flags & BASE_SYMMETRICAL) SymmetriseCourses(b, h);
+    }
+    ShowFieldError(h, L"");
+    BuildSteppedProfile(b);
+    DrawProfileImage(h, L"basement_setting_image");
+}

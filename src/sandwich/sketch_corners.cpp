@@ -1,0 +1,330 @@
+// Corners where wall faces meet at the nodes of the sketch, the outline polygon of every wall run and their union.
+#include "sandwich/sketch_corners.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "sandwich/sketch_model.h"
+#include "sandwich/sketch_nodes.h"
+#include "sandwich/wall_model.h"
+#include "support/err.h"
+#include "support/plan_geometry.h"
+#include "toolkit/plane_math.h"
+
+namespace {
+
+constexpr double kTol = 0.0001;
+constexpr double kPi = 3.14159265358979323846;
+
+region_list regions{0, 0, 10, nullptr};
+
+std::int32_t PoolPlan(const double* p) {
+    const double q[3] = {p[0], p[1], 0.0};
+    return AddPoolPoint(q);
+}
+
+void Point3(std::int32_t index, ads_point out) { std::memcpy(out, PoolPoint(index), sizeof(ads_point)); }
+
+double Angle(const double* about, const double* p) { return std::atan2(p[1] - about[1], p[0] - about[0]); }
+
+double AngleDifference(double a, double b) {
+    double d = std::fmod(a - b, 2 * kPi);
+    if (d > kPi) d -= 2 * kPi;
+    if (d < -kPi) d += 2 * kPi;
+    return std::fabs(d);
+}
+
+// Of two candidates, the one nearer in angle about the centre to the node; on a tie the one whose measure lies
+// nearer 0.5 (the second only when strictly nearer).
+int Choose(int count, const ads_point c1, const ads_point c2, double m1, double m2, const double* centre,
+           const double* node) {
+    if (count < 2) return 0;
+    const double target = Angle(centre, node);
+    const double d1 = AngleDifference(Angle(centre, c1), target);
+    const double d2 = AngleDifference(Angle(centre, c2), target);
+    if (std::fabs(d1 - d2) < kTol) return std::fabs(m2 - 0.5) < std::fabs(m1 - 0.5) ? 1 : 0;
+    return d2 < d1 ? 1 : 0;
+}
+
+int EdgeOf(int record) { return NodeTable()[record].end_id / 2; }
+
+void SetCorners(int record, std::int32_t right, std::int32_t next_left) {
+    NodeTable()[record].right_corner = right;
+    NodeTable()[record].next_left_corner = next_left;
+}
+
+}  // namespace
+
+region_list& FaceRegions() { return regions; }
+
+int FaceRegionsInit() {
+    RegionListFree(&regions);
+    regions = {0, 0, 10, nullptr};
+    return 0;
+}
+
+int FaceRegionsFree() {
+    RegionListFree(&regions);
+    return 0;
+}
+
+void OffsetLineFace(int face[2], double distance) {
+    const double* a = PoolPoint(face[0]);
+    const double* b = PoolPoint(face[1]);
+    const double d[3] = {b[0] - a[0], b[1] - a[1], 0.0};
+    double n[3];
+    PlanePerp(d, 1, n);
+    if (PlaneLength(n) < kTol) ERR_AT(ERR_FATAL, L"Null vector to normalize!");
+    PlaneNormalize(n, n);
+    const double p[3] = {a[0] + n[0] * distance, a[1] + n[1] * distance, 0.0};
+    const double q[3] = {b[0] + n[0] * distance, b[1] + n[1] * distance, 0.0};
+    face[0] = PoolPlan(p);
+    face[1] = PoolPlan(q);
+}
+
+void OffsetArcFace(int face[3], double distance, std::int32_t centre) {
+    const double* a = PoolPoint(face[0]);
+    const double* b = PoolPoint(face[1]);
+    const double* m = PoolPoint(face[2]);
+    const double chord[3] = {b[0] - a[0], b[1] - a[1], 0.0};
+    const double bulge[3] = {m[0] - a[0], m[1] - a[1], 0.0};
+    double perp[3];
+    PlanePerp(chord, 1, perp);
+    if (PlaneDot(bulge, perp) < 0) distance = -distance;
+    const double* c = PoolPoint(centre);
+    for (int k = 0; k < 3; ++k) {
+        const double* p = PoolPoint(face[k]);
+        double r[3] = {p[0] - c[0], p[1] - c[1], 0.0};
+        if (PlaneLength(r) < kTol) ERR_AT(ERR_FATAL, L"Null vector to normalize!");
+        PlaneNormalize(r, r);
+        const double q[3] = {p[0] + r[0] * distance, p[1] + r[1] * distance, 0.0};
+        face[k] = PoolPlan(q);
+    }
+}
+
+void EndFace(int record, int which, int out[3]) {
+    const int edge = EdgeOf(record);
+    const int end = NodeTable()[record].end_id % 2;
+    int triple[3];
+    EdgePointTriple(edge, triple);
+    const bool forward = (which == 1 && end == 0) || (which == 0 && end == 1);
+    out[0] = forward ? triple[0] : triple[1];
+    out[1] = forward ? triple[1] : triple[0];
+    out[2] = triple[2];
+    const double distance = EdgeFaceOffset(edge, forward ? 1 : 0);
+    if (out[2] < 0)
+        OffsetLineFace(out, distance);
+    else
+        OffsetArcFace(out, distance, SketchEntities()[SketchEdges()[edge].entity].centre);
+}
+
+int SegmentClearOfArc(std::int32_t start, std::int32_t end, std::int32_t middle, std::int32_t node,
+                      const double candidate[3]) {
+    ads_point a, b, s, e, m, centre, x1, x2;
+    Point3(node, a);
+    std::memcpy(b, candidate, sizeof b);
+    Point3(start, s);
+    Point3(end, e);
+    Point3(middle, m);
+    int turning = 0;
+    double t1 = 0, t2 = 0, f1 = 0, f2 = 0;
+    const int n = LineArcInters(a, b, s, e, m, centre, turning, x1, x2, t1, t2, f1, f2);
+    auto outside = [](double t) { return t < -kTol || t > 1 - kTol; };
+    if (n == 0) return 1;
+    if (n == 1) return outside(t1) ? 1 : 0;
+    return outside(t1) && outside(t2) ? 1 : 0;
+}
+
+void CornerFromFaces(int record, const int face[3], const int next_face[3]) {
+    const std::int32_t node = NodeTable()[record].point;
+    std::int32_t found = -1;
+    if (face[2] < 0 && next_face[2] < 0) {
+        double t = 0, s = 0;
+        const double* p = PoolPoint(face[0]);
+        const double* q = PoolPoint(face[1]);
+        if (PlaneLineIntersect(p, q, PoolPoint(next_face[0]), PoolPoint(next_face[1]), &t, &s) == 0) {
+            const double x[3] = {p[0] + t * (q[0] - p[0]), p[1] + t * (q[1] - p[1]), 0.0};
+            found = PoolPlan(x);
+        }
+    } else if (face[2] >= 0 && next_face[2] >= 0) {
+        ads_point s1, e1, m1, s2, e2, m2, c1, c2, x1, x2;
+        Point3(face[0], s1);
+        Point3(face[1], e1);
+        Point3(face[2], m1);
+        Point3(next_face[0], s2);
+        Point3(next_face[1], e2);
+        Point3(next_face[2], m2);
+        int u1 = 0, u2 = 0;
+        double x1f1 = 0, x2f1 = 0, x1f2 = 0, x2f2 = 0;
+        const int n = ArcArcInters(s1, e1, m1, s2, e2, m2, c1, u1, c2, u2, x1, x2, x1f1, x2f1, x1f2, x2f2);
+        if (n == 1 || n == 2) {
+            const double* x = Choose(n, x1, x2, x1f1, x2f1, c1, PoolPoint(node)) ? x2 : x1;
+            if (SegmentClearOfArc(face[0], face[1], face[2], node, x) &&
+                SegmentClearOfArc(next_face[0], next_face[1], next_face[2], node, x))
+                found = PoolPlan(x);
+        }
+    } else {
+        const int* line = face[2] < 0 ? face : next_face;
+        const int* arc = face[2] < 0 ? next_face : face;
+        ads_point a, b, s, e, m, centre, x1, x2;
+        Point3(line[0], a);
+        Point3(line[1], b);
+        Point3(arc[0], s);
+        Point3(arc[1], e);
+        Point3(arc[2], m);
+        int turning = 0;
+        double t1 = 0, t2 = 0, f1 = 0, f2 = 0;
+        const int n = LineArcInters(a, b, s, e, m, centre, turning, x1, x2, t1, t2, f1, f2);
+        if (n >= 1) {
+            const double* x = Choose(n, x1, x2, t1, t2, centre, PoolPoint(node)) ? x2 : x1;
+            if (SegmentClearOfArc(arc[0], arc[1], arc[2], node, x)) found = PoolPlan(x);
+        }
+    }
+    // No crossing leaves a step at the node: each face keeps its own end there.
+    if (found >= 0)
+        SetCorners(record, found, found);
+    else
+        SetCorners(record, face[0], next_face[1]);
+}
+
+int ComputeCorners() {
+    const int n = static_cast<int>(NodeTable().size());
+    for (int q = 0; q < n; ++q) {
+        const int next = NextEndAtNode(q);
+        int right[3], left[3];
+        EndFace(q, 1, right);
+        if (next == q) {
+            EndFace(q, 0, left);
+            SetCorners(q, right[0], left[1]);
+            continue;
+        }
+        EndFace(next, 0, left);
+        CornerFromFaces(q, right, left);
+    }
+    return 0;
+}
+
+int ShortRunCrossing(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d, std::int32_t* out) {
+    double t = 0, s = 0;
+    const double* p = PoolPoint(a);
+    const double* q = PoolPoint(b);
+    if (PlaneLineIntersect(p, q, PoolPoint(c), PoolPoint(d), &t, &s) != 0) return 1;
+    if (t < -kTol || t > 1 + kTol || s < -kTol || s > 1 + kTol) return 1;
+    const double x[3] = {p[0] + t * (q[0] - p[0]), p[1] + t * (q[1] - p[1]), 0.0};
+    *out = PoolPlan(x);
+    return 0;
+}
+
+std::int32_t ArcMidOfFace(std::int32_t start, std::int32_t end, std::int32_t centre, int direction) {
+    if (start == end) return start;
+    return ArcMidPointIndex(start, end, centre, direction);
+}
+
+namespace {
+
+struct PolygonVertex {
+    std::int32_t point;
+    std::int32_t type;
+    std::int32_t tag;
+};
+
+// The vertices become a contour: a repeated point gives its tag to the vertex before it and is left out.
+void AddPolygon(const std::vector<PolygonVertex>& vertices) {
+    std::vector<PolygonVertex> kept;
+    for (const PolygonVertex& v : vertices) {
+        if (!kept.empty() && kept.back().point == v.point) {
+            kept.back().tag = v.tag;
+            continue;
+        }
+        kept.push_back(v);
+    }
+    if (kept.size() > 1 && kept.back().point == kept.front().point) kept.pop_back();
+    // An arc middle standing between two equal points is no arc any more.
+    std::vector<PolygonVertex> clean;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        const PolygonVertex& v = kept[i];
+        if (v.type == kContourArcMiddle) {
+            const PolygonVertex& before = kept[(i + kept.size() - 1) % kept.size()];
+            const PolygonVertex& after = kept[(i + 1) % kept.size()];
+            if (before.point == after.point) continue;
+        }
+        clean.push_back(v);
+    }
+    if (clean.size() < 3) return;
+    contour c;
+    ContourInit(&c);
+    c.grow = 8;
+    for (const PolygonVertex& v : clean) {
+        const double* p = PoolPoint(v.point);
+        ContourAddVertex(&c, p[0], p[1], 0.0, v.type, v.tag);
+    }
+    region r;
+    ContourListInit(&r);
+    r.grow = 1;
+    ContourListAdd(&r, &c);
+    ArrayAdd(&regions, sizeof(region), &r);
+}
+
+}  // namespace
+
+int BuildFacePolygons() {
+    const std::vector<sketch_edge>& edges = SketchEdges();
+    const std::vector<node_end>& table = NodeTable();
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+        if (!(edges[i].run_flags & RUN_BEGINS)) continue;
+        const int s = edges[i].start_record;
+        const int f = RunEnd(s);
+        std::int32_t a = table[s].point;
+        std::int32_t b = table[s].right_corner;
+        std::int32_t c = table[PrevEndAtNode(f)].next_left_corner;
+        std::int32_t d = table[f].point;
+        std::int32_t e = table[f].right_corner;
+        std::int32_t g = table[PrevEndAtNode(s)].next_left_corner;
+        const bool arc = edges[i].middle >= 0;
+        std::int32_t crossing = -1;
+        if (ShortRunCrossing(a, b, d, c, &crossing) == 0) b = c = crossing;
+        if (ShortRunCrossing(d, e, a, g, &crossing) == 0) e = g = crossing;
+        const std::int32_t tag = static_cast<std::int32_t>(4 * i);
+        std::vector<PolygonVertex> v;
+        v.push_back({a, kContourVertex, tag + FACE_START_CAP});
+        v.push_back({b, kContourVertex, tag + FACE_RIGHT});
+        if (arc) {
+            const sketch_entity& entity = SketchEntities()[edges[i].entity];
+            v.push_back({ArcMidOfFace(b, c, entity.centre, entity.direction), kContourArcMiddle, tag + FACE_RIGHT});
+            v.push_back({c, kContourVertex, tag + FACE_END_CAP});
+            v.push_back({d, kContourVertex, tag + FACE_END_CAP});
+            v.push_back({e, kContourVertex, tag + FACE_LEFT});
+            v.push_back({ArcMidOfFace(g, e, entity.centre, entity.direction), kContourArcMiddle, tag + FACE_LEFT});
+            v.push_back({g, kContourVertex, tag + FACE_START_CAP});
+        } else {
+            v.push_back({c, kContourVertex, tag + FACE_END_CAP});
+            v.push_back({d, kContourVertex, tag + FACE_END_CAP});
+            v.push_back({e, kContourVertex, tag + FACE_LEFT});
+            v.push_back({g, kContourVertex, tag + FACE_START_CAP});
+        }
+        AddPolygon(v);
+    }
+    return 0;
+}
+
+int MergeFacePolygons(face_vertex_callback callback) {
+    region_list merged{0, 0, 10, nullptr};
+    if (RegionListMerge(&regions, &merged) < 0) {
+        RegionListFree(&merged);
+        return -1;
+    }
+    RegionListFree(&regions);
+    regions = merged;
+    for (int r = 0; r < regions.count; ++r) {
+        const region& rg = RegionListItems(regions)[r];
+        for (int k = 0; k < rg.count; ++k) {
+            const contour& c = ContourListItems(rg)[k];
+            const contour_vertex* v = ContourVertices(c);
+            const int n = c.count;
+            for (int i = 0; i < n; ++i)
+                if (callback(&v[i], &v[(i + 1) % n], &v[(i + 2) % n]) < 0) return -1;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,491 @@
+// The wall pieces of the sketch design and their canonical form.
+#include "sandwich/sketch_pieces.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "sandwich/sketch_corners.h"
+#include "sandwich/sketch_model.h"
+#include "sandwich/sketch_nodes.h"
+#include "sandwich/wall_model.h"
+#include "support/err.h"
+#include "support/plan_geometry.h"
+#include "toolkit/plane_math.h"
+
+namespace {
+
+constexpr double kTol = 0.0001;
+constexpr double kPi = 3.14159265358979323846;
+
+std::vector<design_piece> pieces;
+
+const sketch_entity& WallOf(const design_piece& p) { return SketchEntities()[PieceWall(p)]; }
+
+bool Near(const double* a, const double* b) { return std::fabs(a[0] - b[0]) < kTol && std::fabs(a[1] - b[1]) < kTol; }
+
+void Copy(double* to, const double* from) { std::memcpy(to, from, 3 * sizeof(double)); }
+
+double Normalised(double a) {
+    a = std::fmod(a, 2 * kPi);
+    return a < 0 ? a + 2 * kPi : a;
+}
+
+// The point half way along the arc from a to b about the wall's centre in the wall's direction.
+void ArcMiddle(const sketch_entity& wall, const double* a, const double* b, double* out) {
+    ads_point s, e, c, m;
+    Copy(s, a);
+    Copy(e, b);
+    Copy(c, PoolPoint(wall.centre));
+    PointOnArc(s, e, c, 0.5, wall.direction, m);
+    m[2] = 0.0;
+    Copy(out, m);
+}
+
+bool IsFace(const design_piece& p) { return PieceSide(p) <= FACE_LEFT; }
+
+double SortKey(const design_piece& p) {
+    const sketch_entity& wall = WallOf(p);
+    if (p.flags & PIECE_ARC) {
+        const double* c = PoolPoint(wall.centre);
+        const double a =
+            std::atan2(p.p2[1] - c[1], p.p2[0] - c[0]) - std::atan2(wall.direction_vector[1], wall.direction_vector[0]);
+        const double k = Normalised(a);
+        return wall.direction ? k : Normalised(-k);
+    }
+    const double mid[3] = {(p.p1[0] + p.p2[0]) / 2, (p.p1[1] + p.p2[1]) / 2, 0.0};
+    return PlaneDot(wall.direction_vector, mid);
+}
+
+}  // namespace
+
+std::vector<design_piece>& DesignPieces() { return pieces; }
+
+int DesignPiecesInit() {
+    pieces.clear();
+    return 0;
+}
+
+int DesignPiecesFree() {
+    std::vector<design_piece>().swap(pieces);
+    return 0;
+}
+
+int PieceWall(const design_piece& piece) { return SketchEdges()[piece.edge].entity; }
+int PieceSide(const design_piece& piece) { return static_cast<int>(piece.flags & PIECE_SIDE); }
+const double* PieceEnd(const design_piece& piece) { return piece.flags & PIECE_ARC ? piece.p3 : piece.p2; }
+
+int AddPieceFromContour(const contour_vertex* k, const contour_vertex* k1, const contour_vertex* k2) {
+    if (k->type == kContourArcMiddle) return 0;
+    design_piece p{};
+    p.flags = static_cast<std::uint64_t>(k->flags & 3);
+    const bool arc = k1->type == kContourArcMiddle;
+    if (arc) p.flags |= PIECE_ARC;
+    p.edge = k->flags / 4;
+    const double a[3] = {k->x, k->y, 0.0}, b[3] = {k1->x, k1->y, 0.0}, c[3] = {k2->x, k2->y, 0.0};
+    Copy(p.p1, a);
+    Copy(p.p2, b);
+    if (arc) Copy(p.p3, c);
+    // Arc walls keep only their arc face segments and their straight caps.
+    if (SketchEdges()[p.edge].middle >= 0 && !arc && IsFace(p)) return 0;
+    p.colour = 256;
+    pieces.push_back(p);
+    return 0;
+}
+
+void OrientPieces() {
+    for (design_piece& p : pieces) {
+        if (!IsFace(p)) continue;
+        const sketch_entity& wall = WallOf(p);
+        if (p.flags & PIECE_ARC) {
+            ads_point a, b, c, centre;
+            Copy(a, p.p1);
+            Copy(b, p.p2);
+            Copy(c, p.p3);
+            double r = 0, a1 = 0, a2 = 0, a3 = 0;
+            int turning = 0;
+            if (CircleFrom3Points(a, b, c, centre, r, a1, a2, a3, turning) != 0) {
+                ERR_AT(ERR_FATAL, L"Bad arc!");
+                continue;
+            }
+            if (turning != wall.direction) {
+                std::swap(p.p1, p.p3);
+            }
+        } else if (PlaneDot(p.p2, wall.direction_vector) < PlaneDot(p.p1, wall.direction_vector)) {
+            std::swap(p.p1, p.p2);
+        }
+    }
+}
+
+bool ComparePieces(const design_piece& a, const design_piece& b) {
+    if (PieceWall(a) != PieceWall(b)) return PieceWall(a) < PieceWall(b);
+    if (PieceSide(a) != PieceSide(b)) return PieceSide(a) < PieceSide(b);
+    if (!IsFace(a)) return false;
+    return SortKey(a) < SortKey(b);
+}
+
+void SortPieces() {
+    if (pieces.size() > 1) std::stable_sort(pieces.begin(), pieces.end(), ComparePieces);
+}
+
+void JoinTouchingPieces() {
+    for (std::size_t a = 1; a < pieces.size();) {
+        design_piece& before = pieces[a - 1];
+        design_piece& p = pieces[a];
+        bool joined = false;
+        if (PieceWall(before) == PieceWall(p) && before.flags == p.flags && before.colour == p.colour) {
+            if (!IsFace(p)) {
+                // Caps: the shared end of a takes b's other end.
+                double* ends_a[2] = {p.p1, p.p2};
+                double* ends_b[2] = {before.p1, before.p2};
+                const int order[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+                for (const auto& o : order) {
+                    if (Near(ends_b[o[0]], ends_a[o[1]])) {
+                        Copy(ends_a[o[1]], ends_b[1 - o[0]]);
+                        joined = true;
+                        break;
+                    }
+                }
+            } else if (p.flags & PIECE_ARC) {
+                if (Near(before.p3, p.p1)) {
+                    Copy(p.p1, before.p1);
+                    ArcMiddle(WallOf(p), p.p1, p.p3, p.p2);
+                    joined = true;
+                }
+            } else if (Near(before.p2, p.p1)) {
+                Copy(p.p1, before.p1);
+                joined = true;
+            }
+        }
+        if (joined)
+            pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(a - 1));
+        else
+            ++a;
+    }
+}
+
+void AnalyseFaces() {
+    for (std::size_t first = 0; first < pieces.size();) {
+        const int wall = PieceWall(pieces[first]);
+        std::size_t past = first;
+        while (past < pieces.size() && PieceWall(pieces[past]) == wall) ++past;
+        int first_of[2] = {-1, -1}, last_of[2] = {-1, -1}, count[2] = {0, 0};
+        for (std::size_t i = first; i < past; ++i) {
+            const int side = PieceSide(pieces[i]);
+            if (side > FACE_LEFT) continue;
+            if (first_of[side] < 0) first_of[side] = static_cast<int>(i);
+            last_of[side] = static_cast<int>(i);
+            ++count[side];
+        }
+        for (int s = 0; s < 2; ++s)
+            if (count[s] == 1) pieces[first_of[s]].flags |= PIECE_ONLY;
+        if ((count[0] == 0) != (count[1] == 0)) {
+            for (std::size_t i = first; i < past; ++i)
+                if (PieceSide(pieces[i]) <= FACE_LEFT) pieces[i].flags |= PIECE_SINGLE;
+        } else if (count[0] && !SketchEntities()[wall].close_ends) {
+            const double* starts[2] = {pieces[first_of[0]].p1, pieces[first_of[1]].p1};
+            const double* ends[2] = {PieceEnd(pieces[last_of[0]]), PieceEnd(pieces[last_of[1]])};
+            auto spans = [](const design_piece& cap, const double* const* points) {
+                return (Near(cap.p1, points[0]) && Near(cap.p2, points[1])) ||
+                       (Near(cap.p1, points[1]) && Near(cap.p2, points[0]));
+            };
+            for (std::size_t i = first; i < past; ++i)
+                if (!IsFace(pieces[i]) && (spans(pieces[i], starts) || spans(pieces[i], ends)))
+                    pieces[i].flags |= PIECE_HIDDEN;
+        }
+        first = past;
+    }
+}
+
+void AddJointPieces(std::int16_t colour) {
+    if (colour < 0) return;
+    for (std::size_t i = 1; i < pieces.size(); ++i) {
+        const design_piece& before = pieces[i - 1];
+        const design_piece& p = pieces[i];
+        if (PieceWall(before) != PieceWall(p) || PieceSide(before) != PieceSide(p) || !IsFace(p)) continue;
+        design_piece joint{};
+        joint.edge = p.edge;
+        joint.flags = (p.flags & (PIECE_ARC | PIECE_SIDE)) | PIECE_JOINT;
+        joint.colour = colour;
+        Copy(joint.p1, PieceEnd(before));
+        if (p.flags & PIECE_ARC) {
+            Copy(joint.p3, p.p1);
+            ArcMiddle(WallOf(p), joint.p1, joint.p3, joint.p2);
+        } else {
+            Copy(joint.p2, p.p1);
+        }
+        pieces.insert(pieces.begin() + static_cast<std::ptrdiff_t>(i), joint);
+        ++i;
+    }
+}
+
+int NextPolylineJoint(int* a, int* b) {
+    const std::vector<node_end>& table = NodeTable();
+    const std::vector<sketch_entity>& entities = SketchEntities();
+    auto entity_of = [&](int r) { return SketchEdges()[table[r].end_id / 2].entity; };
+    for (int node = NextNodeGroup(*a); node >= 0; node = NextNodeGroup(node)) {
+        const int past = NodeGroupEnd(node);
+        int pairs = 0, first = -1, second = -1;
+        bool unusable = false;
+        for (int i = node; i < past && !unusable; ++i) {
+            for (int j = i + 1; j < past; ++j) {
+                const sketch_entity& x = entities[entity_of(i)];
+                const sketch_entity& y = entities[entity_of(j)];
+                if (entity_of(i) == entity_of(j)) {
+                    unusable = true;
+                    break;
+                }
+                if (x.name[0] == y.name[0] && x.name[1] == y.name[1] && x.segment >= 0 &&
+                    std::abs(x.segment - y.segment) == 1) {
+                    ++pairs;
+                    first = i;
+                    second = j;
+                }
+            }
+        }
+        if (!unusable && pairs == 1) {
+            *a = first;
+            *b = second;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int FindFacePieceAtNode(int record, int side, bool* is_end) {
+    const node_end& r = NodeTable()[record];
+    const int wall = SketchEdges()[r.end_id / 2].entity;
+    const int face = 1 - side;
+    *is_end = r.end_id % 2 == 1;
+    int found = -1;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (PieceWall(pieces[i]) != wall || PieceSide(pieces[i]) != face) continue;
+        if (found < 0 || *is_end) found = static_cast<int>(i);
+    }
+    return found;
+}
+
+namespace {
+
+// A face piece seen from its far end: far, middle (arcs) and near points.
+struct FaceFromFar {
+    double far[3], middle[3], near[3];
+    bool arc;
+};
+
+FaceFromFar FromFar(const design_piece& p, bool near_is_end) {
+    FaceFromFar f{};
+    f.arc = (p.flags & PIECE_ARC) != 0;
+    Copy(f.far, near_is_end ? p.p1 : PieceEnd(p));
+    Copy(f.near, near_is_end ? PieceEnd(p) : p.p1);
+    if (f.arc) Copy(f.middle, p.p2);
+    return f;
+}
+
+struct FaceCrossing {
+    double point[3];
+    double on[2];  // parameters from the far end of each piece, 1 at the near end
+};
+
+std::vector<FaceCrossing> CrossFaces(const FaceFromFar& a, const FaceFromFar& b) {
+    ads_point a0, a1, am, b0, b1, bm, x1, x2, c1, c2;
+    Copy(a0, a.far);
+    Copy(a1, a.near);
+    Copy(am, a.middle);
+    Copy(b0, b.far);
+    Copy(b1, b.near);
+    Copy(bm, b.middle);
+    std::vector<FaceCrossing> out;
+    auto add = [&](const double* p, double s, double t) {
+        FaceCrossing c{};
+        Copy(c.point, p);
+        c.point[2] = 0.0;
+        c.on[0] = s;
+        c.on[1] = t;
+        out.push_back(c);
+    };
+    if (!a.arc && !b.arc) {
+        double t = 0, u = 0;
+        if (LineInters2D(a0, a1, b0, b1, x1, t, u) == 3) add(x1, t, u);
+    } else if (a.arc && b.arc) {
+        int u1 = 0, u2 = 0;
+        double f11 = 0, f21 = 0, f12 = 0, f22 = 0;
+        const int n = ArcArcInters(a0, a1, am, b0, b1, bm, c1, u1, c2, u2, x1, x2, f11, f21, f12, f22);
+        if (n == 1 || n == 2) add(x1, f11, f12);
+        if (n == 2) add(x2, f21, f22);
+    } else {
+        const bool line_first = !a.arc;
+        ads_point l0, l1, s, e, m;
+        Copy(l0, line_first ? a0 : b0);
+        Copy(l1, line_first ? a1 : b1);
+        Copy(s, line_first ? b0 : a0);
+        Copy(e, line_first ? b1 : a1);
+        Copy(m, line_first ? bm : am);
+        int turning = 0;
+        double t1 = 0, t2 = 0, f1 = 0, f2 = 0;
+        const int n = LineArcInters(l0, l1, s, e, m, c1, turning, x1, x2, t1, t2, f1, f2);
+        if (n >= 1) line_first ? add(x1, t1, f1) : add(x1, f1, t1);
+        if (n == 2) line_first ? add(x2, t2, f2) : add(x2, f2, t2);
+    }
+    return out;
+}
+
+// The crossing the two faces are extended to, or -1.
+int ChooseFaceCrossing(std::vector<FaceCrossing>& x) {
+    constexpr double kNear = 1 - kTol;
+    auto qualifies = [&](const FaceCrossing& c) { return c.on[0] > kNear && c.on[1] > kNear; };
+    if (x.size() == 1) return qualifies(x[0]) ? 0 : -1;
+    if (x.size() != 2) return -1;
+    // A crossing behind the far end of a piece is taken as lying a whole length beyond the other one.
+    bool adjusted = false;
+    for (int piece = 0; piece < 2 && !adjusted; ++piece) {
+        for (int k = 0; k < 2 && !adjusted; ++k) {
+            if (x[k].on[piece] > kNear && x[1 - k].on[piece] < 0) {
+                x[1 - k].on[piece] = x[k].on[piece] + 1;
+                adjusted = true;
+            }
+        }
+    }
+    const bool q0 = qualifies(x[0]), q1 = qualifies(x[1]);
+    int chosen = -1;
+    if (q0 && q1)
+        chosen = x[1].on[1] < x[0].on[1] ? 1 : 0;
+    else if (q0)
+        chosen = 0;
+    else if (q1)
+        chosen = 1;
+    if (chosen < 0) return -1;
+    const FaceCrossing& c = x[chosen];
+    const FaceCrossing& o = x[1 - chosen];
+    if (o.on[0] < c.on[0] || o.on[1] < c.on[1]) return -1;
+    return chosen;
+}
+
+}  // namespace
+
+void ExtendPolylineJoints(std::int16_t colour) {
+    if (colour < 0) return;
+    int a = -1, b = -1;
+    while (NextPolylineJoint(&a, &b)) {
+        for (int side = 0; side < 2; ++side) {
+            bool end_a = false, end_b = false;
+            const int pa = FindFacePieceAtNode(a, side, &end_a);
+            const int pb = FindFacePieceAtNode(b, side, &end_b);
+            if (pa < 0 || pb < 0) continue;
+            const FaceFromFar fa = FromFar(pieces[pa], end_a), fb = FromFar(pieces[pb], end_b);
+            std::vector<FaceCrossing> x = CrossFaces(fa, fb);
+            const int chosen = ChooseFaceCrossing(x);
+            if (chosen < 0) continue;
+            // The extensions, inserted from the later position down so that the earlier one stays valid.
+            struct Insert {
+                int at;
+                design_piece piece;
+            };
+            std::vector<Insert> inserts;
+            const int index[2] = {pa, pb};
+            const bool is_end[2] = {end_a, end_b};
+            const FaceFromFar* face[2] = {&fa, &fb};
+            for (int k = 0; k < 2; ++k) {
+                if (x[chosen].on[k] <= 1 + kTol) continue;
+                const design_piece& p = pieces[index[k]];
+                design_piece e{};
+                e.edge = p.edge;
+                e.flags = p.flags & (PIECE_ARC | PIECE_SIDE);
+                e.colour = colour;
+                // Along the wall: from the near end on past the piece's end, or up to its start.
+                const double* from = is_end[k] ? face[k]->near : x[chosen].point;
+                const double* to = is_end[k] ? x[chosen].point : face[k]->near;
+                Copy(e.p1, from);
+                if (p.flags & PIECE_ARC) {
+                    Copy(e.p3, to);
+                    ArcMiddle(WallOf(p), e.p1, e.p3, e.p2);
+                } else {
+                    Copy(e.p2, to);
+                }
+                inserts.push_back({is_end[k] ? index[k] + 1 : index[k], e});
+            }
+            std::sort(inserts.begin(), inserts.end(), [](const Insert& l, const Insert& r) { return l.at > r.at; });
+            for (const Insert& in : inserts)
+                pieces.insert(pieces.begin() + static_cast<std::ptrdiff_t>(in.at), in.piece);
+        }
+    }
+}
+
+void PointAtAngle(const double centre[3], double radius, double angle, double out[3]) {
+    out[0] = centre[0] + radius * std::cos(angle);
+    out[1] = centre[1] + radius * std::sin(angle);
+    out[2] = 0.0;
+}
+
+int ArcFacetAngles(const design_piece& piece, double centre[3], double* radius, std::vector<double>& angles) {
+    angles.clear();
+    ads_point a, b, c, m;
+    Copy(a, piece.p1);
+    Copy(b, piece.p2);
+    Copy(c, piece.p3);
+    double a1 = 0, a2 = 0, a3 = 0;
+    int turning = 0;
+    if (CircleFrom3Points(a, b, c, m, *radius, a1, a2, a3, turning) != 0) {
+        ERR_AT(ERR_FATAL, L"Bad arc!");
+        return -1;
+    }
+    Copy(centre, m);
+    const sketch_entity& wall = WallOf(piece);
+    double step = wall.sweep;
+    double q = wall.start_angle;
+    double sign = 1;
+    if (turning) {
+        if (q > a1) q -= 2 * kPi;
+        if (a3 < a1) a3 += 2 * kPi;
+    } else {
+        step = -step;
+        sign = -1;
+        if (q < a1) q += 2 * kPi;
+        if (a3 > a1) a3 -= 2 * kPi;
+    }
+    // A step of nothing would never advance: the piece is then one facet from end to end.
+    if (std::fabs(step) < 1e-9) step = a3 - a1;
+    while (sign * q < sign * a1 + kTol) q += step;
+    angles.push_back(a1);
+    for (; sign * q < sign * a3 - kTol; q += step) angles.push_back(q);
+    if (angles.size() == 1 && (piece.flags & PIECE_ONLY)) angles.push_back(a2);
+    angles.push_back(a3);
+    return 0;
+}
+
+int TopFacePairs(const double centre[3], const std::vector<std::vector<double>>& a,
+                 const std::vector<std::vector<double>>& b, int flag, std::vector<std::pair<int, int>>& pairs) {
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const double pa[3] = {a[i][0] - centre[0], a[i][1] - centre[1], 0.0};
+        int best = -1;
+        double best_dot = 0;
+        for (std::size_t j = 0; j < b.size(); ++j) {
+            const double pb[3] = {b[j][0] - centre[0], b[j][1] - centre[1], 0.0};
+            const double d = PlaneDot(pb, pa);
+            if (best < 0 || d > best_dot) {
+                best = static_cast<int>(j);
+                best_dot = d;
+            }
+        }
+        if (best < 0) return -1;
+        const double away[3] = {(a[i][0] - b[best][0]) * (flag ? -1 : 1), (a[i][1] - b[best][1]) * (flag ? -1 : 1),
+                                0.0};
+        if (PlaneDot(pa, away) <= kTol) return -1;
+        const std::pair<int, int> pair =
+            flag ? std::pair<int, int>{best, static_cast<int>(i)} : std::pair<int, int>{static_cast<int>(i), best};
+        if (std::find(pairs.begin(), pairs.end(), pair) != pairs.end()) continue;
+        auto at = std::find_if(pairs.begin(), pairs.end(), [&](const std::pair<int, int>& p) {
+            return p.first > pair.first || (p.first == pair.first && p.second > pair.second);
+        });
+        const bool before_lower = at != pairs.begin() && std::prev(at)->second > pair.second;
+        const bool after_higher = at != pairs.end() && at->first != pair.first && pair.second > at->second;
+        if (before_lower || after_higher) ERR_AT(ERR_FATAL, L"Hedges mischmatch!");
+        pairs.insert(at, pair);
+    }
+    return 0;
+}
+
+const wchar_t* WallCode(const design_piece& piece) {
+    const sketch_entity& wall = WallOf(piece);
+    return wall.centre >= 0 ? L"02" : wall.type_code;
+}

@@ -1,0 +1,63 @@
+// Wall pieces of the sketch design: one design_piece per outline segment of the merged face regions, put into a
+// canonical form before they are drawn (oriented along their wall, sorted per wall by side and position, touching
+// pieces joined, faces analysed, joints bridged), and the facet grid and top-face pairing of arc walls.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "ads_types.h"
+#include "toolkit/contour.h"
+
+// Flags of a design_piece beside the side code in bits 0-1.
+enum : std::uint64_t {
+    PIECE_SIDE = 3,
+    PIECE_ARC = 4,
+    PIECE_ONLY = 8,     // the only piece of its face
+    PIECE_HIDDEN = 16,  // not drawn
+    PIECE_SINGLE = 32,  // a face without a counterpart on the other side
+    PIECE_JOINT = 1ull << 32,
+};
+
+struct design_piece {
+    double p1[3];  // start
+    double p2[3];  // end of a straight piece, middle of an arc piece
+    double p3[3];  // end of an arc piece
+    std::int32_t edge;
+    std::uint64_t flags;
+    std::int16_t colour;
+    ads_name made;  // the plan LINE or ARC made for the piece
+};
+
+std::vector<design_piece>& DesignPieces();
+int DesignPiecesInit();
+int DesignPiecesFree();
+
+// The wall of a piece: the sketch entity of its edge.
+int PieceWall(const design_piece& piece);
+int PieceSide(const design_piece& piece);
+const double* PieceEnd(const design_piece& piece);
+
+int AddPieceFromContour(const contour_vertex* k, const contour_vertex* k1, const contour_vertex* k2);
+void OrientPieces();
+bool ComparePieces(const design_piece& a, const design_piece& b);
+void SortPieces();
+void JoinTouchingPieces();
+void AnalyseFaces();
+void AddJointPieces(std::int16_t colour);
+// Extends the faces of consecutive segments of one polyline that stop short of each other at their shared vertex.
+void ExtendPolylineJoints(std::int16_t colour);
+// From the node after the one of *a (*a = -1: the first node), the next node holding exactly one pair of ends of
+// consecutive segments of one polyline: 1 with the pair in *a and *b, 0 when no node is left.
+int NextPolylineJoint(int* a, int* b);
+// The piece of the record's wall on face 1 - side touching the node: the wall's first piece of that face when the
+// record is its edge's start, its last when the edge's end. -1 when there is none.
+int FindFacePieceAtNode(int record, int side, bool* is_end);
+// The angles of the facets of an arc piece on its wall's grid; -1 when its points give no circle ("Bad arc!").
+int ArcFacetAngles(const design_piece& piece, double centre[3], double* radius, std::vector<double>& angles);
+void PointAtAngle(const double centre[3], double radius, double angle, double out[3]);
+// Pairs every point of face a with the point of face b on most nearly the same radius; -1 when a pair runs the
+// wrong way.
+int TopFacePairs(const double centre[3], const std::vector<std::vector<double>>& a,
+                 const std::vector<std::vector<double>>& b, int flag, std::vector<std::pair<int, int>>& pairs);
+const wchar_t* WallCode(const design_piece& piece);

@@ -1,0 +1,1 @@
+set(QX_TEST_LIBS qxhost_internal)

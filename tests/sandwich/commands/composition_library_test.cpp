@@ -1,0 +1,78 @@
+// The composition library from the composition dialog: adding (to a missing file, under a name taken: renamed or
+// overwritten), choosing, deleting; the file read again after each step; a damaged library left as it was.
+#include <gmock/gmock.h>
+
+#include "sandwich_session.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+namespace fs = std::filesystem;
+using sandwichcommands::SandwichSession;
+
+using CompositionLibrary = SandwichSession;
+
+// The record of the default composition (one free layer 0.2) under a name.
+std::string DefaultRecord(const std::string& name) {
+    return "*" + name +
+           "\n1, 0, 0\n 0.200000, 0\n \"CONTINUOUS\", 256\n 0, \"\", 256\n 0, 1.000000, 1, 0.000000, 1.000000, 0, "
+           "\"\"\n";
+}
+
+TEST_F(CompositionLibrary, AddRenameOverwriteChooseAndDelete) {
+    fs::remove(data / "QXWALL.TXT");
+    // Added to a missing library: the file is made with the one record; the dialog says so.
+    ASSERT_TRUE(Run(L"qx057x\nclick library_add_button\nset rename_edit MYWALL\ncancel\n"));
+    EXPECT_EQ(Library(), DefaultRecord("MYWALL"));
+    EXPECT_THAT(Tile(2, L"error"), HasSubstr(L"The composition MYWALL was added to the library."));
+
+    // A name typed and Enter. The name is taken: without the question dialog the preset answer renames.
+    ASSERT_TRUE(
+        Run(L"qx057x\nclick library_add_button\nset rename_edit MYWALL\n"
+            L"set rename_edit WALL2\ncancel\n"));
+    EXPECT_EQ(Library(), DefaultRecord("MYWALL") + DefaultRecord("WALL2"));
+
+    // Answered "yes": the record is overwritten and moves to the end.
+    Run(L"(setq qx_dotaz_yn T)\n");
+    ASSERT_TRUE(Run(L"qx057x\nclick library_add_button\nset rename_edit MYWALL\nclick ano\ncancel\n"));
+    EXPECT_EQ(Library(), DefaultRecord("WALL2") + DefaultRecord("MYWALL"));
+
+    // Deleting and then cancelling the chooser leaves the file as it was; deleting and choosing rewrites it.
+    const std::string two = Library();
+    ASSERT_TRUE(Run(L"qx057x\nclick library_button\nclick image1\nclick del_button\nclick ano\ncancel\ncancel\n"));
+    EXPECT_EQ(Library(), two);
+    ASSERT_TRUE(
+        Run(L"qx057x\nclick library_button\nclick image1\nclick del_button\nclick ano\nclick accept\n"
+            L"cancel\n"));
+    EXPECT_EQ(Library(), DefaultRecord("MYWALL"));
+}
+
+// The chooser lists the layers of the selected record with their widths, and the sum.
+TEST_F(CompositionLibrary, ChooserShowsTheLayersOfTheSelectedRecord) {
+    ASSERT_TRUE(Run(L"qx057x\nclick library_button\nclick image3\ncancel\ncancel\n"));
+    const std::wstring list = Tile(2, L"listbox");
+    EXPECT_THAT(list, HasSubstr(L"0=\"Layer 1: 0.1000\""));
+    EXPECT_THAT(list, HasSubstr(L"2=\"Layer 3: free width\""));
+    EXPECT_THAT(Tile(2, L"sum_width_text"), HasSubstr(L">0.2000"));
+}
+
+// A library whose second record is damaged offers the first, but neither a deletion nor an addition rewrites it.
+TEST_F(CompositionLibrary, DamagedLibraryIsNeverRewritten) {
+    const std::string damaged = DefaultRecord("FIRST") + "*BROKEN\n1, 0, 0\n 0.2, x\n" + DefaultRecord("LAST");
+    WriteLibrary(damaged);
+    Run(L"(setq qx_dotaz_yn T)\n");
+    qx::clear_transcript();
+    ASSERT_TRUE(
+        Run(L"qx057x\nclick library_button\nclick image1\nclick del_button\nclick ano\nclick accept\n"
+            L"click library_add_button\nset rename_edit NEW\ncancel\n"));
+    EXPECT_EQ(Library(), damaged);
+    EXPECT_THAT(Transcript(), HasSubstr(L"cannot be read to its end; it is left as it is."));
+    EXPECT_THAT(Tile(7, L"error"), HasSubstr(L"Unable to write to file QXWALL.TXT"));
+    // A file of something else altogether: nothing to choose.
+    WriteLibrary("not a library\n");
+    ASSERT_TRUE(Run(L"qx057x\nclick library_button\ncancel\n"));
+    EXPECT_THAT(Tile(Tiles() - 1, L"error"), HasSubstr(L"The library cannot be read."));
+    EXPECT_EQ(Library(), "not a library\n");
+}
+
+}  // namespace

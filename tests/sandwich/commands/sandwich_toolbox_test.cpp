@@ -1,0 +1,136 @@
+// The rebuild of wall groups (qx_upd_lay, qx0577 through PUPDATE_make), the solid redraws (wallsolid, qx_upd_sol)
+// and the removal of strata (qx0571) on walls drawn by WALL and laid by SANDWICH.
+#include <gmock/gmock.h>
+
+#include "sandwich_session.h"
+
+namespace {
+
+using sandwichcommands::kRectangle;
+using sandwichcommands::SandwichSession;
+using ::testing::HasSubstr;
+
+// SANDWICH of the library's three layers on the bottom wall of the rectangle alone, laid from its outer face.
+const wchar_t* const kSandwichBottomWall =
+    L"qx057x\nclick library_button\nclick image3\nclick accept\nclick accept\n3,-0.15\n\n3,-0.15\n";
+
+struct SandwichToolbox : SandwichSession {
+    std::vector<std::wstring> walls, fresh;
+    void SetUp() override {
+        SandwichSession::SetUp();
+        ASSERT_TRUE(Run(kRectangle));
+        walls = Summary();
+        ASSERT_TRUE(Run(kSandwichBottomWall)) << Transcript();
+        fresh = Summary();
+        ASSERT_GT(fresh.size(), walls.size());
+        qx::clear_transcript();
+    }
+    // The LISP symbol E1 names the first entity of the summary's kind and code (a plan line of the bottom wall).
+    static void NameEntity(const std::wstring& kind, const std::wstring& code) {
+        bool found = false;
+        ForEach([&](const ads_name ent, resbuf* data) {
+            std::wstring k, text;
+            for (resbuf* rb = data; rb; rb = rb->rbnext) {
+                if (rb->restype == 0) k = rb->resval.rstring;
+                if (rb->restype == 1000) text += rb->resval.rstring;
+                if (rb->restype == 1001) text += rb->resval.rstring;
+            }
+            if (found || k != kind || text.find(code) == std::wstring::npos) return;
+            resbuf value{nullptr, RTENAME, {}};
+            value.resval.rlname[0] = ent[0];
+            value.resval.rlname[1] = ent[1];
+            acedPutSym(L"E1", &value);
+            found = true;
+        });
+        ASSERT_TRUE(found) << code;
+    }
+    // Erases the first stratum of the kind, and of the colour when one is given, as a user would by hand.
+    static void EraseOneStratum(const std::wstring& kind, int colour = 0) {
+        bool done = false;
+        ForEach([&](const ads_name ent, resbuf* data) {
+            std::wstring k, layer;
+            int c = 256;
+            for (resbuf* rb = data; rb; rb = rb->rbnext) {
+                if (rb->restype == 0) k = rb->resval.rstring;
+                if (rb->restype == 8) layer = rb->resval.rstring;
+                if (rb->restype == 62) c = rb->resval.rint;
+            }
+            if (done || k != kind || !layer.ends_with(L"2H") || (colour && c != colour)) return;
+            acdbEntDel(ent);
+            done = true;
+        });
+    }
+};
+
+// A group whose strata were partly erased, and one whose strata stand: the rebuild equals the fresh SANDWICH. The
+// boundary between the hatched and the insulated layer is erased: the fills' records hold all it told.
+TEST_F(SandwichToolbox, RebuildEqualsAFreshSandwich) {
+    EraseOneStratum(L"LINE", 256);
+    EXPECT_NE(Summary(), fresh);
+    NameEntity(L"LINE", L"QX_WWPL1");
+    ASSERT_TRUE(Run(L"(qx_upd_lay E1)\n")) << Transcript();
+    EXPECT_EQ(Difference(fresh, Summary()), L"");
+    ASSERT_TRUE(Run(L"(qx_upd_lay E1)\n"));
+    EXPECT_EQ(Difference(fresh, Summary()), L"");
+    // qx0577 asks for the wall.
+    ASSERT_TRUE(Run(L"(qx0577)\n3,-0.15\n"));
+    EXPECT_THAT(Transcript(), HasSubstr(L"Pick a sandwich wall"));
+    EXPECT_EQ(Difference(fresh, Summary()), L"");
+    EXPECT_EQ(SysVar(L"CMDECHO"), 1);
+    // Escape at the pick changes nothing.
+    ASSERT_TRUE(Run(L"(qx0577)\n<esc>\n"));
+    EXPECT_EQ(Difference(fresh, Summary()), L"");
+}
+
+// A group whose hatched layer lost both its fill and its boundary reads back a layer of the default width, which the
+// wall cannot hold any more: the group keeps the strata it has.
+TEST_F(SandwichToolbox, GroupThatNoLongerFitsKeepsItsStrata) {
+    EraseOneStratum(L"INSERT", 3);
+    EraseOneStratum(L"LINE", 256);
+    const auto erased = Summary();
+    NameEntity(L"LINE", L"QX_WWPL1");
+    ASSERT_TRUE(Run(L"(qx_upd_lay E1)\n"));
+    EXPECT_EQ(Difference(erased, Summary()), L"");
+}
+
+TEST_F(SandwichToolbox, RebuildWithoutAnEntityIsRefused) {
+    Run(L"(qx_upd_lay)\n");
+    Run(L"(qx_upd_lay \"wall\")\n");
+    Run(L"(qx_upd_sol)\n");
+    const std::wstring& t = Transcript();
+    std::size_t count = 0;
+    for (std::size_t at = t.find(L"incorrect input"); at != std::wstring::npos; at = t.find(L"incorrect input", at + 1))
+        ++count;
+    EXPECT_EQ(count, 3u) << t;
+    EXPECT_EQ(Difference(fresh, Summary()), L"");
+}
+
+// wallsolid: the solid colour named, the wall filled as one layer on the "2C" layer; the rebuild keeps the fill.
+TEST_F(SandwichToolbox, WallsolidFillsAndTheRebuildKeepsTheFill) {
+    ASSERT_TRUE(Run(L"wallsolidx\n<esc>\n"));
+    EXPECT_EQ(Difference(fresh, Summary()), L"");
+    ASSERT_TRUE(Run(L"wallsolidx\n3,-0.15\n\n")) << Transcript();
+    EXPECT_THAT(Transcript(), HasSubstr(L"\nCurrent colour of solids: 8"));
+    EXPECT_THAT(Transcript(), HasSubstr(L"\nSelect solids, or press Enter to choose another colour"));
+    const auto solid = Lines(L"HATCH S1TK0012C");
+    ASSERT_EQ(solid.size(), 1u);
+    EXPECT_THAT(solid[0], HasSubstr(L"QXSOLID"));
+    EXPECT_THAT(solid[0], HasSubstr(L"c8"));
+    const auto filled = Summary();
+    NameEntity(L"LINE", L"QX_WWPL1");
+    ASSERT_TRUE(Run(L"(qx_upd_lay E1)\n"));
+    EXPECT_EQ(Difference(filled, Summary()), L"");
+    ASSERT_TRUE(Run(L"(qx_upd_sol E1)\n"));
+    EXPECT_EQ(Difference(filled, Summary()), L"");
+}
+
+// qx0571: Escape removes nothing; picking a wall removes its group's strata.
+TEST_F(SandwichToolbox, RemoveStrataOfAPickedWall) {
+    ASSERT_TRUE(Run(L"(qx0571)\n<esc>\n"));
+    EXPECT_EQ(Difference(fresh, Summary()), L"");
+    ASSERT_TRUE(Run(L"(qx0571)\n3,-0.15\n\n")) << Transcript();
+    EXPECT_THAT(Transcript(), HasSubstr(L"Select the strata to remove"));
+    EXPECT_EQ(Difference(walls, Summary()), L"");
+}
+
+}  // namespace

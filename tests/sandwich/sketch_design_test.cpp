@@ -1,0 +1,575 @@
+// The design from a sketch, stage by stage on sketches drawn into a fresh drawing: reading the axes, splitting them
+// at their crossings, the clockwise node table, and whole designs checked against the axes buffered by shapely.
+#include "sandwich/sketch_design.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <map>
+#include <numbers>
+#include <random>
+#include <sstream>
+
+#include "common/shell.h"
+#include "editor/transcript.h"
+#include "floor_fixture.h"
+#include "sandwich/sketch_command.h"
+#include "sandwich/sketch_corners.h"
+#include "sandwich/sketch_layers.h"
+#include "sandwich/sketch_model.h"
+#include "sandwich/sketch_nodes.h"
+#include "sandwich/sketch_output.h"
+#include "sandwich/sketch_pieces.h"
+#include "sandwich/sketch_preview.h"
+#include "sandwich/sketch_settings.h"
+#include "sandwich/strata_xdata.h"
+#include "sandwich/wall_model.h"
+
+namespace {
+
+using V = std::vector<std::wstring>;
+constexpr double kPi = std::numbers::pi;
+
+// One axis of a fixture: a LINE (x0 y0 x1 y1), an ARC (cx cy r a0 a1 in degrees) or a 2D POLYLINE through points
+// (bulges 0; closed when flagged).
+struct Axis {
+    char kind;  // 'L', 'A', 'P'
+    std::vector<double> v;
+    bool closed = false;
+};
+
+ads_name last_made = {0, 0};
+
+void Make(resbuf* rb) {
+    EXPECT_EQ(acdbEntMake(rb), RTNORM);
+    acutRelRb(rb);
+}
+
+// Draws the axis and reads it into the sketch.
+int DrawAndRead(const Axis& a, double z = 0.0) {
+    if (a.kind == 'L') {
+        const ads_point p = {a.v[0], a.v[1], z}, q = {a.v[2], a.v[3], z};
+        Make(acutBuildList(RTDXF0, L"LINE", 8, L"SKETCH", 10, p, 11, q, 0));
+    } else if (a.kind == 'A') {
+        const ads_point c = {a.v[0], a.v[1], z};
+        Make(acutBuildList(RTDXF0, L"ARC", 8, L"SKETCH", 10, c, 40, a.v[2], 50, a.v[3] * kPi / 180, 51,
+                           a.v[4] * kPi / 180, 0));
+    } else {
+        const ads_point origin = {0, 0, z};
+        Make(acutBuildList(RTDXF0, L"POLYLINE", 8, L"SKETCH", 66, 1, 10, origin, 70, a.closed ? 1 : 0, 0));
+        for (std::size_t i = 0; i + 1 < a.v.size(); i += 2) {
+            const ads_point p = {a.v[i], a.v[i + 1], z};
+            Make(acutBuildList(RTDXF0, L"VERTEX", 8, L"SKETCH", 10, p, 42, 0.0, 70, 0, 0));
+        }
+        Make(acutBuildList(RTDXF0, L"SEQEND", 8, L"SKETCH", 0));
+    }
+    acdbEntLast(last_made);
+    resbuf* data = acdbEntGet(last_made);
+    const int r = ReadSketchEntity(data);
+    acutRelRb(data);
+    return r;
+}
+
+struct SketchTest : sandwichtest::FloorTest {
+    void SetUp() override {
+        FloorTest::SetUp();
+        DesignArraysInit();
+        RegisterWallApps();
+    }
+    void TearDown() override {
+        DesignArraysFree();
+        FloorTest::TearDown();
+    }
+    // The point of a pool index, as "x,y" rounded to 4 decimals.
+    static std::wstring P(std::int32_t i) {
+        const double* p = PoolPoint(i);
+        wchar_t b[64];
+        std::swprintf(b, 64, L"%.4f,%.4f", std::round(p[0] * 1e4) / 1e4 + 0.0, std::round(p[1] * 1e4) / 1e4 + 0.0);
+        return b;
+    }
+    static V Edges() {
+        V out;
+        for (const sketch_edge& e : SketchEdges())
+            out.push_back(std::to_wstring(e.entity) + L" " + P(e.start) + L" " + P(e.end) +
+                          (e.middle >= 0 ? L" m" + P(e.middle) : L""));
+        return out;
+    }
+};
+
+TEST_F(SketchTest, ReadsLinesArcsAndPolylines) {
+    ASSERT_EQ(DrawAndRead({'L', {0, 0, 4, 0}}, 5.0), 0);
+    EXPECT_EQ(SketchEntities()[0].elevation, 5.0);
+    EXPECT_EQ(SketchEntities()[0].segment, -1);
+    ASSERT_EQ(DrawAndRead({'L', {1, 1, 1.00005, 1}}), 0);  // shorter than the tolerance: nothing
+    ASSERT_EQ(DrawAndRead({'A', {10, 0, 2, 350, 10}}), 0);
+    const sketch_entity& arc = SketchEntities()[1];
+    EXPECT_NEAR(arc.sweep, 20 * kPi / 180, 1e-9);
+    EXPECT_EQ(arc.thickness, -1.0);
+    ASSERT_EQ(DrawAndRead({'P', {0, 10, 4, 10, 4, 14, 0, 14}, true}), 0);
+    ASSERT_EQ(SketchEntities().size(), 6u);
+    EXPECT_EQ(SketchEntities()[5].segment, 3);
+    EXPECT_EQ(Edges(), (V{L"0 0.0000,0.0000 4.0000,0.0000", L"1 11.9696,-0.3473 11.9696,0.3473 m12.0000,0.0000",
+                          L"2 0.0000,10.0000 4.0000,10.0000", L"3 4.0000,10.0000 4.0000,14.0000",
+                          L"4 4.0000,14.0000 0.0000,14.0000", L"5 0.0000,14.0000 0.0000,10.0000"}));
+
+    // Selected again, the polyline replaces its reading and the indices stay consistent.
+    const ads_name polyline = {last_made[0], last_made[1]};
+    ForgetSketchEntity(polyline);
+    EXPECT_EQ(SketchEntities().size(), 2u);
+    EXPECT_EQ(Edges().size(), 2u);
+    // A 3D polyline is no axis but counts as read; a CIRCLE is refused.
+    const ads_point c = {0, 0, 0};
+    resbuf* circle = acutBuildList(RTDXF0, L"CIRCLE", -1, last_made, 10, c, 40, 1.0, 0);
+    EXPECT_EQ(ReadSketchEntity(circle), -1);
+    acutRelRb(circle);
+}
+
+// Rows: two axes, the edges after the crossings are split (entity index, start, end).
+struct CrossCase {
+    const char* name;
+    Axis a, b;
+    V edges;
+};
+
+const CrossCase kCrossCases[] = {
+    {"X: the first shares its entity, the second gets a copy",
+     {'L', {0, 0, 4, 0}},
+     {'L', {2, -2, 2, 2}},
+     {L"0 0.0000,0.0000 2.0000,0.0000", L"1 2.0000,-2.0000 2.0000,0.0000", L"0 2.0000,0.0000 4.0000,0.0000",
+      L"2 2.0000,0.0000 2.0000,2.0000"}},
+    {"T: only the crossed axis is split, in either order",
+     {'L', {2, 0, 2, 3}},
+     {'L', {0, 0, 4, 0}},
+     {L"0 2.0000,0.0000 2.0000,3.0000", L"1 0.0000,0.0000 2.0000,0.0000", L"1 2.0000,0.0000 4.0000,0.0000"}},
+    {"ends that touch are not split",
+     {'L', {0, 0, 4, 0}},
+     {'L', {4, 0, 4, 3}},
+     {L"0 0.0000,0.0000 4.0000,0.0000", L"1 4.0000,0.0000 4.0000,3.0000"}},
+    {"overlapping collinear axes are not split",
+     {'L', {0, 0, 4, 0}},
+     {'L', {2, 0, 6, 0}},
+     {L"0 0.0000,0.0000 4.0000,0.0000", L"1 2.0000,0.0000 6.0000,0.0000"}},
+    {"two arcs crossing twice: three pieces each, in order along each",
+     {'A', {0, 0, 2, 0, 180}},
+     {'A', {0, 2, 2, 180, 360}},
+     {L"0 2.0000,0.0000 1.7321,1.0000 m1.9319,0.5176", L"1 -2.0000,2.0000 -1.7321,1.0000 m-1.9319,1.4824",
+      L"0 1.7321,1.0000 -1.7321,1.0000 m0.0000,2.0000", L"0 -1.7321,1.0000 -2.0000,0.0000 m-1.9319,0.5176",
+      L"2 -1.7321,1.0000 1.7321,1.0000 m0.0000,0.0000", L"3 1.7321,1.0000 2.0000,2.0000 m1.9319,1.4824"}},
+};
+
+class SketchCrossings : public SketchTest, public ::testing::WithParamInterface<CrossCase> {};
+
+TEST_P(SketchCrossings, SplitAtCrossings) {
+    ASSERT_EQ(DrawAndRead(GetParam().a), 0);
+    ASSERT_EQ(DrawAndRead(GetParam().b), 0);
+    IntersectSketchEdges();
+    EXPECT_EQ(Edges(), GetParam().edges);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SketchCrossings, ::testing::ValuesIn(kCrossCases),
+                         [](const auto& info) { return "row" + std::to_string(info.index); });
+
+// A node's ends in clockwise order, named by the axes' labels, starting from the first label of the row; the axes
+// are read in several orders.
+struct NodeCase {
+    std::vector<std::pair<std::wstring, Axis>> ends;  // every axis has one end at the origin
+    V ring;
+};
+
+std::vector<NodeCase> NodeCases() {
+    auto ray = [](double degrees) {
+        const double a = degrees * kPi / 180;
+        return Axis{'L', {0, 0, 3 * std::cos(a), 3 * std::sin(a)}};
+    };
+    // Arcs leaving the origin eastward: turning left (counter-clockwise, radius r) or right (the origin is the end
+    // of a counter-clockwise arc below it).
+    auto left = [](double r) { return Axis{'A', {0, r, r, -90, 0}}; };
+    auto right = [](double r) { return Axis{'A', {0, -r, r, 30, 90}}; };
+    return {
+        {{{L"N", ray(90)}, {L"E", ray(0)}}, {L"N", L"E"}},
+        {{{L"W", ray(180)}, {L"E", ray(0)}, {L"N", ray(90)}}, {L"W", L"N", L"E"}},
+        {{{L"N", ray(90)}, {L"S", ray(270)}, {L"E", ray(0)}, {L"W", ray(180)}}, {L"N", L"E", L"S", L"W"}},
+        {{{L"a", ray(90)}, {L"c", ray(-54)}, {L"e", ray(162)}, {L"b", ray(18)}, {L"d", ray(234)}},
+         {L"a", L"b", L"c", L"d", L"e"}},
+        {{{L"N", ray(90)}, {L"E", ray(0)}, {L"R1", right(1)}, {L"L1", left(1)}, {L"W", ray(180)}, {L"L2", left(2)}},
+         {L"N", L"L1", L"L2", L"E", L"R1", L"W"}},
+    };
+}
+
+TEST_F(SketchTest, NodeRingsAreClockwiseIncludingArcsOfOneTangent) {
+    int row = 0;
+    for (const NodeCase& c : NodeCases()) {
+        std::vector<int> order(c.ends.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+        std::mt19937 random(7);
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            SCOPED_TRACE("row " + std::to_string(row) + " order " + std::to_string(attempt));
+            DesignArraysInit();
+            std::map<int, std::wstring> label_of_entity;
+            for (int i : order) {
+                label_of_entity[static_cast<int>(SketchEntities().size())] = c.ends[i].first;
+                ASSERT_EQ(DrawAndRead(c.ends[i].second), 0);
+            }
+            IntersectSketchEdges();
+            BuildNodeTable();
+            const double origin[3] = {0, 0, 0};
+            const std::int32_t node = AddPoolPoint(origin);
+            int first = -1;
+            for (int r = 0; r < static_cast<int>(NodeTable().size()); ++r) {
+                const int entity = SketchEdges()[NodeTable()[r].end_id / 2].entity;
+                if (NodeTable()[r].point == node && label_of_entity[entity] == c.ring[0]) first = r;
+            }
+            ASSERT_GE(first, 0);
+            V ring;
+            int r = first;
+            do {
+                ring.push_back(label_of_entity[SketchEdges()[NodeTable()[r].end_id / 2].entity]);
+                r = NextEndAtNode(r);
+            } while (r != first && ring.size() < 10);
+            EXPECT_EQ(ring, c.ring);
+            V back;
+            r = first;
+            do {
+                back.push_back(label_of_entity[SketchEdges()[NodeTable()[r].end_id / 2].entity]);
+                r = PrevEndAtNode(r);
+            } while (r != first && back.size() < 10);
+            std::reverse(back.begin() + 1, back.end());
+            EXPECT_EQ(back, c.ring);
+            std::shuffle(order.begin(), order.end(), random);
+        }
+        ++row;
+    }
+}
+
+TEST_F(SketchTest, RunsContinueThroughCrossingsOnlyAlongOneEntity) {
+    // A polyline of two segments crossed by a LINE: the crossed segment runs on through the crossing, the two
+    // segments of the polyline are different walls that meet at their vertex.
+    ASSERT_EQ(DrawAndRead({'P', {0, 0, 4, 0, 4, 4}}), 0);
+    ASSERT_EQ(DrawAndRead({'L', {2, -2, 2, 2}}), 0);
+    IntersectSketchEdges();
+    BuildNodeTable();
+    int runs = 0;
+    for (const sketch_edge& e : SketchEdges()) runs += e.run_flags & RUN_BEGINS;
+    EXPECT_EQ(runs, 4);  // segment 0 (two pieces), segment 1, and the two pieces of the crossing line
+    EXPECT_EQ(SketchEdges()[0].run_flags, RUN_BEGINS);
+    const int end = RunEnd(SketchEdges()[0].start_record);
+    EXPECT_EQ(P(NodeTable()[end].point), L"4.0000,0.0000");
+}
+
+TEST_F(SketchTest, LCornerGivesOneMitrePointPerRecord) {
+    ASSERT_EQ(DrawAndRead({'L', {0, 0, 4, 0}}), 0);
+    ASSERT_EQ(DrawAndRead({'L', {4, 0, 4, 3}}), 0);
+    SetPassThickness(0.3);
+    IntersectSketchEdges();
+    BuildNodeTable();
+    ComputeCorners();
+    V corners;
+    for (const node_end& r : NodeTable()) {
+        if (P(r.point) != L"4.0000,0.0000") continue;
+        EXPECT_EQ(r.right_corner, r.next_left_corner);
+        corners.push_back(P(r.right_corner));
+    }
+    std::sort(corners.begin(), corners.end());
+    EXPECT_EQ(corners, (V{L"3.8500,0.1500", L"4.1500,-0.1500"}));
+}
+
+// ---- Whole designs ----------------------------------------------------------------------------------------
+
+struct Pass {
+    std::vector<Axis> axes;
+    std::vector<std::string> chains;  // the chain of each axis for the expected buffers
+    double thickness;
+    int side;
+};
+
+struct DesignCase {
+    const char* name;
+    std::vector<Pass> passes;
+    std::int16_t joint_colour;
+    V summary;  // entity kind and part code with their counts
+};
+
+// The axis as points for the checker: arcs finely divided.
+std::vector<double> AxisPoints(const Axis& a) {
+    if (a.kind != 'A')
+        return a.closed ? [&] {
+        std::vector<double> v = a.v;
+        v.push_back(a.v[0]);
+        v.push_back(a.v[1]);
+        return v;
+    }()
+                                       : a.v;
+    std::vector<double> v;
+    double a0 = a.v[3], a1 = a.v[4];
+    if (a1 <= a0) a1 += 360;
+    const int n = 720;
+    for (int k = 0; k <= n; ++k) {
+        const double t = (a0 + (a1 - a0) * k / n) * kPi / 180;
+        v.push_back(a.v[0] + a.v[2] * std::cos(t));
+        v.push_back(a.v[1] + a.v[2] * std::sin(t));
+    }
+    return v;
+}
+
+const DesignCase kDesignCases[] = {
+    {"rectangle",
+     {{{{'L', {0, 0, 6, 0}}, {'L', {6, 0, 6, 4}}, {'L', {6, 4, 0, 4}}, {'L', {0, 4, 0, 0}}},
+       {"r", "r", "r", "r"},
+       0.3,
+       0}},
+     -1,
+     {L"3DFACE HP1 4", L"3DFACE LP1 4", L"3DFACE PP1 4", L"LINE LL1 4", L"LINE PL1 4", L"POLYLINE M1 4"}},
+    {"T",
+     {{{{'L', {0, 0, 6, 0}}, {'L', {3, 0, 3, 4}}}, {"a", "b"}, 0.3, 0}},
+     -1,
+     {L"3DFACE CPK1 2", L"3DFACE CPZ1 1", L"3DFACE HP1 2", L"3DFACE LP1 2", L"3DFACE PP1 3", L"LINE CLK1 2",
+      L"LINE CLZ1 1", L"LINE LL1 2", L"LINE PL1 3", L"POLYLINE M1 1"}},
+    {"X",
+     {{{{'L', {0, 0, 6, 0}}, {'L', {3, -3, 3, 3}}}, {"a", "b"}, 0.3, 0}},
+     256,
+     {L"3DFACE CPK1 2", L"3DFACE CPZ1 2", L"3DFACE HP1 3", L"3DFACE LP1 5", L"3DFACE PP1 5", L"LINE CLK1 2",
+      L"LINE CLZ1 2", L"LINE LL1 5", L"LINE PL1 5", L"POLYLINE M1 2"}},
+    {"star",
+     {{{{'L', {0, 0, 0, 4}},
+        {'L', {0, 0, 3.8042, 1.2361}},
+        {'L', {0, 0, 2.3511, -3.2361}},
+        {'L', {0, 0, -2.3511, -3.2361}},
+        {'L', {0, 0, -3.8042, 1.2361}}},
+       {"a", "b", "c", "d", "e"},
+       0.3,
+       0}},
+     -1,
+     {L"3DFACE CPK1 5", L"3DFACE HP1 5", L"3DFACE LP1 5", L"3DFACE PP1 5", L"LINE CLK1 5", L"LINE LL1 5", L"LINE PL1 5",
+      L"POLYLINE M1 5"}},
+    {"rectangle with a cross wall",
+     {{{{'P', {0, 0, 6, 0, 6, 4, 0, 4}, true}, {'L', {3, 0, 3, 4}}}, {"r", "c"}, 0.3, 0}},
+     256,
+     {L"3DFACE HP1 5", L"3DFACE LP1 5", L"3DFACE PP1 9", L"LINE LL1 5", L"LINE PL1 9", L"POLYLINE M1 3"}},
+    {"arc meeting a line",
+     {{{{'L', {0, 0, 4, 0}}, {'A', {4, 3, 3, -90, 0}}}, {"a", "a"}, 0.3, 0}},
+     -1,
+     {L"3DFACE CPK1 1", L"3DFACE CPZ1 1", L"3DFACE HP1 7", L"3DFACE LP1 7", L"3DFACE PP1 7", L"ARC LL1 1", L"ARC PL1 1",
+      L"LINE CLK1 1", L"LINE CLZ1 1", L"LINE LL1 1", L"LINE PL1 1", L"POLYLINE M1 2"}},
+    {"two passes",
+     {{{{'L', {0, 0, 8, 0}}}, {"a"}, 0.4, 1}, {{{'L', {4, 0, 4, 5}}}, {"b"}, 0.2, -1}},
+     -1,
+     {L"3DFACE CPK1 2", L"3DFACE CPZ1 1", L"3DFACE HP1 2", L"3DFACE LP1 2", L"3DFACE PP1 3", L"LINE CLK1 2",
+      L"LINE CLZ1 1", L"LINE LL1 2", L"LINE PL1 3", L"POLYLINE M1 1"}},
+    {"overlapping collinear axes",
+     {{{{'L', {0, 0, 4, 0}}, {'L', {2, 0, 6, 0}}}, {"a", "b"}, 0.3, 0}},
+     -1,
+     {L"3DFACE CPK1 1", L"3DFACE CPZ1 1", L"3DFACE HP1 2", L"3DFACE LP1 2", L"3DFACE PP1 2", L"LINE CLK1 1",
+      L"LINE CLZ1 1", L"LINE LL1 2", L"LINE PL1 2", L"POLYLINE M1 2"}},
+    {"polyline corner with a wall at its vertex",
+     {{{{'P', {0, 0, 6, 0, 6, 4}}, {'L', {6, 0, 9, -3}}}, {"p", "d"}, 0.3, 0}},
+     256,
+     {L"3DFACE CPK1 2", L"3DFACE CPZ1 1", L"3DFACE HP1 3", L"3DFACE LP1 5", L"3DFACE PP1 3", L"LINE CLK1 2",
+      L"LINE CLZ1 1", L"LINE LL1 5", L"LINE PL1 3", L"POLYLINE M1 1"}},
+    {"zero-length axis",
+     {{{{'L', {1, 1, 1, 1}}, {'L', {0, 0, 4, 0}}}, {"z", "a"}, 0.3, 0}},
+     -1,
+     {L"3DFACE CPK1 1", L"3DFACE CPZ1 1", L"3DFACE HP1 1", L"3DFACE LP1 1", L"3DFACE PP1 1", L"LINE CLK1 1",
+      L"LINE CLZ1 1", L"LINE LL1 1", L"LINE PL1 1", L"POLYLINE M1 1"}},
+};
+
+class SketchDesigns : public SketchTest, public ::testing::WithParamInterface<DesignCase> {};
+
+// Kind and part code of every entity of the drawing; with the plan outline written for the checker.
+V Summarise(const std::filesystem::path& file, const DesignCase& c) {
+    std::ofstream out(file);
+    int chain_axis = 0;
+    for (const Pass& p : c.passes) {
+        for (std::size_t i = 0; i < p.axes.size(); ++i, ++chain_axis) {
+            out << "axis " << p.chains[i] << " " << p.thickness << " " << p.side;
+            for (double v : AxisPoints(p.axes[i])) out << " " << std::setprecision(12) << v;
+            out << "\n";
+        }
+    }
+    std::map<std::wstring, int> counts;
+    ads_name ent;
+    resbuf* apps = acutBuildList(RTSTR, L"*", 0);
+    for (bool more = acdbEntNext(nullptr, ent) == RTNORM; more; more = acdbEntNext(ent, ent) == RTNORM) {
+        resbuf* data = acdbEntGetX(ent, apps);
+        std::wstring type, code, group;
+        double p10[3] = {0, 0, 0}, p11[3] = {0, 0, 0};
+        double r = 0, a0 = 0, a1 = 0;
+        std::wstring app;
+        for (const resbuf* rb = data; rb; rb = rb->rbnext) {
+            if (rb->restype == 0) type = rb->resval.rstring;
+            if (rb->restype == 10) std::memcpy(p10, rb->resval.rpoint, sizeof p10);
+            if (rb->restype == 11) std::memcpy(p11, rb->resval.rpoint, sizeof p11);
+            if (rb->restype == 40) r = rb->resval.rreal;
+            if (rb->restype == 50) a0 = rb->resval.rreal;
+            if (rb->restype == 51) a1 = rb->resval.rreal;
+            if (rb->restype == 1001) app = rb->resval.rstring;
+            if (rb->restype == 1000 && app == L"QX_WW") code = rb->resval.rstring;
+            if (rb->restype == 1001 && app[0] == L'$') group = app;
+        }
+        acutRelRb(data);
+        if (type == L"VERTEX" || type == L"SEQEND" || code.empty()) continue;
+        counts[type + L" " + code]++;
+        std::string g(group.begin(), group.end());
+        out << std::setprecision(12);
+        if (type == L"LINE")
+            out << "line " << g << " " << p10[0] << " " << p10[1] << " " << p11[0] << " " << p11[1] << "\n";
+        if (type == L"ARC")
+            out << "arc " << g << " " << p10[0] << " " << p10[1] << " " << r << " " << a0 << " " << a1 << "\n";
+    }
+    acutRelRb(apps);
+    V summary;
+    for (const auto& [k, n] : counts) summary.push_back(k + L" " + std::to_wstring(n));
+    return summary;
+}
+
+TEST_P(SketchDesigns, OutlinesEqualTheBufferedAxesWithoutOverlaps) {
+    const DesignCase& c = GetParam();
+    for (const Pass& p : c.passes) {
+        MarkSketchEntities(SKETCH_EARLIER_PASS);
+        for (const Axis& a : p.axes) ASSERT_EQ(DrawAndRead(a), 0);
+        SetPassThickness(p.thickness);
+        for (std::size_t e = 0; e < SketchEntities().size(); ++e)
+            if (!(SketchEntities()[e].flags & SKETCH_EARLIER_PASS)) SketchEntities()[e].side = p.side;
+        SetPassElevations(0.2, 2.7);
+        SetPassFlags(1, 1, 0);
+        SetPassNames(L"TKWAL012S", L"TKWAL013", L"TKWAL01M", L"00", L"obvodova", L"oblouk");
+    }
+    SetDesignLevel(0.0, DESIGN_3D_AXIS);
+    for (sketch_entity& e : SketchEntities())
+        if (e.centre >= 0) e.sweep = e.sweep / 6;
+    ASSERT_EQ(DesignStages(c.joint_colour), 0);
+
+    const std::filesystem::path file =
+        std::filesystem::path(QX_TEST_TMP) / ("sketch_" + std::to_string(&c - kDesignCases) + ".txt");
+    const V summary = Summarise(file, c);
+    EXPECT_EQ(summary, c.summary);
+    const qxtest::ShellResult r =
+        qxtest::Shell("/usr/bin/python3 " QX_SOURCE_DIR "/tests/sandwich/check_sketch_design.py " + file.string());
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::istringstream in(r.out);
+    std::map<std::string, double> v;
+    std::string key;
+    while (in >> key) in >> v[key];
+    EXPECT_EQ(v["dangles"], 0) << r.out;
+    EXPECT_LT(v["difference"], 0.002) << r.out;
+    EXPECT_LT(v["overlap"], 1e-6) << r.out;
+    EXPECT_GT(v["faces"], 0) << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, SketchDesigns, ::testing::ValuesIn(kDesignCases),
+                         [](const auto& info) { return "sketch" + std::to_string(info.index); });
+
+}  // namespace
+
+namespace {
+
+// The preview draws both faces of every axis as temporary vectors and changes nothing in the drawing.
+TEST_F(SketchTest, PreviewDrawsTemporaryVectorsOnly) {
+    ASSERT_EQ(DrawAndRead({'L', {0, 0, 4, 0}}), 0);
+    SketchEntities()[0].thickness = 0.3;
+    SketchEntities()[0].side = 1;
+    ASSERT_EQ(DrawAndRead({'A', {0, 10, 5, 0, 90}}), 0);
+    SketchEntities()[1].thickness = 0.3;
+    long before = 0;
+    ads_name ent;
+    for (bool more = acdbEntNext(nullptr, ent) == RTNORM; more; more = acdbEntNext(ent, ent) == RTNORM) ++before;
+    qx::clear_transcript();
+    ASSERT_EQ(PreviewDesign(0.0), 0);
+    long after = 0;
+    for (bool more = acdbEntNext(nullptr, ent) == RTNORM; more; more = acdbEntNext(ent, ent) == RTNORM) ++after;
+    EXPECT_EQ(after, before);
+    const auto& vectors = qx::transcript().vectors;
+    // The line's right face 0.3 to its right, its left face on the axis; the arc's faces as chords: 27 outside at
+    // radius 5.15 and 26 inside at 4.85 with the pixel of VIEWSIZE 10 over 600 rows.
+    ASSERT_EQ(vectors.size(), 2u + 27 + 26);
+    EXPECT_EQ(vectors[0].from, (std::array<double, 3>{0, -0.3, 0}));
+    EXPECT_EQ(vectors[0].to, (std::array<double, 3>{4, -0.3, 0}));
+    EXPECT_EQ(vectors[1].from, (std::array<double, 3>{0, 0, 0}));
+    for (const auto& v : vectors) EXPECT_EQ(v.colour, 1);
+    EXPECT_NEAR(std::hypot(vectors[2].from[0], vectors[2].from[1] - 10), 5.15, 1e-9);
+}
+
+// Facet angles of an arc of radius 5 and 90 degrees, 0.3 thick and centred: 5 segments give 18 degrees; 1 segment
+// is held to the largest angle the thickness allows (39.3 degrees), so 3 facets of 30 degrees.
+TEST_F(SketchTest, ArcFacetAnglesKeepToTheThickness) {
+    for (const auto& [count, degrees] : {std::pair{5, 18.0}, std::pair{1, 30.0}}) {
+        DesignArraysInit();
+        ASSERT_EQ(DrawAndRead({'A', {0, 0, 5, 0, 90}}), 0);
+        SketchEntities()[0].thickness = 0.3;
+        EXPECT_NEAR(MaxFacetAngle(0) * 180 / kPi, 39.3, 0.05);
+        SetArcFacetAngles(0, count, 0.1, 1.0);
+        EXPECT_NEAR(SketchEntities()[0].sweep * 180 / kPi, degrees, 1e-9);
+    }
+    // Degenerate values still give facets.
+    SetArcFacetAngles(1, 5, 0.0, 0.0);
+    SetArcFacetAngles(2, 5, 0.1, 0.0);
+    EXPECT_GT(SketchEntities()[0].sweep, 0.0);
+}
+
+}  // namespace
+
+namespace {
+
+// The layers of the pass's composition are drawn along the designed walls, on the plan layer with "H" as its 9th
+// character.
+TEST_F(SketchTest, SandwichLayersAlongTheDesignedWalls) {
+    for (const Axis& a :
+         {Axis{'L', {0, 0, 6, 0}}, Axis{'L', {6, 0, 6, 4}}, Axis{'L', {6, 4, 0, 4}}, Axis{'L', {0, 4, 0, 0}}})
+        ASSERT_EQ(DrawAndRead(a), 0);
+    SetPassThickness(0.3);
+    SetPassElevations(0.0, 2.5);
+    SetPassFlags(1, 0, 0);
+    SetPassNames(L"TKWAL012S", L"TKWAL013", L"TKWAL01M", L"00", L"obvodova", L"oblouk");
+    SetPassComposition(CompositionListAdd(&three));
+    SetDesignLevel(0.0, DESIGN_3D);
+    ASSERT_EQ(DesignStages(-1), 0);
+    // The user picks the outer face of the bottom wall as the face the layers are laid from.
+    Input(L"3,-0.15\n");
+    ASSERT_EQ(DrawDesignSandwiches(0), 0);
+    std::map<std::wstring, int> strata;
+    ads_name ent;
+    for (bool more = acdbEntNext(nullptr, ent) == RTNORM; more; more = acdbEntNext(ent, ent) == RTNORM) {
+        resbuf* data = nullptr;
+        if (StratumKind(ent, &data) >= 0) strata[JGetEntLayer(ent, 0)]++;
+        acutRelRb(data);
+    }
+    EXPECT_EQ(strata.size(), 1u);
+    EXPECT_GT(strata[L"TKWAL012H"], 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Where a third wall meets the vertex of two polyline segments, their outer faces stop at its faces; each is
+// extended up to the crossing of the two, and at a vertex with a third segment of the polyline nothing is.
+TEST_F(SketchTest, PolylineFacesExtendedToTheirCrossing) {
+    ASSERT_EQ(DrawAndRead({'P', {0, 0, 6, 0, 6, 4}}), 0);
+    ASSERT_EQ(DrawAndRead({'L', {6, 0, 9, -3}}), 0);
+    SetPassThickness(0.3);
+    IntersectSketchEdges();
+    BuildNodeTable();
+    ComputeCorners();
+    BuildFacePolygons();
+    ASSERT_EQ(MergeFacePolygons(AddPieceFromContour), 0);
+    OrientPieces();
+    SortPieces();
+    JoinTouchingPieces();
+    AnalyseFaces();
+    const std::size_t before = DesignPieces().size();
+    ExtendPolylineJoints(256);
+    ASSERT_EQ(DesignPieces().size(), before + 2);
+    V ends;
+    for (const design_piece& p : DesignPieces())
+        if (std::hypot(p.p2[0] - 6.15, p.p2[1] + 0.15) < 1e-6 || std::hypot(p.p1[0] - 6.15, p.p1[1] + 0.15) < 1e-6)
+            ends.push_back(std::to_wstring(PieceSide(p)));
+    EXPECT_EQ(ends, (V{L"0", L"0"}));  // the right faces of both segments, which run round the outside
+    // A negative joint colour extends nothing.
+    const std::size_t now = DesignPieces().size();
+    ExtendPolylineJoints(-1);
+    EXPECT_EQ(DesignPieces().size(), now);
+}
+
+}  // namespace

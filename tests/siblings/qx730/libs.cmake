@@ -1,0 +1,1 @@
+set(QX_TEST_LIBS siblings_qx730)

@@ -1,0 +1,99 @@
+// qx712: walls drawn by WALL connected to a picked wall: a mitred corner, a T, the refusals, Escape and Cancel.
+#include <gtest/gtest.h>
+
+#include "wall_session.h"
+
+namespace {
+
+using wallcommands::Sorted;
+using wallcommands::WallSession;
+using V = std::vector<std::wstring>;
+
+// Walls drawn apart with automatic crossing off; connecting runs with QX_050_5 1 (opened, no joint line).
+struct ConnectWalls : WallSession {
+    void Draw(const std::wstring& runs) {
+        ASSERT_TRUE(Run(L"(setq QX_050_5 0)\n" + runs + L"(setq QX_050_5 1)\n"));
+        qx::clear_transcript();
+    }
+};
+
+// A wall ending short of the picked wall's end: both are carried to one mitre line, without caps at the corner.
+TEST_F(ConnectWalls, MitredCorner) {
+    Draw(L"qx050-00x\nclick accept\n0,0\n9,0\nFinish\nqx050-00x\nclick accept\n10,5\n10,1\nFinish\n");
+    ASSERT_TRUE(Run(L"qx712x\n10.15,3\n\n4,0.15\n"));
+    EXPECT_TRUE(Printed(L"Select the walls to connect:"));
+    EXPECT_TRUE(Printed(L"Settings : joint with a line"));
+    EXPECT_EQ(Lines(L"QX_WW:LL1"),
+              Sorted(V{L"LINE S1TK0012S G1:00 QX_WW:LL1 (0.000,0.150,0.000) (9.850,0.150,0.000)",
+                       L"LINE S1TK0012S G2:00 QX_WW:LL1 (10.150,5.000,0.000) (10.150,-0.150,0.000)"}));
+    EXPECT_EQ(Lines(L"QX_WW:PL1"),
+              Sorted(V{L"LINE S1TK0012S G1:00 QX_WW:PL1 (0.000,-0.150,0.000) (10.150,-0.150,0.000)",
+                       L"LINE S1TK0012S G2:00 QX_WW:PL1 (9.850,5.000,0.000) (9.850,0.150,0.000)"}));
+    EXPECT_EQ(Lines(L"QX_WW:PP1"),
+              Sorted(V{L"3DFACE S1TK0013 G1:00 QX_WW:PP1 (0.000,-0.150,0.000) (10.150,-0.150,0.000) "
+                       L"(10.150,-0.150,2.800) (0.000,-0.150,2.800)",
+                       L"3DFACE S1TK0013 G2:00 QX_WW:PP1 (9.850,5.000,0.000) (9.850,0.150,0.000) (9.850,0.150,2.800) "
+                       L"(9.850,5.000,2.800)"}));
+    EXPECT_EQ(Count(L"QX_WW:CLK1"), 0);
+    EXPECT_EQ(Count(L"QX_WW:CLZ1"), 2);
+}
+
+// A wall that the picked wall runs into: the picked wall ends at its face, which is opened there.
+TEST_F(ConnectWalls, TheStemOfAT) {
+    Draw(L"qx050-00x\nclick accept\n0,5\n10,5\nFinish\nqx050-00x\nclick accept\n5,0\n5,4\nFinish\n");
+    ASSERT_TRUE(Run(L"qx712x\n2,5.15\n\n5.15,2\n"));
+    EXPECT_EQ(Lines(L"QX_WW:PL1"),
+              Sorted(V{L"LINE S1TK0012S G1:00 QX_WW:PL1 (0.000,4.850,0.000) (4.850,4.850,0.000)",
+                       L"LINE S1TK0012S G1:00 QX_WW:PL1 (5.150,4.850,0.000) (10.000,4.850,0.000)",
+                       L"LINE S1TK0012S G2:00 QX_WW:PL1 (5.150,0.000,0.000) (5.150,4.850,0.000)"}));
+    EXPECT_EQ(Lines(L"G2:00 QX_WW:LL1"), V{L"LINE S1TK0012S G2:00 QX_WW:LL1 (4.850,0.000,0.000) (4.850,4.850,0.000)"});
+    EXPECT_EQ(Count(L"G2:00 QX_WW:CLK1"), 0);
+    EXPECT_EQ(Count(L"G1:00 QX_WW:PP1"), 2);
+}
+
+// A parallel wall is dropped with message 2724, the picked wall itself with 2736; nothing changes.
+TEST_F(ConnectWalls, ParallelAndSameWallAreRefused) {
+    Draw(L"qx050-00x\nclick accept\n0,0\n10,0\nFinish\nqx050-00x\nclick accept\n0,5\n10,5\nFinish\n");
+    const auto before = Summary();
+    ASSERT_TRUE(Run(L"qx712x\n2,5.15\n\n2,0.15\nqx712x\n2,0.15\n\n4,0.15\n"));
+    EXPECT_TRUE(Printed(L"The selected wall is parallel to the picked wall."));
+    EXPECT_TRUE(Printed(L"The selected wall is the picked wall."));
+    EXPECT_EQ(Summary(), before);
+}
+
+// Three walls selected: message 86 and the selection again.
+TEST_F(ConnectWalls, AtMostTwoWalls) {
+    Draw(
+        L"qx050-00x\nclick accept\n0,0\n10,0\nFinish\nqx050-00x\nclick accept\n0,5\n10,5\nFinish\n"
+        L"qx050-00x\nclick accept\n0,8\n10,8\nFinish\n");
+    const auto before = Summary();
+    ASSERT_TRUE(Run(L"qx712x\n2,0.15\n2,5.15\n2,8.15\n\n<esc>\n"));
+    EXPECT_TRUE(Printed(L"Select at most two walls."));
+    EXPECT_EQ(Summary(), before);
+}
+
+// Escape at the selection and at the pick, and Cancel in the connect dialog opened by an empty pick, leave the
+// drawing as it was; after the dialog the settings line is printed again.
+struct EscapeCase {
+    const char* name;
+    const wchar_t* script;
+};
+const EscapeCase kEscapes[] = {
+    {"EscapeAtTheSelection", L"qx712x\n<esc>\n"},
+    {"EscapeAtThePick", L"qx712x\n10.15,3\n\n<esc>\n"},
+    {"CancelTheDialog", L"qx712x\n10.15,3\n\n\ncancel\n<esc>\n"},
+    {"APickOffTheWallsThenEscape", L"qx712x\n10.15,3\n\n20,20\nclick accept\n<esc>\n"},
+};
+struct ConnectEscape : ConnectWalls, testing::WithParamInterface<EscapeCase> {};
+
+TEST_P(ConnectEscape, LeavesTheWalls) {
+    Draw(L"qx050-00x\nclick accept\n0,0\n9,0\nFinish\nqx050-00x\nclick accept\n10,5\n10,1\nFinish\n");
+    const auto before = Summary();
+    ASSERT_TRUE(Run(GetParam().script));
+    EXPECT_EQ(Summary(), before);
+    EXPECT_TRUE(Printed(L"\nCommand: "));
+}
+INSTANTIATE_TEST_SUITE_P(Walls, ConnectEscape, testing::ValuesIn(kEscapes),
+                         [](const testing::TestParamInfo<EscapeCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

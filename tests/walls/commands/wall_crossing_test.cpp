@@ -1,0 +1,116 @@
+// qx704: two walls drawn by WALL crossing in an X made into a crossing, a cut, a connection or an angle.
+#include <gtest/gtest.h>
+
+#include "wall_session.h"
+
+namespace {
+
+using wallcommands::Sorted;
+using wallcommands::WallSession;
+using V = std::vector<std::wstring>;
+
+// Wall A along x at y 5 and wall B along y at x 5, both 10 long and capped: A's left line at y 5.15, B's at x 4.85.
+// B is drawn with automatic crossing off, so that it lies over A.
+struct WallCrossing : WallSession {
+    void SetUp() override {
+        WallSession::SetUp();
+        ASSERT_TRUE(
+            Run(L"(setq QX_050_5 0)\nqx050-00x\nclick accept\n0,5\n10,5\nFinish\n"
+                L"qx050-00x\nclick accept\n5,0\n5,10\nFinish\n(setq QX_050_5 1)\n"));
+        qx::clear_transcript();
+    }
+    static short Type() {
+        resbuf* rb = nullptr;
+        short v = -1;
+        if (acedGetSym(L"acad_var_cross_type", &rb) == RTNORM && rb && rb->restype == RTSHORT) v = rb->resval.rint;
+        acutRelRb(rb);
+        return v;
+    }
+};
+
+// Crossing: A opened on both faces between B's faces, B split into two walls ending at A's faces, without caps
+// at the split; the type is stored.
+TEST_F(WallCrossing, CrossOpensTheFirstAndSplitsTheSecond) {
+    ASSERT_TRUE(Run(L"qx704x\nclick accept\n2,5.15\n5.15,2\n"));
+    EXPECT_EQ(Type(), 0);
+    EXPECT_EQ(Groups().size(), 3u);
+    EXPECT_EQ(Lines(L"QX_WW:LL1 G1:00"),
+              Sorted(V{L"LINE S1TK0012S QX_WW:LL1 G1:00 (0.000,5.150,0.000) (4.850,5.150,0.000)",
+                       L"LINE S1TK0012S QX_WW:LL1 G1:00 (5.150,5.150,0.000) (10.000,5.150,0.000)"}));
+    EXPECT_EQ(Count(L"G1:00 QX_WW:PL1"), 2);
+    EXPECT_EQ(Count(L"G1:00 QX_WW:LP1"), 2);
+    EXPECT_EQ(Lines(L"G2:00 QX_WW:LL1"),
+              (V{L"LINE S1TK0012S G2:00 QX_WW:LL1 (4.850,0.000,0.000) (4.850,4.850,0.000)"}));
+    EXPECT_EQ(Lines(L"G3:00 QX_WW:LL1"),
+              (V{L"LINE S1TK0012S G3:00 QX_WW:LL1 (4.850,5.150,0.000) (4.850,10.000,0.000)"}));
+    EXPECT_EQ(Count(L"G2:00 QX_WW:CL"), 1);
+    EXPECT_EQ(Count(L"G3:00 QX_WW:CL"), 1);
+}
+
+// Cut: the wall picked (B) is halved at A's faces, A stays as it was.
+TEST_F(WallCrossing, CutHalvesThePickedWall) {
+    const auto a = Lines(L"G1:00");
+    ASSERT_TRUE(Run(L"qx704x\nclick img_butt_cross_cut\n2,5.15\n5.15,2\n5.15,8\n"));
+    EXPECT_EQ(Type(), 1) << Transcript();
+    EXPECT_EQ(Lines(L"G1:00"), a);
+    EXPECT_EQ(Lines(L"QX_WW:PL1 G"), V{});
+    EXPECT_EQ(Lines(L"QX_WW:PL1"),
+              Sorted(V{L"LINE S1TK0012S G1:00 QX_WW:PL1 (0.000,4.850,0.000) (10.000,4.850,0.000)",
+                       L"LINE S1TK0012S G2:00 QX_WW:PL1 (5.150,0.000,0.000) (5.150,4.850,0.000)",
+                       L"LINE S1TK0012S G3:00 QX_WW:PL1 (5.150,5.150,0.000) (5.150,10.000,0.000)"}));
+}
+
+// Angle: B halved, A opened on its face away from the pick.
+TEST_F(WallCrossing, AngleOpensTheFarFace) {
+    ASSERT_TRUE(Run(L"qx704x\nclick img_butt_cross_angle\n2,5.15\n5.15,2\n5.15,8\n"));
+    EXPECT_EQ(Type(), 3);
+    EXPECT_EQ(Count(L"QX_WW:LL1 G1:00"), 1);
+    EXPECT_EQ(Lines(L"G1:00 QX_WW:PL1"),
+              Sorted(V{L"LINE S1TK0012S G1:00 QX_WW:PL1 (0.000,4.850,0.000) (4.850,4.850,0.000)",
+                       L"LINE S1TK0012S G1:00 QX_WW:PL1 (5.150,4.850,0.000) (10.000,4.850,0.000)"}));
+    EXPECT_EQ(Groups().size(), 3u);
+}
+
+// Connection: both walls halved; on the side away from the point the faces run on through the junction.
+TEST_F(WallCrossing, ConnectionHalvesBoth) {
+    ASSERT_TRUE(Run(L"qx704x\nclick img_butt_cross_conn\n2,5.15\n5.15,2\n8,8\n"));
+    EXPECT_EQ(Type(), 2);
+    EXPECT_EQ(Groups().size(), 4u);
+    EXPECT_EQ(Count(L"QX_WW:CL"), 4);  // only the walls' own ends
+}
+
+// Walls that only touch (a T) give message 2758 and no change.
+TEST_F(WallCrossing, ATIsRefused) {
+    ASSERT_TRUE(Run(L"qx050-00x\nclick accept\n12,0\n12,5\nFinish\n"));
+    ASSERT_TRUE(Run(L"qx050-00x\nclick accept\n12,5\n16,5\nFinish\n"));
+    const auto before = Summary();
+    ASSERT_TRUE(Run(L"qx704x\nclick accept\n11.85,2\n14,5.15\n"));
+    EXPECT_TRUE(Printed(L"The point does not lie on the wall."));
+    EXPECT_EQ(Summary(), before);
+}
+
+// Escape at every pick and Cancel in the dialog leave the drawing as it was; a pick off the walls asks again.
+struct EscapeCase {
+    const char* name;
+    const wchar_t* script;
+};
+const EscapeCase kEscapes[] = {
+    {"CancelTheDialog", L"qx704x\ncancel\n"},
+    {"EscapeAtTheFirstWall", L"qx704x\nclick accept\n<esc>\n"},
+    {"EscapeAtTheSecondWall", L"qx704x\nclick accept\n2,5.15\n<esc>\n"},
+    {"EscapeAtTheWallToCut", L"qx704x\nclick img_butt_cross_cut\n2,5.15\n5.15,2\n<esc>\n"},
+    {"EscapeAtTheConnectionPoint", L"qx704x\nclick img_butt_cross_conn\n2,5.15\n5.15,2\n<esc>\n"},
+    {"APickOffTheWallsThenEscape", L"qx704x\nclick accept\n20,20\n<esc>\n"},
+};
+struct CrossingEscape : WallCrossing, testing::WithParamInterface<EscapeCase> {};
+
+TEST_P(CrossingEscape, LeavesTheWalls) {
+    const auto before = Summary();
+    ASSERT_TRUE(Run(GetParam().script));
+    EXPECT_EQ(Summary(), before);
+    EXPECT_TRUE(Printed(L"\nCommand: "));
+}
+INSTANTIATE_TEST_SUITE_P(Walls, CrossingEscape, testing::ValuesIn(kEscapes),
+                         [](const testing::TestParamInfo<EscapeCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
