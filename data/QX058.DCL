@@ -509,6 +509,33 @@ wall_edit_connect : dialog {
     ok_cancel_help;
 }
 
+// Top and bottom faces of the selected walls: added, removed or left as they are.
+wall_edit_faces : dialog {
+    : text { key = "header"; width = 40; }
+    : boxed_radio_row {
+        label = "Top faces";
+        : radio_button { key = "get_up_face"; label = "Add"; }
+        : radio_button { key = "take_up_face"; label = "Remove"; }
+        : radio_button { key = "leave_up_face"; label = "Leave"; }
+    }
+    : boxed_radio_row {
+        label = "Bottom faces";
+        : radio_button { key = "get_down_face"; label = "Add"; }
+        : radio_button { key = "take_down_face"; label = "Remove"; }
+        : radio_button { key = "leave_down_face"; label = "Leave"; }
+    }
+    ok_cancel_help;
+}
+
+// The facets of a drawn arc wall: how its faces are divided, and whether the edges between facets are hidden.
+wall_edit_divide : dialog {
+    : text { key = "header"; width = 40; }
+    qx_arc_segments;
+    : toggle { key = "butt_invisible_inter_segs"; label = "Hide the edges between facets"; }
+    errtile;
+    ok_cancel_help;
+}
+
 // A hole in a wall: its place, size and edges (each typed or picked with the button beside it), the description text
 // with the dimensions, the colour, copying the hole onto another wall and deleting it.
 wall_edit_hole : dialog {

@@ -2,9 +2,11 @@
 // room long and meet at L, T and X junctions at their ends; every fourth row and column is one axis across the whole
 // floor, crossed by the others of its kind, so the splitting at crossings has work. Times per phase (reading the
 // axes, splitting, node table, corners, polygons, union, output through the entity queue) with the growth per
-// doubling of the axes, of everything and of the design without the output.
+// doubling of the axes, of everything and of the design without the output. Crossed walls are not merged: their
+// faces run on through the crossings as joints.
 //   bench_sketch [largest axis count, 4000]
 // Run it from a Release build.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -95,32 +97,49 @@ Times Measure(int target) {
     while (axes_of(n) < target) ++n;
     Times t;
     t.axes = DrawFloor(n);
-    ResetPointPool();
-    DesignArraysInit();
-    Clock::time_point clock = Clock::now();
-    ads_name ent;
-    for (bool more = acdbEntNext(nullptr, ent) == RTNORM; more; more = acdbEntNext(ent, ent) == RTNORM) {
-        resbuf* data = acdbEntGet(ent);
-        ReadSketchEntity(data);
-        acutRelRb(data);
+    // The design up to the union leaves the drawing as it was: the best of three runs counts. The output once.
+    Times best;
+    best.read = best.split = best.table = best.corners = best.polygons = best.merge = 1e300;
+    Clock::time_point clock;
+    for (int run = 0; run < 3; ++run) {
+        if (run > 0) {
+            DesignArraysFree();
+            FreePointPool();
+        }
+        ResetPointPool();
+        DesignArraysInit();
+        clock = Clock::now();
+        ads_name ent;
+        for (bool more = acdbEntNext(nullptr, ent) == RTNORM; more; more = acdbEntNext(ent, ent) == RTNORM) {
+            resbuf* data = acdbEntGet(ent);
+            ReadSketchEntity(data);
+            acutRelRb(data);
+        }
+        SetPassThickness(0.3);
+        SetPassElevations(0.0, 2.8);
+        SetPassFlags(1, 0, 0);
+        SetPassNames(L"TKWAL012S", L"TKWAL013", L"TKWAL01M", L"00", L"obvodova", L"oblouk");
+        SetDesignLevel(0.0, DESIGN_3D_AXIS);
+        best.read = std::min(best.read, Since(clock));
+        IntersectSketchEdges();
+        best.split = std::min(best.split, Since(clock));
+        BuildNodeTable();
+        best.table = std::min(best.table, Since(clock));
+        ComputeCorners();
+        best.corners = std::min(best.corners, Since(clock));
+        BuildFacePolygons();
+        best.polygons = std::min(best.polygons, Since(clock));
+        MergeFacePolygons(AddPieceFromContour);
+        best.merge = std::min(best.merge, Since(clock));
     }
-    SetPassThickness(0.3);
-    SetPassElevations(0.0, 2.8);
-    SetPassFlags(1, 0, 0);
-    SetPassNames(L"TKWAL012S", L"TKWAL013", L"TKWAL01M", L"00", L"obvodova", L"oblouk");
-    SetDesignLevel(0.0, DESIGN_3D_AXIS);
-    t.read = Since(clock);
-    IntersectSketchEdges();
-    t.split = Since(clock);
-    BuildNodeTable();
-    t.table = Since(clock);
-    ComputeCorners();
-    t.corners = Since(clock);
-    BuildFacePolygons();
-    t.polygons = Since(clock);
-    MergeFacePolygons(AddPieceFromContour);
-    t.merge = Since(clock);
-    GenerateDesign(-1);
+    t.read = best.read;
+    t.split = best.split;
+    t.table = best.table;
+    t.corners = best.corners;
+    t.polygons = best.polygons;
+    t.merge = best.merge;
+    clock = Clock::now();
+    GenerateDesign(256);
     EntQueueFree();
     t.output = Since(clock);
     t.edges = static_cast<int>(SketchEdges().size());

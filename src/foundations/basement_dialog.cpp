@@ -329,7 +329,7 @@ int CopyWalls(void*) {
 }
 void OnCopyToBasement(ads_callback_packet*) { DlgHideForPick(DLGSTATUS, CopyWalls, nullptr); }
 
-void OnSettings(ads_callback_packet* p) { RunBasementSettings(p->dialog); }
+void OnSettings(ads_callback_packet*) { RunBasementSettings(-1); }
 
 int PickFreeSection(void*) {
     BuildProfileByType(&B());
@@ -361,10 +361,7 @@ void OnTypePopup(ads_callback_packet* p) {
         B().type_index = static_cast<std::int16_t>(type);
         DefaultCourses(&B());
     }
-    if (RunBasementSettings(p->dialog) != 1) {
-        B().type_index = previous;
-        SetBasementDialogTiles(p->dialog);
-    }
+    RunBasementSettings(previous);
 }
 
 int InitBasementDialog(ads_hdlg h, void*) {
@@ -472,12 +469,13 @@ void SaveRestoreBasementParams(int mode, basement_params* buffer) {
         return;
     }
     if (mode == 4) {
-        basement_params* from = dialog.saved_held ? &dialog.saved : buffer;
+        // A pick buffer given is what the pick saved; the module copy is the settings dialog's, kept for its end.
+        basement_params* from = buffer ? buffer : dialog.saved_held ? &dialog.saved : nullptr;
         if (!from) return;
         FreeBasementParams(&B().profile);
         B() = *from;
         from->profile = nullptr;
-        dialog.saved_held = false;
+        if (from == &dialog.saved) dialog.saved_held = false;
         *from = basement_params{};
         return;
     }
@@ -516,8 +514,8 @@ void OnFieldButton(ads_hdlg, const value_button_data* r) {
     Hide(PickFieldValue);
 }
 
-void InitBasementDialogTiles(ads_hdlg h) {
-    if (h) SetBasementDialogTiles(h);
+void RefreshBasementDialog() {
+    if (dialog.handle) SetBasementDialogTiles(dialog.handle);
 }
 
 void DrawProfileImage(ads_hdlg h, const wchar_t* image) {

@@ -27,7 +27,8 @@ void ResetBasementDialog();
 
 // The dialog result: RTKWORD with the keyword in the buffer (kInputTextMax characters), RTNORM otherwise.
 int RunBasementDialog(wchar_t* answer);
-// Mode 5 saves the dialog block into the buffer (or the module copy), mode 4 restores it, other modes drop the copy.
+// Mode 5 saves the dialog block into the buffer (or the module copy), mode 4 restores it from the buffer (or the
+// module copy), other modes drop the module copy.
 void SaveRestoreBasementParams(int mode, basement_params* buffer);
 // The profile of the block's type again (rectangle or steps) and the picture.
 void RebuildBasementProfile(ads_hdlg dialog);
@@ -38,5 +39,5 @@ void DrawProfileImage(ads_hdlg dialog, const wchar_t* image);
 // Edits and pick buttons of value records.
 void OnFieldEdit(ads_hdlg dialog, const value_button_data* record, const wchar_t* text);
 void OnFieldButton(ads_hdlg dialog, const value_button_data* record);
-// Sets the tiles of the foundation dialog again (after the settings dialog was accepted).
-void InitBasementDialogTiles(ads_hdlg dialog);
+// Sets the tiles of the open foundation dialog again (when a settings dialog over it ends).
+void RefreshBasementDialog();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ads.h"
+#include "foundations/basement_read.h"
 #include "support/alerts.h"
 #include "support/coordinates.h"
 #include "support/entity_data.h"
@@ -41,23 +42,15 @@ ads_point corners[4];
 ads_point band_end{0, 0, 0};
 bool band_shown = false;
 
-struct base_triple {
-    int vertex;
-    double height;
-};
-
-// The QX_BASE triples of an entity; false when it has none.
-bool ReadTriples(const ads_name ent, std::vector<base_triple>* out) {
-    resbuf* data = adsx_appxdata(ent, L"QX_BASE");
-    bool any = false;
-    for (const resbuf* rb = data; rb; rb = rb->rbnext) {
-        if (rb->restype == 1070 && rb->rbnext && rb->rbnext->restype == 1040) {
-            out->push_back({rb->resval.rint, rb->rbnext->resval.rreal});
-            any = true;
-        }
-    }
+// The QX_BASE vertices of an entity; false when it has none.
+bool ReadTriples(const ads_name ent, std::vector<base_vertex>* out) {
+    resbuf app{nullptr, RTSTR, {}};
+    app.resval.rstring = const_cast<wchar_t*>(L"QX_BASE");
+    resbuf* data = acdbEntGetX(ent, &app);
+    const std::size_t before = out->size();
+    ReadBaseVertices(data, out, nullptr);
     acutRelRb(data);
-    return any;
+    return out->size() > before;
 }
 
 bool IsPlanLine(const ads_name e) {
@@ -133,7 +126,7 @@ int PrepareBasementDim(const ads_name ent, const ads_point pick, ads_point secon
         ShowDimMessage(nullptr, HGetMessage(2, 85));
         return RTREJ;
     }
-    std::vector<base_triple> own;
+    std::vector<base_vertex> own;
     if (!ReadTriples(ent, &own)) {
         ShowDimMessage(nullptr, HGetMessage(2, 67));
         return RTREJ;
@@ -170,10 +163,10 @@ int PrepareBasementDim(const ads_name ent, const ads_point pick, ads_point secon
     acedSSLength(sets.set[TILE_PLAN], &n);
     for (long i = 0; i < n && !found; ++i) {
         ads_name e;
-        std::vector<base_triple> t;
+        std::vector<base_vertex> t;
         if (acedSSName(sets.set[TILE_PLAN], i, e) != RTNORM || !ReadTriples(e, &t)) continue;
-        for (const base_triple& v : t) {
-            if (v.vertex == 0 || v.vertex == 1) {
+        for (const base_vertex& v : t) {
+            if (v.index == 0 || v.index == 1) {
                 r->level = v.height;
                 found = true;
                 break;
@@ -192,13 +185,13 @@ int PrepareBasementDim(const ads_name ent, const ads_point pick, ads_point secon
     const int status =
         PickWall(types, nullptr, nullptr, HGetMessage(2, 68), nullptr, other, second, &kind, nullptr, nullptr);
     if (status != RTNORM) return status;
-    std::vector<base_triple> theirs;
+    std::vector<base_vertex> theirs;
     ReadTriples(other, &theirs);
     bool paired = false;
     double best = 0;
-    for (const base_triple& x : own) {
-        for (const base_triple& y : theirs) {
-            if (x.vertex > 1 && y.vertex > 1 && std::abs(x.vertex - y.vertex) == 1 &&
+    for (const base_vertex& x : own) {
+        for (const base_vertex& y : theirs) {
+            if (x.index > 1 && y.index > 1 && std::abs(x.index - y.index) == 1 &&
                 std::fabs(x.height - y.height) < kTolerance && (!paired || x.height > best)) {
                 best = x.height;
                 paired = true;

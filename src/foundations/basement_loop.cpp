@@ -66,30 +66,6 @@ void CopyPreviousParams() {
     PreviousBasementParams.profile = nullptr;
 }
 
-int RunArcVariant(int choice, seg_data* s, double angle, double distance) {
-    const bool polar = wall_params.input_mode == 1;
-    switch (choice) {
-        case 1000:
-            return polar ? InputArcLastDirectionPointPolar(s, angle, distance) : InputArcLastDirectionPoint(s);
-        case 1001:
-            return polar ? InputArcLastDirectionDirectionPolar(s, angle, distance) : InputArcLastDirectionDirection(s);
-        case 1002:
-            return InputArcLastDirectionDistance(s);
-        case 1003:
-            return InputArcLastDirectionRadius(s);
-        case 1004:
-            return polar ? InputArcLastPointPointPolar(s, angle, distance) : InputArcLastPointPoint(s);
-        case 1005:
-            return polar ? InputArcLastPointDirectionPolar(s, angle, distance) : InputArcLastPointDirection(s);
-        case 1006:
-            return polar ? InputArcLastPointRadiusPolar(s, angle, distance) : InputArcLastPointRadius(s);
-        case 1007:
-            return polar ? InputArcTwoTouchLinesPolar(s, angle) : InputArcTwoTouchLines(s);
-        default:
-            return RTCAN;
-    }
-}
-
 // The node lines of a segment cut square at its end again (after the segment that followed it was undone).
 void CutSquareAtEnd(seg_data* p) {
     if (p->flags & SEG_ARC) {
@@ -308,6 +284,69 @@ int UndoBasementSegments() {
     return n;
 }
 
+namespace {
+
+// A straight closing segment in slot k through the point along the direction: from it (ending 10 further), or, to
+// end there, starting 10 before it. Null when the slot cannot be had.
+seg_data* ClosingSegment(int k, const ads_point at, double direction, bool ends_there) {
+    if (!EnsureSlot(k)) return nullptr;
+    InitBasementSegment(static_cast<std::int16_t>(k), nullptr);
+    seg_data* c = Slot(k);
+    c->flags = static_cast<std::int16_t>(c->flags & ~(SEG_ARC | SEG_ATTACHED_START | SEG_ATTACHED_END));
+    c->direction = direction;
+    if (ends_there) {
+        CopyPoint(at, c->end);
+        PolarPoint(at, direction + kPi, kBehind, c->start);
+    } else {
+        CopyPoint(at, c->start);
+        PolarPoint(at, direction, kBehind, c->end);
+    }
+    return c;
+}
+
+// Closing by extension: two straight ends meet at their crossing; an arc end is continued by a straight closing
+// segment along its tangent (a last arc's from its end, a first arc's into its start), whose provisional far end the
+// corner replaces. RTNORM.
+int CloseByExtension(int index, seg_data* f, seg_data* p) {
+    const bool f_arc = f->flags & SEG_ARC, p_arc = p->flags & SEG_ARC;
+    if (!f_arc && !p_arc) {
+        JoinBasementCorner(f, p);
+        UpdateBasementEdges(nullptr, f, 5);
+        UpdateBasementEdges(nullptr, p, 5);
+        run.closed = true;
+        DrawBasementJoints(p, f, 5);
+        return RTNORM;
+    }
+    seg_data* last = p;
+    seg_data* after_last = nullptr;
+    int slot = index;
+    if (p_arc) {
+        after_last = ClosingSegment(slot++, p->end, p->direction, false);
+        if (!after_last) return RTNORM;
+        JoinBasementSegment(after_last, p, 5);
+        last = after_last;
+    }
+    seg_data* before_first = nullptr;
+    if (f_arc) {
+        before_first = ClosingSegment(slot, f->start, JAngleOf(f->centre, f->start) - f->arc_dir * kPi / 2, true);
+        if (!before_first) return RTNORM;
+        JoinBasementSegment(before_first, nullptr, 5);
+        JoinBasementCorner(before_first, last);
+        if (last == p) UpdateBasementEdges(nullptr, p, 5);
+        JoinBasementCorner(f, before_first);
+    } else {
+        JoinBasementCorner(f, last);
+    }
+    UpdateBasementEdges(nullptr, f, 5);
+    if (after_last) DrawBasement(after_last, 5);
+    if (before_first) DrawBasement(before_first, 5);
+    run.closed = true;
+    DrawBasementJoints(before_first ? before_first : after_last, f, 5);
+    return RTNORM;
+}
+
+}  // namespace
+
 int CloseBasement() {
     const int index = seg_table.current;
     if (index < 2) {
@@ -319,12 +358,12 @@ int CloseBasement() {
     if (!EnsureSlot(index)) return RTCAN;
     seg_data* q = Slot(index);
     if (!f || !p || !q) return RTCAN;
-    const bool f_arc = f->flags & SEG_ARC, p_arc = p->flags & SEG_ARC;
+    const bool f_arc = f->flags & SEG_ARC;
     const double back = f_arc ? JAngleOf(f->centre, f->start) - f->arc_dir * kPi / 2 + kPi : f->direction + kPi;
     ads_point a2, b2, x;
     PolarPoint(f->start, back, 1, a2);
     PolarPoint(p->end, p->direction, 1, b2);
-    if (index > 2 && !f_arc && !p_arc && JIntersSegments(f->start, a2, p->end, b2, nullptr, nullptr, x) == RTNORM) {
+    if (index > 2 && JIntersSegments(f->start, a2, p->end, b2, nullptr, nullptr, x) == RTNORM) {
         const short ff = JPointSegFlags(f->end, f->start, x, 0), pf = JPointSegFlags(p->start, p->end, x, 0);
         if (((ff & 1) || (ff & 8)) && ((pf & 1) || (pf & 8))) {
             wchar_t def[kInputTextMax];
@@ -334,14 +373,7 @@ int CloseBasement() {
             wchar_t answer[kInputTextMax] = L"";
             const int status = GetKwordDef(def, keywords.c_str(), HGetMessage(2, 37), answer);
             if (status != RTNORM || !answer[0]) return RTCAN;
-            if (SameFirst(answer, JGetMessage(1, 1, 6))) {
-                JoinBasementCorner(f, p);
-                UpdateBasementEdges(nullptr, f, 5);
-                UpdateBasementEdges(nullptr, p, 5);
-                run.closed = true;
-                DrawBasementJoints(p, f, 5);
-                return RTNORM;
-            }
+            if (SameFirst(answer, JGetMessage(1, 1, 6))) return CloseByExtension(index, f, p);
         }
     }
     FreeSectionNodes(q);

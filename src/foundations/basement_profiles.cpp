@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cwchar>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "ads.h"
@@ -226,6 +227,129 @@ int ReadPolylineProfile(const ads_name polyline, const ads_point pick, ads_point
     return n;
 }
 
+namespace {
+
+void Erase(ads_name ent) {
+    if (ent[0] || ent[1]) acdbEntDel(ent);
+}
+
+// A temporary LINE or TEXT of the drawing input; its name into ent.
+void MakeTemporary(resbuf* list, ads_name ent) {
+    if (list && acdbEntMake(list) == RTNORM) acdbEntLast(ent);
+    acutRelRb(list);
+}
+
+// The view over the two guide lines: the zoom module's window around them in the current UCS, then a little wider.
+void ZoomToGuides(const ads_name guides) {
+    acedArxLoad(L"qczoom");
+    resbuf origin{}, xdir{}, ydir{};
+    acedGetVar(L"UCSORG", &origin);
+    acedGetVar(L"UCSXDIR", &xdir);
+    acedGetVar(L"UCSYDIR", &ydir);
+    resbuf* args = acutBuildList(RTSTR, L"zuzoom", RTPICKS, guides, RTPOINT, origin.resval.rpoint, RTPOINT,
+                                 xdir.resval.rpoint, RTPOINT, ydir.resval.rpoint, 0);
+    if (!args) {
+        ERR_AT(ERR_NORMAL, L"ads_buildlist failed!");
+        return;
+    }
+    resbuf* result = nullptr;
+    const int status = acedInvoke(args, &result);
+    acutRelRb(args);
+    if (status != RTNORM) {
+        ERR_AT(ERR_NORMAL, L"Can't invoking the command 'zuzoom'!");
+        acutRelRb(result);
+        return;
+    }
+    const resbuf* first = result;
+    const resbuf* second = first ? first->rbnext : nullptr;
+    auto is_point = [](const resbuf* rb) { return rb && (rb->restype == RTPOINT || rb->restype == RT3DPOINT); };
+    if (!is_point(first) || !is_point(second)) {
+        ERR_AT(ERR_NORMAL, L"Invoke failed!");
+    } else {
+        acedCommand(RTSTR, L"_.ZOOM", RTSTR, L"_WINDOW", RTPOINT, first->resval.rpoint, RTPOINT, second->resval.rpoint,
+                    0);
+        acedCommand(RTSTR, L"_.ZOOM", RTSTR, L"0.8X", 0);
+    }
+    acutRelRb(result);
+}
+
+}  // namespace
+
+int DrawProfileInteractively(basement_params* b, const ads_point start, int* count, ads_point* points, int size) {
+    ads_point towards;
+    const int direction = GetPointPrompt(start, HGetMessage(2, 30), towards);
+    if (direction == RTCAN || direction == RTERROR) return direction;
+    double angle = JAngleOf(start, towards);
+    while (angle < 0) angle += 2 * std::numbers::pi;
+    const double base = angle > std::numbers::pi / 2 && angle < 3 * std::numbers::pi / 2 ? std::numbers::pi : 0.0;
+    const double w = b->base_width, h = b->upper_height - b->base_height;
+    ads_point v1 = {start[0] + w * std::cos(base), start[1] + w * std::sin(base), start[2]};
+    ads_name base_line{0, 0}, top_line{0, 0}, base_text{0, 0}, top_text{0, 0};
+    MakeTemporary(acutBuildList(RTDXF0, L"LINE", 10, start, 11, v1, 62, 1, 0), base_line);
+    const ads_point top_a = {start[0] - w * std::cos(base), start[1] + h, start[2]};
+    const ads_point top_b = {top_a[0] + 3 * w * std::cos(base), top_a[1], start[2]};
+    MakeTemporary(acutBuildList(RTDXF0, L"LINE", 10, top_a, 11, top_b, 62, 1, 0), top_line);
+    ads_name guides;
+    if (acedSSAdd(base_line, nullptr, guides) != RTNORM) {
+        ERR_AT(ERR_NORMAL, L"Unable init sel.set!");
+    } else {
+        acedSSAdd(top_line, guides, guides);
+        ZoomToGuides(guides);
+        acedSSFree(guides);
+    }
+    resbuf view{};
+    const double text_height = acedGetVar(L"VIEWSIZE", &view) == RTNORM ? view.resval.rreal / 80 : 0.1;
+    const double* left_base = base == 0 ? start : v1;
+    const ads_point label = {left_base[0], left_base[1] - text_height / 2, 0};
+    MakeTemporary(acutBuildList(RTDXF0, L"TEXT", 10, label, 11, label, 40, text_height, 1, HGetMessage(2, 31), 72, 0,
+                                73, 3, 62, 256, 0),
+                  base_text);
+    const double* left_top = base == 0 ? top_a : top_b;
+    MakeTemporary(acutBuildList(RTDXF0, L"TEXT", 10, left_top, 11, left_top, 40, text_height, 1, HGetMessage(2, 32), 72,
+                                0, 73, 1, 62, 256, 0),
+                  top_text);
+    int n = 0;
+    for (const double* p : {start, static_cast<const double*>(v1)}) {
+        for (int k = 0; k < 3; ++k) points[n][k] = p[k];
+        ++n;
+    }
+    int status = RTNORM;
+    for (;;) {
+        ads_point next;
+        int got = RTNORM;
+        if (n == 2) {
+            got = GetPointPrompt(points[n - 1], HGetMessage(2, 33), next);
+        } else {
+            const std::wstring undo = HGetMessage(2, 2519);
+            PromptLine(nullptr, undo.c_str(), HGetMessage(2, 1335), 0);
+            acedInitGet(0, KwordList(undo.c_str()));
+            got = acedGetPoint(points[n - 1], L"", next);
+        }
+        if (got == RTNORM && n < size) {
+            acedGrDraw(points[n - 1], next, 1, 0);
+            for (int k = 0; k < 3; ++k) points[n][k] = next[k];
+            ++n;
+            continue;
+        }
+        if (got == RTKWORD) {
+            short back = 1;
+            if (GetIntDef(HGetMessage(2, 2827), 1, &back) == RTCAN) continue;
+            for (int k = 0; k < std::abs(back) && n > 2; ++k) {
+                acedGrDraw(points[n - 2], points[n - 1], 0, 0);
+                --n;
+            }
+            continue;
+        }
+        if (got != RTNONE) status = got;
+        break;
+    }
+    // The guides and labels go (the command's own undo group is left alone).
+    for (ads_name* e : {&base_line, &top_line, &base_text, &top_text}) Erase(*e);
+    acedRedraw(nullptr, 1);
+    *count = n;
+    return status;
+}
+
 int BuildProfileByType(basement_params* b) {
     if (b->type_index == 0) {
         const double h = b->upper_height - b->base_height;
@@ -235,15 +359,33 @@ int BuildProfileByType(basement_params* b) {
         return RTNORM;
     }
     if (b->type_index != 4) return RTNORM;
+    // Enter switches between drawing the section from a start point and picking a polyline (a miss counts as Enter).
+    bool by_points = true;
     for (;;) {
-        ads_name ent;
-        ads_point pick;
-        const int status = EntSelNear(HGetMessage(2, 36), ent, pick, 1);
-        if (status != RTNORM) return status == RTERROR || status == RTNONE ? RTNONE : status;
-        ConvertLwPolyline(ent);
         static ads_point points[kMaxPoints];
-        const int n = ReadPolylineProfile(ent, pick, points, kMaxPoints);
-        if (n < 4) continue;
+        int n = 0;
+        if (by_points) {
+            ads_point start;
+            const int status = GetPointPrompt(nullptr, HGetMessage(2, 35), start);
+            if (status == RTNONE) {
+                by_points = false;
+                continue;
+            }
+            if (status != RTNORM) return status;
+            if (DrawProfileInteractively(b, start, &n, points, kMaxPoints) != RTNORM) return RTCAN;
+        } else {
+            ads_name ent;
+            ads_point pick;
+            const int status = EntSelNear(HGetMessage(2, 36), ent, pick, 1);
+            if (status == RTERROR || status == RTNONE) {
+                by_points = true;
+                continue;
+            }
+            if (status != RTNORM) return status;
+            ConvertLwPolyline(ent);
+            n = ReadPolylineProfile(ent, pick, points, kMaxPoints);
+        }
+        if (n < 3) continue;
         int top = 0;
         const double height = FindProfileTop(points, n, &top);
         if (height <= 0) continue;

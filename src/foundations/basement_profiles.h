@@ -24,8 +24,9 @@ void BuildSteppedProfile(basement_params* block);
 // The default course table of types 1 to 3: equal course heights, steps sloped at 60 degrees (less when the wall
 // would not fit on top), and the upper strip width that results.
 void DefaultCourses(basement_params* block);
-// Type 0: the rectangle of the base width and the upper edge height; type 4: the section is picked as a polyline.
-// RTNORM, or the status of the pick that ended the input (the block then unchanged).
+// Type 0: the rectangle of the base width and the upper edge height; type 4: the section is drawn point by point
+// from a start point or picked as a polyline (Enter switches). RTNORM, or the status that ended the input (the block
+// then unchanged).
 int BuildProfileByType(basement_params* block);
 // Any point polygon to the block's profile: the base edge (vertex 0 to 1, or 1 to 0 for a polygon turning the other
 // way) laid on the x axis from the origin and the whole raised by the base height.
@@ -38,6 +39,9 @@ double PerpDistanceToLine(const ads_point p, const ads_point a, const ads_point 
 // The vertices of an old-style polyline, the base edge (the one nearest the pick) first. The count, or -1.
 int ReadPolylineProfile(const ads_name polyline, const ads_point pick, ads_point* points, int size);
 
+// The vertices of a section drawn from the start point: the base edge the base width long to the side of a direction
+// point, guides of the base and the top, then vertices until Enter (the undo keyword takes some back). RTNORM.
+int DrawProfileInteractively(basement_params* block, const ads_point start, int* count, ads_point* points, int size);
 // The number of profile points and a deep copy of a list.
 int ProfileCount(const profile_node* head);
 profile_node* CopyProfile(const profile_node* head);

@@ -18,6 +18,7 @@
 #include "support/prompts.h"
 #include "support/result_buffers.h"
 #include "toolkit/layer_manager_client.h"
+#include "walls/segment_input.h"
 #include "walls/segment_record.h"
 #include "walls/wall_layers.h"
 #include "walls/wall_params.h"
@@ -33,6 +34,12 @@ constexpr std::int16_t kByLayer = 256;
 const wchar_t* const kBaseApp = L"QX_BASE";
 
 int layer_mask = 0;
+
+// The temporary vectors of the rubber band on screen, taken away before the next picture.
+struct drawn_vector {
+    double a[3], b[3];
+};
+std::vector<drawn_vector> rubber_band;
 
 section_node* Nodes(const seg_data* s) { return static_cast<section_node*>(s->section_nodes); }
 bool IsArc(const seg_data* s) { return s->flags & SEG_ARC; }
@@ -52,10 +59,11 @@ double Perp(const ads_point p, const ads_point a, const ads_point b) {
 bool OnSpan(const ads_point p, const ads_point a, const ads_point b) { return JPointSegFlags(a, b, p, 0) & 1; }
 
 void Vector(const ads_point a, const ads_point b) {
-    ads_point wa, wb;
-    CopyPoint(a, wa);
-    CopyPoint(b, wb);
-    acedGrDraw(wa, wb, drag_color, 0);
+    drawn_vector v{};
+    CopyPoint(a, v.a);
+    CopyPoint(b, v.b);
+    acedGrDraw(v.a, v.b, drag_color, 0);
+    rubber_band.push_back(v);
 }
 
 // The node's angle on an arc of the segment through the point.
@@ -84,6 +92,7 @@ void NodePoint(const seg_data* s, const section_node* n, bool at_start, ads_poin
 
 void ResetBasementSegment() {
     layer_mask = 0;
+    rubber_band.clear();
     FreeBasementParams(&PreviousBasementParams.profile);
     PreviousBasementParams = basement_params{};
 }
@@ -467,6 +476,43 @@ void SolveDifferentCorner(seg_data* s, seg_data* o, const wchar_t* answer) {
     for (section_node* n = Nodes(o); n; n = n->next) CutNode(o, n, false, o->corner[1], o->corner[3]);
 }
 
+// The corner of two segments with different profiles where one is an arc: a corner line through the crossing of
+// their first nodes (towards the segment's centre, or from the other's), and every node cut by it.
+void SolveArcCorner(seg_data* s, seg_data* o) {
+    section_node* sn = Nodes(s);
+    section_node* on = Nodes(o);
+    if (!sn || !on) return;
+    ads_point x, toward;
+    if (IsArc(s) && IsArc(o)) {
+        ads_point p1, p2, near;
+        NodePoint(o, on, false, near);
+        const int n = CircleCircleInters(o->centre, on->start[2], s->centre, sn->start[2], p1, p2);
+        if (n < 1) return;
+        CopyPoint(n == 1 || PlanDistance(p1, near) <= PlanDistance(p2, near) ? p1 : p2, x);
+        PolarPoint(x, JAngleOf(o->centre, s->centre), 1, toward);
+    } else if (!IsArc(o)) {
+        if (!CutArc(s->centre, sn->start[2], on->start, on->end, on->end, x)) return;
+        CopyPoint(s->centre, toward);
+    } else {
+        if (!CutArc(o->centre, on->start[2], sn->start, sn->end, sn->start, x)) return;
+        CopyPoint(o->centre, toward);
+    }
+    x[2] = 0;
+    for (section_node* n = sn; n; n = n->next) CutNode(s, n, true, x, toward);
+    for (section_node* n = on; n; n = n->next) CutNode(o, n, false, x, toward);
+    ads_point c;
+    if (!IsArc(s)) {
+        for (int k : {0, 2}) {
+            if (Cross(s->corner[k], s->corner[k + 1], x, toward, c)) SetPlan(s->corner[k], c);
+        }
+    }
+    if (!IsArc(o)) {
+        for (int k : {1, 3}) {
+            if (Cross(o->corner[k - 1], o->corner[k], x, toward, c)) SetPlan(o->corner[k], c);
+        }
+    }
+}
+
 // The element a run starts or ends on cuts every node of the segment.
 void CutByElement(seg_data* s, bool at_start, const seg_data* element) {
     for (section_node* n = Nodes(s); n; n = n->next) {
@@ -557,7 +603,11 @@ void JoinBasementCorner(seg_data* s, seg_data* other) {
     }
     const bool turned = !SameAngle(s->direction, other->direction);
     if (differs && !turned) return;
-    if (differs && !IsArc(s) && !IsArc(other)) {
+    if (differs && (IsArc(s) || IsArc(other))) {
+        SolveArcCorner(s, other);
+        return;
+    }
+    if (differs) {
         wchar_t answer[kInputTextMax] = L"";
         PromptLine(HGetMessage(2, 97), HGetMessage(2, 79), HGetMessage(2, 80), 1);
         acedInitGet(0, KwordList(HGetMessage(2, 81)));
@@ -654,7 +704,8 @@ void DrawBasementJoints(seg_data* e, seg_data* l, std::int16_t mode) {
         } else {
             DrawBasementJoinLine(e->corner[1], e->corner[3], e, suffix, mode);
         }
-        e->flags = static_cast<std::int16_t>(e->flags & ~(SEG_BASE_UPPER_HEIGHTS | SEG_STEP));
+        // The rubber band leaves the marks of the drawn joint alone.
+        if (mode != 2) e->flags = static_cast<std::int16_t>(e->flags & ~(SEG_BASE_UPPER_HEIGHTS | SEG_STEP));
     } else {
         const bool same = std::fabs(e->thickness - l->thickness) < kTolerance &&
                           std::fabs(e->axis_offset - l->axis_offset) < kTolerance;
@@ -685,4 +736,26 @@ void DrawBasementJoints(seg_data* e, seg_data* l, std::int16_t mode) {
             DrawBasementJoinLine(e->corner[k], to, e, L"2S", mode);
         }
     }
+}
+
+void DragBasementSegment(seg_data* s, seg_data* previous, const ads_point cursor, bool polar, bool closing) {
+    for (drawn_vector& v : rubber_band) acedGrDraw(v.a, v.b, 0, 0);
+    rubber_band.clear();
+    if (closing) return;
+    ads_point end;
+    CopyPoint(cursor, end);
+    if (polar) {
+        PolarPoint(s->start, s->direction, PlanDistance(s->start, cursor), end);
+    } else {
+        SnapOrtho(s->start, end);
+    }
+    if (SameInPlan(end, s->start)) return;
+    // A copy keeps the record as the input left it; the picture needs only its nodes and edges.
+    seg_data copy = *s;
+    copy.section_nodes = nullptr;
+    CopyPoint(end, copy.end);
+    copy.direction = JAngleOf(copy.start, copy.end);
+    JoinBasementSegment(&copy, previous, 2);
+    DrawBasement(&copy, 2);
+    FreeSectionNodes(&copy);
 }

@@ -45,6 +45,9 @@ void OffsetBasementArcEdges(seg_data* s);
 seg_data* SetArcSegmentEnd(seg_data* s, const ads_point end);
 // The straight segment's nodes, joined to the previous segment (mode 2: the rubber band, nothing made or asked).
 void JoinBasementSegment(seg_data* s, seg_data* previous, std::int16_t mode);
+// The rubber band of a foundation segment: the previous picture taken away, then (unless closing) the segment's plan
+// lines to the cursor (along its direction when polar, else snapped by ORTHOMODE) and its joint with the previous one.
+void DragBasementSegment(seg_data* s, seg_data* previous, const ads_point cursor, bool polar, bool closing);
 // Draws the segment (mode 2 temporary vectors, 5 entities) and the joint with the previous slot; -1 with no run.
 int DrawBasement(seg_data* s, std::int16_t mode);
 // 0 the same profile, 1 or 2 heights differ (of vertex 0 or 1, of another), 4 different.

@@ -25,7 +25,8 @@ double& C(int i) { return BasementDialogBlock.courses[i]; }
 bool Flag(int bit) { return B().flags & bit; }
 bool LeftCalculated() { return Flag(BASE_CALC_LEFT); }
 
-int settings_status = 0;
+ads_hdlg settings_handle = nullptr;  // kept while the dialog is open, also across picks
+std::int16_t type_before = -1;       // the type the popup came from; -1 from the settings button
 help_ref settings_help{};
 
 void Set(ads_hdlg h, const wchar_t* key, const wchar_t* value) {
@@ -407,34 +408,30 @@ int InitBasementSettings(ads_hdlg h, void*) {
     return 0;
 }
 
-int OnSettingsEnd(int status, void* parent) {
-    if (status == 1) InitBasementDialogTiles(static_cast<ads_hdlg>(parent));
-    settings_status = status;
+// The settings end: accepted, the saved block is dropped; otherwise it comes back, with the type the popup came
+// from. The foundation dialog shows the block again.
+int OnSettingsEnd(int status, void*) {
+    if (status == 1) {
+        SaveRestoreBasementParams(0, nullptr);
+    } else {
+        SaveRestoreBasementParams(4, nullptr);
+        if (type_before >= 0) B().type_index = type_before;
+    }
+    RefreshBasementDialog();
     return 0;
 }
 
 }  // namespace
 
-int RunBasementSettings(ads_hdlg parent) {
+void RunBasementSettings(std::int16_t previous_type) {
     static const wchar_t* const kNames[] = {L"basement_settings_dlg_1", L"basement_settings_dlg_2",
                                             L"basement_settings_dlg_3"};
     const int type = B().type_index;
-    if (type < 1 || type > 3) return 0;
+    if (type < 1 || type > 3) return;
+    type_before = previous_type;
     SaveRestoreBasementParams(5, nullptr);
-    settings_status = 0;
-    ads_hdlg handle = nullptr;
-    int status = 3;
-    while (status > 1) {
-        status = DlgRun(wall_dcl_id, &handle, kNames[type - 1], NULLCB, InitBasementSettings, nullptr, OnSettingsEnd,
-                        parent);
-        if (status == 0) status = settings_status;
-    }
-    if (settings_status == 1) {
-        SaveRestoreBasementParams(0, nullptr);
-    } else {
-        SaveRestoreBasementParams(4, nullptr);
-    }
-    return settings_status;
+    DlgRun(wall_dcl_id, &settings_handle, kNames[type - 1], NULLCB, InitBasementSettings, nullptr, OnSettingsEnd,
+           nullptr);
 }
 
 void SymmetriseCourses(basement_params* b, ads_hdlg h) {

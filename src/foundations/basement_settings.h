@@ -7,8 +7,9 @@
 
 struct value_button_data;
 
-// The settings dialog's end status (1 OK); the dialog block is restored unless it was accepted.
-int RunBasementSettings(ads_hdlg parent);
+// Opens the settings dialog of the block's stepped type over the foundation dialog; when it ends (after any picks)
+// the block is kept if it was accepted, else restored, with the previous type when the popup chose the type.
+void RunBasementSettings(std::int16_t previous_type);
 // A dependent course value (or the upper strip width) changed to x: the calculated values move so that the section
 // stays closed; the profile is rebuilt. Tiles go to the dialog when one is given.
 void ChangeDependentValue(ads_hdlg dialog, const value_button_data* record, double x, basement_params* block);

@@ -219,21 +219,10 @@ int PickBorder(int simple, int min_vertices, picked_border* b, wchar_t* layer, i
         b->entity[0] = ent[0];
         b->entity[1] = ent[1];
         if (drawn) {
-            if (layer) {
-                // The layer of a drawn border is that of an entity the user picks.
-                ads_name other;
-                ads_point p;
-                int s;
-                while ((s = acedEntSel(HGetMessage(2, 3609), other, p)) == RTERROR) {
-                }
-                if (s != RTNORM) {
-                    acdbEntDel(ent);
-                    ContourFree(&b->path);
-                    return -1;
-                }
-                resbuf* data = acdbEntGet(other);
-                EntLayer(data, layer, layer_length);
-                acutRelRb(data);
+            if (layer && AskBorderLayer(layer, layer_length) != 0) {
+                acdbEntDel(ent);
+                ContourFree(&b->path);
+                return -1;
             }
             resbuf org{};
             acedGetVar(L"UCSORG", &org);
@@ -258,6 +247,41 @@ int PickBorder(int simple, int min_vertices, picked_border* b, wchar_t* layer, i
             ArrayAdd(&b->path, sizeof first, &first);
         }
         return 0;
+    }
+}
+
+void ResetBands() { erase_answer = 0; }
+
+int AskBorderLayer(wchar_t* layer, int length) {
+    for (;;) {
+        ads_name ent;
+        ads_point at;
+        const int status = acedEntSel(HGetMessage(2, 3609), ent, at);
+        if (status == RTERROR) continue;
+        if (status != RTNORM) return -1;
+        resbuf* data = acdbEntGet(ent);
+        EntLayer(data, layer, length);
+        acutRelRb(data);
+        // The layer proposed in the question dialog of the common dialog file; without it the layer is taken.
+        wchar_t path[165];
+        const wchar_t* file = FindEnvFile(L"QUAVEX.DCL", L"QXC", path) == 1 ? path : L"QUAVEX.DCL";
+        int dcl = -1;
+        if (ads_load_dialog(file, &dcl) != RTNORM) return 0;
+        int answer = 1;
+        ads_hdlg dialog = nullptr;
+        if (ads_new_dialog(L"qc_yes_no60", dcl, nullptr, &dialog) == RTNORM && dialog) {
+            const std::wstring question = MessageWithText(3613, layer);
+            const int width = static_cast<int>(question.size() / 2 + 30);
+            wchar_t centred[256];
+            std::swprintf(centred, 256, L"%*ls", width, question.c_str());
+            ads_set_tile(dialog, L"header", HGetMessage(2, 3612));
+            ads_set_tile(dialog, L"prmpt", centred);
+            ads_action_tile(dialog, L"ano", [](ads_callback_packet* p) { ads_done_dialog(p->dialog, 1); });
+            ads_action_tile(dialog, L"ne", [](ads_callback_packet* p) { ads_done_dialog(p->dialog, 0); });
+            ads_start_dialog(dialog, &answer);
+        }
+        ads_unload_dialog(dcl);
+        if (answer != 0) return 0;
     }
 }
 

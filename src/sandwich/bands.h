@@ -20,6 +20,9 @@ struct picked_border {
 // Picks a border (message 3564) or, on Enter, lets the user draw one; simple: it must not cross itself. A layer
 // buffer given asks a drawn border's layer from a picked entity. 0, or -1 when cancelled (the path is then free).
 int PickBorder(int simple, int min_vertices, picked_border* border, wchar_t* layer, int layer_length);
+// The layer of a drawn border: that of an entity the user picks (message 3609), confirmed in a question dialog
+// ("ne" asks for another). 0, or -1 when cancelled.
+int AskBorderLayer(wchar_t* layer, int length);
 // Erase the picked border? 1 erase, 0 keep, -1 cancelled; Enter keeps the previous answer.
 int AskEraseBorder();
 // The band width (message 3567, default shown and taken on Enter, negative refused); 0, or -1.
@@ -33,6 +36,9 @@ int BandPiece(const contour* border, int i, const double* d0, const double* d1, 
 // The pieces along the whole border filled with the layer on the current layer, each with its side lines (bits 2
 // and 1 of the flags) in a group of its own. 0, or -1 at the first piece that fails.
 int DrawBands(composition_layer* layer, const contour* border, const grow_array* directions, int border_flags);
+
+// The values of a fresh load: the erase answer back to keep (part of ResetSandwichModule).
+void ResetBands();
 
 // qx0578 (insulation) and qx0579 (packing): the band's work inside the toolbox's undo bracket. 0, or -1.
 int InsulationBand(int packing, const wchar_t* list_file);

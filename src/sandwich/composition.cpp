@@ -353,7 +353,17 @@ int CompositionFromPickedWall(wall_composition* c) {
     int status = SelectEntityGroupStrata(ent, strata, 0);
     int flipped = 0;
     wchar_t layer[kStrataLayerSize];
-    if (status == 0) status = CompositionFromStrata(strata, c, &flipped, layer);
+    // A wall without strata gives no layers: it is not taken, and the composition stays as it was.
+    wall_composition read{};
+    CopyComposition(c, &read);
+    if (status == 0) status = CompositionFromStrata(strata, &read, &flipped, layer);
+    if (status == 0 && (read.core_count < 1 || LayerCount(read) == 0)) status = -1;
+    if (status == 0) {
+        FreeCompositionLayers(c);
+        *c = read;
+    } else {
+        FreeCompositionLayers(&read);
+    }
     acedSSFree(strata);
     return status;
 }

@@ -397,6 +397,8 @@ int RefreshCompositionTiles(ads_hdlg h, composition_tiles* t) {
     return 0;
 }
 
+void FreeCompositionTiles(composition_tiles* t) { ArrayFree(&t->edit.history); }
+
 int InitCompositionTiles(ads_hdlg h, composition_tiles* t) {
     for (const wchar_t* key : {t->image_key, t->reset_key, t->library_key, t->popup_key, t->edit_key})
         if (ads_client_data_tile(h, key, t) != RTNORM) return -1;

@@ -46,6 +46,8 @@ int SetCompositionTileHook(composition_message_fn hook, int free_thickness);
 int InitCompositionTiles(ads_hdlg handle, composition_tiles* tiles);
 // Draws the image, the core sum and the thickness with its standard values again. 0, or -1.
 int RefreshCompositionTiles(ads_hdlg handle, composition_tiles* tiles);
+// Releases what drawing the cluster made (the thickness history); the embedding dialog calls it when it ends.
+void FreeCompositionTiles(composition_tiles* tiles);
 // The sum of the fixed core widths; all_fixed 1 unless some layer takes a free width.
 double CoreWidthSum(const wall_composition* c, std::int32_t* all_fixed);
 // "=" when every layer is fixed, else ">", and the sum of the fixed widths of all layers.

@@ -1,7 +1,9 @@
 // The composition library QXWALL.TXT.
 #include "sandwich/composition_library.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cwchar>
 #include <cwctype>
@@ -73,7 +75,7 @@ bool Real(text_file* f, double* value) {
 
 bool Int(text_file* f, std::int32_t* value) {
     double v = 0;
-    if (!Real(f, &v) || v != static_cast<std::int32_t>(v)) return false;
+    if (!Real(f, &v) || !(v >= INT32_MIN && v <= INT32_MAX) || v != std::floor(v)) return false;
     *value = static_cast<std::int32_t>(v);
     return true;
 }
@@ -131,9 +133,10 @@ int ReadLayerText(text_file* f, composition_layer* l, double factor) {
     return 0;
 }
 
+// Room for three doubles of any size in "%f" (up to 317 characters each) and the rest of a line.
 std::wstring Format(const wchar_t* format, auto... values) {
-    wchar_t text[128];
-    std::swprintf(text, 128, format, values...);
+    wchar_t text[2048];
+    if (std::swprintf(text, 2048, format, values...) < 0) text[0] = L'\0';
     return text;
 }
 
@@ -144,9 +147,6 @@ bool WriteFile(const wchar_t* path, const std::wstring& text) {
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     return std::fclose(file) == 0 && written;
 }
-
-// The whole library as text; false when it cannot be read.
-bool ReadLibrary(const wchar_t* path, std::wstring& text) { return ReadTextFile(path, text); }
 
 // 1 when the whole text reads as records.
 int WholeLibrary(const std::wstring& text) {
@@ -293,15 +293,14 @@ void ChooserHelp(void*) {
 
 long LibraryFindRecord(const std::wstring& text, const wchar_t* name) {
     const std::wstring head = L"*" + std::wstring(name);
-    std::size_t at = 0;
-    while (at < text.size()) {
+    for (std::size_t at = 0; at < text.size();) {
         std::size_t end = text.find(L'\n', at);
         if (end == std::wstring::npos) end = text.size();
-        if (text.compare(at, head.size(), head) == 0) {
-            const std::size_t after = at + head.size();
-            if (after >= end || text[after] == L',' || (text[after] == L'\r' && after + 1 == end))
-                if (after < text.size() || after == end) return static_cast<long>(at);
-        }
+        // The name ends the line (a carriage return before its line feed allowed) or is followed by a comma.
+        const std::size_t after = at + head.size();
+        if (after <= end && text.compare(at, head.size(), head) == 0 &&
+            (after == end || text[after] == L',' || (text[after] == L'\r' && after + 1 == end)))
+            return static_cast<long>(at);
         at = end + 1;
     }
     return -1;
@@ -324,7 +323,8 @@ std::wstring CompositionText(const wall_composition* c) {
 }
 
 int ReadCompositionText(text_file* f, wall_composition* c) {
-    if (!Literal(f, L'*') || !Until(f, L'\n', c->name, kNameRead + 1) || !Pattern(f, L"\n")) return -1;
+    // A name that ends at once (a zero character first) could not be found or written again.
+    if (!Literal(f, L'*') || !Until(f, L'\n', c->name, kNameRead + 1) || !c->name[0] || !Pattern(f, L"\n")) return -1;
     if (!Int(f, &c->core_count) || !Pattern(f, L", ") || !Int(f, &c->front_count) || !Pattern(f, L", ") ||
         !Int(f, &c->back_count))
         return -1;
@@ -354,6 +354,8 @@ int LibraryReadText(text_file* f, grow_array* list) {
             FreeCompositionLayers(&c);
             return 0;
         }
+        // The list grows by its own size, so that a long library is not copied over and over.
+        list->grow = std::max(list->grow, list->count);
         ArrayAdd(list, sizeof c, &c);
     }
 }
@@ -368,7 +370,7 @@ int LibraryInsertRecord(const wchar_t* path, wall_composition* c) {
     wchar_t found[kPathTextMax];
     const wchar_t* file = acedFindFile(path, found) == RTNORM ? found : path;
     if (file == path && !WriteFile(path, L"")) return -1;
-    if (!ReadLibrary(file, text)) return -1;
+    if (!ReadTextFile(file, text)) return -1;
     if (!WholeLibrary(text)) {
         ReportDamaged(file);
         return -1;
@@ -401,7 +403,7 @@ int LibraryChooseComposition(wall_composition* c, int dcl_id) {
     wchar_t path[kPathTextMax], found[kPathTextMax];
     if (!LibraryPath(path)) return -1;
     std::wstring text;
-    if (acedFindFile(path, found) != RTNORM || !ReadLibrary(found, text)) return -1;
+    if (acedFindFile(path, found) != RTNORM || !ReadTextFile(found, text)) return -1;
     text_file f{text, 0};
     grow_array list{0, 0, 10, nullptr};
     const int whole = LibraryReadText(&f, &list);

@@ -37,10 +37,10 @@ void DrawPreview(ads_hdlg h) {
     composition_layer& l = CompositionLayers(c)[0];
     l.width_fixed = 1;
     l.fill_kind = FILL_INSULATION;
-    std::swprintf(l.insulation, kInsulationNameSize, L"~%ls,%ls", insulation.list_file,
-                  insulation.selection < insulation.names.count ? Names()[insulation.selection] : L"");
-    if (wchar_t* comma = std::wcschr(l.insulation + 1, L','); comma && std::wcschr(comma + 1, L','))
-        *std::wcschr(comma + 1, L',') = L'\0';
+    // The entry without its description names the section.
+    std::wstring entry = insulation.selection < insulation.names.count ? Names()[insulation.selection] : L"";
+    entry = entry.substr(0, entry.find(L','));
+    std::swprintf(l.insulation, kInsulationNameSize, L"~%ls,%ls", insulation.list_file, entry.c_str());
     DrawLayerImage(h, L"image_key", 0, &c, 1);
     FreeCompositionLayers(&c);
 }

@@ -4,7 +4,6 @@
 #include "sandwich/application_frame.h"
 #include "sandwich/sandwich_command.h"
 #include "sandwich/sketch_command.h"
-#include "sandwich/stand_ins.h"
 #include "sandwich/toolbox.h"
 #include "support/entry_skeleton.h"
 #include "walls/command_frame.h"
@@ -17,11 +16,11 @@ const lisp_func_table kLispFuncs[] = {
     {L"qx058_init", qx058_init},
     {L"c:qx057", c_qx057},
     {L"qx0571", qx0571},
-    {L"qx0572", NotAvailable<L"qx0572">},
-    {L"qx0573", NotAvailable<L"qx0573">},
-    {L"qx0574", NotAvailable<L"qx0574">},
-    {L"qx0575", NotAvailable<L"qx0575">},
-    {L"qx0576", NotAvailable<L"qx0576">},
+    {L"qx0572", qx0572},
+    {L"qx0573", qx0573},
+    {L"qx0574", qx0574},
+    {L"qx0575", qx0575},
+    {L"qx0576", qx0576},
     {L"qx0577", qx0577},
     {L"qx_upd_lay", qx_upd_lay},
     {L"qx_upd_sol", qx_upd_sol},

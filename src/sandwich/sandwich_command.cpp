@@ -2,6 +2,8 @@
 #include "sandwich/sandwich_command.h"
 
 #include <cwchar>
+#include <cwctype>
+#include <string>
 
 #include "ads.h"
 #include "document_manager.h"
@@ -65,7 +67,9 @@ int SelectWalls(int redraw, const ads_name ent, ads_name groups) {
         } else if (ent && (ent[0] || ent[1])) {
             if (acedSSAdd(ent, nullptr, picked) != RTNORM) return -1;
         } else {
-            acutPrintf(L"\n%s %s", HGetMessage(2, 95), JColorName(SolidColor()));
+            std::wstring colour = JColorName(SolidColor());
+            for (wchar_t& ch : colour) ch = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(ch)));
+            acutPrintf(L"\n%s %s", HGetMessage(2, 95), colour.c_str());
             acutPrintf(L"\n%s", HGetMessage(2, 94));
             const int status = acedSSGet(nullptr, nullptr, nullptr, nullptr, picked);
             if (status == RTERROR) {
@@ -167,12 +171,16 @@ int RedrawWallsOneLayer(const ads_name ent) {
         ArrayAdd(&c->layers, sizeof spare, &spare);
         fixed = 1;
     }
+    // The counts follow the one layer, so that the closing at openings sees no layers the redraw does not have.
+    const std::int32_t front = c->front_count, core = c->core_count, back = c->back_count;
     c->layers.count = 1;
+    c->front_count = 0, c->core_count = 1, c->back_count = 0;
     CompositionLayers(*c)[0].width_fixed = 0;
     MakeWallLayer(nullptr, 0, nullptr);
     const int answer = DrawSandwichWalls(ent, 1);
     CompositionLayers(*c)[0].width_fixed = fixed;
     c->layers.count = count;
+    c->front_count = front, c->core_count = core, c->back_count = back;
     return answer < 0 ? 3 : 1;
 }
 

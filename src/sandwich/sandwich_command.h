@@ -23,7 +23,8 @@ int RedrawWallsOneLayer(const ads_name ent);
 // Re-reads and redraws the wall group of the entity (picked when both words are 0), its group application in
 // group_app (21 characters; empty: from the entity). Pass 0 rebuilds; pass 1 takes the group's SOLID fills away
 // (their colour kept) and sets the pass to 2. 0, or -1.
-extern "C" int PUPDATE_make(ads_name ent, wchar_t* group_app, std::int32_t* pass);
+extern "C" __attribute__((visibility("default"))) int PUPDATE_make(ads_name ent, wchar_t* group_app,
+                                                                   std::int32_t* pass);
 
 // LISP handlers of SANDWICH and wallsolid: 1, or 3 when the worker fails.
 std::int32_t c_qx057();

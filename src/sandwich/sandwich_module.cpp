@@ -2,6 +2,7 @@
 #include "sandwich/sandwich_module.h"
 
 #include "sandwich/application_frame.h"
+#include "sandwich/bands.h"
 #include "sandwich/composition.h"
 #include "sandwich/face_sides.h"
 #include "sandwich/openings.h"
@@ -13,4 +14,5 @@ void ResetSandwichModule() {
     ResetWallModel();
     FreeOpenings();
     ResetFaceSides();
+    ResetBands();
 }

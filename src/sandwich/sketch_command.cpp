@@ -29,6 +29,7 @@
 #include "support/messages.h"
 #include "toolkit/construction_panel.h"
 #include "toolkit/default_sets.h"
+#include "toolkit/hatch_lines.h"
 #include "toolkit/layer_manager_client.h"
 #include "toolkit/plane_math.h"
 #include "toolkit/shared_services.h"
@@ -82,10 +83,12 @@ std::int16_t JointColour(const start_design_data& s) {
 double MaxFacetAngle(int entity) {
     const sketch_entity& e = SketchEntities()[entity];
     const double w = e.thickness;
+    // The part of the thickness on the convex side: side +1 lies right of the axis, which is outside on a
+    // counter-clockwise arc and inside on a clockwise one.
     double outside = 0.0;
     if (e.side == 0)
         outside = w / 2;
-    else if ((e.side == -1 && e.direction) || (e.side != -1 && !e.direction))
+    else if ((e.side == 1 && e.direction) || (e.side == -1 && !e.direction))
         outside = w;
     const double r = e.radius + outside;
     if (w <= 0 || r <= 0) return kPi;
@@ -232,6 +235,7 @@ int DesignFromSketch() {
     acedSetVar(L"CMDECHO", &quiet);
     Undo(L"_GROUP");
     PlaneSetXY();
+    HatchSetWarned(1);
     RegisterWallApps();
     ResetPointPool();
     DesignArraysInit();

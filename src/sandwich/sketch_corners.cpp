@@ -92,9 +92,10 @@ void OffsetArcFace(int face[3], double distance, std::int32_t centre) {
     double perp[3];
     PlanePerp(chord, 1, perp);
     if (PlaneDot(bulge, perp) < 0) distance = -distance;
-    const double* c = PoolPoint(centre);
+    // Copies: pooling a point may move the pool.
+    const double c[2] = {PoolPoint(centre)[0], PoolPoint(centre)[1]};
     for (int k = 0; k < 3; ++k) {
-        const double* p = PoolPoint(face[k]);
+        const double p[2] = {PoolPoint(face[k])[0], PoolPoint(face[k])[1]};
         double r[3] = {p[0] - c[0], p[1] - c[1], 0.0};
         if (PlaneLength(r) < kTol) ERR_AT(ERR_FATAL, L"Null vector to normalize!");
         PlaneNormalize(r, r);

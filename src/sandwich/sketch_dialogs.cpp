@@ -6,10 +6,12 @@
 
 #include "ads.h"
 #include "sandwich/composition.h"
+#include "sandwich/composition_dialog.h"
 #include "sandwich/sketch_model.h"
 #include "sandwich/sketch_output.h"
 #include "sandwich/sketch_preview.h"
 #include "support/colours.h"
+#include "support/err.h"
 #include "support/help_files.h"
 #include "support/messages.h"
 #include "support/value_helpers.h"
@@ -19,6 +21,7 @@
 #include "toolkit/dialog_panels.h"
 #include "toolkit/dialog_runner.h"
 #include "toolkit/layer_manager_client.h"
+#include "toolkit/pattern_files.h"
 #include "toolkit/shared_services.h"
 
 namespace {
@@ -127,6 +130,8 @@ struct design_state {
     int by_floor = 0;
     double remembered_base = 0, remembered_height = 0;
     pick_request base_pick{}, height_pick{};
+    hist_edit_data base_edit{}, height_edit{};
+    composition_tiles tiles{};
 };
 design_state design{};
 // The floor parameter of the wall height: 5 the storey height, 4 the clear height.
@@ -169,31 +174,34 @@ void HeightsFromFloor() {
     design.work.height = wall_height - design.work.base_elevation;
 }
 
-void FloorOff(ads_hdlg h) {
+// The base and wall height boxes: a typed value switches the heights by floor off and is checked; the button picks
+// the distance in the drawing.
+int OnHeightValue(ads_hdlg h, hist_edit_data* record, const wchar_t* text, int, void*) {
+    const bool base = record == &design.base_edit;
     design.by_floor = 0;
+    if (!h) return DlgHideForPick(DLGSTATUS, PickDistanceCallback, base ? &design.base_pick : &design.height_pick);
     ShowFloorTiles(h);
-}
-
-// Reads a number typed into an edit; a bad one shows the message and the old value stays.
-void ReadEdit(ads_callback_packet* p, const wchar_t* key, double* value, double minimum, int message) {
+    double& value = base ? design.work.base_elevation : design.work.height;
     wchar_t* end = nullptr;
-    const double v = std::wcstod(p->value, &end);
-    if (end == p->value || v < minimum)
-        SetDesignError(p->dialog, HGetMessage(2, static_cast<short>(message)));
-    else {
-        *value = v;
-        SetDesignError(p->dialog, L"");
+    const double v = std::wcstod(text, &end);
+    if (end == text || (!base && v < 0.0001)) {
+        SetDesignError(h, HGetMessage(2, base ? 3625 : 3627));
+    } else {
+        value = v;
+        SetDesignError(h, L"");
     }
-    ShowValue(p->dialog, key, *value);
+    ShowHeights(h);
+    return 0;
 }
 
-void OnBaseHeight(ads_callback_packet* p) {
-    FloorOff(p->dialog);
-    ReadEdit(p, L"base_height_edt_key", &design.work.base_elevation, -1e300, 3625);
-}
-void OnWallHeight(ads_callback_packet* p) {
-    FloorOff(p->dialog);
-    ReadEdit(p, L"wall_height_edt_key", &design.work.height, 0.0001, 3627);
+void InstallHeightEdit(ads_hdlg h, hist_edit_data& edit, const wchar_t* key, const wchar_t* button, double value) {
+    std::wcscpy(edit.edit_key, key);
+    edit.popup_key[0] = L'\0';
+    std::wcscpy(edit.button_key, button);
+    if (!edit.history.data) edit.history = {0, 0, 5, nullptr};
+    std::wcsncpy(edit.value, JRealToStr(value, GetLinPrec()), kHistValueSize - 1);
+    edit.callback = OnHeightValue;
+    HistEditInstall(h, &edit, 0);
 }
 
 void OnByFloor(ads_callback_packet* p) {
@@ -219,20 +227,12 @@ void OnFloorHeight(ads_callback_packet* p) {
     ShowHeights(p->dialog);
 }
 
-void OnPickBase(ads_callback_packet*) {
-    design.by_floor = 0;
-    DlgHideForPick(DLGSTATUS, PickDistanceCallback, &design.base_pick);
-}
-void OnPickHeight(ads_callback_packet*) {
-    design.by_floor = 0;
-    DlgHideForPick(DLGSTATUS, PickDistanceCallback, &design.height_pick);
-}
-
 void OnSolidColour(ads_callback_packet* p) {
     const short colour = JGetACADColorAndName(design.work.solid_colour);
     if (colour >= 0) design.work.solid_colour = colour;
     DefaultsPutSym(L"QX_SOLID_COLOR", DEF_SHORT, &design.work.solid_colour, 1.0);
     design.work.solid = 1;
+    SetCompositionTileHook(nullptr, 1);
     ShowSolid(p->dialog);
 }
 
@@ -282,7 +282,6 @@ int SwitchType(void*) {
     std::wcscpy(design.work.element_name, name);
     return 0;
 }
-void OnWidth(ads_callback_packet* p) { ReadEdit(p, L"wall_width_edt_key", &CurrentThickness(), 0.0001, 3627); }
 
 int IsOn(ads_callback_packet* p) {
     SetDesignError(p->dialog, L"");
@@ -293,6 +292,7 @@ void OnBottomFaces(ads_callback_packet* p) { design.work.bottom_faces = IsOn(p);
 void OnCloseEnds(ads_callback_packet* p) { design.work.close_ends = IsOn(p); }
 void OnSolid(ads_callback_packet* p) {
     design.work.solid = static_cast<std::int16_t>(IsOn(p));
+    SetCompositionTileHook(nullptr, design.work.solid);
     ShowSolid(p->dialog);
 }
 
@@ -339,14 +339,35 @@ void OnPreview(ads_callback_packet* p) {
 
 void OnDesignHelp(ads_callback_packet*) { ShowHelp(&design.help); }
 
+// The standard thicknesses of the type from QX058.PAR, headed by their title.
+void ReadWidthList() {
+    ArrayFree(&design.tiles.values);
+    design.tiles.values = {0, 0, 5, nullptr};
+    wchar_t title[kTileValueSize] = {};
+    std::wcsncpy(title, HGetMessage(2, 3624), kTileValueSize - 1);
+    ArrayAdd(&design.tiles.values, sizeof title, title);
+    wchar_t file[300] = L"";
+    if (acedGetEnv(L"QXDAT", file) != RTNORM) return;
+    std::wcsncat(file, L"/QX058.PAR", 299 - std::wcslen(file));
+    grow_array list{0, 0, 5, nullptr};
+    const bool inside = std::wcscmp(design.work.type_code, L"01") == 0;
+    ReadValueList(file, inside ? L"WALLINT" : L"WALLEXT", &list);
+    for (int i = 0; i < list.count; ++i) {
+        wchar_t value[kTileValueSize] = {};
+        std::wcsncpy(value, static_cast<const list_entry*>(list.data)[i], kTileValueSize - 1);
+        ArrayAdd(&design.tiles.values, sizeof value, value);
+    }
+    ArrayFree(&list);
+}
+
 int DesignInit(ads_hdlg h, void*) {
     design.handle = h;
     const bool plan = design.work.wall_mode == DESIGN_PLAN;
     ads_set_tile(h, L"design_wall", HGetMessage(2, 3644));
     const bool inside = std::wcscmp(design.work.type_code, L"01") == 0;
     ads_set_tile(h, inside ? L"inside_rad_key" : L"outside_rad_key", L"1");
-    ShowHeights(h);
-    ShowValue(h, L"wall_width_edt_key", CurrentThickness());
+    InstallHeightEdit(h, design.base_edit, L"base_height_edt_key", L"base_height_but_key", design.work.base_elevation);
+    InstallHeightEdit(h, design.height_edit, L"wall_height_edt_key", L"wall_height_but_key", design.work.height);
     ShowFloorTiles(h);
     ads_set_tile(h, L"butt_kv_by_floor", floor_index == 5 ? L"1" : L"0");
     ads_set_tile(h, L"butt_sv_by_floor", floor_index == 4 ? L"1" : L"0");
@@ -365,9 +386,6 @@ int DesignInit(ads_hdlg h, void*) {
     ShowSolid(h);
     ads_action_tile(h, L"outside_rad_key", OnType<false>);
     ads_action_tile(h, L"inside_rad_key", OnType<true>);
-    ads_action_tile(h, L"base_height_edt_key", OnBaseHeight);
-    ads_action_tile(h, L"wall_height_edt_key", OnWallHeight);
-    ads_action_tile(h, L"wall_width_edt_key", OnWidth);
     ads_action_tile(h, L"close_end_key", OnCloseEnds);
     ads_action_tile(h, L"solid_toggle", OnSolid);
     ads_action_tile(h, L"draw_to_middle_key", OnMiddle);
@@ -375,8 +393,6 @@ int DesignInit(ads_hdlg h, void*) {
     ads_action_tile(h, L"pars_by_floor_key", OnByFloor);
     ads_action_tile(h, L"butt_kv_by_floor", OnFloorHeight<5>);
     ads_action_tile(h, L"butt_sv_by_floor", OnFloorHeight<4>);
-    ads_action_tile(h, L"base_height_but_key", OnPickBase);
-    ads_action_tile(h, L"wall_height_but_key", OnPickHeight);
     ads_action_tile(h, L"pars_by_drawing_key", OnFromDrawing);
     ads_action_tile(h, L"solid_butt_color", OnSolidColour);
     ads_action_tile(h, L"help", OnDesignHelp);
@@ -385,6 +401,10 @@ int DesignInit(ads_hdlg h, void*) {
     design.help = help_ref{};
     std::wcscpy(design.help.topic, L"125130");
     if (ConstPanelSetup(h, &design.floor, design.work.element_name, design.work.type_code) < 0) return -1;
+    // The composition tiles show the pass's composition and the thickness of the current type.
+    design.tiles.thickness = &CurrentThickness();
+    ReadWidthList();
+    if (InitCompositionTiles(h, &design.tiles) < 0) return -1;
     SetDesignError(h, error_text);
     return 0;
 }
@@ -418,6 +438,7 @@ void ShowCrossingMode(ads_hdlg h, std::int32_t mode, std::int16_t colour) {
     ads_mode_tile(h, L"auto_color_name", coloured ? MODE_ENABLE : MODE_DISABLE);
     ads_mode_tile(h, L"auto_crash_img", coloured ? MODE_ENABLE : MODE_DISABLE);
     ads_set_tile(h, L"auto_crash_color", (mode & 4) ? L"1" : L"0");
+    FillImage(h, L"auto_crash_img", coloured ? colour : 256);
     ads_set_tile(h, L"auto_color_name", ColourName(colour));
 }
 
@@ -476,9 +497,23 @@ int DesignWallDialog(std::int32_t dcl_id, design_settings* settings) {
     ReadCurConstruction(panel_construction);
     ReadCurFloor(panel_floor);
     std::wcsncpy(design.work.floor, panel_floor, 256);
+    composition_tiles& t = design.tiles;
+    std::wcscpy(t.image_key, L"layers_img_key");
+    std::wcscpy(t.reset_key, L"layers_empty_but_key");
+    std::wcscpy(t.library_key, L"layers_lib_but_key");
+    std::wcscpy(t.sum_key, L"wall_width_txt_key");
+    std::wcscpy(t.popup_key, L"wall_width_pop_key");
+    std::wcscpy(t.button_key, L"wall_width_but_key");
+    std::wcscpy(t.edit_key, L"wall_width_edt_key");
+    t.composition = &design.composition;
+    SetCompositionTileHook(SetDesignError, design.work.solid ? 1 : 0);
     DlgStackReset();
     const wchar_t* name = design.work.wall_mode == DESIGN_PLAN ? L"design_wall_2D" : L"design_wall";
     const int answer = DlgRun(dcl_id, &design.handle, name, NULLCB, DesignInit, nullptr, DesignEnd, nullptr);
+    ArrayFree(&t.values);
+    ArrayFree(&t.edit.history);
+    ArrayFree(&design.base_edit.history);
+    ArrayFree(&design.height_edit.history);
     if (answer != DLGOK) {
         FreeCompositionLayers(&design.composition);
         return -1;
@@ -492,7 +527,7 @@ int DesignWallDialog(std::int32_t dcl_id, design_settings* settings) {
     wchar_t plan[kSketchLayerSize] = L"", face[kSketchLayerSize] = L"", axis[kSketchLayerSize] = L"";
     wchar_t base[kLayerBaseSize] = L"";
     if (InvokeQC_GETVAR_CLAYER(base) != 0) {
-        acutPrintf(L"\nUnable to get base layer!");
+        Err(ERR_NORMAL, L"Unable to get base layer!");
         resbuf clayer{};
         if (acedGetVar(L"CLAYER", &clayer) == RTNORM && clayer.resval.rstring) {
             std::wcsncpy(base, clayer.resval.rstring, kLayerBaseSize - 1);

@@ -86,9 +86,10 @@ int ReadSketchArc(const resbuf* list, const ads_name name) {
     const double* centre = c->resval.rpoint;
     const double radius = r->resval.rreal;
     const double start_angle = a0->resval.rreal;
-    const double difference = a1->resval.rreal - start_angle;
-    const double sweep = difference < 0 ? difference + 2 * kPi : difference;
-    const double middle_angle = start_angle + difference / 2 + (difference < 0 ? kPi : 0.0);
+    // Angles beyond a turn are read as the angle they point at.
+    double sweep = std::fmod(a1->resval.rreal - start_angle, 2 * kPi);
+    if (sweep < 0) sweep += 2 * kPi;
+    const double middle_angle = start_angle + sweep / 2;
     auto at = [&](double angle) {
         const double p[3] = {centre[0] + radius * std::cos(angle), centre[1] + radius * std::sin(angle), 0.0};
         return PoolPlan(p);
@@ -102,6 +103,8 @@ int ReadSketchArc(const resbuf* list, const ads_name name) {
     const std::int32_t start = at(start_angle);
     const std::int32_t middle = at(middle_angle);
     const std::int32_t end = at(a1->resval.rreal);
+    // An arc whose ends meet has no axis to follow.
+    if (start == end) return 0;
     Unit(PoolPoint(middle), PoolPoint(e.centre), e.direction_vector);
     AppendEntityAndEdge(e, start, end, middle);
     return 0;
@@ -112,6 +115,9 @@ int ReadSketchPolyline(const resbuf* list, const ads_name name) {
     const resbuf* f = EntityGroup(list, 70);
     const int flags = f ? f->resval.rint : 0;
     if (flags & ~(1 | 128)) return 0;
+    // A 2D polyline keeps its elevation in the header.
+    const resbuf* origin = EntityGroup(list, 10);
+    const double elevation = origin ? origin->resval.rpoint[2] : 0.0;
     ads_name vertex;
     ads_name current = {name[0], name[1]};
     ads_point first{}, previous{};
@@ -128,6 +134,7 @@ int ReadSketchPolyline(const resbuf* list, const ads_name name) {
         const resbuf* b = EntityGroup(data, 42);
         ads_point point{};
         if (p) std::memcpy(point, p->resval.rpoint, sizeof point);
+        point[2] = elevation;
         const double bulge = b ? b->resval.rreal : 0.0;
         acutRelRb(data);
         if (count == 0) {
@@ -277,7 +284,14 @@ std::int32_t ArcMidPointIndex(std::int32_t start, std::int32_t end, std::int32_t
 }
 
 int SplitSketchEdge(int edge, std::int32_t first, std::int32_t second, int* copy) {
-    auto absent = [&](std::int32_t p) { return p == edges[edge].start || p == edges[edge].end ? -1 : p; };
+    // A point at an end, or nearer to it than twice the tolerance (where nearly tangent axes cross), splits nothing:
+    // a piece that short would only be split again and again.
+    auto near_end = [&](std::int32_t p, std::int32_t end) {
+        return p == end || PlaneDistance(PoolPoint(p), PoolPoint(end)) < 2 * kTol;
+    };
+    auto absent = [&](std::int32_t p) {
+        return p < 0 || near_end(p, edges[edge].start) || near_end(p, edges[edge].end) ? -1 : p;
+    };
     first = absent(first);
     second = absent(second);
     if (first < 0) std::swap(first, second);
@@ -392,6 +406,12 @@ void IntersectArcArc(int i, int j) {
 
 void IntersectPair(int i, int j) {
     const bool arc_i = edges[i].middle >= 0, arc_j = edges[j].middle >= 0;
+    // Pieces of one circle only meet at their ends, however their computed centres differ.
+    const sketch_entity& a = entities[edges[i].entity];
+    const sketch_entity& b = entities[edges[j].entity];
+    if (arc_i && arc_j && PlaneDistance(PoolPoint(a.centre), PoolPoint(b.centre)) < 2 * kTol &&
+        std::fabs(a.radius - b.radius) < 2 * kTol)
+        return;
     if (!arc_i && !arc_j)
         IntersectLineLine(i, j);
     else if (arc_i && arc_j)
@@ -481,9 +501,16 @@ int IntersectSketchEdges() {
     EdgeGrid grid(static_cast<int>(edges.size()));
     // Edge i against every later edge near it, in ascending order; pieces made meanwhile join the grid, and those
     // near edge i are compared with it too, as a pass over all pairs would.
+    // Splitting ends: each crossing adds pieces, but numbers this large only come from axes that keep crossing at
+    // points the tolerance cannot tell apart.
+    const std::size_t limit = 64 * edges.size() + 1024;
     for (int i = 0; i + 1 < static_cast<int>(edges.size()); ++i) {
+        if (edges.size() > limit) {
+            ERR_AT(ERR_FATAL, L"Too many crossings!");
+            break;
+        }
         std::vector<int> near = grid.Near(EdgeBox(i), i);
-        for (std::size_t k = 0; k < near.size(); ++k) {
+        for (std::size_t k = 0; k < near.size() && edges.size() <= limit; ++k) {
             const std::size_t before = edges.size();
             IntersectPair(i, near[k]);
             if (edges.size() == before) continue;

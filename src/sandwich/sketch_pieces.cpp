@@ -17,6 +17,7 @@ namespace {
 
 constexpr double kTol = 0.0001;
 constexpr double kPi = 3.14159265358979323846;
+constexpr double kMaxFacets = 10000;
 
 std::vector<design_piece> pieces;
 
@@ -128,40 +129,44 @@ void SortPieces() {
     if (pieces.size() > 1) std::stable_sort(pieces.begin(), pieces.end(), ComparePieces);
 }
 
-void JoinTouchingPieces() {
-    for (std::size_t a = 1; a < pieces.size();) {
-        design_piece& before = pieces[a - 1];
-        design_piece& p = pieces[a];
-        bool joined = false;
-        if (PieceWall(before) == PieceWall(p) && before.flags == p.flags && before.colour == p.colour) {
-            if (!IsFace(p)) {
-                // Caps: the shared end of a takes b's other end.
-                double* ends_a[2] = {p.p1, p.p2};
-                double* ends_b[2] = {before.p1, before.p2};
-                const int order[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-                for (const auto& o : order) {
-                    if (Near(ends_b[o[0]], ends_a[o[1]])) {
-                        Copy(ends_a[o[1]], ends_b[1 - o[0]]);
-                        joined = true;
-                        break;
-                    }
-                }
-            } else if (p.flags & PIECE_ARC) {
-                if (Near(before.p3, p.p1)) {
-                    Copy(p.p1, before.p1);
-                    ArcMiddle(WallOf(p), p.p1, p.p3, p.p2);
-                    joined = true;
-                }
-            } else if (Near(before.p2, p.p1)) {
-                Copy(p.p1, before.p1);
-                joined = true;
+// Joins piece a onto b, the piece before it, when they touch: a takes b's far end. True when joined.
+bool JoinOnto(const design_piece& b, design_piece& a) {
+    if (PieceWall(b) != PieceWall(a) || b.flags != a.flags || b.colour != a.colour) return false;
+    if (!IsFace(a)) {
+        // Caps: the shared end of a takes b's other end.
+        double* ends_a[2] = {a.p1, a.p2};
+        const double* ends_b[2] = {b.p1, b.p2};
+        const int order[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+        for (const auto& o : order) {
+            if (Near(ends_b[o[0]], ends_a[o[1]])) {
+                Copy(ends_a[o[1]], ends_b[1 - o[0]]);
+                return true;
             }
         }
-        if (joined)
-            pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(a - 1));
-        else
-            ++a;
+        return false;
     }
+    if (a.flags & PIECE_ARC) {
+        if (!Near(b.p3, a.p1)) return false;
+        Copy(a.p1, b.p1);
+        ArcMiddle(WallOf(a), a.p1, a.p3, a.p2);
+        return true;
+    }
+    if (!Near(b.p2, a.p1)) return false;
+    Copy(a.p1, b.p1);
+    return true;
+}
+
+void JoinTouchingPieces() {
+    // One pass into a new array: a joined piece replaces the one before it and is compared with the next.
+    std::vector<design_piece> joined;
+    joined.reserve(pieces.size());
+    for (design_piece& p : pieces) {
+        if (!joined.empty() && JoinOnto(joined.back(), p))
+            joined.back() = p;
+        else
+            joined.push_back(p);
+    }
+    pieces.swap(joined);
 }
 
 void AnalyseFaces() {
@@ -199,24 +204,28 @@ void AnalyseFaces() {
 
 void AddJointPieces(std::int16_t colour) {
     if (colour < 0) return;
-    for (std::size_t i = 1; i < pieces.size(); ++i) {
-        const design_piece& before = pieces[i - 1];
+    std::vector<design_piece> out;
+    out.reserve(pieces.size() * 2);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
         const design_piece& p = pieces[i];
-        if (PieceWall(before) != PieceWall(p) || PieceSide(before) != PieceSide(p) || !IsFace(p)) continue;
-        design_piece joint{};
-        joint.edge = p.edge;
-        joint.flags = (p.flags & (PIECE_ARC | PIECE_SIDE)) | PIECE_JOINT;
-        joint.colour = colour;
-        Copy(joint.p1, PieceEnd(before));
-        if (p.flags & PIECE_ARC) {
-            Copy(joint.p3, p.p1);
-            ArcMiddle(WallOf(p), joint.p1, joint.p3, joint.p2);
-        } else {
-            Copy(joint.p2, p.p1);
+        if (i > 0 && PieceWall(pieces[i - 1]) == PieceWall(p) && PieceSide(pieces[i - 1]) == PieceSide(p) &&
+            IsFace(p)) {
+            design_piece joint{};
+            joint.edge = p.edge;
+            joint.flags = (p.flags & (PIECE_ARC | PIECE_SIDE)) | PIECE_JOINT;
+            joint.colour = colour;
+            Copy(joint.p1, PieceEnd(pieces[i - 1]));
+            if (p.flags & PIECE_ARC) {
+                Copy(joint.p3, p.p1);
+                ArcMiddle(WallOf(p), joint.p1, joint.p3, joint.p2);
+            } else {
+                Copy(joint.p2, p.p1);
+            }
+            out.push_back(joint);
         }
-        pieces.insert(pieces.begin() + static_cast<std::ptrdiff_t>(i), joint);
-        ++i;
+        out.push_back(p);
     }
+    pieces.swap(out);
 }
 
 int NextPolylineJoint(int* a, int* b) {
@@ -252,15 +261,27 @@ int NextPolylineJoint(int* a, int* b) {
     return 0;
 }
 
+namespace {
+
+// Orders pieces against a wall index, for the search of one wall's pieces.
+struct ByWall {
+    bool operator()(const design_piece& p, int wall) const { return PieceWall(p) < wall; }
+    bool operator()(int wall, const design_piece& p) const { return wall < PieceWall(p); }
+};
+
+}  // namespace
+
 int FindFacePieceAtNode(int record, int side, bool* is_end) {
     const node_end& r = NodeTable()[record];
     const int wall = SketchEdges()[r.end_id / 2].entity;
     const int face = 1 - side;
     *is_end = r.end_id % 2 == 1;
+    // The pieces are sorted by wall: only the wall's own are looked at.
+    const auto [first, last] = std::equal_range(pieces.begin(), pieces.end(), wall, ByWall{});
     int found = -1;
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        if (PieceWall(pieces[i]) != wall || PieceSide(pieces[i]) != face) continue;
-        if (found < 0 || *is_end) found = static_cast<int>(i);
+    for (auto it = first; it != last; ++it) {
+        if (PieceSide(*it) != face) continue;
+        if (found < 0 || *is_end) found = static_cast<int>(it - pieces.begin());
     }
     return found;
 }
@@ -365,6 +386,12 @@ int ChooseFaceCrossing(std::vector<FaceCrossing>& x) {
 
 void ExtendPolylineJoints(std::int16_t colour) {
     if (colour < 0) return;
+    // Extensions found on the pieces as they stand: one is never extended again.
+    struct Insert {
+        int at;  // the index of the piece it goes before
+        design_piece piece;
+    };
+    std::vector<Insert> inserts;
     int a = -1, b = -1;
     while (NextPolylineJoint(&a, &b)) {
         for (int side = 0; side < 2; ++side) {
@@ -376,12 +403,6 @@ void ExtendPolylineJoints(std::int16_t colour) {
             std::vector<FaceCrossing> x = CrossFaces(fa, fb);
             const int chosen = ChooseFaceCrossing(x);
             if (chosen < 0) continue;
-            // The extensions, inserted from the later position down so that the earlier one stays valid.
-            struct Insert {
-                int at;
-                design_piece piece;
-            };
-            std::vector<Insert> inserts;
             const int index[2] = {pa, pb};
             const bool is_end[2] = {end_a, end_b};
             const FaceFromFar* face[2] = {&fa, &fb};
@@ -404,11 +425,19 @@ void ExtendPolylineJoints(std::int16_t colour) {
                 }
                 inserts.push_back({is_end[k] ? index[k] + 1 : index[k], e});
             }
-            std::sort(inserts.begin(), inserts.end(), [](const Insert& l, const Insert& r) { return l.at > r.at; });
-            for (const Insert& in : inserts)
-                pieces.insert(pieces.begin() + static_cast<std::ptrdiff_t>(in.at), in.piece);
         }
     }
+    // The extensions go in at once, each before the piece of its position, in the order they were found.
+    std::stable_sort(inserts.begin(), inserts.end(), [](const Insert& l, const Insert& r) { return l.at < r.at; });
+    std::vector<design_piece> out;
+    out.reserve(pieces.size() + inserts.size());
+    std::size_t next = 0;
+    for (std::size_t i = 0; i <= pieces.size(); ++i) {
+        for (; next < inserts.size() && inserts[next].at == static_cast<int>(i); ++next)
+            out.push_back(inserts[next].piece);
+        if (i < pieces.size()) out.push_back(pieces[i]);
+    }
+    pieces.swap(out);
 }
 
 void PointAtAngle(const double centre[3], double radius, double angle, double out[3]) {
@@ -443,9 +472,12 @@ int ArcFacetAngles(const design_piece& piece, double centre[3], double* radius, 
         if (q < a1) q += 2 * kPi;
         if (a3 > a1) a3 -= 2 * kPi;
     }
-    // A step of nothing would never advance: the piece is then one facet from end to end.
-    if (std::fabs(step) < 1e-9) step = a3 - a1;
-    while (sign * q < sign * a1 + kTol) q += step;
+    // A step of nothing would never advance, and one far finer than the piece would never end: the piece gets at
+    // most kMaxFacets facets.
+    const double span = std::fabs(a3 - a1);
+    step = sign * std::max({std::fabs(step), span / kMaxFacets, 1e-9});
+    // The first grid angle past the piece's start.
+    if (sign * q < sign * a1 + kTol) q += step * (std::floor((sign * (a1 - q) + kTol) / std::fabs(step)) + 1);
     angles.push_back(a1);
     for (; sign * q < sign * a3 - kTol; q += step) angles.push_back(q);
     if (angles.size() == 1 && (piece.flags & PIECE_ONLY)) angles.push_back(a2);

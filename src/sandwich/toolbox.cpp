@@ -5,10 +5,14 @@
 
 #include "ads.h"
 #include "document_manager.h"
+#include "sandwich/arc_strata.h"
 #include "sandwich/bands.h"
 #include "sandwich/sandwich_command.h"
+#include "sandwich/strata_edits.h"
+#include "sandwich/strata_joint.h"
 #include "sandwich/strata_xdata.h"
 #include "sandwich/wall_model.h"
+#include "support/messages.h"
 #include "support/parts.h"
 #include "support/value_helpers.h"
 #include "toolkit/hatch_lines.h"
@@ -106,6 +110,15 @@ std::int32_t qx_upd_sol() {
 
 namespace {
 
+std::int32_t CutWallStrata(int with_hatch) {
+    acDocManager->disableDocumentActivation();
+    ToolboxUndoBegin();
+    const int selected = SelectWallStrata(with_hatch);
+    ToolboxUndoEnd(selected != 0);
+    acDocManager->enableDocumentActivation();
+    return 1;
+}
+
 // The optional list-file argument of a band function (at most 512 characters).
 std::int32_t Band(int packing) {
     wchar_t list_file[513] = L"";
@@ -126,3 +139,49 @@ std::int32_t Band(int packing) {
 
 std::int32_t qx0578() { return Band(0); }
 std::int32_t qx0579() { return Band(1); }
+
+std::int32_t qx0572() {
+    acDocManager->disableDocumentActivation();
+    ToolboxUndoBegin();
+    bool failed = true;
+    ads_name strata{0, 0};
+    acedPrompt(HGetMessage(2, 3574));
+    if (acedSSGet(nullptr, nullptr, nullptr, nullptr, strata) == RTNORM) {
+        ArcCutBegin();
+        failed = ExtendStrataToLine(strata) != 0;
+        ArcCutEnd();
+        acedSSFree(strata);
+    }
+    ToolboxUndoEnd(failed);
+    acDocManager->enableDocumentActivation();
+    return 1;
+}
+
+std::int32_t qx0573() { return CutWallStrata(0); }
+std::int32_t qx0575() { return CutWallStrata(1); }
+
+std::int32_t qx0574() {
+    acDocManager->disableDocumentActivation();
+    ToolboxUndoBegin();
+    ads_name strata{0, 0};
+    acedPrompt(HGetMessage(2, 3574));
+    bool failed = false;
+    if (acedSSGet(nullptr, nullptr, nullptr, nullptr, strata) == RTNORM) {
+        // A border not given takes back what its pick changed (a converted polyline).
+        failed = CutStrataByBorder(strata, 0) != 0;
+        acedSSFree(strata);
+    }
+    ToolboxUndoEnd(failed);
+    acDocManager->enableDocumentActivation();
+    return 1;
+}
+
+// The undo group opens before document switching is disabled.
+std::int32_t qx0576() {
+    ToolboxUndoBegin();
+    acDocManager->disableDocumentActivation();
+    JoinStrataLoop();
+    ToolboxUndoEnd(false);
+    acDocManager->enableDocumentActivation();
+    return 1;
+}

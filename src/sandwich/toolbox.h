@@ -8,6 +8,11 @@
 #include "ads_types.h"
 
 std::int32_t qx0571();      // removes the strata of the selected walls
+std::int32_t qx0572();      // extends the selected strata to a line
+std::int32_t qx0573();      // cuts the strata of selected walls by a border
+std::int32_t qx0574();      // cuts the selected strata by a border
+std::int32_t qx0575();      // as qx0573, the border filled with a hatch
+std::int32_t qx0576();      // joins pairs of strata of two walls
 std::int32_t qx0577();      // rebuilds a picked wall group and its solid fill
 std::int32_t qx_upd_lay();  // the same for the entity given
 std::int32_t qx_upd_sol();  // draws the solid fill of the entity's walls again

@@ -16,6 +16,7 @@
 #include "walls/arc_facets.h"
 #include "walls/segment_record.h"
 #include "walls/wall_layers.h"
+#include "walls/wall_params.h"
 #include "walls/wall_points.h"
 
 namespace {
@@ -427,5 +428,30 @@ int InputArcTwoTouchLinesPolar(seg_data* s, double angle) {
         if (Angle(l1, 2529, angle, &a2) == step::cancel) return RTCAN;
         PolarPoint(l1, a2, kAside, l2);
         if (Constructed(s, SetArcTwoTangents(s, s->start, t, l1, l2))) return RTNORM;
+    }
+}
+
+// The arc variant of the choice (for polar input the typed one).
+int RunArcVariant(int choice, seg_data* s, double angle, double distance) {
+    const bool polar = wall_params.input_mode == 1;
+    switch (choice) {
+        case 1000:
+            return polar ? InputArcLastDirectionPointPolar(s, angle, distance) : InputArcLastDirectionPoint(s);
+        case 1001:
+            return polar ? InputArcLastDirectionDirectionPolar(s, angle, distance) : InputArcLastDirectionDirection(s);
+        case 1002:
+            return InputArcLastDirectionDistance(s);
+        case 1003:
+            return InputArcLastDirectionRadius(s);
+        case 1004:
+            return polar ? InputArcLastPointPointPolar(s, angle, distance) : InputArcLastPointPoint(s);
+        case 1005:
+            return polar ? InputArcLastPointDirectionPolar(s, angle, distance) : InputArcLastPointDirection(s);
+        case 1006:
+            return polar ? InputArcLastPointRadiusPolar(s, angle, distance) : InputArcLastPointRadius(s);
+        case 1007:
+            return polar ? InputArcTwoTouchLinesPolar(s, angle) : InputArcTwoTouchLines(s);
+        default:
+            return RTCAN;
     }
 }

@@ -25,6 +25,9 @@ int InputArcLastPointRadius(seg_data* s);
 int InputArcLastPointRadiusPolar(seg_data* s, double angle, double distance);
 int InputArcTwoTouchLines(seg_data* s);
 int InputArcTwoTouchLinesPolar(seg_data* s, double angle);
+// The variant of an arc dialog choice (1000 to 1007), polar when the input mode is typed angles and distances;
+// RTCAN for another choice.
+int RunArcVariant(int choice, seg_data* s, double angle, double distance);
 
 // The arc from S tangent to the direction from the back point B, ending at E. 0, or RTERROR without a centre.
 int SetArcTangentEnd(seg_data* s, const ads_point b, const ads_point start, const ads_point end);

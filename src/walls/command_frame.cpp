@@ -10,16 +10,18 @@
 #include "foundations/basement_params.h"
 #include "foundations/basement_section.h"
 #include "sandwich/application_frame.h"
-#include "sandwich/stand_ins.h"
 #include "support/banner.h"
 #include "support/err.h"
 #include "support/messages.h"
 #include "toolkit/layer_manager_client.h"
 #include "walls/close_wall_end.h"
 #include "walls/connect_walls.h"
+#include "walls/divide_arc.h"
+#include "walls/erase_by_polygon.h"
 #include "walls/erase_part.h"
 #include "walls/join_pieces.h"
 #include "walls/wall_crossing.h"
+#include "walls/wall_faces_edit.h"
 #include "walls/wall_holes.h"
 #include "walls/wall_loop.h"
 #include "walls/wall_params.h"
@@ -209,9 +211,9 @@ const edit_command kEditCommands[EDIT_COMMAND_COUNT] = {
     {2753, 0, L"", nullptr, L"00", EditCrossing, nullptr, nullptr},
     {2837, 0, L"", L"TK", L"00", EditConnectWall, WriteCrash, nullptr},
     {2795, 0, L"", nullptr, L"00", CloseWallEnd, nullptr, nullptr},
-    {2821, 1463, L"", nullptr, L"00", NotAvailable<L"EditDivideArc">, nullptr, SaveAproxFromParams},
-    {2824, 0, L"", nullptr, L"00", NotAvailable<L"EditErasePoly">, nullptr, nullptr},
-    {2419, 1463, L"", nullptr, L"00", NotAvailable<L"EditUpDownFaces">, nullptr, nullptr},
+    {2821, 1463, L"", nullptr, L"00", EditDivideArc, nullptr, SaveAproxFromParams},
+    {2824, 0, L"", nullptr, L"00", EditErasePoly, nullptr, nullptr},
+    {2419, 1463, L"", nullptr, L"00", EditUpDownFaces, nullptr, nullptr},
     {2060, 0, L"03", nullptr, L"03", EditHole, nullptr, nullptr},
 };
 

@@ -81,6 +81,7 @@ struct selected_wall {
     ads_point cut[4]{};
     wall_crossing slot[4]{};
     std::int16_t mask = 0;
+    bool faces_swapped = false;  // the record's left and right faces exchanged (SwapFaceSides)
 };
 
 // The picked wall.
@@ -119,6 +120,23 @@ void TakePartSet(seg_data* s, const tile_sets& sets) {
 // Cuts the drawn wall along the line P1-P2 across it: its end moves there (a reversed record moves its start).
 void CutWallAt(const seg_data* s, const ads_point p1, const ads_point p2, std::int16_t caps, std::int16_t toggle) {
     MoveWallEnd(s, p1, p2, caps, toggle);
+}
+
+// Exchanges the left and right face of the record (corners 0 and 2, 1 and 3, 4 and 6, 5 and 7); flips the toggle.
+void SwapFaceSides(seg_data* s, std::int16_t* toggle) {
+    for (const int k : {0, 1, 4, 5}) {
+        for (int c = 0; c < 3; ++c) std::swap(s->corner[k][c], s->corner[k + 2][c]);
+    }
+    *toggle = static_cast<std::int16_t>(!*toggle);
+}
+
+// The wall as the cut engine reads it, whose members are placed by their codes: the record with its own faces on
+// their own sides, and the cut points taken with it.
+void CutSelectedWall(const selected_wall& w) {
+    seg_data r = w.rec;
+    std::int16_t unused = 0;
+    if (w.faces_swapped) SwapFaceSides(&r, &unused);
+    CutWallAt(&r, w.cut[w.faces_swapped ? 1 : 0], w.cut[w.faces_swapped ? 0 : 1], w.caps, w.toggle);
 }
 
 // The first plan member coded LL or PL.
@@ -514,8 +532,11 @@ void ConnectTwoWalls(connect_run* run) {
     ConnectFacePoints(&t.rec, run->f, c_l, c_r);
     ads_name e_p, e_q;
     if (!NearestCorners(&a, &b, c_l, p, q, e_p, e_q)) return;
-    if (JGetEntString(e_p, L"QX_WW", 1000)[0] != JGetEntString(e_q, L"QX_WW", 1000)[0])
-        SwapSegmentSides(&a.rec, &a.toggle);
+    if (JGetEntString(e_p, L"QX_WW", 1000)[0] != JGetEntString(e_q, L"QX_WW", 1000)[0]) {
+        std::int16_t unused = 0;
+        SwapFaceSides(&a.rec, &unused);
+        a.faces_swapped = true;
+    }
     std::wstring group_p, group_q;
     TypeOf(e_p, &group_p);
     TypeOf(e_q, &group_q);
@@ -534,7 +555,7 @@ void ConnectTwoWalls(connect_run* run) {
         for (selected_wall* w : {&a, &b}) {
             const seg_data wall = w->rec;
             const seg_data conn = t.rec;
-            CutWallAt(&w->rec, w->cut[0], w->cut[1], w->caps, w->toggle);
+            CutSelectedWall(*w);
             DrawConnectJoint(wall, w->cut[0], w->cut[1], w->layer_3d, t.layer_3d, w->type_of_wall.c_str(),
                              t.type.c_str(), conn);
         }
@@ -554,11 +575,18 @@ void ConnectTwoWalls(connect_run* run) {
             }
             i = 0;
             for (selected_wall* w : {&a, &b}) {
-                const new_entities_marker marker(w->rec.start);
+                // A record with exchanged faces draws the line where its code says on the record set right.
+                seg_data r = w->rec;
+                std::int16_t unused = 0;
+                const wchar_t* code = codes[i++];
+                if (w->faces_swapped) {
+                    SwapFaceSides(&r, &unused);
+                    code = std::wcscmp(code, L"LL1") == 0 ? L"PL1" : L"LL1";
+                }
+                const new_entities_marker marker(r.start);
                 ads_name line{0, 0};
-                MakeWallLine(&w->rec, w->type_of_wall.c_str(), codes[i++], w->layer_2d, wall_params.crossing_colour,
-                             line, 5);
-                marker.AddToPart(w->rec.group_app);
+                MakeWallLine(&r, w->type_of_wall.c_str(), code, w->layer_2d, wall_params.crossing_colour, line, 5);
+                marker.AddToPart(r.group_app);
             }
         }
     }
@@ -587,6 +615,7 @@ void ConnectOneWall(connect_run* run, selected_wall& w, short test) {
     if ((f_flags & 1) && !(f_flags & 4)) SwapSegmentSides(&t.rec, &t.toggle);
     const double* c = w.rec.corner[0];
     bool crossing = false;
+    ads_name arc_member{0, 0}, arc_face{0, 0};
     if (!arc) {
         for (const int side : {0, 2}) {
             const short fp = JPointSegFlags(w.rec.corner[side], w.rec.corner[side + 1], p, 0) & test;
@@ -594,10 +623,28 @@ void ConnectOneWall(connect_run* run, selected_wall& w, short test) {
             crossing = crossing || (fp == 1 && fq == 1);
         }
     } else {
-        crossing = false;  // an arc wall is joined at its end
+        // The arc member nearest Q; the picked wall crosses it when both crossings of its face lie on the arc.
+        ads_point foot;
+        if (NearestWallArc(w.sets.set[TILE_PLAN], q, arc_member, foot) != 0) return;
+        if (run->attach_mode != -3 && NearestWallArc(w.sets.set[TILE_FACE], q, arc_face, foot) != 0)
+            arc_face[0] = arc_face[1] = 0;
+        ads_point centre;
+        double radius = 0, start = 0, end = 0;
+        JGetEntPoint(arc_member, nullptr, 10, centre);
+        resbuf* data = acdbEntGet(arc_member);
+        for (resbuf* rb = data; rb; rb = rb->rbnext) {
+            if (rb->restype == 40) radius = rb->resval.rreal;
+            if (rb->restype == 50) start = rb->resval.rreal;
+            if (rb->restype == 51) end = rb->resval.rreal;
+        }
+        acutRelRb(data);
+        w.rec.left_radius = w.rec.right_radius = radius;
+        CopyPoint(centre, w.rec.centre);
+        crossing = IsAngleInRange(JAngleOf(centre, w.slot[0].point), start, end, -1) &&
+                   IsAngleInRange(JAngleOf(centre, w.slot[1].point), start, end, -1);
     }
     if (crossing) {
-        if (wall_params.auto_crossing & 1) {
+        if (!arc && (wall_params.auto_crossing & 1)) {
             ads_name member;
             ads_point foot;
             if (NearestWallLine(w.sets.set[TILE_PLAN], p, member, foot) != 0) return;
@@ -615,6 +662,13 @@ void ConnectOneWall(connect_run* run, selected_wall& w, short test) {
                 run->status = RTCAN;
                 return;
             }
+        }
+        // Without opening, an arc wall's faces are still divided where the picked wall meets it.
+        if (arc && !(wall_params.auto_crossing & 1) &&
+            TJoinWall(&t.rec, arc_member, arc_face, p, q, run->join, wall_params.crossing_colour, 14, run->attach_mode,
+                      0, 0) < 0) {
+            run->status = RTCAN;
+            return;
         }
         CutWallAt(&t.rec, p, q, t.caps, t.toggle);
         return;

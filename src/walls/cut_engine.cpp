@@ -273,11 +273,13 @@ bool IsTrimmed(const wchar_t* code) { return SideOfCode(code) >= 0 || Starts(cod
 // point above it for a side face, the other side's point at that end for a top or bottom face.
 void MoveEndTo(member* m, int k, const seg_data& s, int corner) {
     wall_piece& p = m->piece;
-    CopyPoint(s.corner[corner], p.p[k]);
+    // A top face's edges lie at the top corners.
+    const int level = Starts(m->code, L"HP") ? 4 : 0;
+    CopyPoint(s.corner[corner + level], p.p[k]);
     if (m->kind != 0) return;
     const int above = k == 0 ? 3 : 2;
     if (Starts(m->code, L"SP") || Starts(m->code, L"HP")) {
-        CopyPoint(s.corner[corner + 2], p.p[above]);
+        CopyPoint(s.corner[corner + level + 2], p.p[above]);
     } else {
         CopyPoint(s.corner[corner + 4], p.p[above]);
     }
@@ -352,7 +354,11 @@ void TrimMemberToEnd(const seg_data* O, seg_data* T, const ads_name ent, std::in
             CopyPoint(T->corner[7], m.piece.p[2]);
             CopyPoint(T->corner[5], m.piece.p[3]);
             m.edges = 0;
-            Remake(T, &m, type_code);
+            // A reversed record has the wall's start at its corner 1: the cap is coded by a record that runs forward.
+            seg_data forward = *T;
+            std::int16_t toggle = 0;
+            if (mode == 1) SwapSegmentSides(&forward, &toggle);
+            Remake(&forward, &m, type_code);
         }
         return;
     }

@@ -242,6 +242,12 @@ int WallDragCallback(ads_point point, ads_matrix matrix) {
         }
         for (int i = 0; i < 3; ++i) matrix[i][3] = point[i];
     }
+    if (FoundationElement()) {
+        const bool closing = drag_state == 1;
+        if (drag_state == -1) drag_state = 0;
+        DragBasementSegment(s, drag_index > 0 ? Slot(drag_index - 1) : nullptr, point, polar_drag, closing);
+        return RTNORM;
+    }
     if (drag_state == -1) {
         drag_state = 0;
     } else {

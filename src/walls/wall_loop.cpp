@@ -222,31 +222,6 @@ std::int16_t PlaceSteps() {
     return static_cast<std::int16_t>(bits);
 }
 
-// The arc variant of the choice (for polar input the typed one).
-int RunArcVariant(int choice, seg_data* s, double angle, double distance) {
-    const bool polar = wall_params.input_mode == 1;
-    switch (choice) {
-        case 1000:
-            return polar ? InputArcLastDirectionPointPolar(s, angle, distance) : InputArcLastDirectionPoint(s);
-        case 1001:
-            return polar ? InputArcLastDirectionDirectionPolar(s, angle, distance) : InputArcLastDirectionDirection(s);
-        case 1002:
-            return InputArcLastDirectionDistance(s);
-        case 1003:
-            return InputArcLastDirectionRadius(s);
-        case 1004:
-            return polar ? InputArcLastPointPointPolar(s, angle, distance) : InputArcLastPointPoint(s);
-        case 1005:
-            return polar ? InputArcLastPointDirectionPolar(s, angle, distance) : InputArcLastPointDirection(s);
-        case 1006:
-            return polar ? InputArcLastPointRadiusPolar(s, angle, distance) : InputArcLastPointRadius(s);
-        case 1007:
-            return polar ? InputArcTwoTouchLinesPolar(s, angle) : InputArcTwoTouchLines(s);
-        default:
-            return RTCAN;
-    }
-}
-
 void FreeFacetsNotIn(seg_data* s, const seg_data& keep) {
     for (int i = 0; i < kMaxFacets; ++i) {
         bool kept = false;

@@ -6,6 +6,9 @@ design tests) and prints one line per measure:
   difference A     area of the symmetric difference between the union of the faces and the union of the axes
                    buffered by their thickness and side with mitred joins
   overlap A        largest area shared by the regions of two walls
+  repeated L       length of outline drawn more than once (two walls drawing one boundary)
+  inner N          outline lines not on the boundary of the walls: a wall's line inside another wall (or outside
+                   every wall) has wall on both sides of it (or on neither); joint lines are such lines by design
   faces N          faces of the outline that lie in walls (the yards that walls enclose are not)
 
 FILE lines:
@@ -17,7 +20,7 @@ import math
 import sys
 from collections import defaultdict
 
-from shapely.geometry import LineString, MultiLineString, Polygon
+from shapely.geometry import LineString, MultiLineString, Point, Polygon
 from shapely.ops import linemerge, polygonize_full, unary_union
 
 
@@ -61,6 +64,17 @@ def main():
     all_lines = [g for gs in walls.values() for g in gs]
     rounded = [LineString([(round(x, 6), round(y, 6)) for x, y in g.coords]) for g in all_lines]
     net = unary_union(MultiLineString(rounded))
+    print("repeated", sum(g.length for g in rounded) - net.length)
+    inner = 0
+    for g in all_lines:
+        m = g.interpolate(0.5, normalized=True)
+        a = g.interpolate(max(0.0, g.length / 2 - 1e-3))
+        b = g.interpolate(min(g.length, g.length / 2 + 1e-3))
+        dx, dy = b.x - a.x, b.y - a.y
+        n = math.hypot(dx, dy) or 1.0
+        sides = [expected.contains(Point(m.x - dy / n * 1e-3 * k, m.y + dx / n * 1e-3 * k)) for k in (1, -1)]
+        inner += sides[0] == sides[1]
+    print("inner", inner)
     faces, dangles, cuts, invalid = polygonize_full(net)
     # Polygonizing fills the yards that walls enclose as well: a face is wall where its inner point lies in a wall.
     faces = [f for f in faces.geoms if expected.contains(f.representative_point())]

@@ -53,11 +53,6 @@ TEST(Qx058Module, CommandsFunctionsAndTheirLifeTimes) {
     for (const wchar_t* name : kFunctions) EXPECT_TRUE(qx::is_lisp_function_defined(name)) << name;
     EXPECT_TRUE(qx::is_lisp_function_defined(L"Qx058_version"));
 
-    // A function that is not part of the build refuses and says so, nothing more.
-    const qx::LispCallResult r = qx::call_lisp_function(L"qx0572", nullptr);
-    EXPECT_EQ(r.status, RTERROR);
-    EXPECT_EQ(qx::transcript().text, L"\nqx0572 is not available in this build of Qx058.");
-
     // Functions live per drawing: unloading a drawing removes them there and nowhere else.
     qx::Document& second = qx::new_document();
     EXPECT_TRUE(qx::is_lisp_function_defined(L"c:qx0591"));

@@ -70,6 +70,39 @@ TEST_F(SketchCommand, HeightsAndTypeOfThePass) {
         Run(L"ERASE\nALL\n\nLINE\n0,0\n4,0\n\nqx058x\nclick accept\nALL\n\nclick base_height_but_key\n0.4\n"
             L"click accept\n\n"));
     EXPECT_EQ(Count(L"(0.000,-0.150,0.400) (4.000,-0.150,0.400)"), 1);
+    // A wall above 1 m over the floor has its plan lines on the "2O" layer.
+    ASSERT_TRUE(
+        Run(L"ERASE\nALL\n\nLINE\n0,0\n4,0\n\nqx058x\nclick accept\nALL\n\nset base_height_edt_key 1.5\n"
+            L"click accept\n\n"));
+    EXPECT_EQ(Count(L"LINE S1TK0012O QX_WW"), 4);
+}
+
+// Plan only: the 2D design dialog, and plan lines without faces or axes. An axis selected again in the second pass
+// is read again with that pass's settings.
+TEST_F(SketchCommand, PlanOnlyAndAnAxisSelectedAgain) {
+    ASSERT_TRUE(
+        Run(L"ERASE\nALL\n\nLINE\n0,0\n4,0\n\nLINE\n0,3\n4,3\n\n(setq QXZO \"2\")\nqx058x\nclick accept\nALL\n\n"
+            L"set wall_width_edt_key 0.4\nclick accept\n0,3\n\nset wall_width_edt_key 0.2\nclick accept\n\n"));
+    EXPECT_EQ(Count(L"3DFACE"), 0);
+    EXPECT_EQ(Count(L"POLYLINE"), 0);
+    EXPECT_EQ(Count(L"QX_WW:LL1 G1:00 (0.000,-0.200,0.000) (4.000,-0.200,0.000)"), 1);
+    EXPECT_EQ(Count(L"(0.000,2.900,0.000) (4.000,2.900,0.000)"), 1) << "the second axis is 0.2 thick";
+}
+
+// Crossings: merged walls draw no joint; never merged, the crossed wall's faces run on through the crossing as
+// joints with faces; merged with the joint colour, the joints are plan lines in that colour.
+TEST_F(SketchCommand, CrossingModesOfTheStartDialog) {
+    const std::wstring sketch = L"ERASE\nALL\n\nLINE\n0,0\n6,0\n\nLINE\n3,-3\n3,3\n\n";
+    const std::wstring pass = L"ALL\n\nclick accept\n\n";
+    ASSERT_TRUE(Run(sketch + L"qx058x\nclick auto_crash_allway\nclick accept\n" + pass));
+    EXPECT_EQ(Count(L"QX_WW:LL1"), 4);
+    ASSERT_TRUE(Run(sketch + L"qx058x\nclick auto_crash_never\nclick accept\n" + pass));
+    EXPECT_EQ(Count(L"LINE S1TK0012S QX_WW:LL1"), 5);
+    EXPECT_EQ(Count(L"3DFACE S1TK0013 QX_WW:LP1"), 5);
+    ASSERT_TRUE(Run(sketch + L"qx058x\nclick auto_crash_allway\nset auto_crash_color 1\nclick accept\n" + pass));
+    EXPECT_EQ(Count(L"QX_WW:LL1"), 5);
+    EXPECT_EQ(Count(L"c1"), 2) << "the two joint lines, without faces";
+    EXPECT_EQ(Count(L"3DFACE S1TK0013 QX_WW:LP1"), 4);
 }
 
 // Every prompt and dialog of the command: Escape or Cancel leaves the drawing as it was.

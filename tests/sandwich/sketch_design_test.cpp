@@ -353,6 +353,11 @@ const DesignCase kDesignCases[] = {
      -1,
      {L"3DFACE CPK1 1", L"3DFACE CPZ1 1", L"3DFACE HP1 7", L"3DFACE LP1 7", L"3DFACE PP1 7", L"ARC LL1 1", L"ARC PL1 1",
       L"LINE CLK1 1", L"LINE CLZ1 1", L"LINE LL1 1", L"LINE PL1 1", L"POLYLINE M1 2"}},
+    {"a line ending on the middle of an arc",
+     {{{{'A', {0, 0, 5, 0, 180}}, {'L', {0, 5, 0, 9}}}, {"a", "b"}, 0.3, 0}},
+     -1,
+     {L"3DFACE CPK1 2", L"3DFACE CPZ1 1", L"3DFACE HP1 8", L"3DFACE LP1 7", L"3DFACE PP1 7", L"ARC LL1 2", L"ARC PL1 1",
+      L"LINE CLK1 2", L"LINE CLZ1 1", L"LINE LL1 1", L"LINE PL1 1", L"POLYLINE M1 2"}},
     {"two passes",
      {{{{'L', {0, 0, 8, 0}}}, {"a"}, 0.4, 1}, {{{'L', {4, 0, 4, 5}}}, {"b"}, 0.2, -1}},
      -1,
@@ -368,6 +373,11 @@ const DesignCase kDesignCases[] = {
      256,
      {L"3DFACE CPK1 2", L"3DFACE CPZ1 1", L"3DFACE HP1 3", L"3DFACE LP1 5", L"3DFACE PP1 3", L"LINE CLK1 2",
       L"LINE CLZ1 1", L"LINE LL1 5", L"LINE PL1 3", L"POLYLINE M1 1"}},
+    {"a thin wall whose one face lies in a thick wall",
+     {{{{'L', {0, 0, 6, 0}}}, {"a"}, 0.6, 0}, {{{'L', {1, 0.25, 5, 0.25}}}, {"b"}, 0.2, 0}},
+     -1,
+     {L"3DFACE ?P1 1", L"3DFACE CPK1 2", L"3DFACE CPZ1 2", L"3DFACE HP1 1", L"3DFACE LP1 1", L"3DFACE PP1 2",
+      L"LINE ?L1 1", L"LINE CLK1 2", L"LINE CLZ1 2", L"LINE LL1 1", L"LINE PL1 2"}},
     {"zero-length axis",
      {{{{'L', {1, 1, 1, 1}}, {'L', {0, 0, 4, 0}}}, {"z", "a"}, 0.3, 0}},
      -1,
@@ -441,8 +451,10 @@ TEST_P(SketchDesigns, OutlinesEqualTheBufferedAxesWithoutOverlaps) {
         if (e.centre >= 0) e.sweep = e.sweep / 6;
     ASSERT_EQ(DesignStages(c.joint_colour), 0);
 
+    const auto row = std::find_if(std::begin(kDesignCases), std::end(kDesignCases),
+                                  [&](const DesignCase& d) { return d.name == c.name; });
     const std::filesystem::path file =
-        std::filesystem::path(QX_TEST_TMP) / ("sketch_" + std::to_string(&c - kDesignCases) + ".txt");
+        std::filesystem::path(QX_TEST_TMP) / ("sketch_" + std::to_string(row - std::begin(kDesignCases)) + ".txt");
     const V summary = Summarise(file, c);
     EXPECT_EQ(summary, c.summary);
     const qxtest::ShellResult r =
@@ -455,6 +467,11 @@ TEST_P(SketchDesigns, OutlinesEqualTheBufferedAxesWithoutOverlaps) {
     EXPECT_EQ(v["dangles"], 0) << r.out;
     EXPECT_LT(v["difference"], 0.002) << r.out;
     EXPECT_LT(v["overlap"], 1e-6) << r.out;
+    EXPECT_LT(v["repeated"], 1e-6) << r.out;
+    // Walls merged at crossings draw their outline only where wall meets no wall.
+    if (c.joint_colour < 0) {
+        EXPECT_EQ(v["inner"], 0) << r.out;
+    }
     EXPECT_GT(v["faces"], 0) << r.out;
 }
 
@@ -502,6 +519,11 @@ TEST_F(SketchTest, ArcFacetAnglesKeepToTheThickness) {
         SetArcFacetAngles(0, count, 0.1, 1.0);
         EXPECT_NEAR(SketchEntities()[0].sweep * 180 / kPi, degrees, 1e-9);
     }
+    // With the whole thickness outside (right of a counter-clockwise arc) the outer radius is 5.3.
+    SketchEntities()[0].side = 1;
+    EXPECT_NEAR(MaxFacetAngle(0), 2 * std::acos(1 - 0.3 / 5.3), 1e-12);
+    SketchEntities()[0].side = -1;
+    EXPECT_NEAR(MaxFacetAngle(0), 2 * std::acos(1 - 0.3 / 5.0), 1e-12);
     // Degenerate values still give facets.
     SetArcFacetAngles(1, 5, 0.0, 0.0);
     SetArcFacetAngles(2, 5, 0.1, 0.0);
@@ -525,18 +547,25 @@ TEST_F(SketchTest, SandwichLayersAlongTheDesignedWalls) {
     SetPassComposition(CompositionListAdd(&three));
     SetDesignLevel(0.0, DESIGN_3D);
     ASSERT_EQ(DesignStages(-1), 0);
+    auto strata = [] {
+        std::map<std::wstring, int> found;
+        ads_name ent;
+        for (bool more = acdbEntNext(nullptr, ent) == RTNORM; more; more = acdbEntNext(ent, ent) == RTNORM) {
+            resbuf* data = nullptr;
+            if (StratumKind(ent, &data) >= 0) found[JGetEntLayer(ent, 0)]++;
+            acutRelRb(data);
+        }
+        return found;
+    };
+    // Escape at the pick of the face draws no layers; the walls stay.
+    Input(L"<esc>\n");
+    ASSERT_EQ(DrawDesignSandwiches(0), 0);
+    EXPECT_TRUE(strata().empty());
     // The user picks the outer face of the bottom wall as the face the layers are laid from.
     Input(L"3,-0.15\n");
     ASSERT_EQ(DrawDesignSandwiches(0), 0);
-    std::map<std::wstring, int> strata;
-    ads_name ent;
-    for (bool more = acdbEntNext(nullptr, ent) == RTNORM; more; more = acdbEntNext(ent, ent) == RTNORM) {
-        resbuf* data = nullptr;
-        if (StratumKind(ent, &data) >= 0) strata[JGetEntLayer(ent, 0)]++;
-        acutRelRb(data);
-    }
-    EXPECT_EQ(strata.size(), 1u);
-    EXPECT_GT(strata[L"TKWAL012H"], 0);
+    EXPECT_EQ(strata().size(), 1u);
+    EXPECT_GT(strata()[L"TKWAL012H"], 0);
 }
 
 }  // namespace
@@ -570,6 +599,70 @@ TEST_F(SketchTest, PolylineFacesExtendedToTheirCrossing) {
     const std::size_t now = DesignPieces().size();
     ExtendPolylineJoints(-1);
     EXPECT_EQ(DesignPieces().size(), now);
+}
+
+}  // namespace
+
+namespace {
+
+// Open ends: a free-standing wall whose ends are not closed hides both caps; closed, they are drawn.
+TEST_F(SketchTest, OpenEndsHideTheCaps) {
+    for (const int close : {0, 1}) {
+        DesignArraysInit();
+        ASSERT_EQ(DrawAndRead({'L', {0, 0, 4, 0}}), 0);
+        SetPassThickness(0.3);
+        SetPassFlags(close, 0, 0);
+        SetPassNames(L"TKWAL012S", L"TKWAL013", L"TKWAL01M", L"00", L"obvodova", L"oblouk");
+        ASSERT_EQ(DesignStages(-1), 0);
+        int hidden = 0;
+        for (const design_piece& p : DesignPieces()) hidden += (p.flags & PIECE_HIDDEN) ? 1 : 0;
+        EXPECT_EQ(hidden, close ? 0 : 2);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A run shorter than the set-backs of its corners: its face corners would pass each other, so their crossing takes
+// their place and the outline stays simple.
+TEST_F(SketchTest, ShortRunBetweenThickWallsStaysSimple) {
+    ASSERT_EQ(DrawAndRead({'L', {0, 0, 0, 4}}), 0);
+    ASSERT_EQ(DrawAndRead({'L', {0.3, 0, 0.3, 4}}), 0);
+    SetPassThickness(0.6);
+    MarkSketchEntities(SKETCH_EARLIER_PASS);
+    ASSERT_EQ(DrawAndRead({'L', {0, 0, 0.3, 0}}), 0);
+    SetPassThickness(0.3);
+    IntersectSketchEdges();
+    BuildNodeTable();
+    ComputeCorners();
+    BuildFacePolygons();
+    ASSERT_EQ(FaceRegions().count, 3);
+    for (int r = 0; r < FaceRegions().count; ++r)
+        EXPECT_EQ(ContourIsSimple(&ContourListItems(RegionListItems(FaceRegions())[r])[0]), 1) << r;
+}
+
+}  // namespace
+
+namespace {
+
+// Angles beyond a turn are read as the angles they point at; an arc whose ends meet gives nothing.
+TEST_F(SketchTest, ArcAnglesBeyondATurnAndArcsWithoutLength) {
+    const ads_point c = {0, 0, 0};
+    const ads_name name = {1, 0};
+    resbuf* wide = acutBuildList(-1, name, RTDXF0, L"ARC", 10, c, 40, 2.0, 50, 2 * kPi + 0.5, 51, 0.25, 0);
+    ASSERT_EQ(ReadSketchEntity(wide), 0);
+    acutRelRb(wide);
+    ASSERT_EQ(SketchEntities().size(), 1u);
+    EXPECT_NEAR(SketchEntities()[0].sweep, 2 * kPi - 0.25, 1e-12);
+    EXPECT_EQ(P(SketchEdges()[0].middle),
+              P(AddPoolPoint(
+                  std::array<double, 3>{2 * std::cos(0.5 + kPi - 0.125), 2 * std::sin(0.5 + kPi - 0.125), 0}.data())));
+    const ads_name other = {2, 0};
+    resbuf* closed = acutBuildList(-1, other, RTDXF0, L"ARC", 10, c, 40, 2.0, 50, 1.0, 51, 1.0, 0);
+    ASSERT_EQ(ReadSketchEntity(closed), 0);
+    acutRelRb(closed);
+    EXPECT_EQ(SketchEntities().size(), 1u);
 }
 
 }  // namespace

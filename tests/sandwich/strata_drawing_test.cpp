@@ -10,7 +10,11 @@
 #include "apps/document.h"
 #include "editor/ucs.h"
 #include "floor_fixture.h"
+#include "sandwich/sandwich_command.h"
+#include "sandwich/solid_fills.h"
 #include "sandwich/strata_fills.h"
+#include "sandwich/strata_joint.h"
+#include "sandwich/wall_selection.h"
 #include "support/parts.h"
 #include "support/result_buffers.h"
 #include "toolkit/entity_queue.h"
@@ -533,6 +537,84 @@ TEST_F(Fills, SolidRedrawReplacesOldFills) {
     EXPECT_EQ(audit, "0");
     EXPECT_EQ(count, "2");
     EXPECT_EQ(closed, "True");
+}
+
+}  // namespace
+
+namespace {
+
+// The pass protocol of the rebuild: pass 0 draws the group's strata again as they were; pass 1 without SOLID fills
+// answers -1 and stays 1; with SOLID fills it erases every HATCH of the group, keeps their colour and becomes 2.
+TEST_F(Fills, RebuildPasses) {
+    Run({{0, 0}, {4, 0}});
+    ASSERT_EQ(Draw(), 0);
+    const V drawn = Strata();
+    ads_name ent{0, 0};
+    for (bool more = acdbEntNext(nullptr, ent) == RTNORM; more; more = acdbEntNext(ent, ent) == RTNORM)
+        if (std::wstring(JGetEntString(ent, nullptr, RTDXF0)) == L"LINE" && !CarriesXdata(ent, L"QX_WS1")) break;
+    wchar_t group[kWallGroupAppSize] = L"";
+    std::int32_t pass = 0;
+    EXPECT_EQ(PUPDATE_make(ent, group, &pass), 0);
+    EXPECT_STREQ(group, floor.segments[0]->group_app);
+    EXPECT_EQ(Strata(), drawn);
+    pass = 1;
+    EXPECT_EQ(PUPDATE_make(ent, group, &pass), -1);
+    EXPECT_EQ(pass, 1);
+    EXPECT_EQ(Strata(), drawn);
+
+    Lisp(L"(setq QX_SOLID_COLOR 6)");
+    if (model_made) FreeWallModel(&model);
+    ResetPointPool();
+    ASSERT_EQ(Draw(true), 0);
+    Lisp(L"(setq QX_SOLID_COLOR 1)");
+    EXPECT_EQ(PUPDATE_make(ent, group, &pass), -1);
+    EXPECT_EQ(pass, 2);
+    EXPECT_EQ(SolidColor(), 6);
+    for (bool more = acdbEntNext(nullptr, ent) == RTNORM; more; more = acdbEntNext(ent, ent) == RTNORM)
+        EXPECT_NE(std::wstring(JGetEntString(ent, nullptr, RTDXF0)), L"HATCH");
+}
+
+}  // namespace
+
+namespace {
+
+// The first stratum of the group of that kind (1 boundary, 2 fill) whose layer number is n.
+bool FindStratum(const wchar_t* group, int kind, int n, ads_name out) {
+    ads_name ent;
+    for (bool more = acdbEntNext(nullptr, ent) == RTNORM; more; more = acdbEntNext(ent, ent) == RTNORM) {
+        resbuf* data = nullptr;
+        const int k = StratumKind(ent, &data);
+        bool found = false;
+        if (k == kind && CarriesXdata(ent, group)) {
+            const resbuf* rb = data;
+            while (rb && !(rb->restype == 1001 && std::wcscmp(rb->resval.rstring, L"QX_WS1") == 0)) rb = rb->rbnext;
+            found = rb && rb->rbnext && rb->rbnext->resval.rint == n;
+        }
+        acutRelRb(data);
+        if (found) {
+            out[0] = ent[0];
+            out[1] = ent[1];
+            return true;
+        }
+    }
+    return false;
+}
+
+// Two walls apart at a right angle: their hatch fills continued to the crossings of their boundary edges, one new
+// fill each; a fill and a boundary line are not joined.
+TEST_F(Fills, JointOfTwoFillsAtACorner) {
+    Run({{0, 0}, {4, 0}});
+    Run({{5, 1}, {5, 4}});
+    ASSERT_EQ(Draw(), 0);
+    const std::size_t before = Strata().size();
+    ads_name a, b, line;
+    ASSERT_TRUE(FindStratum(floor.segments[0]->group_app, 2, 0, a));
+    ASSERT_TRUE(FindStratum(floor.segments[1]->group_app, 2, 0, b));
+    ASSERT_TRUE(FindStratum(floor.segments[1]->group_app, 1, 1, line));
+    EXPECT_EQ(JoinStrata(a, line), -1);
+    EXPECT_EQ(Strata().size(), before);
+    ASSERT_EQ(JoinStrata(a, b), 0);
+    EXPECT_EQ(Strata().size(), before + 2);
 }
 
 }  // namespace

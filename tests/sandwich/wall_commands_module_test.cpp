@@ -50,20 +50,13 @@ TEST(WallCommandsModule, TheLayerManagerDecidesWhetherAWallCommandRuns) {
     EXPECT_FALSE(Has(L"Unable to invoke QC014A !"));
     EXPECT_FALSE(Has(L"is not available"));
     EXPECT_EQ(EntityCount(), 0);
-    // Each editing command not built yet names the worker it lacks.
-    const struct {
-        const wchar_t* command;
-        const wchar_t* worker;
-    } workers[] = {
-        {L"qx717x", L"EditDivideArc"},
-        {L"qx718x", L"EditErasePoly"},
-        {L"qx719x", L"EditUpDownFaces"},
-    };
-    for (const auto& w : workers) {
+    // Every editing command runs its own worker now; the end of input ends each at its first prompt or dialog.
+    for (const wchar_t* command :
+         {L"qx701x", L"qx702x", L"qx704x", L"qx712x", L"qx717x", L"qx718x", L"qx719x", L"qx254x"}) {
         qx::clear_transcript();
-        qx::run_command(w.command);
-        EXPECT_TRUE(Has(std::wstring(L"\n") + w.worker + L" is not available in this build of Qx058.")) << w.command;
-        EXPECT_EQ(EntityCount(), 0) << w.command;
+        qx::run_command(command);
+        EXPECT_FALSE(Has(L"is not available")) << command;
+        EXPECT_EQ(EntityCount(), 0) << command;
     }
 
     ASSERT_EQ(qx::unload_module(L"Qx058"), L"");

@@ -58,6 +58,13 @@ TEST_P(AfterTwoSegments, TheSegmentsStay) {
 INSTANTIATE_TEST_SUITE_P(Foundations, AfterTwoSegments, testing::ValuesIn(kAfter),
                          [](const testing::TestParamInfo<AfterCase>& info) { return std::string(info.param.name); });
 
+// Escape at the close question leaves the run open: the next Escape finishes it with its caps.
+TEST_F(BasementSession, EscapeAtTheCloseQuestionGoesOn) {
+    ASSERT_TRUE(Run(L"qx059x\nclick accept\n0,0\n10,0\n10,5\n3,2\nClose\n<esc>\n<esc>\n")) << Transcript();
+    EXPECT_EQ(Groups().size(), 3u);
+    EXPECT_EQ(Count(L"LINE"), 8) << "six plan lines and two caps";
+}
+
 // Escape at the corner question of two different profiles solves the corner as Enter does (a mitre with a joint).
 TEST_F(BasementSession, EscapeAtTheCornerQuestionMitres) {
     ASSERT_TRUE(
@@ -68,6 +75,45 @@ TEST_F(BasementSession, EscapeAtTheCornerQuestionMitres) {
     EXPECT_EQ(Groups().size(), 2u);
     EXPECT_EQ(Count(L"G1:170"), 3);  // two plan lines and the start cap
     EXPECT_EQ(Lines(L"G2:171 (4.700,0.300,0.000) (5.300,-0.300,0.000)").size(), 1u) << "the joint at the mitre";
+}
+
+}  // namespace
+
+namespace {
+
+// The foundation dialog's checks: a refused value shows its message and disables OK until a valid one is typed; a new
+// base width keeps the steps and moves the upper strip with it.
+TEST_F(BasementSession, DialogValuesAreCheckedAndTheStripFollowsTheBase) {
+    ASSERT_TRUE(
+        Run(L"qx059x\nset basement_upper_edge_edit 0.2\nset basement_width_weight_edit 0.9\n"
+            L"set basement_width_weight_edit 0.2\nset basement_upper_edge_edit 0.8\nset basement_width_edit 1.0\n"
+            L"click accept\n<esc>\n"))
+        << Transcript();
+    ASSERT_GE(shown.size(), 6u);
+    EXPECT_NE(Tile(1, L"error").find(L"upper edge"), std::wstring::npos) << Tile(1, L"error");
+    EXPECT_TRUE(Disabled(Tile(1, L"accept")));
+    EXPECT_NE(Tile(2, L"error").find(L"wider"), std::wstring::npos) << Tile(2, L"error");
+    EXPECT_NE(Tile(5, L"basement_type_head_width").find(L"1.000"), std::wstring::npos)
+        << Tile(5, L"basement_type_head_width");
+    EXPECT_FALSE(Disabled(Tile(5, L"accept")));
+    EXPECT_EQ(Eval(L"K059_4"), L"1.0");
+}
+
+}  // namespace
+
+namespace {
+
+// A settings dialog's check: with a constant upper strip, a right lower step wider than the middle one leaves room
+// for is refused with its message, and Cancel keeps the courses.
+TEST_F(BasementSession, SettingsRefuseAStepTheStripCannotGive) {
+    ASSERT_TRUE(
+        Run(L"(setq K059_6 0)\nqx059x\nselect basement_type_popup 2\nclick const_width_upper_strip_toggle\n"
+            L"set right_dist_lower_tile_edit 0.5\ncancel\ncancel\n<esc>\n"))
+        << Transcript();
+    ASSERT_GE(shown.size(), 4u);
+    EXPECT_NE(Tile(3, L"error").find(L"right middle distance"), std::wstring::npos) << Tile(3, L"error");
+    EXPECT_TRUE(Disabled(Tile(3, L"accept")));
+    EXPECT_EQ(Eval(L"K059_0"), L"0");
 }
 
 }  // namespace

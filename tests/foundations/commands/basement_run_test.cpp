@@ -2,6 +2,7 @@
 // ezdxf, and the parameters of a drawn foundation taken over in the dialog.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <sstream>
 
@@ -52,8 +53,9 @@ const TypeCase kTypes[] = {
     {"OneStep", L"", L"select basement_type_popup 1\nclick accept\n", L"171", 4, 8},
     {"TwoSteps", L"", L"select basement_type_popup 2\nclick accept\n", L"172", 6, 12},
     {"Sloped", L"", L"select basement_type_popup 3\nclick accept\n", L"173", 4, 8},
-    // A free section picked as a polyline near its base edge: a trapezoid, narrower at the top.
-    {"FreeSection", L"_.PLINE\n30,0\n30.8,0\n30.6,0.5\n30.2,0.5\nClose\n", L"select basement_type_popup 4\n30.4,0\n",
+    // A free section picked as a polyline near its base edge (Enter at the start point of a drawn one): a trapezoid,
+    // narrower at the top.
+    {"FreeSection", L"_.PLINE\n30,0\n30.8,0\n30.6,0.5\n30.2,0.5\nClose\n", L"select basement_type_popup 4\n\n30.4,0\n",
      L"174", 4, 4},
 };
 struct ClosedRun : BasementSession, testing::WithParamInterface<TypeCase> {};
@@ -147,6 +149,210 @@ TEST_F(BasementSession, TheStartFoundationIsNoEndForTheFirstSegment) {
     ASSERT_TRUE(Run(L"qx059x\nclick accept\n0,0\n10,0\n<esc>\n"));
     ASSERT_TRUE(Run(L"qx059x\nclick accept\nJoin\n5,0.3\n4\nJoin\n6,0.3\n<esc>\n")) << Transcript();
     EXPECT_EQ(Groups().size(), 1u) << "Escape at the repeated pick undoes the command";
+}
+
+}  // namespace
+
+namespace {
+
+// Replaces the QX_BASE data of every plan line by a damaged record: a vertex index and its links without a height.
+void DamageBaseData() {
+    std::vector<std::pair<long long, long long>> names;
+    wallcommands::WallSession::ForEach([&](const ads_name ent, resbuf*) { names.emplace_back(ent[0], ent[1]); });
+    for (const auto& [a, b] : names) {
+        const ads_name ent{a, b};
+        resbuf app{nullptr, RTSTR, {}};
+        app.resval.rstring = const_cast<wchar_t*>(L"QX_BASE");
+        resbuf* data = acdbEntGetX(ent, &app);
+        resbuf* last = data;
+        bool has = false;
+        for (resbuf* rb = data; rb; rb = rb->rbnext) {
+            if (rb->restype == -3) {
+                has = rb->rbnext != nullptr;
+                acutRelRb(rb->rbnext);
+                last = rb;
+                last->rbnext = nullptr;
+                break;
+            }
+        }
+        if (has) {
+            const ads_point links{3, 1, 0.1};
+            last->rbnext = acutBuildList(1001, L"QX_BASE", 1070, 0, 1000, L"damaged", 1010, links, 0);
+            acdbEntMod(data);
+        }
+        acutRelRb(data);
+    }
+}
+
+// A foundation whose QX_BASE data is damaged reads back nothing: a clear message, the dialog's values kept.
+TEST_F(BasementSession, DamagedBaseDataIsReportedAndNothingChanges) {
+    ASSERT_TRUE(Run(L"qx059x\nclick accept\n0,0\n10,0\n<esc>\n"));
+    DamageBaseData();
+    ASSERT_TRUE(Run(L"qx059x\nset basement_width_edit 1.5\nclick pars_by_drawing_key\n5,0.3\nclick accept\n<esc>\n"))
+        << Transcript();
+    EXPECT_TRUE(Printed(L"Unable read parameters from basement!"));
+    EXPECT_EQ(Eval(L"K059_4"), L"1.5");
+}
+
+}  // namespace
+
+namespace {
+
+// The last segment's line meets the first's behind its start: Yes closes by extending both to their crossing, No
+// draws a closing segment to the run's start.
+TEST_F(BasementSession, CloseByExtensionOrByAClosingSegment) {
+    const std::wstring run = L"qx059x\nclick accept\n0,0\n10,0\n10,5\n3,2\nClose\n";
+    ASSERT_TRUE(Run(run + L"Yes\n")) << Transcript();
+    EXPECT_EQ(Groups().size(), 3u);
+    EXPECT_EQ(Count(L"LINE"), 6) << "no caps, no closing segment";
+    ASSERT_TRUE(Run(L"U\n"));
+    ASSERT_TRUE(Run(run + L"No\n")) << Transcript();
+    EXPECT_EQ(Groups().size(), 4u);
+    EXPECT_EQ(Count(L"LINE"), 8);
+}
+
+// A last arc closes by a segment along its end tangent, mitred with the first segment extended back to it.
+TEST_F(BasementSession, CloseByExtensionAfterAnArc) {
+    ASSERT_TRUE(Run(L"qx059x\nclick accept\n0,0\n10,0\n10,5\nArc\nclick last_point_point\n5,8\n2,6\nClose\nYes\n"))
+        << Transcript();
+    EXPECT_EQ(Groups().size(), 4u);
+    EXPECT_EQ(Count(L"ARC"), 2);
+    EXPECT_EQ(Lines(L"(1.747,6.161,0.000) (-2.365,-0.300,0.000)").size(), 1u);
+    EXPECT_EQ(Lines(L"(-2.365,-0.300,0.000) (10.300,-0.300,0.000)").size(), 1u);
+}
+
+// A first arc is continued backwards along its start tangent to the corner with the last segment; two arcs get a
+// closing segment each, meeting between them.
+TEST_F(BasementSession, CloseByExtensionBeforeAFirstArc) {
+    const std::wstring run = L"qx059x\nclick accept\n0,0\nArc\nclick last_point_point\n4,-2\n8,0\n8,5\n";
+    ASSERT_TRUE(Run(run + L"0,4\nClose\nYes\n")) << Transcript();
+    EXPECT_EQ(Groups().size(), 4u);
+    EXPECT_EQ(Lines(L"(-3.293,3.891,0.000) (-0.240,-0.180,0.000)").size(), 1u);
+    ASSERT_TRUE(Run(L"U\n"));
+    ASSERT_TRUE(Run(run + L"Arc\nclick last_point_point\n4,7\n0,5\nClose\nYes\n")) << Transcript();
+    EXPECT_EQ(Groups().size(), 5u);
+    EXPECT_EQ(Lines(L"(-0.240,5.180,0.000) (-2.250,2.500,0.000)").size(), 1u);
+    EXPECT_EQ(Lines(L"(-2.250,2.500,0.000) (-0.240,-0.180,0.000)").size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// A free section drawn point by point: the base edge to the right of the start, two vertices, Enter; a peak is
+// refused first (message 34) and the section drawn again. The guide lines and labels are gone afterwards.
+TEST_F(BasementSession, AFreeSectionIsDrawnPointByPoint) {
+    ASSERT_TRUE(
+        Run(L"qx059x\nselect basement_type_popup 4\n50,0\n51,0\n50.6,0.4\n50.3,0.8\n50,0.4\n\n50,0\n51,0\n50.5,0.5\n"
+            L"50.1,0.5\n\nclick accept\n0,0\n10,0\n<esc>\n"))
+        << Transcript();
+    EXPECT_TRUE(Printed(L"The highest point of the section must lie on a horizontal edge."));
+    const auto groups = ByGroup(Plan());
+    ASSERT_EQ(groups.size(), 1u) << testing::PrintToString(Summary());
+    EXPECT_EQ(groups.begin()->second.lines, 4) << "plan lines at 0, 0.1, 0.5 and 0.6 across";
+    EXPECT_EQ(Count(L"TEXT"), 0);
+    EXPECT_EQ(Eval(L"K059_0"), L"4");
+}
+
+}  // namespace
+
+namespace {
+
+// A run longer than the host's 128 selection sets: the oldest segments give theirs up, and undo still takes the
+// last ones back entirely.
+TEST_F(BasementSession, ARunLongerThanTheSelectionSetLimit) {
+    std::wstring script = L"qx059x\nclick accept\n";
+    for (int i = 0; i <= 130; ++i) script += std::to_wstring(2 * i) + L"," + std::to_wstring(3 * (i % 2)) + L"\n";
+    ASSERT_TRUE(Run(script + L"Undo\n5\nFinish\n")) << Transcript();
+    EXPECT_EQ(Groups().size(), 125u);
+    EXPECT_EQ(Count(L"LINE"), 2 * 125 + 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The table's last slot: the thousandth segment ends the run after the alert, without caps.
+TEST_F(BasementSession, TheThousandthSegmentEndsTheRun) {
+    std::wstring script = L"qx059x\nclick accept\n";
+    for (int i = 0; i <= 1000; ++i) script += std::to_wstring(2 * i) + L"," + std::to_wstring(3 * (i % 2)) + L"\n";
+    ASSERT_TRUE(Run(script + L"click accept\n")) << Transcript().substr(Transcript().size() - 400);
+    EXPECT_EQ(Groups().size(), 1000u);
+    EXPECT_EQ(Count(L"LINE"), 2000) << "no caps";
+    EXPECT_TRUE(Printed(L"\nCommand: "));
+}
+
+}  // namespace
+
+namespace {
+
+// Dragged input: the rubber band shows the plan lines at each cursor position and is gone after the last one.
+TEST_F(BasementSession, TheRubberBandFollowsTheCursorAndIsTakenAway) {
+    ASSERT_TRUE(Run(L"qx059x\nclick mode_dragg\nclick accept\n0,0\n3,1\n5,0\nFinish\n")) << Transcript();
+    EXPECT_EQ(Lines(L"(0.000,0.300,0.000) (5.000,0.300,0.000)").size(), 1u);
+    bool offset_line = false;
+    for (const auto& v : qx::transcript().vectors) {
+        offset_line = offset_line || (std::fabs(v.from[1] - 0.3) < 1e-9 && std::fabs(v.to[1] - 0.3) < 1e-9);
+    }
+    EXPECT_TRUE(offset_line) << "a plan line 0.3 beside the path was shown";
+    EXPECT_TRUE(qx::visible_vectors().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The left lower step of the course table kept in the drawing (TYPE_POINTS of QX_BASE_BLOCK).
+double KeptLeftLowerStep() {
+    resbuf* block = acdbTblSearch(L"BLOCK", L"QX_BASE_BLOCK", 0);
+    double step = -1;
+    for (const resbuf* rb = block; rb; rb = rb->rbnext) {
+        if (rb->restype != -2) continue;
+        const ads_name point{rb->resval.rlname[0], rb->resval.rlname[1]};
+        resbuf app{nullptr, RTSTR, {}};
+        app.resval.rstring = const_cast<wchar_t*>(L"TYPE_POINTS");
+        resbuf* data = acdbEntGetX(point, &app);
+        for (const resbuf* x = data; x; x = x->rbnext) {
+            if (x->restype == 1010) {
+                step = x->resval.rpoint[0];
+                break;
+            }
+        }
+        acutRelRb(data);
+    }
+    acutRelRb(block);
+    return step;
+}
+
+// A value picked in a settings dialog: the dialogs come back after the pick; accepted, the value is kept, cancelled,
+// the type and courses are those from before the settings dialog opened.
+TEST_F(BasementSession, APickInTheSettingsDialogKeepsItsOpenings) {
+    const std::wstring pick = L"qx059x\nselect basement_type_popup 2\nclick left_dist_lower_tile_button\n0.03\n";
+    ASSERT_TRUE(Run(pick + L"click accept\nclick accept\n0,0\n10,0\n<esc>\n")) << Transcript();
+    EXPECT_EQ(Eval(L"K059_0"), L"2");
+    EXPECT_NEAR(KeptLeftLowerStep(), 0.03, 1e-9);
+    ASSERT_TRUE(
+        Run(L"qx059x\nselect basement_type_popup 2\nclick left_dist_lower_tile_button\n0.07\ncancel\n"
+            L"click accept\n<esc>\n"))
+        << Transcript();
+    EXPECT_EQ(Eval(L"K059_0"), L"2") << "the type the popup came from";
+    EXPECT_NEAR(KeptLeftLowerStep(), 0.03, 1e-9) << "the courses from before the settings dialog";
+}
+
+}  // namespace
+
+namespace {
+
+// An arc of another type after a straight strip: both are cut at the corner line through the tangent point, and a
+// joint line closes the change of profile there.
+TEST_F(BasementSession, ADifferentProfileAtAnArcCorner) {
+    ASSERT_TRUE(
+        Run(L"qx059x\nclick accept\n0,0\n10,0\n\nselect basement_type_popup 1\nclick accept\nclick accept\n"
+            L"Arc\nclick last_direction_point\n14,4\n<esc>\n"))
+        << Transcript();
+    EXPECT_EQ(Count(L"ARC"), 4);
+    EXPECT_EQ(Lines(L"G2:171 (10.000,-0.300,0.000) (10.000,0.300,0.000)").size(), 1u) << "the joint line";
+    EXPECT_EQ(Lines(L"(0.000,0.300,0.000) (10.000,0.300,0.000)").size(), 1u);
 }
 
 }  // namespace

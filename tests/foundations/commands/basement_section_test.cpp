@@ -128,3 +128,19 @@ INSTANTIATE_TEST_SUITE_P(Sections, SectionEscape, testing::ValuesIn(kEscapes),
                          [](const testing::TestParamInfo<EscapeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// The placing snaps to Nearest: the note only when that snap was off, and OSMODE comes back as it was, also after
+// Escape.
+TEST_F(BasementSession, SectionPlacingSnapsAndGivesOsmodeBack) {
+    ASSERT_TRUE(Run(kStrip));
+    ASSERT_TRUE(Run(L"(setvar \"OSMODE\" 513)\nqx0590x\n5,-0.3\n20,5\n"));
+    EXPECT_FALSE(Printed(L"Object snap")) << "Nearest was on already";
+    EXPECT_EQ(Eval(L"(getvar \"OSMODE\")"), L"513");
+    ASSERT_TRUE(Run(L"(setvar \"OSMODE\" 4)\nqx0590x\n5,-0.3\n<esc>\n"));
+    EXPECT_TRUE(Printed(L"Object snap"));
+    EXPECT_EQ(Eval(L"(getvar \"OSMODE\")"), L"4");
+}
+
+}  // namespace

@@ -87,10 +87,31 @@ TEST_F(BandsAndSweep, EscapeAtEveryPromptLeavesTheDrawing) {
         L"qx057x\nclick to_sweep_button\nclick accept\n2.5,0\n\n0.3\n<esc>\n",
     };
     for (const wchar_t* script : scripts) {
-        Run(script);
+        EXPECT_TRUE(RunClean(script)) << script << Transcript();
         EXPECT_EQ(Difference(before, Summary()), L"") << script;
         EXPECT_EQ(SysVar(L"CMDECHO"), 1) << script;
     }
+}
+
+// A border drawn point by point for the sweep: its layer taken from a picked entity after the question ("No" asks
+// for another pick), the drawn polyline erased afterwards.
+TEST_F(BandsAndSweep, SweepAlongADrawnBorder) {
+    ASSERT_TRUE(
+        RunClean(L"qx057x\nclick library_button\nclick image3\nclick accept\nclick to_sweep_button\n"
+                 L"click accept\n\n1,5\n6,5\n6,8\n\n2.5,0\nclick ne\n2.5,0\nclick ano\n0.35\n3,6\n"))
+        << Transcript();
+    EXPECT_THAT(Transcript(), HasSubstr(L"Start point of the contour"));
+    EXPECT_EQ(Count(L"POLYLINE"), 1);  // only the border drawn before
+    EXPECT_EQ(Count(L"INSERT 0 QX_WS1:ZIGZAG"), 2);
+    EXPECT_EQ(Count(L"(1.000,5.100,0.000) (5.900,5.100,0.000)"), 1);
+}
+
+// A list file given to the band function: the pattern is named with its file, in the preview and in the strata.
+TEST_F(BandsAndSweep, BandOfAPatternFromAGivenFile) {
+    const std::wstring file = (data / "quavex.isl").wstring();
+    ASSERT_TRUE(RunClean(L"(qx0578 \"" + file + L"\")\n2.5,0\n\nselect isolation_select 1\nclick accept\n0.1\n2.5,1\n"))
+        << Transcript();
+    EXPECT_EQ(Count(L"QX_WS1:~" + file + L",WAVE"), 4);
 }
 
 }  // namespace

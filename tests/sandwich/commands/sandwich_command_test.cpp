@@ -10,6 +10,7 @@ using sandwichcommands::kRectangle;
 namespace fs = std::filesystem;
 using sandwichcommands::SandwichSession;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 using SandwichCommand = SandwichSession;
 
@@ -40,9 +41,18 @@ TEST_F(SandwichCommand, EscapeAndCancelAtEveryStepLeaveTheDrawing) {
         L"qx057x\nclick library_button\ncancel\ncancel\n",       // the library chooser
         L"qx057x\nclick detail_button\ncancel\ncancel\n",        // the detail dialog
         L"qx057x\nclick library_add_button\ncancel\ncancel\n",   // the naming dialog
+        // The dialogs of the layer edit dialog, each cancelled, then the layer edit and composition dialogs.
+        L"qx057x\nclick no_layer_button\nclick layers_image_button\nclick filling_hatch\ncancel\ncancel\ncancel\n",
+        L"qx057x\nclick no_layer_button\nclick layers_image_button\nclick filling_isolation\ncancel\ncancel\ncancel\n",
+        L"qx057x\nclick library_button\nclick image3\nclick accept\nclick layers_image_button\nclick line_type_button\n"
+        L"cancel\ncancel\ncancel\n",
+        L"qx057x\nclick layers_image_button\nclick filling_color_button\ncancel\ncancel\ncancel\n",
+        L"qx057x\nclick layers_image_button\nclick width_button\n<esc>\ncancel\ncancel\n",
+        L"qx057x\nclick according_button\n<esc>\ncancel\n",
+        L"qx057x\nclick layers_delete_button\n<esc>\ncancel\n",
     };
     for (const wchar_t* script : cancelled) {
-        Run(script);
+        EXPECT_TRUE(RunClean(script)) << script << Transcript();
         EXPECT_EQ(Summary(), before) << script;
         EXPECT_EQ(SysVar(L"CMDECHO"), 1) << script;
     }
@@ -54,7 +64,7 @@ TEST_F(SandwichCommand, EscapeAndCancelAtEveryStepLeaveTheDrawing) {
         L"qx057x\nclick library_button\nclick image3\nclick accept\nclick accept\nALL\n\n<esc>\n",  // the face pick
     };
     for (const wchar_t* script : escaped) {
-        Run(script);
+        EXPECT_TRUE(RunClean(script)) << script << Transcript();
         EXPECT_EQ(Summary(), before) << script;
         EXPECT_EQ(SysVar(L"CMDECHO"), 1) << script;
     }
@@ -128,6 +138,56 @@ TEST_F(SandwichCommand, TwoDrawingsKeepTheirOwnCompositions) {
     EXPECT_THAT(Tile(0, L"sum_width_text"), HasSubstr(L">0.0400"));
     qx::close_document(*reopened);
     qx::set_current_document(first);
+}
+
+// The detail dialog: the slides of the five variants, the dimension disabled for variant 0 and checked when typed;
+// OK shows the chosen variant's slide in the composition dialog.
+TEST_F(SandwichCommand, DetailDialogChoosesTheEndOfTheLayers) {
+    shown.clear();
+    ASSERT_TRUE(
+        Run(L"qx057x\nclick detail_button\nclick toggle3\nset edit_box 0.05\nset edit_box abc\nclick accept\n"
+            L"cancel\n"))
+        << Transcript();
+    EXPECT_THAT(Tile(0, L"detail_button"), HasSubstr(L"QXWALL(SANDW1) ("));
+    EXPECT_THAT(Tile(0, L"detail_button"), Not(HasSubstr(L"not found")));
+    EXPECT_TRUE(Disabled(Tile(1, L"edit_box")));
+    EXPECT_THAT(Tile(1, L"image3"), HasSubstr(L"QXWALL(SANDW3) ("));
+    EXPECT_FALSE(Disabled(Tile(2, L"edit_box")));
+    EXPECT_THAT(Tile(3, L"edit_box"), HasSubstr(L"\"0.0500\""));
+    EXPECT_THAT(Tile(4, L"error"), HasSubstr(L"Type a number."));
+    EXPECT_THAT(Tile(4, L"edit_box"), HasSubstr(L"\"0.0500\""));
+    EXPECT_THAT(Tile(5, L"detail_button"), HasSubstr(L"QXWALL(SANDW3) ("));
+}
+
+// The insulation dialog from the layer edit dialog: the chosen entry's name, without its description, fills the
+// layer, and the walls get it.
+TEST_F(SandwichCommand, InsulationChosenForALayer) {
+    ASSERT_TRUE(Run(kRectangle));
+    shown.clear();
+    ASSERT_TRUE(
+        Run(L"qx057x\nclick no_layer_button\nclick layers_image_button\nset width_edit 0.3\n"
+            L"click filling_isolation\nselect isolation_select 2\nclick accept\nclick accept\nclick accept\n"
+            L"ALL\n\n3,-0.15\n"))
+        << Transcript();
+    EXPECT_THAT(Tile(4, L"isolation_select"), HasSubstr(L"2=\"LOOPS,Mineral wool\""));
+    EXPECT_THAT(Tile(4, L"_isolation_select"), HasSubstr(L"Insulation list: "));
+    EXPECT_TRUE(Disabled(Tile(4, L"border_row")));
+    EXPECT_THAT(Tile(5, L"image_key"), Not(HasSubstr(L": 0 vectors")));  // the preview of the chosen pattern
+    EXPECT_THAT(Tile(6, L"filling_isolation"), HasSubstr(L"\"1\""));
+    EXPECT_EQ(Count(L"QX_WS1:LOOPS"), 4);
+}
+
+// "From a wall": the composition read back from a picked sandwich wall's strata; a wall without strata is refused
+// in the dialog's error line and the composition stays.
+TEST_F(SandwichCommand, CompositionTakenFromAPickedWall) {
+    ASSERT_TRUE(Run(kRectangle));
+    ASSERT_TRUE(
+        RunClean(L"qx057x\nclick library_button\nclick image3\nclick accept\nclick accept\n3,-0.15\n\n3,-0.15\n"));
+    ASSERT_TRUE(RunClean(L"qx057x\nclick no_layer_button\nclick according_button\n3,-0.15\ncancel\n")) << Transcript();
+    EXPECT_THAT(Tile(Tiles() - 1, L"sum_width_text"), HasSubstr(L">0.2000"));
+    ASSERT_TRUE(RunClean(L"qx057x\nclick according_button\n6.15,2\ncancel\n")) << Transcript();
+    // The error text is remembered through the pick cut to 32 characters.
+    EXPECT_THAT(Tile(Tiles() - 1, L"error"), HasSubstr(L"\"The picked entity is not a sandw\""));
 }
 
 }  // namespace

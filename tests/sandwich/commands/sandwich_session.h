@@ -56,6 +56,13 @@ struct SandwichSession : wallcommands::WallSession {
                 lines.push_back(line);
         return lines;
     }
+    // Runs the script from a clear transcript: true when it ended outside any command and every line reached the
+    // dialog or prompt it was meant for.
+    static bool RunClean(const std::wstring& script) {
+        qx::clear_transcript();
+        return Run(script) && Transcript().find(L"Dialog input") == std::wstring::npos &&
+               Transcript().find(L"Unknown command") == std::wstring::npos;
+    }
     std::size_t Tiles() const { return shown.size(); }
     // The lines only one of two summaries holds, "-" the first's and "+" the second's.
     static std::wstring Difference(const std::vector<std::wstring>& a, const std::vector<std::wstring>& b) {

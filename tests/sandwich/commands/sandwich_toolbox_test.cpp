@@ -107,8 +107,15 @@ TEST_F(SandwichToolbox, RebuildWithoutAnEntityIsRefused) {
 
 // wallsolid: the solid colour named, the wall filled as one layer on the "2C" layer; the rebuild keeps the fill.
 TEST_F(SandwichToolbox, WallsolidFillsAndTheRebuildKeepsTheFill) {
-    ASSERT_TRUE(Run(L"wallsolidx\n<esc>\n"));
-    EXPECT_EQ(Difference(fresh, Summary()), L"");
+    // Escape at the selection, and at the colour dialog (the prompt comes again), changes nothing.
+    for (const wchar_t* script : {L"wallsolidx\n<esc>\n", L"wallsolidx\n\n<esc>\n<esc>\n"}) {
+        EXPECT_TRUE(RunClean(script)) << script << Transcript();
+        EXPECT_EQ(Difference(fresh, Summary()), L"") << script;
+    }
+    // Enter at the selection chooses another colour and asks again, naming it.
+    ASSERT_TRUE(Run(L"wallsolidx\n\ncolor 1\n<esc>\n"));
+    EXPECT_THAT(Transcript(), HasSubstr(L"\nCurrent colour of solids: RED"));
+    ASSERT_TRUE(Run(L"(setq QX_SOLID_COLOR 8)\n"));
     ASSERT_TRUE(Run(L"wallsolidx\n3,-0.15\n\n")) << Transcript();
     EXPECT_THAT(Transcript(), HasSubstr(L"\nCurrent colour of solids: 8"));
     EXPECT_THAT(Transcript(), HasSubstr(L"\nSelect solids, or press Enter to choose another colour"));
@@ -131,6 +138,91 @@ TEST_F(SandwichToolbox, RemoveStrataOfAPickedWall) {
     ASSERT_TRUE(Run(L"(qx0571)\n3,-0.15\n\n")) << Transcript();
     EXPECT_THAT(Transcript(), HasSubstr(L"Select the strata to remove"));
     EXPECT_EQ(Difference(walls, Summary()), L"");
+}
+
+// qx0573 cuts the strata of a picked wall by a border across it; qx0575 fills the border with a hatch as well.
+TEST_F(SandwichToolbox, CutStrataByABorder) {
+    ASSERT_TRUE(Run(L"PLINE\n2,-1\n3,-1\n3,1\n2,1\nC\n"));
+    const auto bordered = Summary();
+    const wchar_t* const escaped[] = {
+        L"(qx0573)\n<esc>\n",
+        L"(qx0573)\n4,-0.15\n\n<esc>\n",
+        L"(qx0573)\n4,-0.15\n\n2.5,-1\n<esc>\n",
+        L"(qx0575)\n4,-0.15\n\n2.5,-1\nNo\n<esc>\n",
+        L"(qx0575)\n4,-0.15\n\n2.5,-1\nNo\n\ncancel\n",
+        L"(qx0574)\nALL\n\n<esc>\n",
+    };
+    for (const wchar_t* script : escaped) {
+        EXPECT_TRUE(RunClean(script)) << script << Transcript();
+        EXPECT_EQ(Difference(bordered, Summary()), L"") << script;
+    }
+    ASSERT_TRUE(Run(L"(qx0573)\n4,-0.15\n\n2.5,-1\nNo\n")) << Transcript();
+    EXPECT_THAT(Transcript(), HasSubstr(L"Select the strata to remove"));
+    EXPECT_EQ(Count(L"LINE S1TK0012H G1:00 (-0.050,-0.050,0.000) (2.000,-0.050,0.000)"), 1);
+    EXPECT_EQ(Count(L"LINE S1TK0012H G1:00 (3.000,-0.050,0.000) (6.050,-0.050,0.000)"), 1);
+    EXPECT_EQ(Count(L"INSERT S1TK0012H"), 4);
+    ASSERT_TRUE(Run(L"(qx0575)\n4,-0.15\n\n2.5,-1\nNo\n\nclick uzivatel\nclick accept\n")) << Transcript();
+    EXPECT_EQ(Count(L"INSERT S1TK0012H"), 5);
+    EXPECT_EQ(SysVar(L"CMDECHO"), 1);
+}
+
+// qx0572: a line beyond the wall's end lengthens its strata up to it; a line across the strata changes nothing.
+TEST_F(SandwichToolbox, ExtendStrataToALine) {
+    ASSERT_TRUE(Run(L"(qx0572)\nALL\n\n3,-1\n3,1\n"));
+    EXPECT_EQ(Difference(fresh, Summary()), L"");
+    for (const wchar_t* script :
+         {L"(qx0572)\n<esc>\n", L"(qx0572)\nALL\n\n<esc>\n", L"(qx0572)\nALL\n\n8,-1\n<esc>\n"}) {
+        EXPECT_TRUE(RunClean(script)) << script << Transcript();
+        EXPECT_EQ(Difference(fresh, Summary()), L"") << script;
+    }
+    ASSERT_TRUE(Run(L"(qx0572)\nALL\n\n8,-1\n8,1\n")) << Transcript();
+    EXPECT_EQ(Count(L"LINE S1TK0012H G1:00 (-0.050,-0.050,0.000) (8.000,-0.050,0.000)"), 1);
+    EXPECT_EQ(Count(L"LINE S1TK0012H G1:00 c5 (0.050,0.050,0.000) (8.000,0.050,0.000)"), 1);
+    EXPECT_EQ(Count(L"INSERT S1TK0012H"), 2);
+}
+
+// qx0576 on two walls apart, at right angles: boundary lines continued to their crossing; parallel lines apart are
+// refused with a message.
+TEST_F(SandwichSession, JointOfTwoWallsStrata) {
+    ASSERT_TRUE(Run(L"qx050-00x\nclick accept\n0,0\n5,0\nFinish\nqx050-00x\nclick accept\n6,1\n6,4\nFinish\n"));
+    ASSERT_TRUE(
+        Run(L"qx057x\nclick library_button\nclick image3\nclick accept\nclick accept\nALL\n\n2.5,-0.15\n"
+            L"6.15,2.5\n"));
+    const auto laid = Summary();
+    for (const wchar_t* script : {L"(qx0576)\n<esc>\n", L"(qx0576)\n2.5,-0.05\n<esc>\n"}) {
+        EXPECT_TRUE(RunClean(script)) << script << Transcript();
+        EXPECT_EQ(Difference(laid, Summary()), L"") << script;
+    }
+    qx::clear_transcript();
+    ASSERT_TRUE(Run(L"(qx0576)\n2.5,-0.05\n6.05,2.5\n2.5,0.05\n5.95,2.5\n2.5,-0.05\n2.5,0.05\n\n")) << Transcript();
+    EXPECT_THAT(Transcript(), HasSubstr(L"Pick the first stratum"));
+    EXPECT_THAT(Transcript(), HasSubstr(L"The lines are parallel and apart."));
+    const std::wstring added = Difference(laid, Summary());
+    EXPECT_THAT(added, HasSubstr(L"(5.000,-0.050,0.000) (6.050,-0.050,0.000)"));
+    EXPECT_THAT(added, HasSubstr(L"(6.050,1.000,0.000) (6.050,-0.050,0.000)"));
+    EXPECT_THAT(added, HasSubstr(L"(5.000,0.050,0.000) (5.950,0.050,0.000)"));
+    EXPECT_THAT(added, HasSubstr(L"(5.950,1.000,0.000) (5.950,0.050,0.000)"));
+    EXPECT_EQ(std::count(added.begin(), added.end(), L'\n'), 4);
+}
+
+// qx0572 on an arc wall: one question for the group, the arcs kept up to the radial line of the picked point and
+// continued by tangent pieces to the line; Escape at the question (asked again at each arc stratum) changes nothing.
+TEST_F(SandwichSession, ArcStrataExtendedToALine) {
+    ASSERT_TRUE(Run(L"qx050-00x\nclick accept\n0,0\nArc\nclick last_point_point\n2.5,2.5\n0,5\nFinish\n"));
+    ASSERT_TRUE(
+        Run(L"qx057x\nclick library_button\nclick image3\nclick accept\nclick accept\nALL\n\n1,2.5\n"
+            L"2.65,2.5\n"));
+    const auto laid = Summary();
+    ASSERT_TRUE(Run(L"(qx0572)\nALL\n\n-3,6\n3,6\n<esc>\n<esc>\n<esc>\n<esc>\n")) << Transcript();
+    EXPECT_EQ(Difference(laid, Summary()), L"");
+    qx::clear_transcript();
+    ASSERT_TRUE(Run(L"(qx0572)\nALL\n\n-3,6\n3,6\nOutside\n1.5,4.5\n")) << Transcript();
+    const std::wstring& t = Transcript();
+    EXPECT_EQ(t.find(L"Side of the cut"), t.rfind(L"Side of the cut"));
+    const std::wstring changed = Difference(laid, Summary());
+    EXPECT_THAT(changed, HasSubstr(L"+ ARC S1TK0012H G1:00 (0.000,2.500,0.000) 2.550 -1.571 0.927"));
+    EXPECT_THAT(changed, HasSubstr(L"+ LINE S1TK0012H G1:00 (1.530,4.540,0.000) (-0.417,6.000,0.000)"));
+    EXPECT_EQ(Count(L"INSERT S1TK0012H"), 4);
 }
 
 }  // namespace

@@ -38,6 +38,16 @@ TEST_F(ConnectWalls, MitredCorner) {
     EXPECT_EQ(Count(L"QX_WW:CLZ1"), 2);
 }
 
+// Plan-only walls make the same corner with their plan lines.
+TEST_F(ConnectWalls, MitredCornerOfPlanOnlyWalls) {
+    Draw(
+        L"(setq QXZO \"2\")\nqx050-00x\nclick accept\n0,0\n9,0\nFinish\nqx050-00x\nclick accept\n10,5\n10,1\nFinish\n");
+    ASSERT_TRUE(Run(L"qx712x\n10.15,3\n\n4,0.15\n"));
+    EXPECT_EQ(Count(L"3DFACE"), 0);
+    EXPECT_EQ(Count(L"QX_WW:LL1 (10.150,5.000,0.000) (10.150,-0.150,0.000)"), 1);
+    EXPECT_EQ(Count(L"QX_WW:PL1 (0.000,-0.150,0.000) (10.150,-0.150,0.000)"), 1);
+}
+
 // A wall that the picked wall runs into: the picked wall ends at its face, which is opened there.
 TEST_F(ConnectWalls, TheStemOfAT) {
     Draw(L"qx050-00x\nclick accept\n0,5\n10,5\nFinish\nqx050-00x\nclick accept\n5,0\n5,4\nFinish\n");
@@ -49,6 +59,36 @@ TEST_F(ConnectWalls, TheStemOfAT) {
     EXPECT_EQ(Lines(L"G2:00 QX_WW:LL1"), V{L"LINE S1TK0012S G2:00 QX_WW:LL1 (4.850,0.000,0.000) (4.850,4.850,0.000)"});
     EXPECT_EQ(Count(L"G2:00 QX_WW:CLK1"), 0);
     EXPECT_EQ(Count(L"G1:00 QX_WW:PP1"), 2);
+}
+
+// Two walls reaching into the picked wall from both sides, joint lines on (QX_050_5 5, colour 2): each is cut back to
+// the picked wall's face on the side it meets it, joint lines in colour 2 close the cuts, and the picked wall ends
+// at their faces on the side where it was picked.
+TEST_F(ConnectWalls, TwoWallsFromBothSides) {
+    Draw(
+        L"qx050-00x\nclick accept\n0,0\n10,0\nFinish\nqx050-00x\nclick accept\n5,5\n5,-0.1\nFinish\n"
+        L"qx050-00x\nclick accept\n5,-5\n5,0.1\nFinish\n");
+    ASSERT_TRUE(Run(L"(setq QX_050_5 5 QX_050_6 2)\nqx712x\n5.15,3\n4.85,-3\n\n2,0.15\n"));
+    EXPECT_EQ(Lines(L"G1:00 QX_WW:LL1"), V{L"LINE S1TK0012S G1:00 QX_WW:LL1 (0.000,0.150,0.000) (4.850,0.150,0.000)"});
+    EXPECT_EQ(Lines(L"G2:00 QX_WW:PL1 ("),
+              V{L"LINE S1TK0012S G2:00 QX_WW:PL1 (4.850,5.000,0.000) (4.850,0.150,0.000)"});
+    EXPECT_EQ(Lines(L"G3:00 QX_WW:LL1 ("),
+              V{L"LINE S1TK0012S G3:00 QX_WW:LL1 (4.850,-5.000,0.000) (4.850,-0.150,0.000)"});
+    EXPECT_EQ(Lines(L" c2 "), Sorted(V{L"LINE S1TK0012S G2:00 QX_WW:PL1 c2 (4.850,0.150,0.000) (4.850,-0.100,0.000)",
+                                       L"LINE S1TK0012S G3:00 QX_WW:LL1 c2 (4.850,-0.150,0.000) (4.850,0.100,0.000)"}));
+    EXPECT_EQ(Count(L"G1:00 QX_WW:CLK1"), 0);
+}
+
+// A wall ending short of an arc wall it points into: connected to it, it runs on to the arc wall's inner face.
+TEST_F(ConnectWalls, TheStemOfAnArcWall) {
+    Draw(
+        L"qx050-00x\nclick accept\n0,5\nArc\nclick last_point_point\n5,10\n10,5\nFinish\n"
+        L"qx050-00x\nclick accept\n5,0\n5,8\nFinish\n");
+    const auto arcs = Lines(L"ARC ");
+    ASSERT_TRUE(Run(L"qx712x\n5,10.15\n\n5.15,4\n"));
+    EXPECT_EQ(Count(L"QX_WW:LL1 (4.850,0.000,0.000) (4.850,9.848,0.000)"), 1);
+    EXPECT_EQ(Count(L"QX_WW:PL1 (5.150,0.000,0.000) (5.150,9.848,0.000)"), 1);
+    EXPECT_EQ(Lines(L"ARC "), arcs);
 }
 
 // A parallel wall is dropped with message 2724, the picked wall itself with 2736; nothing changes.
@@ -82,6 +122,7 @@ const EscapeCase kEscapes[] = {
     {"EscapeAtTheSelection", L"qx712x\n<esc>\n"},
     {"EscapeAtThePick", L"qx712x\n10.15,3\n\n<esc>\n"},
     {"CancelTheDialog", L"qx712x\n10.15,3\n\n\ncancel\n<esc>\n"},
+    {"CancelTheLinetypeDialog", L"qx712x\n10.15,3\n\n\nclick auto_crash_line\ncancel\ncancel\n<esc>\n"},
     {"APickOffTheWallsThenEscape", L"qx712x\n10.15,3\n\n20,20\nclick accept\n<esc>\n"},
 };
 struct ConnectEscape : ConnectWalls, testing::WithParamInterface<EscapeCase> {};

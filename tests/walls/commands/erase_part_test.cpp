@@ -49,6 +49,16 @@ TEST_F(ErasePart, DefaultGapFromThePickToTheMiddle) {
     EXPECT_NEAR(Real(L"ers3"), 1.5707963, 1e-6);
 }
 
+// A wall with a top face: the face is cut with the wall and its pieces stay at the top.
+TEST_F(ErasePart, TopFaceIsCutAtTheTop) {
+    ASSERT_TRUE(Run(L"(setq QXHP 1)\nqx050-00x\nclick accept\n0,5\n10,5\nFinish\nqx702x\n2.5,5.15\nclick accept\n"));
+    EXPECT_EQ(Lines(L"QX_WW:HP1"),
+              Sorted(V{L"3DFACE S1TK0013 G2:00 QX_WW:HP1 (0.000,5.150,2.800) (2.500,5.150,2.800) (2.500,4.850,2.800) "
+                       L"(0.000,4.850,2.800)",
+                       L"3DFACE S1TK0013 G3:00 QX_WW:HP1 (5.000,5.150,2.800) (10.000,5.150,2.800) (10.000,4.850,2.800) "
+                       L"(5.000,4.850,2.800)"}));
+}
+
 // A width of 0 splits the wall into two walls without caps at the split.
 TEST_F(ErasePart, WidthZeroSplitsIntoTwoWalls) {
     ASSERT_TRUE(Run(L"qx702x\n4,0.15\nset qxf7 0\nclick accept\n"));
@@ -72,6 +82,16 @@ TEST_F(ErasePart, TypedDistanceAndAWidthPastTheEnd) {
               (V{L"LINE S1TK0012S G2:00 QX_WW:CLK1 (6.000,0.150,0.000) (6.000,-0.150,0.000)"}));
 }
 
+// A gap measured from the end that reaches past the start: the wall starts at the first cut line, and the start cap
+// moved there keeps its start code.
+TEST_F(ErasePart, AGapPastTheStartMovesTheStartCap) {
+    ASSERT_TRUE(Run(L"(setq QX_050_5 0)\nqx702x\n8,0.15\nset qxf6 2\nset qxf7 9\nclick accept\n"));
+    EXPECT_EQ(Lines(L"QX_WW:CL"),
+              Sorted(V{L"LINE S1TK0012S G1:00 QX_WW:CLK1 (10.000,0.150,0.000) (10.000,-0.150,0.000)",
+                       L"LINE S1TK0012S G1:00 QX_WW:CLZ1 (8.000,0.150,0.000) (8.000,-0.150,0.000)"}));
+    EXPECT_EQ(Count(L"QX_WW:CPZ1 (8.000"), 1);
+}
+
 // The remembered distance and width come back at the next run, and the gap lies where the distance puts it.
 TEST_F(ErasePart, RememberedValuesPlaceTheGap) {
     ASSERT_TRUE(Run(L"(setq ers1 1.0 ers2 3.0 ers3 (/ pi 2))\nqx702x\n8,0.15\nclick accept\n"));
@@ -91,6 +111,23 @@ TEST_F(ErasePart, PlanOnlyWall) {
                        L"LINE S1TK0012S G3:00 QX_WW:LL1 (8.000,5.150,0.000) (10.000,5.150,0.000)"}));
     EXPECT_EQ(Count(L"G2:00 QX_WW:CLK1 (6.000"), 1);
     EXPECT_EQ(Count(L"G3:00 QX_WW:CP"), 0);
+}
+
+// A width picked past the wall's end is limited by the wall's end corner: the wall is shortened to the gap's start.
+TEST_F(ErasePart, APickedWidthStopsAtTheWallsEnd) {
+    ASSERT_TRUE(Run(L"qx702x\n2.5,0.15\nclick butt_width_of_divide\n20\nclick accept\n"));
+    EXPECT_TRUE(Printed(L"Width of the gap"));
+    EXPECT_NE(Tile(1, L"qxf7").find(L"\"7.5"), std::wstring::npos) << Tile(1, L"qxf7");
+    EXPECT_EQ(Lines(L"QX_WW:LL1"), V{L"LINE S1TK0012S G1:00 QX_WW:LL1 (0.000,0.150,0.000) (2.500,0.150,0.000)"});
+}
+
+// A cut angle of 45 degrees to the wall: both cut lines slant across it.
+TEST_F(ErasePart, SlantedCut) {
+    ASSERT_TRUE(Run(L"qx702x\n2.5,0.15\nset w3 45\nclick accept\n"));
+    EXPECT_EQ(Lines(L"QX_WW:PL1"),
+              Sorted(V{L"LINE S1TK0012S G1:00 QX_WW:PL1 (0.000,-0.150,0.000) (2.200,-0.150,0.000)",
+                       L"LINE S1TK0012S G2:00 QX_WW:PL1 (4.700,-0.150,0.000) (10.000,-0.150,0.000)"}));
+    EXPECT_EQ(Count(L"QX_WW:CLK1 (2.500,0.150,0.000) (2.200,-0.150,0.000)"), 1);
 }
 
 // A typed text that is not a number shows message 2748 and keeps the value.

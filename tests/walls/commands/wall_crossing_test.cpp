@@ -47,6 +47,21 @@ TEST_F(WallCrossing, CrossOpensTheFirstAndSplitsTheSecond) {
     EXPECT_EQ(Count(L"G3:00 QX_WW:CL"), 1);
 }
 
+// The dialog draws the outline of two crossing walls in each image, the kind's own lines, and a frame around the
+// chosen one: the stored type on the next run.
+TEST_F(WallCrossing, TheDialogFramesTheChosenKind) {
+    shown.clear();
+    ASSERT_TRUE(Run(L"qx704x\nclick img_butt_cross_angle\n<esc>\nqx704x\ncancel\n"));
+    EXPECT_NE(Tile(0, L"img_butt_cross_cross").find(L"20 vectors"), std::wstring::npos)
+        << Tile(0, L"img_butt_cross_cross");
+    EXPECT_NE(Tile(0, L"img_butt_cross_cut").find(L"14 vectors"), std::wstring::npos);
+    EXPECT_NE(Tile(0, L"img_butt_cross_conn").find(L"14 vectors"), std::wstring::npos);
+    EXPECT_NE(Tile(0, L"img_butt_cross_angle").find(L"13 vectors"), std::wstring::npos);
+    EXPECT_NE(Tile(1, L"img_butt_cross_angle").find(L"21 vectors"), std::wstring::npos)
+        << Tile(1, L"img_butt_cross_angle");
+    EXPECT_EQ(Type(), 3);
+}
+
 // Cut: the wall picked (B) is halved at A's faces, A stays as it was.
 TEST_F(WallCrossing, CutHalvesThePickedWall) {
     const auto a = Lines(L"G1:00");
@@ -77,6 +92,20 @@ TEST_F(WallCrossing, ConnectionHalvesBoth) {
     EXPECT_EQ(Type(), 2);
     EXPECT_EQ(Groups().size(), 4u);
     EXPECT_EQ(Count(L"QX_WW:CL"), 4);  // only the walls' own ends
+}
+
+// Plan-only walls cross alike: plan lines only.
+TEST_F(WallCrossing, PlanOnlyWalls) {
+    ASSERT_TRUE(
+        Run(L"(setq QXZO \"2\" QX_050_5 0)\nqx050-00x\nclick accept\n20,5\n30,5\nFinish\n"
+            L"qx050-00x\nclick accept\n25,0\n25,10\nFinish\n(setq QX_050_5 1)\n"
+            L"qx704x\nclick accept\n22,5.15\n25.15,2\n"));
+    EXPECT_EQ(Count(L"(24.850,5.150,0.000)"), 2) << "the first wall's left line opened at the second";
+    EXPECT_EQ(Lines(L"QX_WW:LL1 (24.850"),
+              Sorted(V{L"LINE S1TK0012S G4:00 QX_WW:LL1 (24.850,0.000,0.000) (24.850,4.850,0.000)",
+                       L"LINE S1TK0012S G5:00 QX_WW:LL1 (24.850,5.150,0.000) (24.850,10.000,0.000)"}));
+    EXPECT_EQ(Count(L"QX_WW:PL1 (25.150,0.000,0.000) (25.150,4.850,0.000)"), 1);
+    EXPECT_EQ(Count(L"3DFACE"), 8) << "the faces of the two 3D walls only";
 }
 
 // Walls that only touch (a T) give message 2758 and no change.

@@ -1,0 +1,88 @@
+// qx718: the parts of walls drawn by WALL inside a polygon erased: a middle part, an end, a whole wall, three gaps in
+// one wall, plan-only walls; the undo keyword, Escape and the selection's refusals.
+#include <gtest/gtest.h>
+
+#include "wall_session.h"
+
+namespace {
+
+using wallcommands::Sorted;
+using wallcommands::WallSession;
+using V = std::vector<std::wstring>;
+
+// Wall W along x from 0 to 10, capped.
+struct ErasePoly : WallSession {
+    void SetUp() override {
+        WallSession::SetUp();
+        ASSERT_TRUE(Run(L"qx050-00x\nclick accept\n0,0\n10,0\nFinish\n"));
+        qx::clear_transcript();
+    }
+    // The left lines as "x0-x1" in order.
+    static std::wstring Spans() {
+        std::wstring spans;
+        for (const auto& l : Lines(L"QX_WW:LL1")) spans += l.substr(l.find(L" (")) + L";";
+        return spans;
+    }
+};
+
+// A middle part: two walls, left open at the gap (the wall's own caps only).
+TEST_F(ErasePoly, MiddlePartLeavesTwoWalls) {
+    ASSERT_TRUE(Run(L"qx718x\n5,0.15\n\n4,-1\n6,-1\n6,1\n4,1\n\n"));
+    EXPECT_TRUE(Printed(L"Select the walls to cut:"));
+    EXPECT_TRUE(Printed(L"First point of the polygon:"));
+    EXPECT_EQ(Groups().size(), 2u);
+    EXPECT_EQ(Spans(), L" (0.000,0.150,0.000) (4.000,0.150,0.000); (6.000,0.150,0.000) (10.000,0.150,0.000);");
+    EXPECT_EQ(Lines(L"QX_WW:CL"),
+              Sorted(V{L"LINE S1TK0012S G1:00 QX_WW:CLZ1 (0.000,0.150,0.000) (0.000,-0.150,0.000)",
+                       L"LINE S1TK0012S G2:00 QX_WW:CLK1 (10.000,0.150,0.000) (10.000,-0.150,0.000)"}));
+}
+
+// An end part: the wall ends at the polygon, its end cap removed (automatic crossing on) or moved (off).
+TEST_F(ErasePoly, EndPartShortensTheWall) {
+    ASSERT_TRUE(Run(L"qx718x\n5,0.15\n\n8,-1\n12,-1\n12,1\n8,1\n\n"));
+    EXPECT_EQ(Spans(), L" (0.000,0.150,0.000) (8.000,0.150,0.000);");
+    EXPECT_EQ(Count(L"QX_WW:CLK1"), 0);
+    ASSERT_TRUE(Run(L"(setq QX_050_5 0)\nqx718x\n5,0.15\n\n-1,-1\n2,-1\n2,1\n-1,1\n\n"));
+    EXPECT_EQ(Spans(), L" (2.000,0.150,0.000) (8.000,0.150,0.000);");
+    EXPECT_EQ(Lines(L"QX_WW:CLZ1"), V{L"LINE S1TK0012S G1:00 QX_WW:CLZ1 (2.000,0.150,0.000) (2.000,-0.150,0.000)"});
+}
+
+TEST_F(ErasePoly, PolygonOverTheWholeWallErasesIt) {
+    ASSERT_TRUE(
+        Run(L"qx050-00x\nclick accept\n0,5\n10,5\nFinish\n"
+            L"qx718x\n5,0.15\n\n-1,-1\n11,-1\n11,1\n-1,1\n\n"));
+    EXPECT_EQ(Count(L"(0.000,0.150"), 0);
+    EXPECT_EQ(Count(L"QX_WW:LL1"), 1);
+}
+
+// A comb-shaped polygon crosses the wall six times: three gaps, four walls left.
+TEST_F(ErasePoly, ThreeGapsInOneWall) {
+    ASSERT_TRUE(Run(L"qx718x\n5,0.15\n\n1,-1\n2,-1\n2,1\n3,1\n3,-1\n4,-1\n4,1\n5,1\n5,-1\n6,-1\n6,2\n1,2\n\n"));
+    EXPECT_EQ(Groups().size(), 4u);
+    EXPECT_EQ(Spans(),
+              L" (6.000,0.150,0.000) (10.000,0.150,0.000); (4.000,0.150,0.000) (5.000,0.150,0.000); "
+              L"(0.000,0.150,0.000) (1.000,0.150,0.000); (2.000,0.150,0.000) (3.000,0.150,0.000);");
+}
+
+// Plan-only walls are cut alike; the undo keyword removes the last points but never the first.
+TEST_F(ErasePoly, PlanOnlyWallAndUndo) {
+    ASSERT_TRUE(
+        Run(L"(setq QXZO \"2\")\nqx050-00x\nclick accept\n0,5\n10,5\nFinish\n"
+            L"qx718x\n5,5.15\n\n4,4\n7,7\nUndo\n5\n6,4\n6,6\n4,6\n\n"));
+    EXPECT_NE(Spans().find(L"(0.000,5.150,0.000) (4.000,5.150,0.000); (6.000,5.150,0.000) (10.000,5.150,0.000);"),
+              std::wstring::npos)
+        << Spans();
+}
+
+// Escape at the selection and in the polygon change nothing; a top face does not select a wall.
+TEST_F(ErasePoly, EscapeLeavesTheWalls) {
+    const auto before = Summary();
+    for (const wchar_t* script :
+         {L"qx718x\n<esc>\n", L"qx718x\n5,0.15\n\n<esc>\n", L"qx718x\n5,0.15\n\n4,-1\n6,-1\n<esc>\n",
+          L"qx718x\n5,0.15\n\n4,-1\nUndo\n<esc>\n<esc>\n"}) {
+        ASSERT_TRUE(Run(script));
+        EXPECT_EQ(Summary(), before) << script;
+    }
+}
+
+}  // namespace
