@@ -249,8 +249,10 @@ void DivideArcWall(const ads_name plan, const ads_name faces, const ads_name wir
         }
         DrawArcFacets(&s, face_layer, wire_layer, type.c_str());
     }
-    seg_data* record = &s;
-    for (int i = 0; i < kMaxFacets; ++i) std::free(record->facets[i]), record->facets[i] = nullptr;
+    for (auto*& facet : s.facets) {
+        std::free(facet);
+        facet = nullptr;
+    }
     acedSSFree(s.sel_set);
 }
 

@@ -20,11 +20,11 @@ TEST(ExampleHouse, WallsAreDrawnAndTheDrawingAuditsClean) {
         "w=set(k for x in m if x.xdata for k in x.xdata.data if k.startswith('$')); "
         "print(len(a.errors), len(w), len(m.query('ARC[layer==\\\"S1TK0012S\\\"]')))\" " +
         Quote(out));
-    // No audit error; the outline of four walls (the south one in two pieces at the entrance), two partition walls,
-    // the terrace of three pieces, two crossing partition walls (one split at the crossing), the cupboard's two
-    // walls, the window, the four foundation strips under the outline and their cross-section; the terrace's arc as
-    // two plan ARCs.
-    EXPECT_EQ(audit.out, "0 21 2\n") << audit.out;
+    // No audit error; the outline of four walls (the south one in two pieces at the entrance), two partition walls
+    // (the north one in two pieces at its doorway), the terrace of three pieces, two crossing partition walls (one
+    // split at the crossing), the cupboard's two walls, the window, the four foundation strips under the outline and
+    // their cross-section; the terrace's arc as two plan ARCs.
+    EXPECT_EQ(audit.out, "0 22 2\n") << audit.out;
 }
 
 }  // namespace
