@@ -253,10 +253,10 @@ private:
 
     std::wstring text(const RawGroup& g) {
         std::wstring out;
-        if (!legacy_) {
+        if (std::all_of(g.value.begin(), g.value.end(), [](char c) { return (c & 0x80) == 0; })) {
+            out.assign(g.value.begin(), g.value.end());  // ASCII, the same in every encoding
+        } else if (!legacy_) {
             if (!decode_utf8(g.value, out)) fail(g.line + 1, "text is not valid UTF-8");
-        } else if (std::all_of(g.value.begin(), g.value.end(), [](char c) { return (c & 0x80) == 0; })) {
-            out.assign(g.value.begin(), g.value.end());
         } else {
             out = from_code_page(g.value, codepage_);
         }
