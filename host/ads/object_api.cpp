@@ -7,11 +7,11 @@
 #include <numbers>
 
 #include "ads.h"
-#include "core/document.h"
 #include "ads/ads_names.h"
 #include "ads/ads_resbuf.h"
 #include "ads/ads_services.h"
 #include "ads/object_api_internal.h"
+#include "core/document.h"
 #include "core/text.h"
 
 namespace qx {
@@ -235,14 +235,15 @@ const ACHAR* keep_text(const AcDbObject& o, std::wstring text) {
     return o.state().text.c_str();
 }
 
-// Groups converted from a chain of items, entity names as references. False for an item that does not fit.
+// Groups converted from a chain of items, entity names as references. False for an item that does not fit, or for a
+// number that is not finite (a file could not hold it).
 bool chain_to_groups(const resbuf* chain, db::Groups& out) {
     for (const resbuf* rb = chain; rb; rb = rb->rbnext) {
         db::Group g;
         if (!rb_to_group(*rb, g)) return false;
         out.push_back(std::move(g));
     }
-    return true;
+    return db::all_finite(out);
 }
 
 }  // namespace
@@ -753,20 +754,13 @@ HatchModel read_hatch(const db::Object& o) {
 
 bool is_solid(const HatchModel& m) { return qx::same_name(m.pattern, L"SOLID"); }
 
-void write_hatch(db::Object& o, const HatchModel& m) {
+// The hatch's data from `m`, the entity groups and markers of `data` kept.
+db::Groups hatch_data(const db::Groups& data, const HatchModel& m) {
     db::Groups kept;
-    std::size_t i = 0;
-    bool marked = false;
-    for (; i < o.data.size(); ++i) {
-        const Group& g = o.data[i];
-        if (g.code == 100 && g.is_string() && g.as_string() == L"AcDbHatch") {
-            marked = true;
-            kept.push_back(g);
-            break;
-        }
+    for (const Group& g : data) {
         if (g.code == 100 || is_hatch_common(g.code)) kept.push_back(g);
+        if (g.code == 100 && g.is_string() && g.as_string() == L"AcDbHatch") break;
     }
-    (void)marked;
     kept.emplace_back(10, db::Point{0, 0, m.elevation});
     kept.emplace_back(210, m.normal);
     kept.emplace_back(2, m.pattern);
@@ -794,7 +788,7 @@ void write_hatch(db::Object& o, const HatchModel& m) {
         kept.emplace_back(78, 0);
     }
     kept.emplace_back(98, 0);
-    o.data = std::move(kept);
+    return kept;
 }
 
 template <class F>
@@ -804,7 +798,9 @@ Acad::ErrorStatus change_hatch(AcDbHatch& h, F change) {
     HatchModel m = read_hatch(*o);
     if (m.edge_loops) return Acad::eNotImplementedYet;  // rewriting would lose the edge loops
     change(m);
-    write_hatch(*o, m);
+    db::Groups data = hatch_data(o->data, m);
+    if (!db::all_finite(data)) return Acad::eInvalidInput;  // a file could not hold it
+    o->data = std::move(data);
     return Acad::eOk;
 }
 
@@ -817,7 +813,7 @@ HatchModel hatch_of(const AcDbHatch& h) {
 }  // namespace qx
 
 QX_RX_DEFINE(AcDbHatch, AcDbEntity)
-AcDbHatch::AcDbHatch() : AcDbEntity(L"HATCH") { qx::write_hatch(state().local, qx::HatchModel{}); }
+AcDbHatch::AcDbHatch() : AcDbEntity(L"HATCH") { state().local.data = qx::hatch_data({}, qx::HatchModel{}); }
 
 Acad::ErrorStatus AcDbHatch::setNormal(const AcGeVector3d& n) {
     return qx::change_hatch(*this, [&](qx::HatchModel& m) { m.normal = {n.x, n.y, n.z}; });

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+#include <utility>
+
 #include "ads/ads_names.h"
 #include "ads/object_api_internal.h"
 #include "drawing_fixture.h"
@@ -356,6 +360,75 @@ TEST_F(ObjectApiTest, ChangesAreJournaledUnlessRecordingIsOff) {
     acdbNamedObjDict(nod_name);
     EXPECT_EQ(Rb(acdbDictSearch(nod_name, L"JOURNALED", 0)), nullptr);
     EXPECT_NE(Rb(acdbDictSearch(nod_name, L"KEPT", 0)), nullptr) << "written with recording off";
+}
+
+// Objects are changed in place: a number a file could not hold (infinite or undefined) is refused and the object keeps
+// what it had, so that the drawing can still be saved and read back.
+TEST_F(ObjectApiTest, NonFiniteNumbersAreRefusedAndChangeNothing) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    acdbRegApp(L"GRP");
+    AcDbBlockTable* bt = nullptr;
+    acdbHostApplicationServices()->workingDatabase()->getBlockTable(bt, AcDb::kForRead);
+    AcDbBlockTableRecord* ms = nullptr;
+    ASSERT_EQ(bt->getAt(L"*MODEL_SPACE", ms, AcDb::kForWrite), Acad::eOk);
+    bt->close();
+    auto* hatch = new AcDbHatch;
+    hatch->setPattern(AcDbHatch::kPreDefined, L"ANSI31");
+    AcGePoint2dArray square;
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {1.0, 0.0}, {1.0, 1.0}}) square.append(AcGePoint2d(x, y));
+    ASSERT_EQ(hatch->appendLoop(AcDbHatch::kExternal, square, AcGeDoubleArray()), Acad::eOk);
+    AcDbObjectId id;
+    ASSERT_EQ(ms->appendAcDbEntity(id, hatch), Acad::eOk);
+    ms->close();
+    auto* xr = new AcDbXrecord;
+    Rb items(acutBuildList(40, 1.5, 0));
+    ASSERT_EQ(xr->setFromRbChain(*items), Acad::eOk);
+    AcDbDictionary* nod = nullptr;
+    acdbHostApplicationServices()->workingDatabase()->getNamedObjectsDictionary(nod, AcDb::kForWrite);
+    AcDbObjectId xid;
+    ASSERT_EQ(nod->setAt(L"FINITE", xr, xid), Acad::eOk);
+    nod->close();
+
+    const auto loop_with = [&](double x, double bulge) {
+        AcGePoint2dArray pts = square;
+        pts.append(AcGePoint2d(x, 0.5));
+        AcGeDoubleArray bulges;
+        for (int i = 0; i < pts.length(); ++i) bulges.append(i == 1 ? bulge : 0.0);
+        return hatch->appendLoop(AcDbHatch::kExternal, pts, bulges);
+    };
+    const auto xdata_with = [&](double value) {
+        Rb xd(acutBuildList(1001, L"GRP", 1040, value, 0));
+        return hatch->setXData(xd.get());
+    };
+    const auto record_with = [&](double value) {
+        ads_point p = {1, value, 0};
+        Rb chain(acutBuildList(40, 2.0, 10, p, 0));
+        return xr->setFromRbChain(*chain);
+    };
+    const std::pair<const char*, std::function<Acad::ErrorStatus()>> changes[] = {
+        {"elevation", [&] { return hatch->setElevation(inf); }},
+        {"normal", [&] { return hatch->setNormal(AcGeVector3d(0, nan, 1)); }},
+        {"pattern angle", [&] { return hatch->setPatternAngle(nan); }},
+        {"pattern scale", [&] { return hatch->setPatternScale(inf); }},
+        {"loop vertex", [&] { return loop_with(-inf, 0); }},
+        {"loop bulge", [&] { return loop_with(0.5, nan); }},
+        {"xdata real", [&] { return xdata_with(nan); }},
+        {"xrecord point", [&] { return record_with(inf); }},
+    };
+    qx::db::Database& db = qx::db::current_database();
+    const qx::db::Object hatch_before = *db.find(id.handle().value());
+    const qx::db::Object record_before = *db.find(xid.handle().value());
+    for (const auto& [what, change] : changes) {
+        EXPECT_EQ(change(), Acad::eInvalidInput) << what;
+        EXPECT_EQ(db.find(id.handle().value())->data, hatch_before.data) << what;
+        EXPECT_EQ(db.find(id.handle().value())->xdata, hatch_before.xdata) << what;
+        EXPECT_EQ(db.find(xid.handle().value())->data, record_before.data) << what;
+    }
+    EXPECT_EQ(loop_with(0.5, 0.25), Acad::eOk) << "finite values are still taken";
+    EXPECT_EQ(record_with(2.5), Acad::eOk);
+    hatch->close();
+    xr->close();
 }
 
 TEST_F(ObjectApiTest, InjectedFailuresChangeNothing) {
