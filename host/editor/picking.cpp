@@ -45,11 +45,11 @@ double pixel_size() {
     return var_number(L"VIEWSIZE", 10) / (height > 0 ? height : 600);
 }
 
-Vec3 to_ucs(const db::Point& p) { return world_to_ucs(current_ucs(), {p.x, p.y, p.z}, false); }
+Vec3 to_ucs(const Ucs& ucs, const db::Point& p) { return world_to_ucs(ucs, {p.x, p.y, p.z}, false); }
 
 // The rotation of the UCS X axis in the world plan: angles of arcs measured in the world turn by it.
-double ucs_rotation() {
-    const Vec3& x = current_ucs().x_axis;
+double ucs_rotation(const Ucs& ucs) {
+    const Vec3& x = ucs.x_axis;
     return std::atan2(x[1], x[0]);
 }
 
@@ -91,24 +91,26 @@ Primitive bulge_segment(const Vec3& a, const Vec3& b, double bulge, db::Handle s
     return bulge > 0 ? arc(c, radius, sa, sb, sub) : arc(c, radius, sb, sa, sub);
 }
 
-void add_arc(std::vector<Primitive>& out, const db::Object& o, double start, double end, db::Handle sub) {
-    const Vec3 c = to_ucs(point_of(o, 10));
-    const double turn = ucs_rotation();
+void add_arc(std::vector<Primitive>& out, const Ucs& ucs, const db::Object& o, double start, double end,
+             db::Handle sub) {
+    const Vec3 c = to_ucs(ucs, point_of(o, 10));
+    const double turn = ucs_rotation(ucs);
     out.push_back(arc(c, o.real(40), start - turn, end - turn, sub));
 }
 
-std::vector<Primitive> primitives(const db::Database& d, const db::Object& o, db::Handle h) {
+// The primitives of an entity in `ucs` (the current UCS, looked up once by the caller for all entities).
+std::vector<Primitive> primitives(const db::Database& d, const Ucs& ucs, const db::Object& o, db::Handle h) {
     std::vector<Primitive> out;
     const std::wstring& t = o.type;
     if (t == L"LINE") {
-        out.push_back(segment(to_ucs(point_of(o, 10)), to_ucs(point_of(o, 11)), h));
+        out.push_back(segment(to_ucs(ucs, point_of(o, 10)), to_ucs(ucs, point_of(o, 11)), h));
     } else if (t == L"ARC") {
-        add_arc(out, o, o.real(50) * kPi / 180, o.real(51) * kPi / 180, h);
+        add_arc(out, ucs, o, o.real(50) * kPi / 180, o.real(51) * kPi / 180, h);
     } else if (t == L"CIRCLE") {
-        add_arc(out, o, 0, 2 * kPi, h);
+        add_arc(out, ucs, o, 0, 2 * kPi, h);
     } else if (t == L"3DFACE" || t == L"SOLID") {
-        const Vec3 c[4] = {to_ucs(point_of(o, 10)), to_ucs(point_of(o, 11)), to_ucs(point_of(o, 12)),
-                           to_ucs(point_of(o, 13))};
+        const Vec3 c[4] = {to_ucs(ucs, point_of(o, 10)), to_ucs(ucs, point_of(o, 11)), to_ucs(ucs, point_of(o, 12)),
+                           to_ucs(ucs, point_of(o, 13))};
         // A SOLID's corners run 1, 2, 4, 3 round its outline.
         const int order[4] = {0, 1, t == L"SOLID" ? 3 : 2, t == L"SOLID" ? 2 : 3};
         for (int i = 0; i < 4; ++i) {
@@ -117,14 +119,14 @@ std::vector<Primitive> primitives(const db::Database& d, const db::Object& o, db
             if (a != b) out.push_back(segment(a, b, h));
         }
     } else if (t == L"POINT") {
-        const Vec3 p = to_ucs(point_of(o, 10));
+        const Vec3 p = to_ucs(ucs, point_of(o, 10));
         out.push_back(segment(p, p, h));
     } else if (t == L"LWPOLYLINE") {
         const double elevation = o.real(38);
         std::vector<std::pair<Vec3, double>> vertices;
         for (const db::Group& g : o.data) {
             if (g.code == 10 && g.is_point()) {
-                vertices.push_back({to_ucs({g.as_point().x, g.as_point().y, elevation}), 0.0});
+                vertices.push_back({to_ucs(ucs, {g.as_point().x, g.as_point().y, elevation}), 0.0});
             } else if (g.code == 42 && g.is_real() && !vertices.empty()) {
                 vertices.back().second = g.as_real();
             }
@@ -145,14 +147,14 @@ std::vector<Primitive> primitives(const db::Database& d, const db::Object& o, db
             if (!v || v->erased || v->type != L"VERTEX") continue;
             db::Point p = point_of(*v, 10);
             if (!three_d) p.z = elevation;
-            vertices.push_back({to_ucs(p), v->real(42), vh});
+            vertices.push_back({to_ucs(ucs, p), v->real(42), vh});
         }
         for (size_t i = 0; i + 1 < vertices.size() + (closed ? 1 : 0); ++i) {
             const auto& [a, bulge, vh] = vertices[i];
             out.push_back(bulge_segment(a, std::get<0>(vertices[(i + 1) % vertices.size()]), bulge, vh));
         }
     } else if (o.get(10)) {  // TEXT, INSERT and the like: their insertion point
-        const Vec3 p = to_ucs(point_of(o, 10));
+        const Vec3 p = to_ucs(ucs, point_of(o, 10));
         Primitive prim = segment(p, p, h);
         prim.snap = false;
         out.push_back(prim);
@@ -246,11 +248,12 @@ bool segment_meets(const Vec3& a, const Vec3& b, const Rect& r) {
 std::vector<db::Handle> entities_in_window(const Point3& a, const Point3& b, bool crossing) {
     const Rect r{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
     const db::Database& d = db::current_database();
+    const Ucs& ucs = current_ucs();
     std::vector<db::Handle> found;
     for (db::Handle h : d.entities(d.model_space())) {
         const db::Object* o = d.find(h);
         if (!o || o->erased) continue;
-        const auto prims = primitives(d, *o, h);
+        const auto prims = primitives(d, ucs, *o, h);
         if (prims.empty()) continue;
         bool inside = true, meets = false;
         for (const Primitive& p : prims) {
@@ -267,11 +270,12 @@ std::vector<db::Handle> entities_in_window(const Point3& a, const Point3& b, boo
 
 std::optional<std::pair<Point3, Point3>> drawing_extents() {
     const db::Database& d = db::current_database();
+    const Ucs& ucs = current_ucs();
     std::optional<std::pair<Point3, Point3>> box;
     for (db::Handle h : d.entities(d.model_space())) {
         const db::Object* o = d.find(h);
         if (!o || o->erased) continue;
-        for (const Primitive& p : primitives(d, *o, h)) {
+        for (const Primitive& p : primitives(d, ucs, *o, h)) {
             for (const Vec3& v : bounding_points(p)) {
                 if (!box) box = {{v[0], v[1], v[2]}, {v[0], v[1], v[2]}};
                 box->first = {std::min(box->first.x, v[0]), std::min(box->first.y, v[1]), std::min(box->first.z, v[2])};
@@ -292,7 +296,7 @@ std::optional<Pick> nearest_on_entity(db::Handle entity, const Point3& q, bool s
     if (!o || o->erased) return std::nullopt;
     std::optional<Pick> best;
     const Vec3 at{q.x, q.y, q.z};
-    for (const Primitive& p : primitives(d, *o, entity)) {
+    for (const Primitive& p : primitives(d, current_ucs(), *o, entity)) {
         if (snap_only && !p.snap) continue;
         const Vec3 n = nearest_point(p, at);
         const double dist = std::hypot(n[0] - q.x, n[1] - q.y);

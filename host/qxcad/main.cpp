@@ -1,6 +1,7 @@
 // qxcad: opens a drawing (or starts a new one), loads the modules, runs the session scripts and then the terminal,
 // and saves the result.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -136,9 +137,7 @@ int fail(const std::wstring& message) {
     return 1;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     Options opt;
     bool done = false;
     if (!parse(argc, argv, opt, done)) return 2;
@@ -198,4 +197,24 @@ int main(int argc, char** argv) {
     }
     qx::unload_all_modules();
     return 0;
+}
+
+// Whether the build checks for leaks (AddressSanitizer), which needs everything freed at the end.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kLeakChecked = true;
+#elif defined(__has_feature)
+constexpr bool kLeakChecked = __has_feature(address_sanitizer);
+#else
+constexpr bool kLeakChecked = false;
+#endif
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int status = run(argc, argv);
+    if (kLeakChecked) return status;
+    // The drawing's memory goes back with the process: freeing a large drawing object by object would take a
+    // noticeable part of the time to open and save it. Only the output buffers need flushing.
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
