@@ -629,7 +629,9 @@ private:
     // Subclass markers for the data of a file older than AC1015, which has none.
     static void add_markers(Object& o) {
         if (o.type == L"TABLE") {
-            if (!db::find_group(o.data, 100)) o.data.insert(o.data.begin() + 1, Group(100, L"AcDbSymbolTable"));
+            // After the table's name, when it has one.
+            const bool named = !o.data.empty() && o.data.front().code == 2;
+            if (!db::find_group(o.data, 100)) o.data.insert(o.data.begin() + named, Group(100, L"AcDbSymbolTable"));
             return;
         }
         db::add_subclass_markers(o.type, o.data);

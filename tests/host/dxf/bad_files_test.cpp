@@ -115,3 +115,15 @@ TEST(DxfBadFiles, MissingFileIsAnError) {
     EXPECT_EQ(dxf::read_dxf_file("/nonexistent/drawing.dxf", &error), nullptr);
     EXPECT_EQ(error, "cannot open /nonexistent/drawing.dxf");
 }
+
+// A table of an R12 file without its name (group 2) gets its marker all the same, and the file saved from it reads
+// back.
+TEST(DxfBadFiles, R12TableWithoutItsName) {
+    const std::string text =
+        "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  0\nLAYER\n  2\nWALLS\n 70\n0\n 62\n1\n  6\nCONTINUOUS\n"
+        "  0\nENDTAB\n  0\nENDSEC\n  0\nEOF\n";
+    std::string error;
+    const auto db = dxf::read_dxf(text, &error);
+    ASSERT_TRUE(db) << error;
+    EXPECT_TRUE(dxf::read_dxf(dxf::write_dxf(*db), &error)) << error;
+}
