@@ -113,10 +113,17 @@ private:
 
     // Strings: control characters as ^X (a caret itself as "^ "), since a line can't hold them.
     void text(std::wstring_view s) {
-        bool plain = true;
-        for (wchar_t c : s)
+        bool plain = true, ascii = true;
+        for (wchar_t c : s) {
             if (c < 0x20 || c == L'^') plain = false;
-        if (plain) {
+            if (c >= 0x80) ascii = false;
+        }
+        if (plain && ascii) {
+            // Most texts (types, markers, names): a byte per character.
+            const std::size_t at = out_.size();
+            out_.resize(at + s.size());
+            std::transform(s.begin(), s.end(), out_.begin() + std::ptrdiff_t(at), [](wchar_t c) { return char(c); });
+        } else if (plain) {
             append_utf8(out_, s);
         } else {
             for (wchar_t c : s) {
