@@ -70,7 +70,9 @@ public:
     bool next(RawGroup& g) {
         if (has_peeked_) {
             has_peeked_ = false;
-            std::swap(g, peeked_);
+            g.code = peeked_.code;
+            g.line = peeked_.line;
+            g.value.swap(peeked_.value);  // both buffers kept for the groups to come
             return true;
         }
         std::string_view code_line;
