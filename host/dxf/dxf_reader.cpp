@@ -256,7 +256,8 @@ private:
     std::wstring text(const RawGroup& g) {
         std::wstring out;
         if (std::all_of(g.value.begin(), g.value.end(), [](char c) { return (c & 0x80) == 0; })) {
-            out.assign(g.value.begin(), g.value.end());  // ASCII, the same in every encoding
+            // ASCII, the same in every encoding; made in place (assigning a range would build it twice).
+            out = std::wstring(g.value.begin(), g.value.end());
         } else if (!legacy_) {
             if (!decode_utf8(g.value, out)) fail(g.line + 1, "text is not valid UTF-8");
         } else {
