@@ -23,6 +23,7 @@
 #include "walls/segment_record.h"
 #include "walls/wall_picking.h"
 #include "walls/wall_points.h"
+#include "walls/wall_selection.h"
 
 namespace {
 
@@ -34,27 +35,9 @@ struct poly_wall {
     tile_sets sets{};
 };
 
-// The first entity of each wall group of type "00" or "01" in the selection, top and bottom faces left out.
-std::vector<std::pair<long, long>> WallsOfSelection(const ads_name ss) {
-    std::vector<std::pair<long, long>> walls;
-    std::vector<std::wstring> groups;
-    long n = 0;
-    acedSSLength(ss, &n);
-    for (long i = 0; i < n; ++i) {
-        ads_name ent;
-        if (acedSSName(ss, i, ent) != RTNORM) continue;
-        wchar_t app[kPartNameSize] = L"$*";
-        const std::wstring type = JGetEntString(ent, app, 1000);
-        if (app[0] != L'$' || app[1] == L'*' || (type != L"00" && type != L"01")) continue;
-        const wchar_t* code = JGetEntString(ent, L"QX_WW", 1000);
-        if (Starts(code, L"SP") || Starts(code, L"HP")) continue;
-        bool seen = false;
-        for (const auto& g : groups) seen = seen || g == app;
-        if (seen) continue;
-        groups.emplace_back(app);
-        walls.emplace_back(ent[0], ent[1]);
-    }
-    return walls;
+// Straight walls, by any member but a top or bottom face.
+bool StraightWallMember(const std::wstring& type, const wchar_t* code) {
+    return (type == L"00" || type == L"01") && !Starts(code, L"SP") && !Starts(code, L"HP");
 }
 
 bool AnyLocked(const tile_sets& sets) {
@@ -205,16 +188,8 @@ int EditErasePoly() {
     CurrentFloorCode(current_floor);
     std::wcscpy(active_floor, current_floor);
     std::vector<std::pair<long, long>> selected;
-    for (;;) {
-        acutPrintf(L"\n%s:\n", HGetMessage(2, 2825));
-        ads_name ss;
-        const int status = acedSSGet(nullptr, nullptr, nullptr, nullptr, ss);
-        if (status != RTNORM) return status;
-        acutPrintf(L"%s ", HGetMessage(2, 1947));
-        selected = WallsOfSelection(ss);
-        acedSSFree(ss);
-        if (!selected.empty()) break;
-    }
+    const int selection = SelectWallGroups(2825, StraightWallMember, &selected);
+    if (selection != RTNORM) return selection;
     std::vector<poly_wall> walls;
     int result = RTNORM;
     for (const auto& [a, b] : selected) {
