@@ -2,6 +2,7 @@
 #include "walls/connect_walls.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cwchar>
 #include <cwctype>
 #include <initializer_list>
@@ -34,6 +35,7 @@
 #include "walls/draw_segment.h"
 #include "walls/segment_record.h"
 #include "walls/wall_dialog.h"
+#include "walls/wall_faces_edit.h"
 #include "walls/wall_intersections.h"
 #include "walls/wall_params.h"
 #include "walls/wall_picking.h"
@@ -693,12 +695,36 @@ void ConnectOneWall(connect_run* run, selected_wall& w, short test) {
         CopyPoint(w.cut[3], w.cut[1]);
         CopyPoint(w.slot[ix].point, p);
     }
-    if (arc && w.rec.facet_count == 0) {
-        ShowError(HGetMessage(2, 87), nullptr);
-        return;
+    if (arc) {
+        ReadFacetBlocks(&w.rec, w.sets.set[TILE_FACE]);
+        const bool faceted = w.rec.facet_count > 0;
+        FreeFacetBlocks(&w.rec);
+        if (!faceted) {
+            ShowError(HGetMessage(2, 87), nullptr);
+            return;
+        }
     }
     CutWallAt(&w.rec, w.cut[0], w.cut[1], w.caps, w.toggle);
     CutWallAt(&t.rec, p, q, t.caps, t.toggle);
+}
+
+// The name of the current UCS; empty when it has none.
+std::wstring CurrentUcsName() {
+    resbuf rb{};
+    if (acedGetVar(L"UCSNAME", &rb) != RTNORM || rb.restype != RTSTR) return L"";
+    const std::wstring name = rb.resval.rstring ? rb.resval.rstring : L"";
+    std::free(rb.resval.rstring);
+    return name;
+}
+
+// Makes the UCS of the name current again: "*WORLD*" by the world option, a named UCS restored. A UCS without a
+// name, or with another starred name that has no option of its own, is left as it is.
+void RestoreUcs(const std::wstring& name) {
+    if (name == L"*WORLD*") {
+        acedCommand(RTSTR, L"_UCS", RTSTR, L"_WORLD", RTNONE);
+    } else if (!name.empty() && name.front() != L'*') {
+        acedCommand(RTSTR, L"_UCS", RTSTR, L"_R", RTSTR, name.c_str(), RTNONE);
+    }
 }
 
 void FreeRun(connect_run* run) {
@@ -791,7 +817,13 @@ int EditConnectWall() {
     connect_run run;
     run.join = (wall_params.auto_crossing & 5) == 5 ? 1 : 0;
     run.status = SelectWalls(&run.walls);
-    if (run.status == RTNORM) run.status = ReadSelectedWalls(&run, active_floor);
+    std::wstring saved_ucs;
+    if (run.status == RTNORM) {
+        // The walls are worked on in the UCS of their floor.
+        saved_ucs = CurrentUcsName();
+        acedCommand(RTSTR, L"_UCS", RTSTR, L"_R", RTSTR, FloorOf(run.walls[0].ent).c_str(), RTNONE);
+        run.status = ReadSelectedWalls(&run, active_floor);
+    }
     if (run.status == RTNORM) run.status = PickConnectedWall(run.walls[0], &run);
     if (run.status == RTNORM && DropUnsuitable(&run) && ReadConnectedWall(&run)) {
         if (run.walls.size() == 2) {
@@ -802,5 +834,6 @@ int EditConnectWall() {
     }
     FreeRun(&run);
     if (std::wcscmp(active_floor, current_floor) != 0) JActivateUcs(current_floor);
+    RestoreUcs(saved_ucs);
     return run.status;
 }

@@ -1,6 +1,8 @@
 // qx712: walls drawn by WALL connected to a picked wall: a mitred corner, a T, the refusals, Escape and Cancel.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "wall_session.h"
 
 namespace {
@@ -36,6 +38,38 @@ TEST_F(ConnectWalls, MitredCorner) {
                        L"(9.850,5.000,2.800)"}));
     EXPECT_EQ(Count(L"QX_WW:CLK1"), 0);
     EXPECT_EQ(Count(L"QX_WW:CLZ1"), 2);
+}
+
+std::wstring UcsName() {
+    resbuf rb{};
+    if (acedGetVar(L"UCSNAME", &rb) != RTNORM || rb.restype != RTSTR) return L"?";
+    const std::wstring name = rb.resval.rstring;
+    std::free(rb.resval.rstring);
+    return name;
+}
+
+// Whatever UCS is current, the walls are connected in the UCS of their floor (the selection is made in the user's
+// UCS), and the user's UCS is current again afterwards, the floor's the one before it.
+TEST_F(ConnectWalls, WorkInTheFloorUcsAndRestoreTheUsersUcs) {
+    struct {
+        const wchar_t* set_up;
+        const wchar_t* selection;
+        const wchar_t* name;
+    } const kCases[] = {
+        {L"UCS\nW\n", L"10.15,3", L"*WORLD*"},
+        {L"UCS\n100,0\nUCS\nS\nMINE\nUCS\nR\nMINE\n", L"-89.85,3", L"MINE"},
+    };
+    for (const auto& c : kCases) {
+        Draw(L"qx050-00x\nclick accept\n0,0\n9,0\nFinish\nqx050-00x\nclick accept\n10,5\n10,1\nFinish\n");
+        ASSERT_TRUE(Run(c.set_up));
+        ASSERT_EQ(UcsName(), c.name);
+        ASSERT_TRUE(Run(L"qx712x\n" + std::wstring(c.selection) + L"\n\n4,0.15\n"));
+        EXPECT_EQ(Count(L"G2:00 QX_WW:LL1 (10.150,5.000,0.000) (10.150,-0.150,0.000)"), 1) << c.name;
+        EXPECT_EQ(UcsName(), c.name);
+        ASSERT_TRUE(Run(L"UCS\nP\n"));
+        EXPECT_EQ(UcsName(), L"01") << "the floor's UCS was current before the user's came back";
+        ASSERT_TRUE(Run(L"UCS\nR\n" + std::wstring(c.name) + L"\nERASE\nALL\n\n"));
+    }
 }
 
 // Plan-only walls make the same corner with their plan lines.
