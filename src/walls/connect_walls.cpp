@@ -35,7 +35,6 @@
 #include "walls/draw_segment.h"
 #include "walls/segment_record.h"
 #include "walls/wall_dialog.h"
-#include "walls/wall_faces_edit.h"
 #include "walls/wall_intersections.h"
 #include "walls/wall_params.h"
 #include "walls/wall_picking.h"
@@ -695,14 +694,11 @@ void ConnectOneWall(connect_run* run, selected_wall& w, short test) {
         CopyPoint(w.cut[3], w.cut[1]);
         CopyPoint(w.slot[ix].point, p);
     }
+    // The cut engine moves a wall's end along the chords of its sides: an arc wall would lose its arcs and facets,
+    // and the picked wall would be cut at points off its faces. An arc wall is joined only where it is crossed.
     if (arc) {
-        ReadFacetBlocks(&w.rec, w.sets.set[TILE_FACE]);
-        const bool faceted = w.rec.facet_count > 0;
-        FreeFacetBlocks(&w.rec);
-        if (!faceted) {
-            ShowError(HGetMessage(2, 87), nullptr);
-            return;
-        }
+        ShowError(HGetMessage(2, 87), nullptr);
+        return;
     }
     CutWallAt(&w.rec, w.cut[0], w.cut[1], w.caps, w.toggle);
     CutWallAt(&t.rec, p, q, t.caps, t.toggle);

@@ -63,9 +63,7 @@ void OnChoice(ads_callback_packet*) {
     faces_mode = static_cast<std::int16_t>((faces_mode & ~Row) | Bit);
 }
 
-}  // namespace
-
-// Each left facet with the right facet nearest it.
+// The facet blocks of an arc wall from its side faces: each left facet with the right facet nearest it.
 void ReadFacetBlocks(seg_data* s, const ads_name faces) {
     std::vector<std::array<ads_point, 4>> left, right;
     long n = 0;
@@ -108,6 +106,8 @@ void FreeFacetBlocks(seg_data* s) {
     }
     s->facet_count = 0;
 }
+
+}  // namespace
 
 int RunFacesDialog() {
     faces_mode = 0;

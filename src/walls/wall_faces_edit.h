@@ -17,7 +17,3 @@ int EditUpDownFaces();
 int RunFacesDialog();
 // Adds or removes the wall's top and bottom faces by the mode: RTNORM when a face was added or removed, else RTNONE.
 int SetTopBottomFaces(seg_data* s, const ads_name faces, const wchar_t* layer, std::int16_t mode);
-// The facet blocks of an arc wall read from its drawn side faces (LP1, PP1) into the record: its facet count and
-// blocks, freed with FreeFacetBlocks.
-void ReadFacetBlocks(seg_data* s, const ads_name faces);
-void FreeFacetBlocks(seg_data* s);

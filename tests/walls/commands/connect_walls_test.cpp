@@ -125,6 +125,18 @@ TEST_F(ConnectWalls, TheStemOfAnArcWall) {
     EXPECT_EQ(Lines(L"ARC "), arcs);
 }
 
+// An arc wall whose end lies on the picked wall: the cut engine would lose its arcs and facets when moving its end,
+// so it is refused with message 87 and both walls stay as they were.
+TEST_F(ConnectWalls, ArcWallMeetingAtItsEndIsRefused) {
+    Draw(
+        L"qx050-00x\nclick accept\n0,5\nArc\nclick last_point_point\n5,10\n10,5\nFinish\n"
+        L"qx050-00x\nclick accept\n20,5\n9,5\nFinish\n");
+    const auto before = Summary();
+    ASSERT_TRUE(Run(L"qx712x\n5,10.15\n\n15,5.15\n"));
+    EXPECT_TRUE(Printed(L"An arc wall can be connected only where a wall runs through it."));
+    EXPECT_EQ(Summary(), before);
+}
+
 // A parallel wall is dropped with message 2724, the picked wall itself with 2736; nothing changes.
 TEST_F(ConnectWalls, ParallelAndSameWallAreRefused) {
     Draw(L"qx050-00x\nclick accept\n0,0\n10,0\nFinish\nqx050-00x\nclick accept\n0,5\n10,5\nFinish\n");
