@@ -159,7 +159,7 @@ TEST_F(ConnectWalls, AtMostTwoWalls) {
 }
 
 // Escape at the selection and at the pick, and Cancel in the connect dialog opened by an empty pick, leave the
-// drawing as it was; after the dialog the settings line is printed again.
+// drawing and the user's UCS as they were; after the dialog the settings line is printed again.
 struct EscapeCase {
     const char* name;
     const wchar_t* script;
@@ -175,9 +175,11 @@ struct ConnectEscape : ConnectWalls, testing::WithParamInterface<EscapeCase> {};
 
 TEST_P(ConnectEscape, LeavesTheWalls) {
     Draw(L"qx050-00x\nclick accept\n0,0\n9,0\nFinish\nqx050-00x\nclick accept\n10,5\n10,1\nFinish\n");
+    ASSERT_TRUE(Run(L"UCS\nW\n"));
     const auto before = Summary();
     ASSERT_TRUE(Run(GetParam().script));
     EXPECT_EQ(Summary(), before);
+    EXPECT_EQ(UcsName(), L"*WORLD*");
     EXPECT_TRUE(Printed(L"\nCommand: "));
 }
 INSTANTIATE_TEST_SUITE_P(Walls, ConnectEscape, testing::ValuesIn(kEscapes),
