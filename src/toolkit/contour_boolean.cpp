@@ -915,6 +915,15 @@ int PointSide(const std::vector<Segment>& segments, const Point& p) {
         // Inside the piece of disc between chord and arc, the arc winds once more round the point than its chord.
         const double cx = s.p1.x - s.p0.x, cy = s.p1.y - s.p0.y;
         const double side_p = cx * (p.y - s.p0.y) - cy * (p.x - s.p0.x);
+        const double along = -(ax * cx + ay * cy);
+        if (std::fabs(side_p) <= system_tolerance * Length(cx, cy) && along > 0 && along < cx * cx + cy * cy) {
+            // On the chord itself its angle is half a turn either way: the arc's own is the two halves' through
+            // its middle point.
+            const double mx = s.pm.x - p.x, my = s.pm.y - p.y;
+            total +=
+                std::atan2(ax * my - ay * mx, ax * mx + ay * my) + std::atan2(mx * by - my * bx, mx * bx + my * by);
+            continue;
+        }
         const double side_m = cx * (s.pm.y - s.p0.y) - cy * (s.pm.x - s.p0.x);
         const bool in_bulge = from_centre < s.r && (side_p > 0) == (side_m > 0);
         total += chord + (in_bulge ? s.Sense() * kTwoPi : 0);

@@ -51,7 +51,9 @@ def main():
     expected = []
     for axes in chains.values():
         thickness, side = axes[0][0], axes[0][1]
-        merged = linemerge([LineString(p) for _, _, p in axes])
+        # Axes of one chain are noded and joined where exactly two meet, so those joins are mitred.
+        noded = unary_union([LineString(p) for _, _, p in axes])
+        merged = noded if noded.geom_type == "LineString" else linemerge(noded)
         parts = list(merged.geoms) if merged.geom_type == "MultiLineString" else [merged]
         for part in parts:
             if side == 0:

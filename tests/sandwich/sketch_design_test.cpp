@@ -434,8 +434,8 @@ V Summarise(const std::filesystem::path& file, const DesignCase& c) {
     return summary;
 }
 
-TEST_P(SketchDesigns, OutlinesEqualTheBufferedAxesWithoutOverlaps) {
-    const DesignCase& c = GetParam();
+// Designs the case's passes and checks the outline with shapely; the drawing's summary in out.
+void DesignAndCheck(const DesignCase& c, const std::string& file_name, V* out) {
     for (const Pass& p : c.passes) {
         MarkSketchEntities(SKETCH_EARLIER_PASS);
         for (const Axis& a : p.axes) ASSERT_EQ(DrawAndRead(a), 0);
@@ -451,12 +451,8 @@ TEST_P(SketchDesigns, OutlinesEqualTheBufferedAxesWithoutOverlaps) {
         if (e.centre >= 0) e.sweep = e.sweep / 6;
     ASSERT_EQ(DesignStages(c.joint_colour), 0);
 
-    const auto row = std::find_if(std::begin(kDesignCases), std::end(kDesignCases),
-                                  [&](const DesignCase& d) { return d.name == c.name; });
-    const std::filesystem::path file =
-        std::filesystem::path(QX_TEST_TMP) / ("sketch_" + std::to_string(row - std::begin(kDesignCases)) + ".txt");
-    const V summary = Summarise(file, c);
-    EXPECT_EQ(summary, c.summary);
+    const std::filesystem::path file = std::filesystem::path(QX_TEST_TMP) / file_name;
+    *out = Summarise(file, c);
     const qxtest::ShellResult r =
         qxtest::Shell("/usr/bin/python3 " QX_SOURCE_DIR "/tests/sandwich/check_sketch_design.py " + file.string());
     ASSERT_EQ(r.status, 0) << r.out;
@@ -467,12 +463,22 @@ TEST_P(SketchDesigns, OutlinesEqualTheBufferedAxesWithoutOverlaps) {
     EXPECT_EQ(v["dangles"], 0) << r.out;
     EXPECT_LT(v["difference"], 0.002) << r.out;
     EXPECT_LT(v["overlap"], 1e-6) << r.out;
-    EXPECT_LT(v["repeated"], 1e-6) << r.out;
-    // Walls merged at crossings draw their outline only where wall meets no wall.
+    // Walls merged at crossings draw their outline once and only where wall meets no wall; unmerged, a wall's joints
+    // run inside the walls it crosses and along the faces of walls it overlaps.
     if (c.joint_colour < 0) {
+        EXPECT_LT(v["repeated"], 1e-6) << r.out;
         EXPECT_EQ(v["inner"], 0) << r.out;
     }
     EXPECT_GT(v["faces"], 0) << r.out;
+}
+
+TEST_P(SketchDesigns, OutlinesEqualTheBufferedAxesWithoutOverlaps) {
+    const DesignCase& c = GetParam();
+    const auto row = std::find_if(std::begin(kDesignCases), std::end(kDesignCases),
+                                  [&](const DesignCase& d) { return d.name == c.name; });
+    V summary;
+    DesignAndCheck(c, "sketch_" + std::to_string(row - std::begin(kDesignCases)) + ".txt", &summary);
+    EXPECT_EQ(summary, c.summary);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, SketchDesigns, ::testing::ValuesIn(kDesignCases),
@@ -664,5 +670,31 @@ TEST_F(SketchTest, ArcAnglesBeyondATurnAndArcsWithoutLength) {
     acutRelRb(closed);
     EXPECT_EQ(SketchEntities().size(), 1u);
 }
+
+}  // namespace
+
+namespace {
+
+// Seeded sketches of a dozen walls on a grid of whole metres, all 0.3 thick: L, T and X junctions, walls ending on
+// walls and collinear overlaps in any mix.
+class RandomSketches : public SketchTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RandomSketches, OutlinesEqualTheBufferedAxes) {
+    std::mt19937 random(static_cast<unsigned>(GetParam()));
+    std::uniform_int_distribution<int> at(0, 6), length(1, 4), way(0, 1);
+    Pass pass{{}, {}, 0.3, 0};
+    for (int k = 0; k < 12; ++k) {
+        const double x = at(random), y = at(random), d = length(random);
+        pass.axes.push_back(way(random) ? Axis{'L', {x, y, x + d, y}} : Axis{'L', {x, y, x, y + d}});
+        pass.chains.push_back("g");
+    }
+    // Seeds above 100 leave crossed walls unmerged, their faces running on as joints.
+    const DesignCase c{"random", {pass}, static_cast<std::int16_t>(GetParam() > 100 ? 256 : -1), {}};
+    V summary;
+    DesignAndCheck(c, "sketch_random_" + std::to_string(GetParam()) + ".txt", &summary);
+}
+
+INSTANTIATE_TEST_SUITE_P(Merged, RandomSketches, ::testing::Range(1, 9));
+INSTANTIATE_TEST_SUITE_P(Joints, RandomSketches, ::testing::Range(101, 109));
 
 }  // namespace

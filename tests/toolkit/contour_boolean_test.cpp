@@ -269,6 +269,23 @@ TEST(ContourPointInside, LineAndArcContour) {
     EXPECT_DOUBLE_EQ(wall[1].x, 2);
 }
 
+// Points on the line of an arc's chord, between its ends: the arc alone decides, whichever way the chord's angle
+// rounds. A half ring whose inner arc's chord runs through the hole below it and through the bottom edges.
+TEST(ContourPointInside, PointsOnTheChordOfAnArc) {
+    Contour half_ring{{4, 6}, {4.15, 6}, M(1, 9.15), {-2.15, 6}, {-2, 6}, {-1.85, 6}, M(1, 8.85), {3.85, 6}};
+    const InsideCase cases[] = {
+        {2, 6, 0}, {0, 6, 0}, {1, 6, 0}, {1, 9, 1}, {4, 6.1, 1}, {1, 8, 0}, {-2, 6.1, 1},
+    };
+    for (const InsideCase& row : cases) {
+        const double p[3] = {row.x, row.y, 0};
+        EXPECT_EQ(ContourPointInside(p, &half_ring), row.answer) << row.x << "," << row.y;
+    }
+    // The same on the chord of a bulge outwards: the point between chord and arc is inside.
+    Contour wall{{0, 0}, {2, 0}, M(3, 1), {2, 2}, {0, 2}};
+    const double on_chord[3] = {2, 1, 0};
+    EXPECT_EQ(ContourPointInside(on_chord, &wall), 1);
+}
+
 }  // namespace
 
 namespace {
