@@ -54,4 +54,21 @@ TEST_P(LockedWalls, AreRefused) {
 INSTANTIATE_TEST_SUITE_P(Walls, LockedWalls, testing::ValuesIn(kLocked),
                          [](const testing::TestParamInfo<LockedCase>& info) { return std::string(info.param.name); });
 
+// qx718 leaves out a wall on a locked layer and cuts the others: a 3D wall whose faces are locked stays whole, a
+// plan-only wall under the same polygon gets its gap.
+TEST_F(WallSession, PolygonLeavesOutTheLockedWall) {
+    ASSERT_TRUE(
+        Run(L"qx050-00x\nclick accept\n0,0\n10,0\nFinish\n"
+            L"(setq QXZO \"2\")\nqx050-00x\nclick accept\n0,5\n10,5\nFinish\n"));
+    ASSERT_TRUE(LockLayer(L"S1TK0013"));
+    const auto wall_3d = Lines(L"G1:");
+    ASSERT_TRUE(Run(L"qx718x\n2,0.15\n2,5.15\n\n4,-1\n6,-1\n6,6\n4,6\n\n"));
+    EXPECT_EQ(Lines(L"G1:"), wall_3d);
+    EXPECT_EQ(Lines(L"QX_WW:LL1 (0.000,5.150"),
+              std::vector<std::wstring>{L"LINE S1TK0012S G2:00 QX_WW:LL1 (0.000,5.150,0.000) (4.000,5.150,0.000)"});
+    EXPECT_EQ(Lines(L"QX_WW:LL1 (6.000,5.150"),
+              std::vector<std::wstring>{L"LINE S1TK0012S G3:00 QX_WW:LL1 (6.000,5.150,0.000) (10.000,5.150,0.000)"});
+    EXPECT_FALSE(Printed(L"The layer of the wall is locked."));
+}
+
 }  // namespace
