@@ -111,15 +111,15 @@ select_hatch : dialog {
     ok_cancel_help;
 }
 
-// The composition of the wall and its thickness. The chooser of compositions drives the image and the two buttons;
-// until it does, the dialogs show them disabled and set the thickness themselves.
+// The composition of the wall and its thickness: the layers as a picture (a click edits them), a new composition of
+// one free layer, one from the library, the core width and the thickness with its standard values.
 qx_composition : boxed_column {
     label = "Composition and thickness";
     : row {
-        : image_button { key = "layers_img_key"; width = 24; height = 4; color = -16; is_enabled = false; }
+        : image_button { key = "layers_img_key"; width = 24; height = 4; color = -16; }
         : column {
-            : button { key = "layers_empty_but_key"; label = "New"; is_enabled = false; }
-            : button { key = "layers_lib_but_key"; label = "Library..."; is_enabled = false; }
+            : button { key = "layers_empty_but_key"; label = "New"; }
+            : button { key = "layers_lib_but_key"; label = "Library..."; }
         }
     }
     : text { key = "wall_width_txt_key"; width = 32; }

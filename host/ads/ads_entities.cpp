@@ -483,6 +483,7 @@ int acdbEntMod(const resbuf* list) {
     const bool entity = qx::find_entity_kind(obj->type) != nullptr;
     if (entity && qx::on_locked_layer(*obj)) return RTERROR;
     // Check everything first, so that a refusal changes nothing.
+    if (!qx::db::all_finite(changes)) return RTERROR;  // a file could not hold it
     if (entity) {
         for (const qx::db::Group& g : changes) {
             if (g.code == 8 && (!g.is_string() || g.as_string().empty())) return RTERROR;

@@ -159,6 +159,8 @@ public:
     const std::vector<Handle>& entities(Handle block_record) const;
 
     // --- Symbol tables ---------------------------------------------------------------------------------------------
+    // Every TABLE object in the order added (one that a take-back removed is no longer found).
+    const std::vector<Handle>& tables() const { return tables_; }
     // The TABLE object for a table type ("LAYER", "LTYPE", ...), or 0.
     Handle table(std::wstring_view table_type) const;
     // A record of a table by name, case-insensitive, not erased; 0 when none. In constant time: each table keeps an

@@ -253,10 +253,10 @@ private:
 
     std::wstring text(const RawGroup& g) {
         std::wstring out;
-        if (!legacy_) {
+        if (std::all_of(g.value.begin(), g.value.end(), [](char c) { return (c & 0x80) == 0; })) {
+            out.assign(g.value.begin(), g.value.end());  // ASCII, the same in every encoding
+        } else if (!legacy_) {
             if (!decode_utf8(g.value, out)) fail(g.line + 1, "text is not valid UTF-8");
-        } else if (std::all_of(g.value.begin(), g.value.end(), [](char c) { return (c & 0x80) == 0; })) {
-            out.assign(g.value.begin(), g.value.end());
         } else {
             out = from_code_page(g.value, codepage_);
         }
@@ -515,6 +515,9 @@ private:
             int line = g.line;
             std::wstring type = text(g);
             if (type.empty()) fail(line, "an object without a type");
+            // A table or its records among entities or objects would be a table of the drawing twice over.
+            if (type == L"TABLE" || std::ranges::find(db::kTableTypes, type) != std::end(db::kTableTypes))
+                fail(line, std::string(trim(g.value)) + " outside the TABLES section");
             items_.push_back({object(std::move(type)), section, line});
         }
     }

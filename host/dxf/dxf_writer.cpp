@@ -289,8 +289,8 @@ private:
         std::vector<Handle> order;
         for (const wchar_t* type : db::kTableTypes)
             if (Handle t = db_.table(type)) order.push_back(t);
-        for (const auto& [h, obj] : db_.objects())
-            if (obj->type == L"TABLE" && std::find(order.begin(), order.end(), h) == order.end()) order.push_back(h);
+        for (Handle h : db_.tables())
+            if (db_.find(h) && std::find(order.begin(), order.end(), h) == order.end()) order.push_back(h);
         for (Handle t : order) {
             const Object& table = *db_.find(t);
             written_.insert(t);

@@ -400,13 +400,12 @@ int RefreshCompositionTiles(ads_hdlg h, composition_tiles* t) {
 void FreeCompositionTiles(composition_tiles* t) { ArrayFree(&t->edit.history); }
 
 int InitCompositionTiles(ads_hdlg h, composition_tiles* t) {
+    // Reopened after a pick under "layers2": its end redraws the tiles in this opening of the dialog.
+    if (t == editing_tiles) editing_handle = h;
     for (const wchar_t* key : {t->image_key, t->reset_key, t->library_key, t->popup_key, t->edit_key})
         if (ads_client_data_tile(h, key, t) != RTNORM) return -1;
     if (t->button_key[0]) ads_client_data_tile(h, t->button_key, t);
     if (RefreshCompositionTiles(h, t) != 0) return -1;
-    ads_mode_tile(h, t->image_key, MODE_ENABLE);
-    ads_mode_tile(h, t->reset_key, MODE_ENABLE);
-    ads_mode_tile(h, t->library_key, MODE_ENABLE);
     ads_action_tile(h, t->image_key, OnClusterImage);
     ads_action_tile(h, t->reset_key, OnClusterReset);
     ads_action_tile(h, t->library_key, OnClusterLibrary);

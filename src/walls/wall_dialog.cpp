@@ -7,6 +7,8 @@
 #include <string>
 
 #include "ads.h"
+#include "sandwich/composition.h"
+#include "sandwich/composition_dialog.h"
 #include "support/alerts.h"
 #include "support/colours.h"
 #include "support/help_files.h"
@@ -15,6 +17,7 @@
 #include "support/value_helpers.h"
 #include "toolkit/construction_panel.h"
 #include "toolkit/dialog_runner.h"
+#include "toolkit/pattern_files.h"
 #include "walls/segment_record.h"
 
 namespace {
@@ -29,6 +32,7 @@ struct wall_dialog_state {
     double saved_height = 0;
     double saved_base = 0;
     const_floor_data panel{};
+    composition_tiles tiles{};
     help_ref help{};
     ads_hdlg handle = nullptr;
 };
@@ -119,16 +123,20 @@ void SolidTilesOn(ads_hdlg h) {
     Mode(h, L"solid_color_name", MODE_ENABLE);
     FillImage(h, L"solid_butt_color", W().solid_colour);
     Set(h, L"solid_color_name", JColorName(W().solid_colour));
+    // A solid fill ignores the layers: any thickness goes.
+    SetCompositionTileHook(nullptr, 1);
 }
 
 void SolidTilesOff(ads_hdlg h) {
     Set(h, L"solid_toggle", L"0");
-    // The composition chooser's image and buttons stay disabled until it drives them.
-    Mode(h, L"wall_width_txt_key", MODE_ENABLE);
+    for (const wchar_t* key :
+         {L"layers_img_key", L"layers_empty_but_key", L"layers_lib_but_key", L"wall_width_txt_key"})
+        Mode(h, key, MODE_ENABLE);
     Mode(h, L"solid_butt_color", MODE_DISABLE);
     Mode(h, L"solid_color_name", MODE_DISABLE);
     FillImage(h, L"solid_butt_color", -15);
     Set(h, L"solid_color_name", JColorName(W().solid_colour));
+    SetCompositionTileHook(nullptr, 0);
 }
 
 void RewriteHeights(ads_hdlg h) {
@@ -226,20 +234,6 @@ void OnBase(ads_callback_packet* p) {
     ShowDialogError(p->dialog, L"");
 }
 
-// The thickness field, until the composition chooser drives it.
-void OnThickness(ads_callback_packet* p) {
-    double thickness = W().thickness;
-    if (!ReadNumber(p, L"wall_width_edt_key", &thickness)) return;
-    if (thickness < kTolerance) {
-        Mode(p->dialog, L"wall_width_edt_key", MODE_SETFOCUS);
-        ShowDialogError(p->dialog, HGetMessage(2, 3642));
-        return;
-    }
-    W().thickness = thickness;
-    SetReal(p->dialog, L"wall_width_edt_key", thickness, static_cast<short>(GetLinPrec() + 1));
-    ShowDialogError(p->dialog, L"");
-}
-
 // Picks while the dialog is hidden.
 int PickDistance(void*) {
     GetDistDef(nullptr, JGetMessage(2, 2, 1343), W().axis_offset, &W().axis_offset);
@@ -270,12 +264,63 @@ int PickThickness(void*) {
     return 0;
 }
 
+constexpr double kNotMeasured = 3.4028234663852886e38;  // the width of a drawn wall until one is measured
+// What a picked wall gave, by the bits of the answer (all three: nothing to say).
+constexpr short kFromDrawnWall[] = {3631, 3633, 3632, 3635, 3634, 3637, 3636};
+
+// The composition, thickness and heights of a picked wall, as far as they can be read; heights that match the
+// storey or the clear height of the wall's floor switch heights by floor on.
+int ParamsFromDrawnWall(void*) {
+    wall_composition picked{};
+    if (CopyComposition(W().composition, &picked) != 0) return 0;
+    double top = 0, bottom = 0, width = 0;
+    int flags = 0;
+    wchar_t floor[3] = L"";
+    if (GetWallParamsFromDrawing(&picked, &top, &bottom, &width, &flags, floor) != 0) {
+        ShowDialogError(nullptr, HGetMessage(2, 3630));
+        FreeCompositionLayers(&picked);
+        return 0;
+    }
+    if (flags & 4) {
+        FreeCompositionLayers(W().composition);
+        *W().composition = picked;
+        W().composition->layers.grow = 3;
+    } else {
+        FreeCompositionLayers(&picked);
+    }
+    // Plan-only walls take the width always, but only one that was measured: a wall with one plan line has none.
+    if (W().wall_mode == -3) flags |= 2;
+    if ((flags & 2) && width < kNotMeasured) W().thickness = width;
+    double level = 0, second = 0;
+    if (flags & 1) {
+        GetFloorLevels(floor, &level, &second, 3);
+        W().base_elevation = bottom - level;
+        W().height = top - bottom;
+    }
+    if ((flags & 7) != 7) ShowDialogError(nullptr, HGetMessage(2, kFromDrawnWall[flags & 7]));
+    double storey = 0, clear = 0;
+    const bool low = W().base_elevation < kTolerance;
+    const bool by_storey =
+        low && InvokeQC_PAR_UCS(floor, 5, &storey) == 0 && std::fabs(storey - W().height) < kTolerance;
+    const bool by_clear =
+        low && !by_storey && InvokeQC_PAR_UCS(floor, 4, &clear) == 0 && std::fabs(clear - W().height) < kTolerance;
+    if (by_storey) W().floor_flags = static_cast<std::int16_t>(W().floor_flags | 2);
+    if (by_clear) W().floor_flags = static_cast<std::int16_t>(W().floor_flags & ~2);
+    // The dialog reopens with these flags: heights by floor set the tiles and the heights again.
+    if (by_storey || by_clear)
+        W().floor_flags = static_cast<std::int16_t>(W().floor_flags | 1);
+    else
+        W().floor_flags = static_cast<std::int16_t>(W().floor_flags & ~1);
+    return 0;
+}
+
 void Hide(dlg_pick_fn pick) { DlgHideForPick(DLGSTATUS, pick, nullptr); }
 
 void OnPickDistance(ads_callback_packet*) { Hide(PickDistance); }
 void OnPickHeight(ads_callback_packet*) { Hide(PickHeight); }
 void OnPickBase(ads_callback_packet*) { Hide(PickBase); }
 void OnPickThickness(ads_callback_packet*) { Hide(PickThickness); }
+void OnFromDrawnWall(ads_callback_packet*) { Hide(ParamsFromDrawnWall); }
 
 void OnByFloor(ads_callback_packet* p) {
     W().floor_flags = static_cast<std::int16_t>(W().floor_flags ^ 1);
@@ -407,10 +452,49 @@ void WallDlgSetTiles(ads_hdlg h) {
     }
     RewriteHeights(h);
     SetReal(h, L"edit_dist", W().axis_offset, GetLinPrec());
-    SetReal(h, L"wall_width_edt_key", W().thickness, static_cast<short>(GetLinPrec() + 1));
-    // Taking the parameters from a drawn wall needs the composition read back from its strata, not in this build.
-    Mode(h, L"pars_by_drawing_key", MODE_DISABLE);
+    BaseCheck(h);
     DrawWallDlgPicture(h);
+}
+
+// The standard thicknesses of the popup: a title, then the line of QX058.PAR for outside ("TK") or inside walls.
+void ReadStandardWidths(grow_array* values) {
+    ArrayFree(values);
+    *values = {0, 0, 5, nullptr};
+    wchar_t entry[kTileValueSize] = {};
+    std::wcsncpy(entry, HGetMessage(2, 3624), kTileValueSize - 1);
+    ArrayAdd(values, sizeof entry, entry);
+    wchar_t folder[kPathTextMax] = L"";
+    if (JGetEnv(L"QXDAT", folder) != RTNORM || !folder[0]) return;
+    const std::wstring file = std::wstring(folder) + L"/qx058.par";
+    grow_array list{0, 0, 5, nullptr};
+    ReadValueList(file.c_str(), std::wcscmp(W().layer_key, L"TK") == 0 ? L"WALLEXT" : L"WALLINT", &list);
+    for (int i = 0; i < list.count; ++i) {
+        std::wmemset(entry, L'\0', kTileValueSize);
+        std::wcsncpy(entry, static_cast<const list_entry*>(list.data)[i], kTileValueSize - 1);
+        ArrayAdd(values, sizeof entry, entry);
+    }
+    ArrayFree(&list);
+}
+
+// The composition tiles on the working composition and thickness. The thickness button stays the dialog's own.
+int InitWallCompositionTiles(ads_hdlg h) {
+    composition_tiles& t = dialog.tiles;
+    std::wcscpy(t.image_key, L"layers_img_key");
+    std::wcscpy(t.reset_key, L"layers_empty_but_key");
+    std::wcscpy(t.library_key, L"layers_lib_but_key");
+    std::wcscpy(t.sum_key, L"wall_width_txt_key");
+    std::wcscpy(t.popup_key, L"wall_width_pop_key");
+    t.button_key[0] = L'\0';
+    std::wcscpy(t.edit_key, L"wall_width_edt_key");
+    t.thickness = &W().thickness;
+    ReadStandardWidths(&t.values);
+    t.composition = W().composition;
+    return InitCompositionTiles(h, &t);
+}
+
+void FreeWallCompositionTiles() {
+    ArrayFree(&dialog.tiles.values);
+    FreeCompositionTiles(&dialog.tiles);
 }
 
 int WallDlgInit(ads_hdlg h, void*) {
@@ -437,10 +521,10 @@ int WallDlgInit(ads_hdlg h, void*) {
         {L"base_height_edt_key", OnBase},
         {L"base_height_but_key", OnPickBase},
         {L"wall_width_but_key", OnPickThickness},
-        {L"wall_width_edt_key", OnThickness},
         {L"pars_by_floor_key", OnByFloor},
         {L"butt_kv_by_floor", OnStorey},
         {L"butt_sv_by_floor", OnClearHeight},
+        {L"pars_by_drawing_key", OnFromDrawnWall},
         {L"auto_close_allway", OnClose<1>},
         {L"auto_close_never", OnClose<0>},
         {L"auto_close_ask", OnClose<2>},
@@ -463,6 +547,8 @@ int WallDlgInit(ads_hdlg h, void*) {
     for (const auto& a : kActions) ads_action_tile(h, a.key, a.action);
     dialog.help = help_ref{};
     std::wcscpy(dialog.help.topic, L"125130");
+    SetCompositionTileHook(ShowDialogError, -1);
+    if (InitWallCompositionTiles(h) != 0) return -1;
     return ConstPanelSetup(h, &dialog.panel, W().element_name, W().type_code) < 0 ? -1 : 0;
 }
 
@@ -474,6 +560,7 @@ int WallDlgEnd(int, void*) {
         W().element_name[kElementNameSize - 1] = L'\0';
     }
     ArrayFree(&panel.entity_types);
+    FreeWallCompositionTiles();
     return 0;
 }
 
@@ -489,6 +576,7 @@ void RefreshFloor(wall_params_t* block) {
 
 void ResetWallDialog() {
     ArrayFree(&dialog.panel.entity_types);
+    FreeWallCompositionTiles();
     dialog = wall_dialog_state{};
 }
 
@@ -527,6 +615,9 @@ int RunWallDialog(wchar_t* answer, std::int16_t* skip) {
     dialog.status = RTNORM;
     DlgStackReset();
     if (W().wall_mode != -3 && W().wall_mode != -2 && W().wall_mode != -1) W().wall_mode = -1;
+    // The composition tiles edit the drawing's composition itself; a cancelled dialog gives back the one it found.
+    wall_composition found{};
+    const bool kept = W().composition && CopyComposition(W().composition, &found) == 0;
     int status = 3;
     while (status > 2) {
         if (*skip) {
@@ -536,7 +627,14 @@ int RunWallDialog(wchar_t* answer, std::int16_t* skip) {
                             WallDlgInit, nullptr, WallDlgEnd, nullptr);
         }
     }
-    if (status <= 0) return RTERROR;
+    if (status <= 0) {
+        if (kept) {
+            FreeCompositionLayers(W().composition);
+            *W().composition = found;
+        }
+        return RTERROR;
+    }
+    if (kept) FreeCompositionLayers(&found);
     RefreshFloor(&W());
     if (std::fabs(W().base_elevation - wall_params.base_elevation) > kTolerance) W().linear_height = 0;
     wall_params = W();

@@ -1,6 +1,8 @@
 // Entities through ADS: list shape, xdata rules, erase toggle, walking order, blocks made entity by entity, undo.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "ads/ads_hooks.h"
 #include "db/database.h"
 #include "drawing_fixture.h"
@@ -130,6 +132,23 @@ TEST_F(EntityTest, XdataOverTheLimitOrOfUnregisteredAppIsRefused) {
     Rb all(acutBuildList(RTSTR, L"MORE,UNKNOWN_APP", 0));
     Rb rb(acdbEntGetX(e, all.get()));
     EXPECT_EQ(Find(rb.get(), -3), nullptr) << "refused changes leave nothing behind";
+}
+
+// Infinite and undefined numbers are refused by entmake and entmod alike: no entity holds one, so every saved file
+// reads back.
+TEST_F(EntityTest, NonFiniteNumbersAreRefused) {
+    const double inf = std::numeric_limits<double>::infinity();
+    ads_point a{0, 0, 0}, far{inf, 0, 0};
+    Rb made(acutBuildList(RTDXF0, L"LINE", 10, a, 11, far, 0));
+    EXPECT_EQ(acdbEntMake(made.get()), RTERROR);
+    ads_name e;
+    MakeLine(e, 0, 0, 1, 0);
+    Rb mod(acutBuildList(-1, e, 11, far, 0));
+    EXPECT_EQ(acdbEntMod(mod.get()), RTERROR);
+    Rb radius(acutBuildList(-1, e, 40, std::numeric_limits<double>::quiet_NaN(), 0));
+    EXPECT_EQ(acdbEntMod(radius.get()), RTERROR);
+    Rb rb(acdbEntGet(e));
+    EXPECT_EQ(Find(rb.get(), 11)->resval.rpoint[0], 1);
 }
 
 TEST_F(EntityTest, EntModWorksOnApplicationRecords) {
