@@ -2,7 +2,6 @@
 #include "walls/connect_walls.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <cwchar>
 #include <cwctype>
 #include <initializer_list>
@@ -34,6 +33,7 @@
 #include "walls/cut_engine.h"
 #include "walls/draw_segment.h"
 #include "walls/segment_record.h"
+#include "walls/user_ucs.h"
 #include "walls/wall_dialog.h"
 #include "walls/wall_intersections.h"
 #include "walls/wall_params.h"
@@ -702,25 +702,6 @@ void ConnectOneWall(connect_run* run, selected_wall& w, short test) {
     }
     CutWallAt(&w.rec, w.cut[0], w.cut[1], w.caps, w.toggle);
     CutWallAt(&t.rec, p, q, t.caps, t.toggle);
-}
-
-// The name of the current UCS; empty when it has none.
-std::wstring CurrentUcsName() {
-    resbuf rb{};
-    if (acedGetVar(L"UCSNAME", &rb) != RTNORM || rb.restype != RTSTR) return L"";
-    const std::wstring name = rb.resval.rstring ? rb.resval.rstring : L"";
-    std::free(rb.resval.rstring);
-    return name;
-}
-
-// Makes the UCS of the name current again: "*WORLD*" by the world option, a named UCS restored. A UCS without a
-// name, or with another starred name that has no option of its own, is left as it is.
-void RestoreUcs(const std::wstring& name) {
-    if (name == L"*WORLD*") {
-        acedCommand(RTSTR, L"_UCS", RTSTR, L"_WORLD", RTNONE);
-    } else if (!name.empty() && name.front() != L'*') {
-        acedCommand(RTSTR, L"_UCS", RTSTR, L"_R", RTSTR, name.c_str(), RTNONE);
-    }
 }
 
 void FreeRun(connect_run* run) {

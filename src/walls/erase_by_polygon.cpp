@@ -21,6 +21,7 @@
 #include "walls/close_wall_end.h"
 #include "walls/cut_engine.h"
 #include "walls/segment_record.h"
+#include "walls/user_ucs.h"
 #include "walls/wall_picking.h"
 #include "walls/wall_points.h"
 #include "walls/wall_selection.h"
@@ -190,6 +191,8 @@ int EditErasePoly() {
     std::vector<std::pair<long, long>> selected;
     const int selection = SelectWallGroups(2825, StraightWallMember, &selected);
     if (selection != RTNORM) return selection;
+    // The walls are worked on in the UCS of their floor; the user's UCS is made current again at the end.
+    const std::wstring saved_ucs = CurrentUcsName();
     std::vector<poly_wall> walls;
     int result = RTNORM;
     for (const auto& [a, b] : selected) {
@@ -211,6 +214,7 @@ int EditErasePoly() {
             JActivateUcs(floor);
             std::wcscpy(active_floor, floor);
         }
+        if (floor[0]) acedCommand(RTSTR, L"_.UCS", RTSTR, L"_R", RTSTR, floor, RTNONE);
         const ads_point reference{0, 0, 0};
         ReadWallSegment(w.sets.set[TILE_PLAN], w.sets.set[TILE_FACE], w.sets.set[TILE_AXIS], &w.rec, reference,
                         nullptr);
@@ -234,5 +238,6 @@ int EditErasePoly() {
     }
     for (poly_wall& w : walls) JFreeTileSets(&w.sets);
     if (std::wcscmp(active_floor, current_floor) != 0) JActivateUcs(current_floor);
+    RestoreUcs(saved_ucs);
     return result;
 }

@@ -1,8 +1,6 @@
 // qx712: walls drawn by WALL connected to a picked wall: a mitred corner, a T, the refusals, Escape and Cancel.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "wall_session.h"
 
 namespace {
@@ -38,14 +36,6 @@ TEST_F(ConnectWalls, MitredCorner) {
                        L"(9.850,5.000,2.800)"}));
     EXPECT_EQ(Count(L"QX_WW:CLK1"), 0);
     EXPECT_EQ(Count(L"QX_WW:CLZ1"), 2);
-}
-
-std::wstring UcsName() {
-    resbuf rb{};
-    if (acedGetVar(L"UCSNAME", &rb) != RTNORM || rb.restype != RTSTR) return L"?";
-    const std::wstring name = rb.resval.rstring;
-    std::free(rb.resval.rstring);
-    return name;
 }
 
 // Whatever UCS is current, the walls are connected in the UCS of their floor (the selection is made in the user's
