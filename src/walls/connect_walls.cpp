@@ -28,6 +28,7 @@
 #include "toolkit/dialog_runner.h"
 #include "toolkit/linetype_dialog.h"
 #include "toolkit/plane_math.h"
+#include "toolkit/shared_services.h"
 #include "walls/attach_wall.h"
 #include "walls/close_wall_end.h"
 #include "walls/cut_engine.h"
@@ -788,6 +789,10 @@ int RunConnectDialog() {
 }
 
 int EditConnectWall() {
+    // A marker POINT for the run, erased at its end whatever the outcome.
+    ads_name marker{0, 0};
+    const ads_point origin{0, 0, 0};
+    MakeEntForDragg(marker, origin);
     wchar_t current_floor[3], active_floor[3];
     CurrentFloorCode(current_floor);
     std::wcscpy(active_floor, current_floor);
@@ -812,5 +817,6 @@ int EditConnectWall() {
     FreeRun(&run);
     if (std::wcscmp(active_floor, current_floor) != 0) JActivateUcs(current_floor);
     RestoreUcs(saved_ucs);
+    EraseSelSet(marker);
     return run.status;
 }

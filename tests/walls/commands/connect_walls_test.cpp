@@ -38,6 +38,27 @@ TEST_F(ConnectWalls, MitredCorner) {
     EXPECT_EQ(Count(L"QX_WW:CLZ1"), 2);
 }
 
+// The run keeps a marker POINT at the origin in the drawing (seen here from the connect dialog an empty pick opens)
+// and erases it at its end, whether the walls were connected or a wall was refused.
+TEST_F(ConnectWalls, MarkerPointOnlyDuringTheRun) {
+    Draw(L"qx050-00x\nclick accept\n0,0\n9,0\nFinish\nqx050-00x\nclick accept\n10,5\n10,1\nFinish\n");
+    std::vector<V> seen;
+    qx::dcl::set_dialog_line_source([&seen]() {
+        seen.push_back(Lines(L"POINT "));
+        return qx::next_input_line();
+    });
+    for (const wchar_t* script :
+         {L"qx712x\n10.15,3\n\n\ncancel\n4,0.15\n", L"qx712x\n10.15,3\n\n\ncancel\n10.15,3\n"}) {
+        seen.clear();
+        ASSERT_TRUE(Run(script));
+        ASSERT_EQ(seen.size(), 1u) << script;
+        ASSERT_EQ(seen[0].size(), 1u) << script;
+        EXPECT_NE(seen[0][0].find(L" (0.000,0.000,0.000)"), std::wstring::npos) << seen[0][0];
+        EXPECT_EQ(Count(L"POINT "), 0) << script;
+    }
+    EXPECT_TRUE(Printed(L"The selected wall is the picked wall."));
+}
+
 // Whatever UCS is current, the walls are connected in the UCS of their floor (the selection is made in the user's
 // UCS), and the user's UCS is current again afterwards, the floor's the one before it.
 TEST_F(ConnectWalls, WorkInTheFloorUcsAndRestoreTheUsersUcs) {
