@@ -228,16 +228,9 @@ int RunDetailDialog(wall_composition* c, int dcl_id, void (*after)(wall_composit
     std::wcscpy(detail.panel.popup_key, L"popup_list");
     std::wcscpy(detail.panel.button_key, L"button");
     detail.panel.history = {0, 0, 5, nullptr};
-    list_entry title{};
-    std::wcsncpy(title, HGetMessage(2, 3522), kListEntrySize - 1);
-    ArrayAdd(&detail.panel.history, sizeof title, title);
-    wchar_t folder[kPathTextMax];
-    if (JGetEnv(L"QXDAT", folder) != RTNORM || !folder[0]) {
+    if (ReadStandardValues(L"SANDWICH", HGetMessage(2, 3522), &detail.panel.history) == -2) {
         adsx_printf(L"\nCan't find 'QXDAT' variable!");
     } else {
-        wchar_t path[kPathTextMax + 12];
-        std::swprintf(path, kPathTextMax + 12, L"%ls/QX058.PAR", folder);
-        ReadValueList(path, L"SANDWICH", &detail.panel.history);
         const list_entry* entries = static_cast<const list_entry*>(detail.panel.history.data);
         for (int i = 1; i < detail.panel.history.count; ++i) {
             double v = 0;

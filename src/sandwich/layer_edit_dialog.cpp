@@ -263,17 +263,10 @@ void LoadWidthHistory() {
     std::wcscpy(edit.width.popup_key, L"width_popup");
     std::wcscpy(edit.width.button_key, L"width_button");
     edit.width.history = {0, 0, 10, nullptr};
-    list_entry title{};
-    std::wcsncpy(title, HGetMessage(2, 3515), kListEntrySize - 1);
-    ArrayAdd(&edit.width.history, sizeof title, title);
-    wchar_t folder[kPathTextMax];
-    if (JGetEnv(L"QXDAT", folder) != RTNORM || !folder[0]) {
+    edit.free_text[0] = L'\0';
+    if (ReadStandardValues(L"SANDWICH", HGetMessage(2, 3515), &edit.width.history) == -2) {
         adsx_printf(L"\nCan't find 'QXDAT' variable!");
     } else {
-        wchar_t path[kPathTextMax + 12];
-        std::swprintf(path, kPathTextMax + 12, L"%ls/QX058.PAR", folder);
-        ReadValueList(path, L"SANDWICH", &edit.width.history);
-        edit.free_text[0] = L'\0';
         const list_entry* entries = static_cast<const list_entry*>(edit.width.history.data);
         for (int i = 1; i < edit.width.history.count; ++i) {
             double v = 0;

@@ -343,21 +343,8 @@ void OnDesignHelp(ads_callback_packet*) { ShowHelp(&design.help); }
 void ReadWidthList() {
     ArrayFree(&design.tiles.values);
     design.tiles.values = {0, 0, 5, nullptr};
-    wchar_t title[kTileValueSize] = {};
-    std::wcsncpy(title, HGetMessage(2, 3624), kTileValueSize - 1);
-    ArrayAdd(&design.tiles.values, sizeof title, title);
-    wchar_t file[300] = L"";
-    if (acedGetEnv(L"QXDAT", file) != RTNORM) return;
-    std::wcsncat(file, L"/QX058.PAR", 299 - std::wcslen(file));
-    grow_array list{0, 0, 5, nullptr};
     const bool inside = std::wcscmp(design.work.type_code, L"01") == 0;
-    ReadValueList(file, inside ? L"WALLINT" : L"WALLEXT", &list);
-    for (int i = 0; i < list.count; ++i) {
-        wchar_t value[kTileValueSize] = {};
-        std::wcsncpy(value, static_cast<const list_entry*>(list.data)[i], kTileValueSize - 1);
-        ArrayAdd(&design.tiles.values, sizeof value, value);
-    }
-    ArrayFree(&list);
+    ReadStandardValues(inside ? L"WALLINT" : L"WALLEXT", HGetMessage(2, 3624), &design.tiles.values);
 }
 
 int DesignInit(ads_hdlg h, void*) {

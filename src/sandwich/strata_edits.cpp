@@ -41,22 +41,6 @@ bool ReadFill(const resbuf* data, stratum_fill* f) {
                             &f->outline, &f->first, &f->closing) == 0;
 }
 
-struct stratum_band {
-    int kind = 0;
-    double start[3]{}, middle[3]{}, end[3]{}, centre[3]{};
-    double elevation = 0;
-    wchar_t linetype[kStrataLinetypeSize] = L"";
-    wchar_t layer[kStrataLayerSize] = L"";
-    wchar_t group[kWallGroupAppSize] = L"";
-    int colour = 256;
-    boundary_record values{};
-};
-
-bool ReadBand(const resbuf* data, stratum_band* b) {
-    return ReadBandStratum(data, &b->kind, b->start, b->middle, b->end, b->centre, &b->elevation, b->linetype, b->layer,
-                           b->group, &b->colour, &b->values) == 0;
-}
-
 // Cuts one stratum; the others go on whatever happens.
 void CutStratum(const ads_name ent, contour* border) {
     resbuf* data = nullptr;

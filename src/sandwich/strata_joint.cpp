@@ -36,23 +36,10 @@ double Along(const double* a, const double* b, const double* p) {
     return ((p[0] - a[0]) * dx + (p[1] - a[1]) * dy) / len2;
 }
 
-struct band {
-    int kind = 0;
-    double start[3]{}, middle[3]{}, end[3]{}, centre[3]{};
-    double elevation = 0;
-    wchar_t linetype[kStrataLinetypeSize] = L"";
-    wchar_t layer[kStrataLayerSize] = L"";
-    wchar_t group[kWallGroupAppSize] = L"";
-    int colour = 256;
-    boundary_record values{};
-    bool Read(const resbuf* data) {
-        return ReadBandStratum(data, &kind, start, middle, end, centre, &elevation, linetype, layer, group, &colour,
-                               &values) == 0;
-    }
-    int Draw(const double* a, const double* b) const {
-        return FillBandStratum(0, a, nullptr, b, group, elevation, linetype, layer, colour, values);
-    }
-};
+// The boundary line drawn again from a to b with its own properties.
+int DrawBand(const stratum_band& l, const double* a, const double* b) {
+    return FillBandStratum(0, a, nullptr, b, l.group, l.elevation, l.linetype, l.layer, l.colour, l.values);
+}
 
 struct fill {
     composition_layer layer;
@@ -74,22 +61,22 @@ struct fill {
     }
 };
 
-int JoinLines(const band& l1, const band& l2) {
+int JoinLines(const stratum_band& l1, const stratum_band& l2) {
     if (l1.kind || l2.kind) return Fail(3589);
     double t = 0, s = 0;
     if (PlaneLineIntersect(l1.start, l1.end, l2.start, l2.end, &t, &s) == 0) {
         if (Inside(t) || Inside(s)) return Fail(3586);
         const double x[3] = {l1.start[0] + t * (l1.end[0] - l1.start[0]), l1.start[1] + t * (l1.end[1] - l1.start[1]),
                              0};
-        l1.Draw(t > 0 ? l1.end : l1.start, x);
-        l2.Draw(s > 0 ? l2.end : l2.start, x);
+        DrawBand(l1, t > 0 ? l1.end : l1.start, x);
+        DrawBand(l2, s > 0 ? l2.end : l2.start, x);
         return 0;
     }
     if (!PlaneCollinear(l1.start, l1.end, l2.start)) return Fail(3587);
     const double ps = Along(l1.start, l1.end, l2.start), pe = Along(l1.start, l1.end, l2.end);
     if (Inside(ps) || Inside(pe) || OppositeSigns(ps, pe)) return -1;
     const double* to = std::fabs(ps) < std::fabs(pe) ? l2.start : l2.end;
-    l1.Draw(ps > 0 ? l1.end : l1.start, to);
+    DrawBand(l1, ps > 0 ? l1.end : l1.start, to);
     return 0;
 }
 
@@ -214,8 +201,8 @@ int JoinStrata(const ads_name first, const ads_name second) {
     const int k1 = StratumKind(first, &d1), k2 = StratumKind(second, &d2);
     int answer = -1;
     if (k1 == k2 && k1 == 1) {
-        band l1, l2;
-        if (l1.Read(d1) && l2.Read(d2)) answer = JoinLines(l1, l2);
+        stratum_band l1, l2;
+        if (ReadBand(d1, &l1) && ReadBand(d2, &l2)) answer = JoinLines(l1, l2);
     } else if (k1 == k2 && k1 == 2) {
         fill f1, f2;
         if (f1.Read(d1) && f2.Read(d2)) answer = JoinFills(f1, f2);

@@ -407,3 +407,8 @@ int RemoveStrata() {
         acedSSFree(chosen);
     }
 }
+
+bool ReadBand(const resbuf* data, stratum_band* b) {
+    return ReadBandStratum(data, &b->kind, b->start, b->middle, b->end, b->centre, &b->elevation, b->linetype, b->layer,
+                           b->group, &b->colour, &b->values) == 0;
+}

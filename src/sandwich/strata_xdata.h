@@ -8,6 +8,7 @@
 
 #include "ads_types.h"
 #include "sandwich/composition.h"
+#include "sandwich/wall_model.h"
 #include "toolkit/contour.h"
 
 constexpr int kStrataLayerSize = 34;  // 33 characters and the zero
@@ -52,6 +53,19 @@ int ReadHatchStratum(const resbuf* data, composition_layer* layer, int* number, 
 int ReadBandStratum(const resbuf* data, int* kind, double* start, double* middle, double* end, double* centre,
                     double* elevation, wchar_t* linetype, wchar_t* layer, wchar_t* group_app, int* colour,
                     boundary_record* values);
+// A boundary line read back whole: what ReadBandStratum gives.
+struct stratum_band {
+    int kind = 0;
+    double start[3]{}, middle[3]{}, end[3]{}, centre[3]{};
+    double elevation = 0;
+    wchar_t linetype[kStrataLinetypeSize] = L"";
+    wchar_t layer[kStrataLayerSize] = L"";
+    wchar_t group[kWallGroupAppSize] = L"";
+    int colour = 256;
+    boundary_record values{};
+};
+// ReadBandStratum into the record; true when it reads.
+bool ReadBand(const resbuf* data, stratum_band* b);
 // The first "$" application, cut to size - 1 characters: 0, or -1 when there is none.
 int XdGroupApp(const resbuf* data, wchar_t* buffer, int size);
 void EntLayer(const resbuf* data, wchar_t* buffer, int size);

@@ -364,3 +364,13 @@ int ReadValueList(const wchar_t* file, const wchar_t* section, grow_array* value
     if (!OpenSectionedFile(file, file, 3526, &text)) return -1;
     return ReadValuesFrom(&text, section, values);
 }
+
+int ReadStandardValues(const wchar_t* section, const wchar_t* title, grow_array* values) {
+    list_entry entry{};
+    std::wcsncpy(entry, title, kListEntrySize - 1);
+    if (ArrayAdd(values, sizeof entry, entry) < 0) return -1;
+    wchar_t folder[kPathTextMax];
+    if (JGetEnv(L"QXDAT", folder) != RTNORM || !folder[0]) return -2;
+    const std::wstring file = std::wstring(folder) + L"/QX058.PAR";
+    return ReadValueList(file.c_str(), section, values) < 0 ? -1 : 0;
+}

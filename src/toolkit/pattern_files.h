@@ -59,6 +59,10 @@ int ReadSectionNames(const wchar_t* file, grow_array* names, int keep_descriptio
 // The values (list_entry items) of the line "section: value, value, ..." of a value-list file, lengths multiplied by
 // 1000 in millimetre drawings.
 int ReadValueList(const wchar_t* file, const wchar_t* section, grow_array* values);
+// The standard values of a line of QX058.PAR in the product's data folder (QXDAT), after a title, appended to values
+// (list_entry items): what a history or a popup of standard values shows. 0; -2 when QXDAT is not set (the title
+// alone), -1 when the file cannot be read.
+int ReadStandardValues(const wchar_t* section, const wchar_t* title, grow_array* values);
 // Opens a file the host finds (acedFindFile); when it is missing, the alert of message not_found of dictionary 2
 // (0: none) and the shown name; when it cannot be read, message 3527 and the shown name.
 bool OpenSectionedFile(const wchar_t* name, const wchar_t* shown, short not_found, text_file* file);

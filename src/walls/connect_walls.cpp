@@ -28,11 +28,13 @@
 #include "toolkit/dialog_runner.h"
 #include "toolkit/linetype_dialog.h"
 #include "toolkit/plane_math.h"
+#include "toolkit/shared_services.h"
 #include "walls/attach_wall.h"
 #include "walls/close_wall_end.h"
 #include "walls/cut_engine.h"
 #include "walls/draw_segment.h"
 #include "walls/segment_record.h"
+#include "walls/user_ucs.h"
 #include "walls/wall_dialog.h"
 #include "walls/wall_intersections.h"
 #include "walls/wall_params.h"
@@ -693,7 +695,9 @@ void ConnectOneWall(connect_run* run, selected_wall& w, short test) {
         CopyPoint(w.cut[3], w.cut[1]);
         CopyPoint(w.slot[ix].point, p);
     }
-    if (arc && w.rec.facet_count == 0) {
+    // The cut engine moves a wall's end along the chords of its sides: an arc wall would lose its arcs and facets,
+    // and the picked wall would be cut at points off its faces. An arc wall is joined only where it is crossed.
+    if (arc) {
         ShowError(HGetMessage(2, 87), nullptr);
         return;
     }
@@ -785,13 +789,23 @@ int RunConnectDialog() {
 }
 
 int EditConnectWall() {
+    // A marker POINT for the run, erased at its end whatever the outcome.
+    ads_name marker{0, 0};
+    const ads_point origin{0, 0, 0};
+    MakeEntForDragg(marker, origin);
     wchar_t current_floor[3], active_floor[3];
     CurrentFloorCode(current_floor);
     std::wcscpy(active_floor, current_floor);
     connect_run run;
     run.join = (wall_params.auto_crossing & 5) == 5 ? 1 : 0;
     run.status = SelectWalls(&run.walls);
-    if (run.status == RTNORM) run.status = ReadSelectedWalls(&run, active_floor);
+    std::wstring saved_ucs;
+    if (run.status == RTNORM) {
+        // The walls are worked on in the UCS of their floor.
+        saved_ucs = CurrentUcsName();
+        acedCommand(RTSTR, L"_UCS", RTSTR, L"_R", RTSTR, FloorOf(run.walls[0].ent).c_str(), RTNONE);
+        run.status = ReadSelectedWalls(&run, active_floor);
+    }
     if (run.status == RTNORM) run.status = PickConnectedWall(run.walls[0], &run);
     if (run.status == RTNORM && DropUnsuitable(&run) && ReadConnectedWall(&run)) {
         if (run.walls.size() == 2) {
@@ -802,5 +816,7 @@ int EditConnectWall() {
     }
     FreeRun(&run);
     if (std::wcscmp(active_floor, current_floor) != 0) JActivateUcs(current_floor);
+    RestoreUcs(saved_ucs);
+    EraseSelSet(marker);
     return run.status;
 }

@@ -104,6 +104,15 @@ plan_arc ReadArc(const ads_name ent) {
     return a;
 }
 
+// The status-bar meter of the work on the faces, labelled with message 1947 without its leading line break.
+void StartMeter() {
+    const wchar_t* label = HGetMessage(2, 1947);
+    acedSetStatusBarProgressMeter(label[0] ? label + 1 : label, 0, 100);
+}
+void MeterAt(long done, long total) {
+    acedSetStatusBarProgressMeterPos(total > 0 ? static_cast<int>(done * 100 / total) : 100);
+}
+
 }  // namespace
 
 int DivideDialog() {
@@ -143,7 +152,9 @@ void DrawArcFacets(seg_data* s, const wchar_t* face_layer, const wchar_t* wire_l
     if (s->flags & SEG_ARC) {
         if (s->mode == -1) MakeArcWireOutline(s, wire_layer);
         TransSegmentPoints(s, 0);
+        StartMeter();
         for (std::int16_t i = 0; i < s->facet_count && i < kMaxFacets; ++i) {
+            MeterAt(i, s->facet_count);
             MakeWallFace(s, type_code, L"LP1", face_layer, kByLayer, s->facet_edges, i, 0);
             MakeWallFace(s, type_code, L"PP1", face_layer, kByLayer, s->facet_edges, i, 0);
             if (s->flags & SEG_TOP_FACE)
@@ -151,6 +162,7 @@ void DrawArcFacets(seg_data* s, const wchar_t* face_layer, const wchar_t* wire_l
             if (s->flags & SEG_BOTTOM_FACE)
                 MakeWallFace(s, type_code, L"SP1", face_layer, kByLayer, kTopBottomEdges, i, 0);
         }
+        acedRestoreStatusBar();
         TransSegmentPoints(s, 1);
     }
     marker.AddToPart(s->group_app);
@@ -194,7 +206,9 @@ void DivideArcWall(const ads_name plan, const ads_name faces, const ads_name wir
     int counted = 0;
     ads_point last_bottom{}, last_top{};
     acedSSLength(faces, &n);
+    StartMeter();
     for (long i = n - 1; i >= 0; --i) {
+        MeterAt(n - 1 - i, n);
         ads_name face;
         if (acedSSName(faces, i, face) != RTNORM) continue;
         const wchar_t* code = JGetEntString(face, L"QX_WW", 1000);
@@ -221,6 +235,7 @@ void DivideArcWall(const ads_name plan, const ads_name faces, const ads_name wir
         CopyPoint(p10, last_bottom);
         CopyPoint(p12, last_top);
     }
+    acedRestoreStatusBar();
     current.count = counted / 2;
     s.base = last_bottom[2];
     s.height = last_top[2] - s.base;

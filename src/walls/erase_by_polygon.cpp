@@ -21,8 +21,10 @@
 #include "walls/close_wall_end.h"
 #include "walls/cut_engine.h"
 #include "walls/segment_record.h"
+#include "walls/user_ucs.h"
 #include "walls/wall_picking.h"
 #include "walls/wall_points.h"
+#include "walls/wall_selection.h"
 
 namespace {
 
@@ -34,27 +36,9 @@ struct poly_wall {
     tile_sets sets{};
 };
 
-// The first entity of each wall group of type "00" or "01" in the selection, top and bottom faces left out.
-std::vector<std::pair<long, long>> WallsOfSelection(const ads_name ss) {
-    std::vector<std::pair<long, long>> walls;
-    std::vector<std::wstring> groups;
-    long n = 0;
-    acedSSLength(ss, &n);
-    for (long i = 0; i < n; ++i) {
-        ads_name ent;
-        if (acedSSName(ss, i, ent) != RTNORM) continue;
-        wchar_t app[kPartNameSize] = L"$*";
-        const std::wstring type = JGetEntString(ent, app, 1000);
-        if (app[0] != L'$' || app[1] == L'*' || (type != L"00" && type != L"01")) continue;
-        const wchar_t* code = JGetEntString(ent, L"QX_WW", 1000);
-        if (Starts(code, L"SP") || Starts(code, L"HP")) continue;
-        bool seen = false;
-        for (const auto& g : groups) seen = seen || g == app;
-        if (seen) continue;
-        groups.emplace_back(app);
-        walls.emplace_back(ent[0], ent[1]);
-    }
-    return walls;
+// Straight walls, by any member but a top or bottom face.
+bool StraightWallMember(const std::wstring& type, const wchar_t* code) {
+    return (type == L"00" || type == L"01") && !Starts(code, L"SP") && !Starts(code, L"HP");
 }
 
 bool AnyLocked(const tile_sets& sets) {
@@ -205,16 +189,10 @@ int EditErasePoly() {
     CurrentFloorCode(current_floor);
     std::wcscpy(active_floor, current_floor);
     std::vector<std::pair<long, long>> selected;
-    for (;;) {
-        acutPrintf(L"\n%s:\n", HGetMessage(2, 2825));
-        ads_name ss;
-        const int status = acedSSGet(nullptr, nullptr, nullptr, nullptr, ss);
-        if (status != RTNORM) return status;
-        acutPrintf(L"%s ", HGetMessage(2, 1947));
-        selected = WallsOfSelection(ss);
-        acedSSFree(ss);
-        if (!selected.empty()) break;
-    }
+    const int selection = SelectWallGroups(2825, StraightWallMember, &selected);
+    if (selection != RTNORM) return selection;
+    // The walls are worked on in the UCS of their floor; the user's UCS is made current again at the end.
+    const std::wstring saved_ucs = CurrentUcsName();
     std::vector<poly_wall> walls;
     int result = RTNORM;
     for (const auto& [a, b] : selected) {
@@ -236,6 +214,7 @@ int EditErasePoly() {
             JActivateUcs(floor);
             std::wcscpy(active_floor, floor);
         }
+        if (floor[0]) acedCommand(RTSTR, L"_.UCS", RTSTR, L"_R", RTSTR, floor, RTNONE);
         const ads_point reference{0, 0, 0};
         ReadWallSegment(w.sets.set[TILE_PLAN], w.sets.set[TILE_FACE], w.sets.set[TILE_AXIS], &w.rec, reference,
                         nullptr);
@@ -259,5 +238,6 @@ int EditErasePoly() {
     }
     for (poly_wall& w : walls) JFreeTileSets(&w.sets);
     if (std::wcscmp(active_floor, current_floor) != 0) JActivateUcs(current_floor);
+    RestoreUcs(saved_ucs);
     return result;
 }

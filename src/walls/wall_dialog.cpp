@@ -460,20 +460,7 @@ void WallDlgSetTiles(ads_hdlg h) {
 void ReadStandardWidths(grow_array* values) {
     ArrayFree(values);
     *values = {0, 0, 5, nullptr};
-    wchar_t entry[kTileValueSize] = {};
-    std::wcsncpy(entry, HGetMessage(2, 3624), kTileValueSize - 1);
-    ArrayAdd(values, sizeof entry, entry);
-    wchar_t folder[kPathTextMax] = L"";
-    if (JGetEnv(L"QXDAT", folder) != RTNORM || !folder[0]) return;
-    const std::wstring file = std::wstring(folder) + L"/qx058.par";
-    grow_array list{0, 0, 5, nullptr};
-    ReadValueList(file.c_str(), std::wcscmp(W().layer_key, L"TK") == 0 ? L"WALLEXT" : L"WALLINT", &list);
-    for (int i = 0; i < list.count; ++i) {
-        std::wmemset(entry, L'\0', kTileValueSize);
-        std::wcsncpy(entry, static_cast<const list_entry*>(list.data)[i], kTileValueSize - 1);
-        ArrayAdd(values, sizeof entry, entry);
-    }
-    ArrayFree(&list);
+    ReadStandardValues(std::wcscmp(W().layer_key, L"TK") == 0 ? L"WALLEXT" : L"WALLINT", HGetMessage(2, 3624), values);
 }
 
 // The composition tiles on the working composition and thickness. The thickness button stays the dialog's own.

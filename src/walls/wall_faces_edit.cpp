@@ -23,6 +23,7 @@
 #include "walls/wall_params.h"
 #include "walls/wall_picking.h"
 #include "walls/wall_points.h"
+#include "walls/wall_selection.h"
 
 namespace {
 
@@ -40,26 +41,26 @@ bool Exists(const ads_name ent) {
     return exists;
 }
 
-// The first entity of each wall group (types "00", "01", "02...") in the selection.
-std::vector<std::pair<long, long>> WallsOfSelection(const ads_name ss) {
-    std::vector<std::pair<long, long>> walls;
-    std::vector<std::wstring> groups;
-    long n = 0;
-    acedSSLength(ss, &n);
-    for (long i = 0; i < n; ++i) {
-        ads_name ent;
-        if (acedSSName(ss, i, ent) != RTNORM) continue;
-        wchar_t app[kPartNameSize] = L"$*";
-        const std::wstring type = JGetEntString(ent, app, 1000);
-        if (app[0] != L'$' || app[1] == L'*') continue;
-        if (type != L"00" && type != L"01" && !Starts(type.c_str(), L"02")) continue;
-        bool seen = false;
-        for (const auto& g : groups) seen = seen || g == app;
-        if (seen) continue;
-        groups.emplace_back(app);
-        walls.emplace_back(ent[0], ent[1]);
+// Makes the faces of the code (one, or one per facet of an arc wall).
+void MakeFaces(seg_data* s, const wchar_t* type, const wchar_t* code, const wchar_t* layer, bool arc) {
+    if (!arc) {
+        MakeWallFace(s, type, code, layer, kByLayer, kTopBottomEdges, 0, 1);
+        return;
     }
-    return walls;
+    for (std::int16_t i = 0; i < s->facet_count; ++i) MakeWallFace(s, L"02", code, layer, kByLayer, 10, i, 1);
+}
+
+void OnAccept(ads_callback_packet* p) { ads_done_dialog(p->dialog, DLGOK); }
+void OnCancel(ads_callback_packet* p) { ads_done_dialog(p->dialog, DLGCANCEL); }
+void OnHelp(ads_callback_packet*) {
+    help_ref help{};
+    std::wcscpy(help.topic, L"124190");
+    ShowHelp(&help);
+}
+// A radio tile: the bits of its row cleared, its own bit set.
+template <std::int16_t Row, std::int16_t Bit>
+void OnChoice(ads_callback_packet*) {
+    faces_mode = static_cast<std::int16_t>((faces_mode & ~Row) | Bit);
 }
 
 // The facet blocks of an arc wall from its side faces: each left facet with the right facet nearest it.
@@ -104,28 +105,6 @@ void FreeFacetBlocks(seg_data* s) {
         s->facets[i] = nullptr;
     }
     s->facet_count = 0;
-}
-
-// Makes the faces of the code (one, or one per facet of an arc wall).
-void MakeFaces(seg_data* s, const wchar_t* type, const wchar_t* code, const wchar_t* layer, bool arc) {
-    if (!arc) {
-        MakeWallFace(s, type, code, layer, kByLayer, kTopBottomEdges, 0, 1);
-        return;
-    }
-    for (std::int16_t i = 0; i < s->facet_count; ++i) MakeWallFace(s, L"02", code, layer, kByLayer, 10, i, 1);
-}
-
-void OnAccept(ads_callback_packet* p) { ads_done_dialog(p->dialog, DLGOK); }
-void OnCancel(ads_callback_packet* p) { ads_done_dialog(p->dialog, DLGCANCEL); }
-void OnHelp(ads_callback_packet*) {
-    help_ref help{};
-    std::wcscpy(help.topic, L"124190");
-    ShowHelp(&help);
-}
-// A radio tile: the bits of its row cleared, its own bit set.
-template <std::int16_t Row, std::int16_t Bit>
-void OnChoice(ads_callback_packet*) {
-    faces_mode = static_cast<std::int16_t>((faces_mode & ~Row) | Bit);
 }
 
 }  // namespace
@@ -211,16 +190,8 @@ int EditUpDownFaces() {
     CurrentFloorCode(current_floor);
     std::wcscpy(active_floor, current_floor);
     std::vector<std::pair<long, long>> selected;
-    for (;;) {
-        acutPrintf(L"\n%s:\n", HGetMessage(2, 2420));
-        ads_name ss;
-        const int status = acedSSGet(nullptr, nullptr, nullptr, nullptr, ss);
-        if (status != RTNORM) return status;
-        acutPrintf(L"%s ", HGetMessage(2, 1947));
-        selected = WallsOfSelection(ss);
-        acedSSFree(ss);
-        if (!selected.empty()) break;
-    }
+    const int selection = SelectWallGroups(2420, AnyWallType, &selected);
+    if (selection != RTNORM) return selection;
     const int dialog = RunFacesDialog();
     if (dialog != RTNORM) return dialog;
     int result = RTNORM;

@@ -38,6 +38,51 @@ TEST_F(ConnectWalls, MitredCorner) {
     EXPECT_EQ(Count(L"QX_WW:CLZ1"), 2);
 }
 
+// The run keeps a marker POINT at the origin in the drawing (seen here from the connect dialog an empty pick opens)
+// and erases it at its end, whether the walls were connected or a wall was refused.
+TEST_F(ConnectWalls, MarkerPointOnlyDuringTheRun) {
+    Draw(L"qx050-00x\nclick accept\n0,0\n9,0\nFinish\nqx050-00x\nclick accept\n10,5\n10,1\nFinish\n");
+    std::vector<V> seen;
+    qx::dcl::set_dialog_line_source([&seen]() {
+        seen.push_back(Lines(L"POINT "));
+        return qx::next_input_line();
+    });
+    for (const wchar_t* script :
+         {L"qx712x\n10.15,3\n\n\ncancel\n4,0.15\n", L"qx712x\n10.15,3\n\n\ncancel\n10.15,3\n"}) {
+        seen.clear();
+        ASSERT_TRUE(Run(script));
+        ASSERT_EQ(seen.size(), 1u) << script;
+        ASSERT_EQ(seen[0].size(), 1u) << script;
+        EXPECT_NE(seen[0][0].find(L" (0.000,0.000,0.000)"), std::wstring::npos) << seen[0][0];
+        EXPECT_EQ(Count(L"POINT "), 0) << script;
+    }
+    EXPECT_TRUE(Printed(L"The selected wall is the picked wall."));
+}
+
+// Whatever UCS is current, the walls are connected in the UCS of their floor (the selection is made in the user's
+// UCS), and the user's UCS is current again afterwards, the floor's the one before it.
+TEST_F(ConnectWalls, WorkInTheFloorUcsAndRestoreTheUsersUcs) {
+    struct {
+        const wchar_t* set_up;
+        const wchar_t* selection;
+        const wchar_t* name;
+    } const kCases[] = {
+        {L"UCS\nW\n", L"10.15,3", L"*WORLD*"},
+        {L"UCS\n100,0\nUCS\nS\nMINE\nUCS\nR\nMINE\n", L"-89.85,3", L"MINE"},
+    };
+    for (const auto& c : kCases) {
+        Draw(L"qx050-00x\nclick accept\n0,0\n9,0\nFinish\nqx050-00x\nclick accept\n10,5\n10,1\nFinish\n");
+        ASSERT_TRUE(Run(c.set_up));
+        ASSERT_EQ(UcsName(), c.name);
+        ASSERT_TRUE(Run(L"qx712x\n" + std::wstring(c.selection) + L"\n\n4,0.15\n"));
+        EXPECT_EQ(Count(L"G2:00 QX_WW:LL1 (10.150,5.000,0.000) (10.150,-0.150,0.000)"), 1) << c.name;
+        EXPECT_EQ(UcsName(), c.name);
+        ASSERT_TRUE(Run(L"UCS\nP\n"));
+        EXPECT_EQ(UcsName(), L"01") << "the floor's UCS was current before the user's came back";
+        ASSERT_TRUE(Run(L"UCS\nR\n" + std::wstring(c.name) + L"\nERASE\nALL\n\n"));
+    }
+}
+
 // Plan-only walls make the same corner with their plan lines.
 TEST_F(ConnectWalls, MitredCornerOfPlanOnlyWalls) {
     Draw(
@@ -91,6 +136,18 @@ TEST_F(ConnectWalls, TheStemOfAnArcWall) {
     EXPECT_EQ(Lines(L"ARC "), arcs);
 }
 
+// An arc wall whose end lies on the picked wall: the cut engine would lose its arcs and facets when moving its end,
+// so it is refused with message 87 and both walls stay as they were.
+TEST_F(ConnectWalls, ArcWallMeetingAtItsEndIsRefused) {
+    Draw(
+        L"qx050-00x\nclick accept\n0,5\nArc\nclick last_point_point\n5,10\n10,5\nFinish\n"
+        L"qx050-00x\nclick accept\n20,5\n9,5\nFinish\n");
+    const auto before = Summary();
+    ASSERT_TRUE(Run(L"qx712x\n5,10.15\n\n15,5.15\n"));
+    EXPECT_TRUE(Printed(L"An arc wall can be connected only where a wall runs through it."));
+    EXPECT_EQ(Summary(), before);
+}
+
 // A parallel wall is dropped with message 2724, the picked wall itself with 2736; nothing changes.
 TEST_F(ConnectWalls, ParallelAndSameWallAreRefused) {
     Draw(L"qx050-00x\nclick accept\n0,0\n10,0\nFinish\nqx050-00x\nclick accept\n0,5\n10,5\nFinish\n");
@@ -113,7 +170,7 @@ TEST_F(ConnectWalls, AtMostTwoWalls) {
 }
 
 // Escape at the selection and at the pick, and Cancel in the connect dialog opened by an empty pick, leave the
-// drawing as it was; after the dialog the settings line is printed again.
+// drawing and the user's UCS as they were; after the dialog the settings line is printed again.
 struct EscapeCase {
     const char* name;
     const wchar_t* script;
@@ -129,9 +186,11 @@ struct ConnectEscape : ConnectWalls, testing::WithParamInterface<EscapeCase> {};
 
 TEST_P(ConnectEscape, LeavesTheWalls) {
     Draw(L"qx050-00x\nclick accept\n0,0\n9,0\nFinish\nqx050-00x\nclick accept\n10,5\n10,1\nFinish\n");
+    ASSERT_TRUE(Run(L"UCS\nW\n"));
     const auto before = Summary();
     ASSERT_TRUE(Run(GetParam().script));
     EXPECT_EQ(Summary(), before);
+    EXPECT_EQ(UcsName(), L"*WORLD*");
     EXPECT_TRUE(Printed(L"\nCommand: "));
 }
 INSTANTIATE_TEST_SUITE_P(Walls, ConnectEscape, testing::ValuesIn(kEscapes),

@@ -52,6 +52,15 @@ TEST_F(DivideArc, EightFacets) {
     EXPECT_EQ(Lines(L"ARC "), arcs);
     EXPECT_EQ(Lines(L"QX_WW:CP"), caps);
     EXPECT_EQ(Groups().size(), 1u);
+    // A status-bar meter over the drawn faces, and one over the eight new facets.
+    const auto& bar = qx::transcript().status_bar;
+    ASSERT_FALSE(bar.empty());
+    const auto second = std::find(bar.begin() + 1, bar.end(), L"meter Working 0-100");
+    EXPECT_EQ(bar.front(), L"meter Working 0-100");
+    ASSERT_NE(second, bar.end());
+    EXPECT_EQ(*(second - 1), L"restore");
+    EXPECT_EQ((V{second + 1, bar.end()}),
+              (V{L"pos 0", L"pos 12", L"pos 25", L"pos 37", L"pos 50", L"pos 62", L"pos 75", L"pos 87", L"restore"}));
     ASSERT_TRUE(Run(L"qx717x\n5,10.15\nclick butt_invisible_inter_segs\nclick accept\n"));
     EXPECT_EQ(Count(L"QX_WW:LP1"), 8);
     long hidden = 0;

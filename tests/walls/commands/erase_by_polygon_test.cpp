@@ -64,6 +64,30 @@ TEST_F(ErasePoly, ThreeGapsInOneWall) {
               L"(0.000,0.150,0.000) (1.000,0.150,0.000); (2.000,0.150,0.000) (3.000,0.150,0.000);");
 }
 
+// In a UCS of the user's the walls are selected in that UCS and the polygon is drawn in the UCS of their floor; the
+// user's UCS is current again afterwards, the floor's the one before it.
+TEST_F(ErasePoly, WorksInTheFloorUcsAndRestoresTheUsersUcs) {
+    struct {
+        const wchar_t* set_up;
+        const wchar_t* selection;
+        const wchar_t* name;
+    } const kCases[] = {
+        {L"UCS\nW\n", L"5,0.15", L"*WORLD*"},
+        {L"UCS\n100,0\nUCS\nS\nMINE\nUCS\nR\nMINE\n", L"-95,0.15", L"MINE"},
+    };
+    for (const auto& c : kCases) {
+        ASSERT_TRUE(Run(L"ERASE\nALL\n\nUCS\nW\nqx050-00x\nclick accept\n0,0\n10,0\nFinish\n"));
+        ASSERT_TRUE(Run(c.set_up));
+        ASSERT_EQ(UcsName(), c.name);
+        ASSERT_TRUE(Run(L"qx718x\n" + std::wstring(c.selection) + L"\n\n4,-1\n6,-1\n6,1\n4,1\n\n"));
+        EXPECT_EQ(Spans(), L" (0.000,0.150,0.000) (4.000,0.150,0.000); (6.000,0.150,0.000) (10.000,0.150,0.000);")
+            << c.name;
+        EXPECT_EQ(UcsName(), c.name);
+        ASSERT_TRUE(Run(L"UCS\nP\n"));
+        EXPECT_EQ(UcsName(), L"01") << "the floor's UCS was current before the user's came back";
+    }
+}
+
 // Plan-only walls are cut alike; the undo keyword removes the last points but never the first.
 TEST_F(ErasePoly, PlanOnlyWallAndUndo) {
     ASSERT_TRUE(
@@ -74,7 +98,8 @@ TEST_F(ErasePoly, PlanOnlyWallAndUndo) {
         << Spans();
 }
 
-// Escape at the selection and in the polygon change nothing; a top face does not select a wall.
+// Escape at the selection and in the polygon change nothing and leave the user's UCS current; a top face does not
+// select a wall.
 TEST_F(ErasePoly, EscapeLeavesTheWalls) {
     const auto before = Summary();
     for (const wchar_t* script :
@@ -82,6 +107,7 @@ TEST_F(ErasePoly, EscapeLeavesTheWalls) {
           L"qx718x\n5,0.15\n\n4,-1\nUndo\n<esc>\n<esc>\n"}) {
         ASSERT_TRUE(Run(script));
         EXPECT_EQ(Summary(), before) << script;
+        EXPECT_EQ(UcsName(), L"*WORLD*") << script;
     }
 }
 

@@ -2,6 +2,8 @@
 // Escape and Cancel.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "wall_session.h"
 
 namespace {
@@ -24,6 +26,7 @@ struct WallFaces : WallSession {
 TEST_F(WallFaces, TopFaceAddedOnceAndRemoved) {
     ASSERT_TRUE(Run(L"qx719x\n2,0.15\n5,-0.15\n\nclick get_up_face\nclick accept\n"));
     EXPECT_TRUE(Printed(L"Select the walls:"));
+    EXPECT_TRUE(std::regex_search(Transcript(), std::wregex(L"\nWorking \b[-\\\\|/]"))) << "a spinner while thinning";
     EXPECT_EQ(Lines(L"QX_WW:HP1"), V{L"3DFACE S1TK0013 G1:00 QX_WW:HP1 (0.000,0.150,2.800) (10.000,0.150,2.800) "
                                      L"(10.000,-0.150,2.800) (0.000,-0.150,2.800)"});
     ASSERT_TRUE(Run(L"qx719x\n2,0.15\n\nclick get_up_face\nclick accept\n"));

@@ -80,6 +80,14 @@ struct WallSession : ::testing::Test {
     }
     static const std::wstring& Transcript() { return qx::transcript().text; }
     static bool Printed(const std::wstring& text) { return Transcript().find(text) != std::wstring::npos; }
+    // The name of the current UCS ("?" when it cannot be read).
+    static std::wstring UcsName() {
+        resbuf rb{};
+        if (acedGetVar(L"UCSNAME", &rb) != RTNORM || rb.restype != RTSTR) return L"?";
+        const std::wstring name = rb.resval.rstring;
+        std::free(rb.resval.rstring);
+        return name;
+    }
 
     static std::wstring Num(double v) {
         wchar_t text[32];
