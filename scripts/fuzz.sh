@@ -10,11 +10,12 @@ shift || true
 
 build=$PWD/build-fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQX_FUZZ=ON >/dev/null
-cmake --build "$build" --target fuzz_targets
-
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
+    cmake --build "$build" --target fuzz_targets
     for f in fuzz/*_fuzz.cpp; do targets+=("$(basename "$f" .cpp)"); done
+else
+    cmake --build "$build" --target "${targets[@]}"
 fi
 mkdir -p "$build/crashes"
 
