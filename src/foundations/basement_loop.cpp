@@ -397,31 +397,18 @@ int InputBasementArc() {
     seg_data* s = Slot(seg_table.current);
     if (!s) return RTCAN;
     const int choice = RunArcDialog();
-    seg_data* p = Slot(seg_table.current - 1);
-    double angle = 0, distance = 0;
-    ads_point saved_start{0, 0, 0};
-    const bool previous_arc = p && (p->flags & SEG_ARC);
-    if (p) {
-        angle = p->direction;
-        distance = PlanDistance(p->start, p->end);
-        if (previous_arc) {
-            CopyPoint(p->start, saved_start);
-            PolarPoint(p->end, p->direction + kPi, kBehind, p->start);
-        }
-    }
     s->facet_count = 0;
     int status = RTCAN;
     if (choice >= 1000) {
         FreeSectionNodes(s);
         const seg_data copy = *s;
         s->flags |= SEG_ARC;
-        status = RunArcVariant(choice, s, angle, distance);
+        status = RunArcVariantAfter(choice, s, Slot(seg_table.current - 1));
         if (status != RTNORM) {
             FreeSectionNodes(s);
             *s = copy;
         }
     }
-    if (previous_arc) CopyPoint(saved_start, p->start);
     return status;
 }
 

@@ -455,3 +455,21 @@ int RunArcVariant(int choice, seg_data* s, double angle, double distance) {
             return RTCAN;
     }
 }
+
+int RunArcVariantAfter(int choice, seg_data* s, seg_data* p) {
+    constexpr double kBehind = 10;  // the previous arc's start stands in this far behind its end, in drawing units
+    double angle = 0, distance = 0;
+    ads_point saved_start{0, 0, 0};
+    const bool previous_arc = p && (p->flags & SEG_ARC);
+    if (p) {
+        angle = p->direction;
+        distance = PlanDistance(p->start, p->end);
+        if (previous_arc) {
+            CopyPoint(p->start, saved_start);
+            PolarPoint(p->end, p->direction + kPi, kBehind, p->start);
+        }
+    }
+    const int status = RunArcVariant(choice, s, angle, distance);
+    if (previous_arc) CopyPoint(saved_start, p->start);
+    return status;
+}

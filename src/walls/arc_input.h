@@ -28,6 +28,9 @@ int InputArcTwoTouchLinesPolar(seg_data* s, double angle);
 // The variant of an arc dialog choice (1000 to 1007), polar when the input mode is typed angles and distances;
 // RTCAN for another choice.
 int RunArcVariant(int choice, seg_data* s, double angle, double distance);
+// The variant of a choice for segment s after p (null for the first): p's direction and length for polar input, and
+// an arc p seen from a point behind its end while the variant runs.
+int RunArcVariantAfter(int choice, seg_data* s, seg_data* p);
 
 // The arc from S tangent to the direction from the back point B, ending at E. 0, or RTERROR without a centre.
 int SetArcTangentEnd(seg_data* s, const ads_point b, const ads_point start, const ads_point end);

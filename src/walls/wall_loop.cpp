@@ -38,7 +38,6 @@ namespace {
 
 constexpr double kTolerance = 0.0001;
 constexpr double kPi = std::numbers::pi;
-constexpr double kBehind = 10;  // the previous arc's start stands in this far behind its end, in drawing units
 constexpr std::int16_t kByLayer = 256;
 constexpr std::int16_t kClosedRun = 0x400;
 
@@ -374,31 +373,18 @@ int ArcOption() {
     if (!s) return RTCAN;
     s->flags = static_cast<std::int16_t>(s->flags & ~(SEG_LINEAR_HEIGHT | SEG_LINEAR_WIDTH));
     const int choice = RunArcDialog();
-    seg_data* p = Slot(seg_table.current - 1);
-    double angle = 0, distance = 0;
-    ads_point saved_start{0, 0, 0};
-    const bool previous_arc = p && (p->flags & SEG_ARC);
-    if (p) {
-        angle = p->direction;
-        distance = PlanDistance(p->start, p->end);
-        if (previous_arc) {
-            CopyPoint(p->start, saved_start);
-            PolarPoint(p->end, p->direction + kPi, kBehind, p->start);
-        }
-    }
     int status = RTCAN;
     if (choice >= 1000) {
         FreeFacetsNotIn(s, seg_data{});
         s->facet_count = 0;
         const seg_data copy = *s;
         s->flags |= SEG_ARC;
-        status = RunArcVariant(choice, s, angle, distance);
+        status = RunArcVariantAfter(choice, s, Slot(seg_table.current - 1));
         if (status != RTNORM) {
             FreeFacetsNotIn(s, copy);
             *s = copy;
         }
     }
-    if (previous_arc) CopyPoint(saved_start, p->start);
     return status;
 }
 
