@@ -23,8 +23,8 @@ TEST(ExampleHouse, WallsAreDrawnAndTheDrawingAuditsClean) {
     // No audit error; the outline of four walls (the south one in two pieces at the entrance), two partition walls
     // (the north one in two pieces at its doorway), the terrace of three pieces, two crossing partition walls (one
     // split at the crossing), the cupboard's two walls, the window, the four foundation strips under the outline and
-    // their cross-section; the terrace's arc as two plan ARCs.
-    EXPECT_EQ(audit.out, "0 22 2\n") << audit.out;
+    // their cross-section, the garden shed's four walls designed from its sketch; the terrace's arc as two plan ARCs.
+    EXPECT_EQ(audit.out, "0 26 2\n") << audit.out;
 }
 
 }  // namespace
