@@ -1,0 +1,29 @@
+// Wall edits in qxcad sessions, judged on the saved drawings: refusals that leave the drawing as it was entity for
+// entity, and the pieces a polygon leaves with their caps where they belong.
+#include "saved_walls.h"
+
+namespace {
+
+using savedwalls::InQxcad;
+using savedwalls::Measure;
+using savedwalls::Wall;
+
+// Wall A along x from 0 to 10 with walls attached at x 3 and 7, which open its left side into three pieces, and
+// wall C on the same line from 12 to 20.
+std::string ThreePiecesAndAWallBeyond() {
+    return Wall("0,0", "10,0") + "qx050-00x\nclick accept\nJoin\n3,0.15\n3\n3,3\nFinish\n" +
+           "qx050-00x\nclick accept\nJoin\n7,0.15\n3\n7,3\nFinish\n" + Wall("12,0", "20,0");
+}
+
+// Pieces of two walls cannot be joined: the refusal keeps the face pieces of A that lie between the picks.
+TEST(WallEditsSaved, JoinRefusedBetweenTwoWallsChangesNothing) {
+    const auto drawn = InQxcad("join-drawn", ThreePiecesAndAWallBeyond());
+    const auto refused = InQxcad("join-refused", "qx701x\n1,0.15\n15,0.15\n", drawn.file);
+    EXPECT_NE(refused.transcript.find("The pieces do not belong to one side of one wall."), std::string::npos)
+        << refused.transcript;
+    EXPECT_EQ(Measure("entities", refused.file), Measure("entities", drawn.file));
+    // The left side plane: A's pieces 2.85 + 3.7 + 2.85 long and C's 8, all 2.5 high.
+    EXPECT_EQ(Measure("plane", refused.file, "0 0.15 10 0.15"), "area 43.500 overlap 0.000 faces 4\n");
+}
+
+}  // namespace
