@@ -99,8 +99,10 @@ void ArcSideExtent(const std::vector<arc_piece>& pieces, std::size_t* first, std
 int ReadGeometry(const ads_name members, seg_data* s) {
     const bool arc = s->flags & SEG_ARC;
     double low = 1000000.0;
-    double tops[4] = {0, 0, 0, 0};  // corners 4 to 7
-    double arc_top = 0;
+    // The tops start below any elevation, so that a wall below the zero level keeps its own top.
+    constexpr double kNoTop = -HUGE_VAL;
+    double tops[4] = {kNoTop, kNoTop, kNoTop, kNoTop};  // corners 4 to 7
+    double arc_top = kNoTop;
     bool start_cap = false, end_cap = false, have_direction = false, have_low = false;
     ads_point start_point{}, end_point{};
     double first_direction = 0;
@@ -171,6 +173,10 @@ int ReadGeometry(const ads_name members, seg_data* s) {
         sides |= bit;
     });
 
+    // A corner that no face reaches has no height of its own: its top stays at the bottom.
+    const double bottom = have_low ? low : 0;
+    for (double& top : tops) top = top == kNoTop ? bottom : top;
+    if (arc_top == kNoTop) arc_top = bottom;
     if (arc) {
         for (int n = 0; n < 2; ++n) {
             if (arcs[n].empty()) continue;
@@ -419,17 +425,16 @@ struct wall_members {
         if (read) JFreeTileSets(&sets);
         if (floor[0]) JActivateUcs(floor);
     }
-    // From the entity of the set at the index, or the first one still in the drawing when the index is -1.
-    bool Read(const seg_data* s, long index, const wchar_t* failure) {
+    // From the first entity of the record's set that is still in the drawing.
+    bool Read(const seg_data* s, const wchar_t* failure) {
         ads_name ent{0, 0};
         bool found = false;
         const long n = SetLength(s->sel_set);
-        for (long i = index < 0 ? 0 : index; i < n && !found; ++i) {
+        for (long i = 0; i < n && !found; ++i) {
             if (acedSSName(s->sel_set, i, ent) != RTNORM) continue;
             resbuf* data = acdbEntGet(ent);
-            found = data != nullptr && (index < 0 || i == index);
+            found = data != nullptr;
             acutRelRb(data);
-            if (index >= 0) break;
         }
         if (!found) {
             ERR_AT(ERR_FATAL, L"Empty sel. set");
@@ -627,7 +632,7 @@ std::int16_t RebuildSplitWall(cutt_data* pair, std::int16_t flags) {
     seg_data* E = &pair->end;
     const new_entities_marker mark(S->start);
     wall_members wall;
-    if (!wall.Read(S, -1, nullptr)) return RTERROR;
+    if (!wall.Read(S, nullptr)) return RTERROR;
     E->group_app[0] = L'\0';
     E->sel_set[0] = E->sel_set[1] = 0;
     InitSegmentSelSet(E->sel_set, 1);
@@ -682,7 +687,7 @@ std::int16_t MoveWallEnd(const seg_data* s, const ads_point left, const ads_poin
     T.corner[7][2] = TopElevationAt(s, right, 2);
     T.corner[1][2] = T.corner[3][2] = s->base;
     wall_members wall;
-    if (!wall.Read(s, 1, L"Unable init sel. set for EditErasePart")) return RTERROR;
+    if (!wall.Read(s, L"Unable init sel. set for EditErasePart")) return RTERROR;
     ForEachMember(wall.sets.set[TILE_AXIS], [&](const ads_name ent) {
         wchar_t code[kPartCodeSize] = L"";
         std::wcsncpy(code, JGetEntString(ent, L"QX_WW", 1000), kPartCodeSize - 1);

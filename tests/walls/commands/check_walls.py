@@ -5,7 +5,7 @@ check_walls.py MODE FILE [ARGS]
 
   entities FILE          every model-space entity, one line each and sorted: handle, kind, layer, points rounded
                          to 4 decimals and xdata; two drawings are the same entity for entity when these agree
-  zrange FILE            the number of 3DFACEs and the lowest and highest z of their corners
+  zrange FILE            the lowest and highest z of the corners of the 3DFACEs
   plane FILE X0 Y0 X1 Y1 the 3DFACEs standing in the vertical plane through the two plan points: their united area,
                          the area where they overlap, and their number
   faces FILE             one line per 3DFACE, sorted: its QX_WW code, its plan extent, its z range and its area
@@ -64,7 +64,7 @@ def entities(doc):
 def zrange(doc):
     faces = doc.modelspace().query("3DFACE")
     zs = [p.z for f in faces for p in corners(f)]
-    return ["faces %d z %s %s" % (len(faces), number(min(zs)), number(max(zs)))]
+    return ["z %s %s" % (number(min(zs)), number(max(zs)))]
 
 
 def plane(doc, x0, y0, x1, y1):

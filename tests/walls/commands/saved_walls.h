@@ -20,7 +20,8 @@ struct Session {
     std::string transcript;  // what qxcad printed
 };
 
-// Runs the script in qxcad on the drawing (a new one when empty) and saves it under the name.
+// Runs the script in qxcad on the drawing (a new one when empty) and saves it under the name; the script is to run
+// to its end.
 inline Session InQxcad(const std::string& name, const std::string& script, const std::string& drawing = "") {
     const std::string file = qxrun::TempPath(name + ".dxf").string();
     std::vector<std::string> args;
@@ -29,6 +30,11 @@ inline Session InQxcad(const std::string& name, const std::string& script, const
     const qxrun::Result r = qxrun::Qxcad(args);
     EXPECT_EQ(r.status, 0) << r.out;
     return {file, r.out};
+}
+
+// The input typed at qxcad's terminal on the drawing: what the user sees, dialogs as they are shown included.
+inline std::string Typed(const std::string& drawing, const std::string& input) {
+    return qxrun::Qxcad({drawing, "-i"}, input).out;
 }
 
 // What check_walls.py answers for the mode on the drawing.
