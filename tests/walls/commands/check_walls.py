@@ -9,6 +9,7 @@ check_walls.py MODE FILE [ARGS]
   plane FILE X0 Y0 X1 Y1 the 3DFACEs standing in the vertical plane through the two plan points: their united area,
                          the area where they overlap, and their number
   faces FILE             one line per 3DFACE, sorted: its QX_WW code, its plan extent, its z range and its area
+  lines FILE CODE        one line per LINE of the QX_WW code, sorted: its plan end points
   arcs FILE CODE         one line per ARC of the QX_WW code: its sweep in degrees and the plan point in its middle
   profile FILE           the lowest and highest height of the foundation profiles (QX_BASE)
 """
@@ -95,6 +96,15 @@ def faces(doc):
     return sorted(lines)
 
 
+def lines(doc, code):
+    out = []
+    for e in doc.modelspace().query("LINE"):
+        if code_of(e) == code:
+            ends = sorted([(e.dxf.start.x, e.dxf.start.y), (e.dxf.end.x, e.dxf.end.y)])
+            out.append(" ".join("(%s,%s)" % (number(x), number(y)) for x, y in ends))
+    return sorted(out)
+
+
 def arcs(doc, code):
     lines = []
     for a in doc.modelspace().query("ARC"):
@@ -126,6 +136,8 @@ def main():
         out = plane(doc, *(float(a) for a in args))
     elif mode == "faces":
         out = faces(doc)
+    elif mode == "lines":
+        out = lines(doc, args[0])
     elif mode == "arcs":
         out = arcs(doc, args[0])
     else:

@@ -26,4 +26,13 @@ TEST(WallEditsSaved, JoinRefusedBetweenTwoWallsChangesNothing) {
     EXPECT_EQ(Measure("plane", refused.file, "0 0.15 10 0.15"), "area 43.500 overlap 0.000 faces 4\n");
 }
 
+// A plan-only wall that the user has erased down to its left line: a gap typed past its end still shortens it.
+TEST(WallEditsSaved, GapPastTheEndOfAWallLeftWithOneLine) {
+    const auto cut = InQxcad(
+        "one-line-cut", "(setq QXZO \"2\")\n" + Wall("0,0", "10,0") +
+                            "ERASE\n5,-0.15\n0,0\n10,0\n\nqx702x\n2.5,0.15\nset qxf6 2\nset qxf7 20\nclick accept\n");
+    EXPECT_EQ(cut.transcript.find("Empty sel. set"), std::string::npos) << cut.transcript;
+    EXPECT_EQ(Measure("lines", cut.file, "LL1"), "(0.0000,0.1500) (2.0000,0.1500)\n");
+}
+
 }  // namespace
