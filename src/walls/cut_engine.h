@@ -67,6 +67,6 @@ std::int16_t CutWallGap(const seg_data* s, const erase_data* cut, std::int16_t f
 void PlaceMemberInSegment(seg_data* s, const ads_point points[4], const wchar_t* code, std::int16_t* edges);
 // Makes one member again from the points into the record's part: a face for side, top, bottom and end faces, else a
 // line; a record without a group gets a new one (its first line names it). The code is re-coded in place when a cap
-// lies at the other end of the record.
-void RemakeMember(seg_data* s, const ads_point points[4], wchar_t* code, const wchar_t* type_code, const wchar_t* layer,
+// lies at the other end of the record. False when the group or the part could not be written.
+bool RemakeMember(seg_data* s, const ads_point points[4], wchar_t* code, const wchar_t* type_code, const wchar_t* layer,
                   std::int16_t edges, std::int16_t colour);

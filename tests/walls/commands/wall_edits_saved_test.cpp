@@ -1,5 +1,8 @@
 // Wall edits in qxcad sessions, judged on the saved drawings: refusals that leave the drawing as it was entity for
 // entity, and the pieces a polygon leaves with their caps where they belong.
+#include <fstream>
+#include <iterator>
+
 #include "saved_walls.h"
 
 namespace {
@@ -33,6 +36,26 @@ TEST(WallEditsSaved, GapPastTheEndOfAWallLeftWithOneLine) {
                             "ERASE\n5,-0.15\n0,0\n10,0\n\nqx702x\n2.5,0.15\nset qxf6 2\nset qxf7 20\nclick accept\n");
     EXPECT_EQ(cut.transcript.find("Empty sel. set"), std::string::npos) << cut.transcript;
     EXPECT_EQ(Measure("lines", cut.file, "LL1"), "(0.0000,0.1500) (2.0000,0.1500)\n");
+}
+
+// A drawing whose handles are all but used up, as another program may leave it: the host refuses the members of the
+// cut wall, and qx702 reports the failure and takes the whole cut back instead of leaving the wall half rebuilt.
+TEST(WallEditsSaved, GapThatCannotBeMadeIsTakenBack) {
+    const auto drawn = InQxcad("few-handles-drawn", Wall("0,0", "10,0"));
+    std::string text;
+    {
+        std::ifstream in(drawn.file, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string seed = "$HANDSEED\n  5\n";
+    const std::size_t at = text.find(seed);
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t value = at + seed.size(), end = text.find('\n', value);
+    text.replace(value, end - value, "FFFFFFFFFFFFFFF8");  // seven handles left
+    const std::string few = qxrun::Write("few-handles.dxf", text);
+    const auto cut = InQxcad("few-handles-cut", "qx702x\n2.5,0.15\nclick accept\n", few);
+    EXPECT_NE(cut.transcript.find("Unable remake members of the wall!"), std::string::npos) << cut.transcript;
+    EXPECT_EQ(Measure("entities", cut.file), Measure("entities", few));
 }
 
 }  // namespace
