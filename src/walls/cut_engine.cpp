@@ -681,6 +681,17 @@ std::int16_t RebuildSplitWall(cutt_data* pair, std::int16_t flags) {
     return Rebuilt(refused, recorded);
 }
 
+void MoveSegmentEnd(seg_data* s, const ads_point left, const ads_point right) {
+    const double left_top = TopElevationAt(s, left, 0), right_top = TopElevationAt(s, right, 2);
+    CopyPoint(left, s->corner[1]);
+    CopyPoint(left, s->corner[5]);
+    s->corner[5][2] = left_top;
+    CopyPoint(right, s->corner[3]);
+    CopyPoint(right, s->corner[7]);
+    s->corner[7][2] = right_top;
+    s->corner[1][2] = s->corner[3][2] = s->base;
+}
+
 std::int16_t MoveWallEnd(const seg_data* s, const ads_point left, const ads_point right, std::int16_t flags,
                          std::int16_t mode) {
     (void)flags;
@@ -689,13 +700,7 @@ std::int16_t MoveWallEnd(const seg_data* s, const ads_point left, const ads_poin
     const new_entities_marker mark(s->start);
     const seg_data O = *s;
     seg_data T = *s;
-    CopyPoint(left, T.corner[1]);
-    CopyPoint(left, T.corner[5]);
-    T.corner[5][2] = TopElevationAt(s, left, 0);
-    CopyPoint(right, T.corner[3]);
-    CopyPoint(right, T.corner[7]);
-    T.corner[7][2] = TopElevationAt(s, right, 2);
-    T.corner[1][2] = T.corner[3][2] = s->base;
+    MoveSegmentEnd(&T, left, right);
     wall_members wall;
     if (!wall.Read(s, L"Unable init sel. set for EditErasePart")) return RTERROR;
     ForEachMember(wall.sets.set[TILE_AXIS], [&](const ads_name ent) {

@@ -54,6 +54,9 @@ std::int16_t SplitWall(cutt_data* pair, const erase_data* cut, const ads_point p
                        const ads_point p3, const ads_point p4);
 // Replaces the drawn wall by its two pieces: the end piece gets a part of its own. RTNORM or RTERROR.
 std::int16_t RebuildSplitWall(cutt_data* pair, std::int16_t flags);
+// The record's end moved to the line through the two points (left, right): the bottom corners there at its base
+// elevation, the top corners at the sides' top elevations at that place.
+void MoveSegmentEnd(seg_data* s, const ads_point left, const ads_point right);
 // Sets the wall's end at the line through the two points (left, right), shortening or lengthening it; mode 1 moves a
 // wall that was reversed, so its start caps are the ones made again. RTNORM or RTERROR.
 std::int16_t MoveWallEnd(const seg_data* s, const ads_point left, const ads_point right, std::int16_t flags,

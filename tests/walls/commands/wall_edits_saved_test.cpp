@@ -2,6 +2,7 @@
 // entity, and the pieces a polygon leaves with their caps where they belong.
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include "saved_walls.h"
 
@@ -56,6 +57,23 @@ TEST(WallEditsSaved, GapThatCannotBeMadeIsTakenBack) {
     const auto cut = InQxcad("few-handles-cut", "qx702x\n2.5,0.15\nclick accept\n", few);
     EXPECT_NE(cut.transcript.find("Unable remake members of the wall!"), std::string::npos) << cut.transcript;
     EXPECT_EQ(Measure("entities", cut.file), Measure("entities", few));
+}
+
+// One polygon cuts a gap (3 to 5) and the end (from 7.5 on) out of a wall from 0 to 10, automatic crossing off: the
+// end cap moves to 7.5 and stays the end cap of the piece from 5, which takes the gap's tie of distances (2.5 to
+// either of its ends) as it lies now, not as it lay before its end moved.
+TEST(WallEditsSaved, PolygonOverAGapAndTheEndKeepsTheEndCap) {
+    const auto cut = InQxcad("gap-and-end", Wall("0,0", "10,0") +
+                                                "(setq QX_050_5 0)\nqx718x\n5,0.15\n\n"
+                                                "3,-1\n12,-1\n12,1\n7.5,1\n7.5,-0.5\n5,-0.5\n5,1\n3,1\n\n");
+    EXPECT_EQ(Measure("plane", cut.file, "0 0.15 1 0.15"), "area 13.750 overlap 0.000 faces 2\n");
+    std::string caps;
+    std::istringstream faces(Measure("faces", cut.file));
+    for (std::string line; std::getline(faces, line);)
+        if (line.starts_with("CP")) caps += line + "\n";
+    EXPECT_EQ(caps,
+              "CPK1 x 7.5000 7.5000 y -0.1500 0.1500 z 0.0000 2.5000 area 0.750\n"
+              "CPZ1 x 0.0000 0.0000 y -0.1500 0.1500 z 0.0000 2.5000 area 0.750\n");
 }
 
 }  // namespace
