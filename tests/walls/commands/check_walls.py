@@ -82,7 +82,7 @@ def plane(doc, x0, y0, x1, y1):
             polygons.append(polygon)
     united = unary_union(polygons).area if polygons else 0.0
     total = sum(p.area for p in polygons)
-    return ["area %.3f overlap %.3f faces %d" % (united, total - united, len(polygons))]
+    return ["area %.3f overlap %.3f faces %d" % (united, max(total - united, 0.0), len(polygons))]
 
 
 def faces(doc):
