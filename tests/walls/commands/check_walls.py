@@ -11,7 +11,7 @@ check_walls.py MODE FILE [ARGS]
   faces FILE             one line per 3DFACE, sorted: its QX_WW code, its plan extent, its z range and its area
   lines FILE CODE        one line per LINE of the QX_WW code, sorted: its plan end points
   arcs FILE CODE         one line per ARC of the QX_WW code: its sweep in degrees and the plan point in its middle
-  profile FILE           the lowest and highest height of the foundation profiles (QX_BASE)
+  profile FILE           the heights of the foundation profiles' vertices (QX_BASE), each once, from the lowest
 """
 import math
 import sys
@@ -122,7 +122,7 @@ def profile(doc):
     for e in doc.modelspace():
         if e.has_xdata("QX_BASE"):
             heights += [v for t, v in e.get_xdata("QX_BASE") if t == 1040]
-    return ["base %s top %s" % (number(min(heights)), number(max(heights)))]
+    return ["heights " + " ".join(sorted({number(h) for h in heights}, key=float))]
 
 
 def main():
