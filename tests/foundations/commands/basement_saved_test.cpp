@@ -20,4 +20,15 @@ TEST(BasementSaved, ACourseOfTheCalculatedSideKeepsTheUpperEdgeOnTheProfile) {
     EXPECT_NE(drawn.transcript.find("(princ K059_1)0.9\n"), std::string::npos) << drawn.transcript;
 }
 
+// A foundation is attached to foundation strips only: its Join asks for a strip and says why a picked wall is refused.
+TEST(BasementSaved, JoinOnAWallSaysWhyItIsRefused) {
+    const auto joined =
+        InQxcad("basement-join-wall", savedwalls::Wall("0,0", "10,0") + "qx059x\nclick accept\nJoin\n5,0.15\n<esc>\n");
+    const std::string& seen = joined.transcript;
+    const std::size_t asked = seen.find("Pick the foundation strip to attach to");
+    ASSERT_NE(asked, std::string::npos) << seen;
+    EXPECT_NE(seen.find("A foundation attaches only to a foundation strip, not to a wall.", asked), std::string::npos)
+        << seen;
+}
+
 }  // namespace

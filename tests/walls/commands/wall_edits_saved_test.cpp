@@ -76,4 +76,14 @@ TEST(WallEditsSaved, PolygonOverAGapAndTheEndKeepsTheEndCap) {
               "CPZ1 x 0.0000 0.0000 y -0.1500 0.1500 z 0.0000 2.5000 area 0.750\n");
 }
 
+// Two walls that only touch (a T) cannot be made a crossing: qx704 says they do not cross and changes nothing.
+TEST(WallEditsSaved, CrossingOfWallsThatOnlyTouchIsRefused) {
+    const auto drawn = InQxcad("touching-drawn", "(setq QX_050_5 0)\n" + Wall("0,0", "10,0") + Wall("5,0.15", "5,5"));
+    const auto refused = InQxcad("touching-refused", "qx704x\nclick accept\n2,0.15\n5.15,3\n", drawn.file);
+    EXPECT_NE(refused.transcript.find("The walls do not cross there, or the point lies off the wall."),
+              std::string::npos)
+        << refused.transcript;
+    EXPECT_EQ(Measure("entities", refused.file), Measure("entities", drawn.file));
+}
+
 }  // namespace
