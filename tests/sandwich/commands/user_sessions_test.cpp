@@ -1,0 +1,43 @@
+// SANDWICH and its toolbox in qxcad sessions as a user runs them: a script drawn and answered line by line, the
+// saved drawing measured by ezdxf and the transcript read.
+#include <gmock/gmock.h>
+
+#include "common/qxcad_run.h"
+
+namespace {
+
+using namespace qxrun;
+using ::testing::HasSubstr;
+
+struct Session {
+    Result run;
+    std::string drawing;
+};
+
+// Runs the script in a new drawing and saves it.
+Session RunScript(const std::string& name, const std::string& script) {
+    const std::string out = TempPath(name + ".dxf").string();
+    return {Qxcad({"-s", Write(name + ".scr", script), "-o", out}), out};
+}
+
+// What a Python expression over the saved drawing's model space m prints.
+std::string Measure(const Session& s, const std::string& expression) {
+    return Shell("/usr/bin/python3 -c \"import ezdxf,sys; m=ezdxf.readfile(sys.argv[1]).modelspace(); print(" +
+                 expression + ")\" " + Quote(s.drawing))
+        .out;
+}
+
+// The side lines of an insulation band along a quarter circle follow the quarter, not the rest of the circle.
+TEST(SandwichSessions, BandSideLinesOfAnArcFollowTheArc) {
+    const Session s = RunScript("band-arc",
+                                "ARC\n5,0\n3.5355339,3.5355339\n0,5\n(qx0578)\n3.5355339,3.5355339\n\n"
+                                "set border_line_toggle 1\nset border_isol_toggle 1\nclick accept\n0.2\n"
+                                "1,1\n");
+    ASSERT_EQ(s.run.status, 0) << s.run.out;
+    EXPECT_EQ(Measure(s,
+                      "sorted(round((a.dxf.end_angle - a.dxf.start_angle) % 360, 3) for a in m.query('ARC') "
+                      "if a.has_xdata('QX_WS1'))"),
+              "[90.0, 90.0]\n");
+}
+
+}  // namespace
