@@ -91,7 +91,9 @@ std::int32_t OnSaveDwg() {
 }
 
 // Document activation stays as the caller had it: a command that disabled it keeps it disabled, so that the active
-// drawing cannot change under the module-wide state of a running command.
+// drawing cannot change under the module-wide state of a running command. The drawing's composition is not read
+// again: each drawing keeps its own, loaded with it, and the one the user chose since stays current until another is
+// chosen.
 std::int32_t qx058_init() {
     AcDbDatabase* database = WorkingDatabase();
     if (!database) return 1;
@@ -103,7 +105,6 @@ std::int32_t qx058_init() {
         defaults_loaded.insert(database);
     }
     ReadAproxParams();
-    LoadComposition();
     if (was_enabled) acDocManager->enableDocumentActivation();
     return 1;
 }

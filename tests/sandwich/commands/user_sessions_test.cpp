@@ -40,4 +40,21 @@ TEST(SandwichSessions, BandSideLinesOfAnArcFollowTheArc) {
               "[90.0, 90.0]\n");
 }
 
+// The composition chosen in SANDWICH stays the drawing's: walls drawn next with WALL get its layers too, though the
+// drawing was not saved in between.
+TEST(SandwichSessions, CompositionChosenInSandwichServesTheNextWalls) {
+    const Session s = RunScript("composition-kept",
+                                "qx050-00x\nclick accept\n0,0\n6,0\n6,4\n0,4\nClose\n"
+                                "qx057x\nclick library_button\nclick image3\nclick accept\nclick accept\nALL\n\n"
+                                "3,-0.15\nqx050-00x\nclick accept\n10,0\n14,0\nFinish\n12,-0.15\n");
+    ASSERT_EQ(s.run.status, 0) << s.run.out;
+    // Two filled layers (a hatch and an insulation) in each of the four walls of the rectangle and in the new wall,
+    // whose strips lie beyond x 9.
+    EXPECT_EQ(Measure(s,
+                      "len(m.query('INSERT[layer==\\\"S1TK0012H\\\"]')), sum(min(t.value[0] for t in "
+                      "e.get_xdata('QX_WS2') if t.code == 1011) > 9 for e in m.query('INSERT') "
+                      "if e.has_xdata('QX_WS1'))"),
+              "10 2\n");
+}
+
 }  // namespace
