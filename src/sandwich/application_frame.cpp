@@ -14,6 +14,7 @@
 #include "support/help_files.h"
 #include "toolkit/default_sets.h"
 #include "toolkit/dialog_runner.h"
+#include "toolkit/linetype_dialog.h"
 
 std::int32_t dcl_file_id = -1;
 
@@ -67,6 +68,7 @@ void ResetApplicationFrame() {
 std::int32_t OnLoadDwg() {
     AcDbDatabase* database = WorkingDatabase();
     if (!database) return 1;
+    LinetypeQueueReset();
     LoadDialogFile();
     LoadComposition();
     defaults_loaded.erase(database);
@@ -99,6 +101,7 @@ std::int32_t qx058_init() {
     if (!database) return 1;
     const bool was_enabled = acDocManager->isDocumentActivationEnabled();
     acDocManager->disableDocumentActivation();
+    LinetypeQueueReset();
     LoadDialogFile();
     if (!defaults_loaded.count(database)) {
         InitDefaults();
