@@ -57,4 +57,15 @@ TEST(SandwichSessions, CompositionChosenInSandwichServesTheNextWalls) {
               "10 2\n");
 }
 
+// Walls too thin for the composition are left out, and the message says why: their thickness against the one the
+// composition needs (its fixed layers 0.2 and a layer that takes the rest).
+TEST(SandwichSessions, WallsLeftOutForTheirThicknessAreToldWhy) {
+    const Session s = RunScript("walls-left-out",
+                                "qx050-01x\nclick accept\n0,0\n6,0\n6,4\n0,4\nClose\n"
+                                "qx057x\nclick library_button\nclick image3\nclick accept\nclick accept\nALL\n\n");
+    ASSERT_EQ(s.run.status, 0) << s.run.out;
+    EXPECT_THAT(s.run.out, HasSubstr("4 walls were left out: thickness 0.150, the composition needs > 0.200."));
+    EXPECT_EQ(Measure(s, "len([e for e in m if e.has_xdata('QX_WS1')])"), "0\n");
+}
+
 }  // namespace
