@@ -200,7 +200,9 @@ TEST_P(ThicknessFilter, KeepsWallsTheCompositionFits) {
     EXPECT_EQ(model.edges.count, GetParam().stays ? 4 : 0);
     const bool told = qx::transcript().text.find(L"walls were left out") != std::wstring::npos;
     EXPECT_EQ(told, !GetParam().stays);
-    if (GetParam().told) EXPECT_NE(qx::transcript().text.find(GetParam().told), std::wstring::npos);
+    if (GetParam().told) {
+        EXPECT_NE(qx::transcript().text.find(GetParam().told), std::wstring::npos);
+    }
 }
 INSTANTIATE_TEST_SUITE_P(Walls, ThicknessFilter, ::testing::ValuesIn(kThicknessCases),
                          [](const auto& info) { return std::string(info.param.name); });
