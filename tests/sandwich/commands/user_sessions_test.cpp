@@ -8,6 +8,7 @@ namespace {
 
 using namespace qxrun;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 struct Session {
     Result run;
@@ -66,6 +67,41 @@ TEST(SandwichSessions, WallsLeftOutForTheirThicknessAreToldWhy) {
     ASSERT_EQ(s.run.status, 0) << s.run.out;
     EXPECT_THAT(s.run.out, HasSubstr("4 walls were left out: thickness 0.150, the composition needs > 0.200."));
     EXPECT_EQ(Measure(s, "len([e for e in m if e.has_xdata('QX_WS1')])"), "0\n");
+}
+
+// The face of an arc wall picked at a corner of its facets, where the top and side faces meet the plan arc: the pick
+// takes the plan arc, and the strata are laid from that face.
+TEST(SandwichSessions, ArcFacePickedAtAFacetCorner) {
+    const Session s = RunScript("arc-facet-pick",
+                                "(qx058_init)\n(setq QXHP 1)\n"
+                                "qx050-00x\nclick accept\n0,0\nArc\nclick last_point_point\n2.5,2.5\n0,5\nFinish\n"
+                                "qx057x\nclick library_button\nclick image3\nclick accept\nclick accept\nALL\n\n"
+                                "1,2.5\n2.35,2.5\n");
+    ASSERT_EQ(s.run.status, 0) << s.run.out;
+    EXPECT_THAT(s.run.out, Not(HasSubstr("edges are still highlighted")));
+    EXPECT_EQ(Measure(s, "len(m.query('INSERT[layer==\\\"S1TK0012H\\\"]'))"), "2\n");
+}
+
+// The side of the cut asked once per arc wall by qx0572 shows the answers it takes.
+TEST(SandwichSessions, SideOfTheCutShowsItsAnswers) {
+    const Session s = RunScript("cut-side",
+                                "qx050-00x\nclick accept\n0,0\nArc\nclick last_point_point\n2.5,2.5\n0,5\nFinish\n"
+                                "qx057x\nclick library_button\nclick image3\nclick accept\nclick accept\nALL\n\n"
+                                "1,2.5\n2.65,2.5\n(qx0572)\nALL\n\n-3,6\n3,6\nOutside\n1.5,4.5\n");
+    ASSERT_EQ(s.run.status, 0) << s.run.out;
+    EXPECT_THAT(s.run.out, HasSubstr("Side of the cut [Inside/Outside]: Outside"));
+}
+
+// What the design dialog took from a picked wall: its layers, its width and its heights, all named in the dialog's
+// error line (32 characters).
+TEST(SandwichSessions, DesignDialogSaysWhatItTookFromAWall) {
+    const Result r =
+        Qxcad({"-i", "-o", TempPath("taken.dxf").string()},
+              "qx050-00x\nclick accept\n0,0\n6,0\n6,4\n0,4\nClose\n"
+              "qx057x\nclick library_button\nclick image3\nclick accept\nclick accept\nALL\n\n3,-0.15\n"
+              "LINE\n10,0\n14,0\n\nqx058x\nclick accept\nW\n9,-1\n15,1\n\nclick pars_by_drawing_key\n3,-0.15\n"
+              "cancel\n");
+    EXPECT_THAT(r.out, HasSubstr("text [error] \"Composition, width, height taken\""));
 }
 
 }  // namespace
