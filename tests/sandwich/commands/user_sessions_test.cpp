@@ -117,4 +117,31 @@ TEST(SandwichSessions, CutByABorderLeavesNoStratumInside) {
     EXPECT_THAT(check.out, HasSubstr("in_border 0.0000000 0.0000000")) << check.out;
 }
 
+// qx0576 with two fills picked, one of each of two walls at a corner: each fill is continued to the corner, and the
+// layer's strips of both walls become one.
+TEST(SandwichSessions, JointOfTwoPickedFills) {
+    const Session s = RunScript("joint-fills",
+                                "qx050-00x\nclick accept\n0,0\n5,0\nFinish\nqx050-00x\nclick accept\n6,1\n6,4\nFinish\n"
+                                "qx057x\nclick library_button\nclick image3\nclick accept\nclick accept\nALL\n\n"
+                                "2.5,-0.15\n6.15,2.5\n(qx0576)\n2.5,-0.1\n6.1,2.5\n\n");
+    ASSERT_EQ(s.run.status, 0) << s.run.out;
+    const Result check = Shell("/usr/bin/python3 " QX_SOURCE_DIR "/tests/sandwich/check_strata.py " + Quote(s.drawing));
+    // The hatched layer's strips in one piece, the insulation's (not picked) still in two.
+    EXPECT_THAT(check.out, HasSubstr("regions 0 1\nregions 1 2\n")) << check.out;
+}
+
+// qx0575 with the hatch picked from a wall's hatched layer: the border across the wall is filled with that hatch.
+TEST(SandwichSessions, BorderFilledWithAPickedHatch) {
+    const Session s = RunScript("border-hatch",
+                                "qx050-00x\nclick accept\n0,0\n6,0\n6,4\n0,4\nClose\n"
+                                "qx057x\nclick library_button\nclick image3\nclick accept\nclick accept\nALL\n\n"
+                                "3,-0.15\nPLINE\n2.5,-1\n3.5,-1\n3.5,1\n2.5,1\nC\n(qx0575)\n1,-0.15\n\n3,-1\n\n"
+                                "5,-0.1\n");
+    ASSERT_EQ(s.run.status, 0) << s.run.out;
+    EXPECT_EQ(Measure(s,
+                      "[[t.value for t in e.get_xdata('ACAD')][3:7] for e in m.query('INSERT') "
+                      "if e.has_xdata('QX_WS1') and e.get_xdata('QX_WS1')[0].value == -1]"),
+              "[['_U', 0.05, 0.785398, 0]]\n");
+}
+
 }  // namespace
