@@ -364,6 +364,10 @@ int StoreThroughInserts(int kind) {
          f != gen.frames.rend() && (colour == 0 || (colour == 7 && SameNoCase(layer, L"0"))); ++f, ++level) {
         if (level == 0 && f->colour != -1) {
             colour = f->colour;
+            // Content on layer "0" lies on the layer of the reference (the innermost one not on "0" itself), so that
+            // its visible and hidden stretches go to the layers derived from it.
+            for (auto outer = f; outer != gen.frames.rend() && SameNoCase(layer, L"0"); ++outer)
+                if (FindLayer(outer->layer) >= 0) layer = outer->layer;
         } else {
             const int found = FindLayer(f->layer);
             if (found >= 0) {
