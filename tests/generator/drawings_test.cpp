@@ -144,4 +144,66 @@ msp.add_blockref('CUBE', (0.5, 2, 0.5), dxfattribs={'layer': 'ABCDEFGH', 'color'
                              "LAYER ABCDE122A lt=CONTINUOUS", "LAYER ABCDE122P lt=DASHED"}));
 }
 
+// A model frame whose plan is the world's XZ plane (its Z axis is the world's -Y) places the result in that plane:
+// world x from the result's x, world z from its y.
+struct TiltedFrameCase {
+    const char* name;
+    std::string drawing;
+    ParamFile params;
+    Lines expected;
+};
+
+ParamFile Tilted(ParamFile p) {
+    p.x_axis = "1 0 0";
+    p.y_axis = "0 0 1";
+    return p;
+}
+
+// An arc of radius 1 from 0 to pi in the frame's plan with thickness 1 along its Z axis, seen from the open side:
+// nine faces (arc step 0.5), every edge visible once.
+Lines ArcInTiltedFrame() {
+    Lines lines;
+    const std::string head = "ABCDE122A c=1 lt=CONTINUOUS";
+    for (int k = 0; k <= 9; ++k) {
+        const double x = std::cos(k * kPi / 9);
+        lines.push_back(Line(head, x, 0, 0, x, 0, 1));
+        if (k == 9) break;
+        const double next = std::cos((k + 1) * kPi / 9);
+        lines.push_back(Line(head, x, 0, 0, next, 0, 0));
+        lines.push_back(Line(head, x, 0, 1, next, 0, 1));
+    }
+    lines.push_back("LAYER ABCDE122A lt=CONTINUOUS");
+    return Sorted(lines);
+}
+
+// A unit box of the frame cut through its middle: the square of four section polylines, x 11 to 12 and z 0 to 1.
+Lines BoxCutInTiltedFrame() {
+    const std::string head = "POLYLINE ABCDE122S w=0.5000: ";
+    return Sorted({head + Point(11, 0, 0) + " " + Point(11, 0, 1), head + Point(11, 0, 0) + " " + Point(12, 0, 0),
+                   head + Point(11, 0, 1) + " " + Point(12, 0, 1), head + Point(12, 0, 0) + " " + Point(12, 0, 1),
+                   "LAYER ABCDE122S lt=CONTINUOUS"});
+}
+
+ParamFile ArcView() {
+    ParamFile p = Tilted(ParamFile::View("0 -100 0", "0 100 0"));
+    p.step = "0.5";
+    p.offset = "0 0 0";
+    return p;
+}
+
+TEST_F(DrawingsTest, ResultLiesInThePlanOfATiltedModelFrame) {
+    const TiltedFrameCase cases[] = {
+        {"arc",
+         "msp.add_arc((0, 0, 0), 1, 0, 180, dxfattribs={'layer': 'ABCDEFGH', 'thickness': 1, 'extrusion': (0, -1, 0)})",
+         ArcView(), ArcInTiltedFrame()},
+        // The frame's unit box [0,1] x [0,1] x [0,1] is the world's x 0..1, y -1..0, z 0..1.
+        {"box cut", std::string(kBoxFunction) + "box(msp, (0, -1, 0), (1, 0, 1), layer='ABCDEFGH')",
+         Tilted(ParamFile()), BoxCutInTiltedFrame()},
+    };
+    for (const TiltedFrameCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Run(c.drawing, c.params), c.expected);
+    }
+}
+
 }  // namespace
