@@ -206,4 +206,34 @@ TEST_F(DrawingsTest, ResultLiesInThePlanOfATiltedModelFrame) {
     }
 }
 
+// A closed lightweight polyline (as PLINE and RECTANG make) with an elevation, a thickness, a width and a bulge,
+// seen from the front, beside an ellipse and a spline: the polyline is the old-style 2D polyline it replaced, four
+// walls 0.5 to 1.5 high whose back wall is a half circle behind the front one; its inner verticals are hidden. The
+// ellipse and the spline are not drawn, and the run says so.
+TEST_F(DrawingsTest, LightweightPolylineIsTakenAndOtherKindsAreCounted) {
+    ParamFile params = ParamFile::View("0 -100 0", "0 100 0");
+    params.step = "0.5";
+    params.offset = "0 0 0";
+    const Lines drawn = Run(R"(
+msp.add_lwpolyline([(0, 0, 0), (1, 0, 0), (1, 1, 1), (0, 1, 0)], format='xyb', close=True,
+                   dxfattribs={'layer': 'ABCDEFGH', 'elevation': 0.5, 'thickness': 1, 'const_width': 0.1})
+msp.add_ellipse((5, 5, 0), (2, 0, 0), 0.5, dxfattribs={'layer': 'ABCDEFGH'})
+msp.add_spline([(0, 5, 0), (1, 6, 0), (2, 5, 0), (3, 6, 0)], dxfattribs={'layer': 'ABCDEFGH'})
+)",
+                            params);
+    const std::string visible = "ABCDE122A c=1 lt=CONTINUOUS", hidden = "ABCDE122P c=1";
+    Lines expected = {Line(visible, 0, 0.5, 0, 1, 0.5, 0), Line(visible, 0, 1.5, 0, 1, 1.5, 0),
+                      Line(visible, 0, 0.5, 0, 0, 1.5, 0), Line(visible, 1, 0.5, 0, 1, 1.5, 0),
+                      "LAYER ABCDE122A lt=CONTINUOUS",     "LAYER ABCDE122P lt=DASHED"};
+    // The half circle about (0.5, 1) in nine steps (arc step 0.5).
+    for (int k = 1; k < 9; ++k) {
+        const double x = 0.5 + 0.5 * std::cos(k * kPi / 9);
+        expected.push_back(Line(hidden, x, 0.5, 0, x, 1.5, 0));
+    }
+    EXPECT_EQ(drawn, Sorted(expected));
+    EXPECT_NE(transcript.find("\nNot drawn, of a kind the section does not take: 1 ELLIPSE, 1 SPLINE."),
+              std::string::npos)
+        << transcript;
+}
+
 }  // namespace
