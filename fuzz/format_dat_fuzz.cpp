@@ -26,8 +26,14 @@ const Section kSections[] = {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string path =
-        (std::filesystem::temp_directory_path() / ("format-dat-fuzz-" + std::to_string(getpid()) + ".dat")).string();
+    // The file is read and written whole for every key: small files keep the runs many.
+    if (size > 1024) return 0;
+    // A folder of its own: the file is found without regard to case, by a look through its folder.
+    static const std::string path = [] {
+        const auto folder = std::filesystem::temp_directory_path() / ("format-dat-fuzz-" + std::to_string(getpid()));
+        std::filesystem::create_directories(folder);
+        return (folder / "FORMAT.DAT").string();
+    }();
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     const std::wstring file(path.begin(), path.end());
