@@ -236,4 +236,16 @@ msp.add_spline([(0, 5, 0), (1, 6, 0), (2, 5, 0), (3, 6, 0)], dxfattribs={'layer'
         << transcript;
 }
 
+// An old-style 3D polyline as ezdxf writes it, its vertices and sequence end owned by the block record of the model
+// space, seen from the front: each of its three segments is one line.
+TEST_F(DrawingsTest, OldStyle3DPolylineOfAnotherProgram) {
+    ParamFile params = ParamFile::View("0 -100 0", "0 100 0");
+    params.offset = "0 0 0";
+    const std::string head = "ABCDE122A c=1 lt=Continuous";
+    EXPECT_EQ(Run("msp.add_polyline3d([(0, 0, 0), (1, 0, 1), (2, 0, 0), (3, 0, 1)], dxfattribs={'layer': 'ABCDEFGH'})",
+                  params),
+              Sorted({Line(head, 0, 0, 0, 1, 1, 0), Line(head, 1, 1, 0, 2, 0, 0), Line(head, 2, 0, 0, 3, 1, 0),
+                      "LAYER ABCDE122A lt=CONTINUOUS"}));
+}
+
 }  // namespace
