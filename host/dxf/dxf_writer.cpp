@@ -303,7 +303,8 @@ private:
             written_.insert(t);
             // A table's name comes before its handle.
             str(0, L"TABLE");
-            if (!table.data.empty()) group(table.data.front());
+            const bool named = !table.data.empty() && table.data.front().code == 2;
+            if (named) group(table.data.front());
             ref(5, table.handle);
             if (!table.reactors.empty()) {
                 str(102, L"{ACAD_REACTORS");
@@ -319,7 +320,7 @@ private:
             std::int64_t count = 0;
             for (Handle r : table.children) count += live(r);
             bool counted = false;
-            for (std::size_t i = 1; i < table.data.size(); ++i) {
+            for (std::size_t i = named; i < table.data.size(); ++i) {
                 const Group& g = table.data[i];
                 if (g.code == 70 && !counted) {
                     code(70);
