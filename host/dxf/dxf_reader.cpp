@@ -761,6 +761,7 @@ private:
                         table = db->add(std::move(o), false);
                     } else {
                         if (!table) fail(it.line, "a table record outside a table");
+                        if (!old_) db::add_subclass_markers(o.type, o.data);
                         o.owner = table;
                         db->add(std::move(o), true);
                     }

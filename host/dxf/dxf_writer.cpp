@@ -196,27 +196,22 @@ private:
         str(2, name);
     }
 
+    // $ACADVER comes first, wherever the drawing has it: a reader takes the texts before it in the code page of
+    // older files.
     void header() {
         begin_section(L"HEADER");
+        str(9, L"$ACADVER");
+        str(1, L"AC1021");
         bool seed = false;
         for (const db::HeaderVariable& v : db_.header_variables()) {
+            if (same_name(v.name, L"$ACADVER")) continue;
             str(9, v.name);
-            if (same_name(v.name, L"$ACADVER")) {
-                str(1, L"AC1021");
-            } else if (same_name(v.name, L"$HANDSEED")) {
+            if (same_name(v.name, L"$HANDSEED")) {
                 ref(5, handseed());
                 seed = true;
             } else {
                 for (const Group& g : v.value) group(g);
             }
-        }
-        if (!db_.header(L"$ACADVER")) {
-            // $ACADVER has to come first; a database without one is written with it in front.
-            std::string rest = out_.substr(out_.find("HEADER\n") + 7);
-            out_.resize(out_.find("HEADER\n") + 7);
-            str(9, L"$ACADVER");
-            str(1, L"AC1021");
-            out_ += rest;
         }
         if (!seed) {
             str(9, L"$HANDSEED");

@@ -163,6 +163,9 @@ TEST(DxfBadFiles, SavedAgainTheSame) {
     const std::string cases[] = {
         // A section of a name with a control character (written as ^A, and read back as the caret and A).
         "  0\nSECTION\n  2\nNOTES^A\n  1\nkept\n  0\nENDSEC\n  0\nEOF\n",
+        // A header without $ACADVER whose text is in the code page (the saved file gave $ACADVER last, and its texts
+        // before it were read back in the code page though written in UTF-8).
+        "  0\nSECTION\n  2\nHEADER\n  9\n$PROJECTNAME\n  1\nDom\xB9\n  0\nENDSEC\n  0\nEOF\n",
     };
     for (const std::string& text : cases) {
         SCOPED_TRACE(text);
