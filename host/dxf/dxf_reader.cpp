@@ -761,6 +761,8 @@ private:
                         table = db->add(std::move(o), false);
                     } else {
                         if (!table) fail(it.line, "a table record outside a table");
+                        if (const std::wstring name = db->find(table)->name(); o.type != name)
+                            fail(it.line, narrow(o.type) + " in the " + narrow(name) + " table");
                         if (!old_) db::add_subclass_markers(o.type, o.data);
                         o.owner = table;
                         db->add(std::move(o), true);

@@ -176,7 +176,8 @@ private:
                 break;
             }
             case 4:
-                ref(g.code, g.as_handle());
+                // A pointer to an object the file leaves out (erased, or never there) is written as null.
+                ref(g.code, g.as_handle() && !live(g.as_handle()) ? 0 : g.as_handle());
                 break;
             case 5: {
                 code(g.code);
@@ -239,17 +240,22 @@ private:
         str(0, obj.type);
         ref(obj.type == L"DIMSTYLE" ? 105 : 5, obj.handle);
         for (const Group& g : obj.app_groups) group(g);
-        if (!obj.reactors.empty()) {
-            str(102, L"{ACAD_REACTORS");
-            for (Handle r : obj.reactors) ref(330, r);
-            str(102, L"}");
-        }
+        reactors(obj);
         if (obj.extension_dictionary && live(obj.extension_dictionary)) {
             str(102, L"{ACAD_XDICTIONARY");
             ref(360, obj.extension_dictionary);
             str(102, L"}");
         }
         ref(330, obj.owner);
+    }
+
+    // The {ACAD_REACTORS group of the reactors the file holds.
+    void reactors(const Object& obj) {
+        if (std::none_of(obj.reactors.begin(), obj.reactors.end(), [&](Handle r) { return live(r); })) return;
+        str(102, L"{ACAD_REACTORS");
+        for (Handle r : obj.reactors)
+            if (live(r)) ref(330, r);
+        str(102, L"}");
     }
 
     bool live(Handle h) const {
@@ -301,11 +307,7 @@ private:
             const bool named = !table.data.empty() && table.data.front().code == 2;
             if (named) group(table.data.front());
             ref(5, table.handle);
-            if (!table.reactors.empty()) {
-                str(102, L"{ACAD_REACTORS");
-                for (Handle r : table.reactors) ref(330, r);
-                str(102, L"}");
-            }
+            reactors(table);
             if (table.extension_dictionary && live(table.extension_dictionary)) {
                 str(102, L"{ACAD_XDICTIONARY");
                 ref(360, table.extension_dictionary);

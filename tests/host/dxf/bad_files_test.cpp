@@ -76,6 +76,8 @@ TEST(DxfBadFiles, RefusedWithTheLine) {
          "line " + std::to_string(line_at) + ": handle FFFFFFFFFFFFFFFF is beyond the last handle"},
         {"table among entities", replaced(with_line, "  0\nLINE\n  5\nFF\n", "  0\nTABLE\n  5\nFF\n"),
          "line " + std::to_string(line_at) + ": TABLE outside the TABLES section"},
+        {"record of another kind in a table", replaced(good, "  0\nVPORT\n", "  0\nENDBLK\n"),
+         "line " + std::to_string(line_of(good, "  0\nVPORT\n")) + ": ENDBLK in the VPORT table"},
         {"table record among entities", replaced(with_line, "  0\nLINE\n  5\nFF\n", "  0\nLAYER\n  5\nFF\n"),
          "line " + std::to_string(line_at) + ": LAYER outside the TABLES section"},
         {"no handle left",

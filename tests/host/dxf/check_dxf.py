@@ -5,6 +5,8 @@ check_dxf.py audit FILE...        ezdxf opens each file and its audit finds no e
 check_dxf.py same ORIGINAL SAVED  SAVED holds everything ORIGINAL holds: every object by handle with the same
                                   groups, the same entity order, the classes and the header variables (a VERTEX,
                                   ATTRIB or SEQEND names the POLYLINE or INSERT it follows as its owner)
+check_dxf.py pointers FILE...     every pointer (groups 320-369, 390-399, 480-481, 1005) is null or names an object the
+                                  file holds
 check_dxf.py kept ORIGINAL SAVED  SAVED holds at least the entities of each type that ORIGINAL holds, in its blocks
                                   and in its ENTITIES section (ORIGINAL may be any DXF, binary too)
 Prints what is wrong and exits 1; exits 0 when all is well.
@@ -153,6 +155,31 @@ def entity_counts(path):
     return counts
 
 
+def dangling_pointers(paths):
+    bad = 0
+    for path in paths:
+        items = tags(path)
+        handles, pointers, section, head = set(), [], None, False
+        for i, (code, v) in enumerate(items):
+            if code == 0:
+                head = True
+                if v == "SECTION":
+                    section = items[i + 1][1]
+                continue
+            if section in ("HEADER", "CLASSES"):
+                continue
+            if head and code in (5, 105):
+                handles.add(int(v, 16))
+                head = False
+            elif (320 <= code <= 369 or 390 <= code <= 399 or 480 <= code <= 481 or code == 1005) and v.strip():
+                pointers.append((code, int(v, 16), i))
+        for code, h, i in pointers:
+            if h and h not in handles:
+                print(f"{path}: group {code} at pair {i} points to {h:X}, which the file does not hold")
+                bad += 1
+    return bad
+
+
 def kept(original, saved):
     before, after = entity_counts(original), entity_counts(saved)
     lost = [f"{kind}: {n} before, {after.get(kind, 0)} after" for kind, n in before.items() if after.get(kind, 0) < n]
@@ -166,6 +193,8 @@ if __name__ == "__main__":
         sys.exit(1 if audit(sys.argv[2:]) else 0)
     if len(sys.argv) == 4 and sys.argv[1] == "same":
         sys.exit(1 if same(sys.argv[2], sys.argv[3]) else 0)
+    if len(sys.argv) >= 3 and sys.argv[1] == "pointers":
+        sys.exit(1 if dangling_pointers(sys.argv[2:]) else 0)
     if len(sys.argv) == 4 and sys.argv[1] == "kept":
         sys.exit(1 if kept(sys.argv[2], sys.argv[3]) else 0)
     print(__doc__)

@@ -105,7 +105,8 @@ TEST(DxfOtherPrograms, PointerGivenByNameIsResolvedOrKept) {
 }
 
 // Real files of other programs (tests/fixtures/dxf/programs, their sources in the README there): each opens, keeps
-// every entity it holds, is saved as a file ezdxf audits clean, and saving it again after opening changes nothing.
+// every entity it holds, is saved as a file ezdxf audits clean with no pointer to an object it lacks, and saving it
+// again after opening changes nothing.
 TEST(DxfOtherPrograms, RealFilesOpenKeepTheirEntitiesAndSaveStably) {
     const std::filesystem::path folder = std::filesystem::path(QX_SOURCE_DIR) / "tests/fixtures/dxf/programs";
     int files = 0;
@@ -121,6 +122,7 @@ TEST(DxfOtherPrograms, RealFilesOpenKeepTheirEntitiesAndSaveStably) {
         const std::filesystem::path saved = test::scratch("program_" + name);
         ASSERT_TRUE(dxf::write_dxf_file(*db, saved, &error)) << error;
         EXPECT_EQ(test::check_dxf("audit " + saved.string(), &out), 0) << out;
+        EXPECT_EQ(test::check_dxf("pointers " + saved.string(), &out), 0) << out;
         EXPECT_EQ(test::check_dxf("kept " + entry.path().string() + " " + saved.string(), &out), 0) << out;
         auto back = dxf::read_dxf_file(saved, &error);
         ASSERT_TRUE(back) << error;

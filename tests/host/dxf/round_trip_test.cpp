@@ -192,3 +192,31 @@ TEST(DxfRoundTrip, FileReadInPiecesReadsTheSame) {
         EXPECT_TRUE(test::summary(*from_file) == test::summary(db));
     }
 }
+
+// A saved file holds no pointer to an object it leaves out: pointers to an erased entity (xdata, an xrecord's data,
+// reactors) are written as null, and ezdxf audits the file clean.
+TEST(DxfRoundTrip, PointersToErasedObjectsAreWrittenAsNull) {
+    db::Database db;
+    db.register_app(L"QXTEST");
+    const db::Handle circle =
+        db.add_entity(db.model_space(), L"CIRCLE", {db::Group(10, db::Point{}), db::Group(40, db::Value(1.0))});
+    const db::Handle line =
+        db.add_entity(db.model_space(), L"LINE", {db::Group(10, db::Point{}), db::Group(11, db::Point{1, 0, 0})});
+    ASSERT_EQ(db.set_xdata(line, {db::Group(1001, L"QXTEST"), db::Group(1005, db::Ref{circle})}), db::Status::Ok);
+    const db::Handle store = db.add_dictionary(db.named_objects(), L"QX_STORE");
+    const db::Handle record = db.add_xrecord(store, L"LINKS", {db::Group(340, db::Ref{circle})});
+    db.modify(record)->reactors.push_back(circle);
+    db.set_erased(circle, true);
+
+    const std::filesystem::path saved = test::scratch("erased_pointers.dxf");
+    std::string error, out;
+    ASSERT_TRUE(dxf::write_dxf_file(db, saved, &error)) << error;
+    EXPECT_EQ(test::check_dxf("audit " + saved.string(), &out), 0) << out;
+    EXPECT_EQ(test::check_dxf("pointers " + saved.string(), &out), 0) << out;
+    auto back = dxf::read_dxf_file(saved, &error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->find(circle), nullptr);
+    EXPECT_EQ(back->xdata(line, L"QXTEST").back().as_handle(), 0u);
+    EXPECT_EQ(back->find(record)->get(340)->as_handle(), 0u);
+    EXPECT_TRUE(back->find(record)->reactors.empty());
+}
