@@ -220,3 +220,21 @@ TEST(DxfRoundTrip, PointersToErasedObjectsAreWrittenAsNull) {
     EXPECT_EQ(back->find(record)->get(340)->as_handle(), 0u);
     EXPECT_TRUE(back->find(record)->reactors.empty());
 }
+
+// A dictionary a block record owns, other than its extension dictionary, is an object of the drawing and is saved
+// (it was taken for an entity of the block and left out, and a pointer to it with it; found by fuzzing).
+TEST(DxfRoundTrip, DictionaryOfABlockRecordIsKept) {
+    const std::string text =
+        "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  0\nENDSEC\n"
+        "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nBLOCK_RECORD\n  5\n1\n330\n0\n100\nAcDbSymbolTable\n 70\n1\n"
+        "  0\nBLOCK_RECORD\n  5\n1F\n102\n{QX_LINKS\n360\n50\n102\n}\n330\n1\n100\nAcDbSymbolTableRecord\n"
+        "100\nAcDbBlockTableRecord\n  2\n*Model_Space\n  0\nENDTAB\n  0\nENDSEC\n"
+        "  0\nSECTION\n  2\nOBJECTS\n  0\nDICTIONARY\n  5\n50\n330\n1F\n100\nAcDbDictionary\n  0\nENDSEC\n  0\nEOF\n";
+    std::string error;
+    const auto db = dxf::read_dxf(text, &error);
+    ASSERT_TRUE(db) << error;
+    const auto back = dxf::read_dxf(dxf::write_dxf(*db), &error);
+    ASSERT_TRUE(back) << error;
+    ASSERT_NE(back->find(0x50), nullptr);
+    EXPECT_EQ(back->find(0x50)->owner, 0x1Fu);
+}
