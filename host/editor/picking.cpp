@@ -471,12 +471,11 @@ std::vector<db::Handle> entities_in_window(const Point3& a, const Point3& b, boo
 
 std::optional<std::pair<Point3, Point3>> drawing_extents() {
     const db::Database& d = db::current_database();
-    const Placement to_ucs = inverse_placement_of(current_ucs());
     Box box;
     for (db::Handle h : d.entities(d.model_space())) {
         const db::Object* o = d.find(h);
         if (!o || o->erased) continue;
-        for (const Primitive& p : primitives(d, to_ucs, *o, h))
+        for (const Primitive& p : primitives(d, Placement{}, *o, h))
             for (const Vec3& v : bounding_points(p)) box.add(v);
     }
     if (box.empty()) return std::nullopt;
