@@ -833,7 +833,8 @@ void Painter::insert(const db::Object& o, const Context& ctx, int aci) {
         std::find(blocks_.begin(), blocks_.end(), block) != blocks_.end())
         return;
     blocks_.push_back(block);
-    const std::vector<Placement> cells = o.type == L"INSERT" ? insert_placements(db_, o) : std::vector{Placement{}};
+    const std::vector<Placement> cells =
+        o.type == L"INSERT" ? insert_placements(o, block_base(db_, block)) : std::vector{Placement{}};
     for (const Placement& cell : cells) {
         const Affine place{cell.m[0], cell.m[3], cell.m[1], cell.m[4], cell.t[0], cell.t[1]};
         Context inner{ctx.to_screen.after(place), aci, o.string(8, L"0"), linetype(o, ctx)};
