@@ -207,6 +207,7 @@ int pngout_command() {
         acutPrintf(L"\n%ls", error.c_str());
         return RTERROR;
     }
+    acutPrintf(L"\nA picture of %d by %d pixels written to %ls.", picture.width, picture.height, name.c_str());
     return RTNORM;
 }
 

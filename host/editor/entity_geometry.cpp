@@ -66,11 +66,13 @@ Placement ocs_placement(const db::Object& o) {
     return placement_of(ocs_of({n.x, n.y, n.z}));
 }
 
-std::vector<Placement> insert_placements(const db::Database& d, const db::Object& o) {
-    const db::Object* record = d.find(d.find_block(o.string(2)));
-    if (!record) return {};
-    const db::Object* begin = d.find(record->block_begin);
-    const db::Point base = begin ? point_of(*begin, 10) : db::Point{};
+db::Point block_base(const db::Database& d, db::Handle block_record) {
+    const db::Object* record = d.find(block_record);
+    const db::Object* begin = record ? d.find(record->block_begin) : nullptr;
+    return begin ? point_of(*begin, 10) : db::Point{};
+}
+
+std::vector<Placement> insert_placements(const db::Object& o, const db::Point& base) {
     const db::Point at = point_of(o, 10);
     const double sx = o.real(41, 1), sy = o.real(42, 1), sz = o.real(43, 1);
     const double r = o.real(50) * kPi / 180, c = std::cos(r), s = std::sin(r);

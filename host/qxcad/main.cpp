@@ -36,7 +36,8 @@ const char kHelp[] =
     "  drawing.dxf       the DXF drawing to open (a .dwg name opens the .dxf of the same base name)\n"
     "  -s script.scr     a session script; may be given more than once\n"
     "  -o out.dxf        save the drawing to out.dxf at the end (a file it replaces is kept as out.bak)\n"
-    "  --png out.png     draw the current view of the drawing at the end into a PNG picture\n"
+    "  --png out.png     draw the current view of the drawing at the end into a PNG picture (all of the drawing\n"
+    "                    when that view shows none of it)\n"
     "  -i                read the terminal after the scripts\n"
     "  --no-modules      load none of the default modules (qxmsgdict, qclayers, Qx058, ZuQxModule)\n"
     "  --load module     load one more module after the default ones; may be given more than once\n"
@@ -181,7 +182,7 @@ int run(int argc, char** argv) {
 
     if (!opt.png.empty()) {
         std::wstring error;
-        const auto picture = qx::screen::draw(qx::db::current_database(), qx::screen::current_view());
+        const auto picture = qx::screen::draw(qx::db::current_database(), qx::screen::view_of_drawing());
         if (!qx::screen::write_png(picture, opt.png, error)) return fail(error);
     }
     if (!opt.output.empty()) {

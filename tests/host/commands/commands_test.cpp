@@ -274,7 +274,7 @@ TEST(Commands, ZoomExtentsAndCentre) {
     qx::queue_script_text(L"._ZOOM\n_P\n._ZOOM\n_P\n");
     s.run();
     acedGetVar(L"VIEWSIZE", &rb);
-    EXPECT_NEAR(rb.resval.rreal, 12, 1e-9);  // the extents: 20 wide over an aspect of 1000 / 600
+    EXPECT_NEAR(rb.resval.rreal, 12.6, 1e-9);  // the extents: 20 wide over an aspect of 1000 / 600, 2.5% margins
     acedGetVar(L"VIEWCTR", &rb);
     EXPECT_NEAR(rb.resval.rpoint[0], 10, 1e-9);
     EXPECT_NEAR(rb.resval.rpoint[1], 3, 1e-9);
