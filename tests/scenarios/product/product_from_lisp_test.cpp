@@ -4,11 +4,12 @@
 
 #include <string>
 
-#include "common/qxcad_run.h"
+#include "product_session.h"
 
 namespace {
 
-using namespace qxrun;
+using producttest::CompareDrawings;
+using producttest::SavedDrawing;
 
 // A rectangle of walls; the library's three-layer composition laid on the bottom wall from its outer face.
 const std::string kSandwichedWall =
@@ -16,33 +17,17 @@ const std::string kSandwichedWall =
     "qx057x\nclick library_button\nclick image3\nclick accept\nclick accept\n3,-0.15\n\n3,-0.15\n";
 // The boundary of the strata 0.1 inside the outer face, picked and erased by hand.
 const std::string kEraseAStratum = "(entdel (car (entsel \"\\nStratum: \")))\n3,-0.05\n";
-// qx_upd_lay given the first plan line of the walls (the bottom wall's), found by layer.
+// qx_upd_lay given the first plan line of the walls (the bottom wall's), found by its layer.
 const std::string kRebuild = "(qx_upd_lay (ssname (ssget \"X\" '((0 . \"LINE\") (8 . \"S1TK0012U\"))) 0))\n";
-
-std::string Saved(const std::string& name, const std::string& script) {
-    const fs::path dat = TempPath(name + "-qxdat");
-    fs::create_directories(dat);
-    const std::string out = TempPath(name + ".dxf").string();
-    const Result r = Shell("QXDAT=" + Quote(dat.string()) + " " + Quote(std::string(QX_OUT_DIR) + "/qxcad") + " -s " +
-                           Quote(Write(name + ".scr", script)) + " -o " + Quote(out));
-    EXPECT_EQ(r.status, 0) << r.out;
-    return out;
-}
-
-std::string Compare(const std::string& a, const std::string& b) {
-    return Shell("/usr/bin/python3 " +
-                 Quote(std::string(QX_SOURCE_DIR) + "/tests/scenarios/product/compare_drawings.py") + " " + Quote(a) +
-                 " " + Quote(b) + " 0 0 0")
-        .out;
-}
 
 // The group drawn again has the strata of the fresh SANDWICH, the erased boundary back in its place.
 TEST(ProductFromLisp, WallGroupDrawnAgainFromASelectionSet) {
-    const std::string fresh = Saved("lisp-fresh", kSandwichedWall);
-    const std::string erased = Saved("lisp-erased", kSandwichedWall + kEraseAStratum);
-    const std::string rebuilt = Saved("lisp-rebuilt", kSandwichedWall + kEraseAStratum + kRebuild);
-    EXPECT_NE(Compare(fresh, erased).rfind("same ", 0), 0u) << "the pick erased a stratum";
-    const std::string out = Compare(fresh, rebuilt);
+    const std::string fresh = SavedDrawing("lisp-fresh", kSandwichedWall);
+    const std::string erased = SavedDrawing("lisp-erased", kSandwichedWall + kEraseAStratum);
+    const std::string rebuilt = SavedDrawing("lisp-rebuilt", kSandwichedWall + kEraseAStratum + kRebuild);
+    ASSERT_FALSE(fresh.empty() || erased.empty() || rebuilt.empty());
+    EXPECT_NE(CompareDrawings(fresh, erased).rfind("same ", 0), 0u) << "the pick erased a stratum";
+    const std::string out = CompareDrawings(fresh, rebuilt);
     EXPECT_EQ(out.rfind("same ", 0), 0u) << out;
 }
 

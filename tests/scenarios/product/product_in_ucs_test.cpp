@@ -5,31 +5,22 @@
 
 #include <string>
 
-#include "common/qxcad_run.h"
+#include "product_session.h"
 
 namespace {
 
-using namespace qxrun;
+using producttest::CompareDrawings;
+using producttest::SavedDrawing;
 
 // The UCS: its origin at (2,1) of the world, turned by 30 degrees about its Z axis.
 const std::string kUcs = "UCS\n2,1,0\n\nUCS\nZ\n30\n";
 
 // Runs the input once in the world and once in the UCS, and compares the drawings.
 std::string DrawnAlike(const std::string& name, const std::string& input, const std::string& ucs = kUcs) {
-    const std::string world = TempPath(name + "-world.dxf").string();
-    const std::string turned = TempPath(name + "-ucs.dxf").string();
-    const fs::path dat = TempPath(name + "-qxdat");
-    fs::create_directories(dat);
-    const std::string env = "QXDAT=" + Quote(dat.string()) + " ";
-    const std::string program = Quote(std::string(QX_OUT_DIR) + "/qxcad");
-    for (const auto& [out, script] : {std::pair{world, input}, std::pair{turned, ucs + input}}) {
-        const Result r = Shell(env + program + " -s " + Quote(Write(name + ".scr", script)) + " -o " + Quote(out));
-        if (r.status != 0) return "qxcad failed: " + r.out;
-    }
-    return Shell("/usr/bin/python3 " +
-                 Quote(std::string(QX_SOURCE_DIR) + "/tests/scenarios/product/compare_drawings.py") + " " +
-                 Quote(world) + " " + Quote(turned) + " 30 2 1")
-        .out;
+    const std::string world = SavedDrawing(name + "-world", input);
+    const std::string turned = SavedDrawing(name + "-ucs", ucs + input);
+    if (world.empty() || turned.empty()) return "qxcad failed";
+    return CompareDrawings(world, turned, 30, 2, 1);
 }
 
 // A run of walls with a corner, each segment one part with its plan lines, faces and axis.
