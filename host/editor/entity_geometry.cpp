@@ -17,10 +17,6 @@ db::Point point_of(const db::Object& o, int code) {
     return g && g->is_point() ? g->as_point() : db::Point{};
 }
 
-Vec3 cross(const Vec3& a, const Vec3& b) {
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-
 }  // namespace
 
 Placement Placement::after(const Placement& in) const {
