@@ -1,5 +1,6 @@
 // qxcad: opens a drawing (or starts a new one), loads the modules, runs the session scripts and then the terminal,
 // and saves the result.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -211,6 +212,9 @@ constexpr bool kLeakChecked = false;
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A file that grows past the process's size limit fails its write, which the writer reports, instead of ending
+    // the session and its unsaved work.
+    std::signal(SIGXFSZ, SIG_IGN);
     const int status = run(argc, argv);
     if (kLeakChecked) return status;
     // The drawing's memory goes back with the process: freeing a large drawing object by object would take a
