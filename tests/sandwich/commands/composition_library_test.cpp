@@ -47,6 +47,17 @@ TEST_F(CompositionLibrary, AddRenameOverwriteChooseAndDelete) {
     EXPECT_EQ(Library(), DefaultRecord("MYWALL"));
 }
 
+// Delete asks its question even while questions are switched off (their preset "no" would make it do nothing): "ne"
+// keeps the record, "ano" deletes it.
+TEST_F(CompositionLibrary, DeleteAsksWhileQuestionsAreOff) {
+    WriteLibrary(DefaultRecord("FIRST") + DefaultRecord("LAST"));
+    Run(L"(setq qx_dotaz_yn nil)\n");
+    ASSERT_TRUE(RunClean(
+        L"qx057x\nclick library_button\nclick image1\nclick del_button\nclick ne\nclick del_button\nclick ano\n"
+        L"click accept\ncancel\n"));
+    EXPECT_EQ(Library(), DefaultRecord("LAST"));
+}
+
 // The chooser lists the layers of the selected record with their widths, and the sum.
 TEST_F(CompositionLibrary, ChooserShowsTheLayersOfTheSelectedRecord) {
     ASSERT_TRUE(Run(L"qx057x\nclick library_button\nclick image3\ncancel\ncancel\n"));
