@@ -61,7 +61,8 @@ const char kHelp[] =
     "\n"
     "The exit status is 0 when everything ran; 1 when a file is missing, a drawing cannot be read or saved, the input\n"
     "ends inside a command, or a script names an unknown command, gives a refused answer or a LISP expression that\n"
-    "fails (the session goes on after these); 2 for a wrong command line.\n";
+    "fails, or a command of it cannot write or read a file (the session goes on after these); 2 for a wrong command\n"
+    "line. A file is never written over in place: a full disk leaves the old one whole.\n";
 
 // The modules of the build that every session loads, in this order (unless --no-modules): the stand-ins for the
 // message dictionaries, the layer manager and its zoom service, then the product's modules that call them, and the
