@@ -40,6 +40,9 @@ TEST(SettingsFile, FormatDatKeepsItsEncodingAndSurvivesAFullDisk) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("FORMAT.DAT: File too large; the file there is left as it was"), std::string::npos) << r.out;
     EXPECT_EQ(Read(dat / "FORMAT.DAT"), written);
+    std::size_t told = 0;
+    for (std::size_t at = 0; (at = r.out.find("\ncannot write", at)) != std::string::npos; ++at) ++told;
+    EXPECT_EQ(told, 1u) << "the dialog tells a file it cannot write once: " << r.out;
     old ? setenv("QXDAT", old_value.c_str(), 1) : unsetenv("QXDAT");
 }
 
