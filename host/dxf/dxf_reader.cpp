@@ -727,9 +727,9 @@ private:
     static Handle place_entity(db::Database& db, Object& o, Handle space, Handle complex) {
         bool sub = o.type == L"VERTEX" || o.type == L"ATTRIB" || o.type == L"SEQEND";
         if (sub && complex) {
-            // Listed under the open POLYLINE or INSERT; the owner stays as the file gives it (some programs name
-            // the block record there).
-            if (!o.owner) o.owner = complex;
+            // Owned by the open POLYLINE or INSERT, whatever owner the file gives (some programs name the block
+            // record there): the walk through the drawing goes from a sub-entity to its owner's next one.
+            o.owner = complex;
             bool seqend = o.type == L"SEQEND";
             Handle h = db.add(std::move(o), false);
             db.find(complex)->children.push_back(h);

@@ -3,7 +3,8 @@
 
 check_dxf.py audit FILE...        ezdxf opens each file and its audit finds no error
 check_dxf.py same ORIGINAL SAVED  SAVED holds everything ORIGINAL holds: every object by handle with the same
-                                  groups, the same entity order, the classes and the header variables
+                                  groups, the same entity order, the classes and the header variables (a VERTEX,
+                                  ATTRIB or SEQEND names the POLYLINE or INSERT it follows as its owner)
 Prints what is wrong and exits 1; exits 0 when all is well.
 """
 import sys
@@ -106,6 +107,9 @@ def same(original, saved):
             problems.append(f"{kind} {handle:X} is missing")
             continue
         b_kind, b_groups = b_objects[handle]
+        if kind in ("VERTEX", "ATTRIB", "SEQEND"):
+            groups = [g for g in groups if g[0] != 330]
+            b_groups = [g for g in b_groups if g[0] != 330]
         if kind != b_kind or groups != b_groups:
             problems.append(f"{kind} {handle:X} differs:\n  was {groups}\n  now {b_groups}")
     for section, handles in a_order.items():
