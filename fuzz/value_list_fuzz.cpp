@@ -1,12 +1,17 @@
-// Value lists: the sections the product reads, and the name the first line begins with, in metres and millimetres;
-// the values then go where the width popups take them: the first text that is no number is the free-width text, the
-// numbers are shown again in the width edit.
+// Value lists: the sections the product reads, and the name the first line begins with, in metres and millimetres,
+// read from the text and from QX058.PAR in the data folder as the dialogs read it; the values then go where the width
+// popups take them: the first text that is no number is the free-width text, the numbers are shown again in the
+// width edit.
+#include <unistd.h>
 #include <wchar.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cwchar>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "ads.h"
 #include "support/value_helpers.h"
@@ -31,6 +36,14 @@ void UseValues(const grow_array& values) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const std::filesystem::path folder = [] {
+        auto f = std::filesystem::temp_directory_path() / ("qx-values-fuzz-" + std::to_string(getpid()));
+        std::filesystem::create_directories(f);
+        setenv("QXDAT", f.c_str(), 1);
+        return f;
+    }();
+    std::ofstream(folder / "QX058.PAR", std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     text_file file;
     TextFileFromBytes(reinterpret_cast<const char*>(data), size, &file);
     wchar_t first[kTextLineSize] = L"";
@@ -47,6 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const int read = ReadValuesFrom(&file, section, &values);
             if (read == -2 && values.count != 0) std::abort();  // a refused line gives nothing
             if (read == -2) TextFileLineNumber(&file);
+            UseValues(values);
+            ArrayFree(&values);
+            ReadStandardValues(section, L"title", &values);
             UseValues(values);
             ArrayFree(&values);
         }

@@ -1,5 +1,6 @@
 // qxcad: opens a drawing (or starts a new one), loads the modules, runs the session scripts and then the terminal,
 // and saves the result.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -61,7 +62,8 @@ const char kHelp[] =
     "\n"
     "The exit status is 0 when everything ran; 1 when a file is missing, a drawing cannot be read or saved, the input\n"
     "ends inside a command, or a script names an unknown command, gives a refused answer or a LISP expression that\n"
-    "fails (the session goes on after these); 2 for a wrong command line.\n";
+    "fails, or a command of it cannot write or read a file (the session goes on after these); 2 for a wrong command\n"
+    "line. A file is never written over in place: a full disk leaves the old one whole.\n";
 
 // The modules of the build that every session loads, in this order (unless --no-modules): the stand-ins for the
 // message dictionaries, the layer manager and its zoom service, then the product's modules that call them, and the
@@ -212,6 +214,9 @@ constexpr bool kLeakChecked = false;
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A file that grows past the process's size limit fails its write, which the writer reports, instead of ending
+    // the session and its unsaved work.
+    std::signal(SIGXFSZ, SIG_IGN);
     const int status = run(argc, argv);
     if (kLeakChecked) return status;
     // The drawing's memory goes back with the process: freeing a large drawing object by object would take a

@@ -11,8 +11,10 @@
 #include <cwctype>
 #include <map>
 #include <numbers>
+#include <string>
 
 #include "ads.h"
+#include "core/file_writer.h"
 #include "core/paths.h"
 #include "core/text.h"
 #include "editor/entity_geometry.h"
@@ -992,11 +994,21 @@ bool write_png(const Picture& picture, const std::wstring& file, std::wstring& e
         for (int x = 0; x < picture.width; ++x) row[x] = picture.at(x, y);
     }
     cairo_surface_mark_dirty(surface);
-    const cairo_status_t status = cairo_surface_write_to_png(surface, name_to_bytes(file).c_str());
+    // Encoded in memory, then written the way every file is (a failure leaves an older picture whole).
+    std::string png;
+    const cairo_status_t status = cairo_surface_write_to_png_stream(
+        surface,
+        [](void* closure, const unsigned char* bytes, unsigned int length) {
+            static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(bytes), length);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &png);
     cairo_surface_destroy(surface);
-    if (status == CAIRO_STATUS_SUCCESS) return true;
-    error = L"cannot write " + file + L": " + name_from_bytes(cairo_status_to_string(status));
-    return false;
+    if (status != CAIRO_STATUS_SUCCESS) {
+        error = L"cannot write " + file + L": " + name_from_bytes(cairo_status_to_string(status));
+        return false;
+    }
+    return write_file_safely(to_path(file), png, error);
 }
 
 }  // namespace qx::screen
