@@ -1,4 +1,5 @@
-// DXF files: whatever the reader takes, the writer writes a file that the reader takes again.
+// DXF files: whatever the reader takes, the writer writes a file that the reader takes again, and saving that drawing
+// gives the same file (open, save, open, save changes nothing).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,6 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto db = qx::dxf::read_dxf(std::string_view(reinterpret_cast<const char*>(data), size), &error);
     if (!db) return 0;
     const std::string written = qx::dxf::write_dxf(*db);
-    if (!qx::dxf::read_dxf(written, &error)) __builtin_trap();
+    const auto again = qx::dxf::read_dxf(written, &error);
+    if (!again) __builtin_trap();
+    if (qx::dxf::write_dxf(*again) != written) __builtin_trap();
     return 0;
 }

@@ -696,7 +696,8 @@ bool Database::is_entity(Handle h) const {
     if (obj->type == L"BLOCK" || obj->type == L"ENDBLK") return true;
     const Object* owner = find(obj->owner);
     if (!owner) return false;
-    if (owner->type == L"BLOCK_RECORD") return true;
+    // A block record owns its entities, and may own dictionaries (its extension dictionary among them).
+    if (owner->type == L"BLOCK_RECORD") return obj->type != L"DICTIONARY" && obj->type != L"XRECORD";
     return owner->type != L"TABLE" &&
            std::find(owner->children.begin(), owner->children.end(), h) != owner->children.end() &&
            is_entity(owner->handle);

@@ -78,7 +78,8 @@ inline constexpr const wchar_t* kTableTypes[] = {L"VPORT", L"LTYPE", L"LAYER",  
 // Entity subclass markers: inserts the 100 groups DXF needs ("AcDbEntity", "AcDbLine", ...) into an entity's data
 // that has none, at the places the type has them; also for table records ("AcDbSymbolTableRecord",
 // "AcDbLayerTableRecord"). An entity's common groups (layer, linetype, colour, ...) move to the front, into the
-// AcDbEntity part. Data that has markers already is left as it is.
+// AcDbEntity part. Data that has markers already is left as it is, but for a record's own marker missing after the
+// common one.
 void add_subclass_markers(const std::wstring& type, Groups& data);
 
 // Puts a group into an entity's or object's data: replaces the first group of that code, or else inserts it where

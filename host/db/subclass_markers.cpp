@@ -106,6 +106,15 @@ bool add_entity_markers(const std::wstring& type, Groups& data) {
 }  // namespace
 
 void add_subclass_markers(const std::wstring& type, Groups& data) {
+    if (const wchar_t* rec = record_marker(type)) {
+        // A record with the common marker but without its own (some writers leave it out) gets it after the common.
+        auto is_marker = [](const wchar_t* name) {
+            return [name](const Group& g) { return g.code == 100 && g.is_string() && g.as_string() == name; };
+        };
+        auto common = std::find_if(data.begin(), data.end(), is_marker(L"AcDbSymbolTableRecord"));
+        if (common != data.end() && std::none_of(data.begin(), data.end(), is_marker(rec)))
+            data.insert(common + 1, marker(rec));
+    }
     if (find_group(data, 100)) return;
     if (add_entity_markers(type, data)) return;
     if (const wchar_t* rec = record_marker(type)) {

@@ -1,10 +1,11 @@
-// The host's drawing file: ASCII DXF. Written as AC1021 (UTF-8); read from AC1009 (in the code page of
-// $DWGCODEPAGE before AC1021) to AC1032. Whatever the database doesn't model (entity and object kinds, classes,
-// sections) is kept as read and written back.
+// The host's drawing file: DXF. Written as ASCII AC1021 (UTF-8); read as ASCII or binary, AC1009 (in the code page
+// of $DWGCODEPAGE before AC1021) to AC1032, older versions as AC1009. Whatever the database doesn't model (entity and
+// object kinds, classes, sections) is kept as read and written back.
 #pragma once
 
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -14,16 +15,19 @@ namespace qx::dxf {
 
 // The drawing as DXF text (UTF-8). Erased objects are left out; $HANDSEED is set above every handle.
 std::string write_dxf(const db::Database& db);
-// Writes the drawing to a file a piece at a time; false with `error` set when the file can't be written.
+// The drawing as DXF text into a stream, a piece at a time.
+void write_dxf(const db::Database& db, std::ostream& out);
+// Writes the drawing to a file a piece at a time, beside the old file and then renamed over it (so a failure leaves
+// the old file whole); false with `error` set when the file can't be written.
 bool write_dxf_file(const db::Database& db, const std::filesystem::path& path, std::string* error);
 
 // Reads a drawing from DXF text. On failure answers nullptr and sets `error` to a message naming the line where
-// reading stopped ("line 120: ...").
+// reading stopped ("line 120: ...", in a binary file "offset 4711: ...").
 std::unique_ptr<db::Database> read_dxf(std::string_view text, std::string* error);
 // Reads a drawing from a file a piece at a time (memory: the drawing and a piece of the file); a missing or unreadable
-// file is an error too. Files from AC1009 on are read; what an older or partial file lacks (tables, standard
-// records, block records, the spaces, layers its entities name) is completed. A pointer group holding a name instead
-// of a handle is resolved to the record of that name, or kept as the name.
+// file is an error too. What an older or partial file lacks (tables, standard records, block records, the spaces,
+// layers its entities name) is completed. A pointer group holding a name instead of a handle is resolved to the
+// record of that name, or kept as the name; a pointer to an object the file does not hold is mended or dropped.
 std::unique_ptr<db::Database> read_dxf_file(const std::filesystem::path& path, std::string* error);
 
 // Applications whose xdata the drawing uses but whose APPID record is missing (empty when all are registered).

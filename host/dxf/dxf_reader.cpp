@@ -2,6 +2,7 @@
 // database with their owners and order. A malformed file stops the reading with the line where it went wrong.
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -9,9 +10,11 @@
 #include <deque>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "core/text.h"
 #include "dxf/dxf.h"
@@ -43,20 +46,35 @@ std::string_view trim(std::string_view s) {
 std::string narrow(std::wstring_view s) { return to_utf8(s); }
 
 // One group as it stands in the file. The value is copied out of the reading buffer into a string the reader reuses.
+// A binary file's values are given as the text an ASCII file would hold.
 struct RawGroup {
     int code = 0;
     std::string value;
-    int line = 0;  // the line of the group code
+    int line = 0;      // the line of the group code (a binary file: its byte offset)
+    int value_at = 0;  // the line (or byte offset) of the value
 };
 
+// The sentinel a binary DXF file starts with.
+constexpr std::string_view kBinarySentinel("AutoCAD Binary DXF\r\n\x1a\0", 22);
+
 // The text as a stream of (code, value) line pairs: from memory, or from a file a piece at a time, so that reading
-// a file holds no more of it than a piece (and the longest line).
+// a file holds no more of it than a piece (and the longest line). Binary files are read the same way.
 class Tokens {
 public:
     explicit Tokens(std::string_view text) : window_(text) {}
     explicit Tokens(std::istream& in) : in_(&in) {}
 
-    int line() const { return line_; }
+    // Where reading stands: the line, or in a binary file the byte offset.
+    int line() const { return binary_ ? offset() : line_; }
+    bool binary() const { return binary_; }
+
+    // Past the sentinel of a binary file: group codes of two bytes, or of one byte in older files (whose first
+    // group, 0 SECTION, then starts with a single zero), 255 leading a code of two bytes.
+    void start_binary() {
+        skip(kBinarySentinel.size());
+        binary_ = true;
+        code_bytes_ = starts_with(std::string_view("\0\0SECTION", 9)) ? 2 : 1;
+    }
 
     // True when the input starts with `prefix` (nothing is consumed).
     bool starts_with(std::string_view prefix) {
@@ -72,9 +90,11 @@ public:
             has_peeked_ = false;
             g.code = peeked_.code;
             g.line = peeked_.line;
+            g.value_at = peeked_.value_at;
             g.value.swap(peeked_.value);  // both buffers kept for the groups to come
             return true;
         }
+        if (binary_) return next_binary(g);
         std::string_view code_line;
         if (!take_line(code_line)) return false;
         g.line = line_;
@@ -85,6 +105,7 @@ public:
             fail(g.line, "invalid group code \"" + std::string(c.substr(0, 40)) + "\"");
         std::string_view value;
         if (!take_line(value)) fail(g.line, "unexpected end of file after group code " + std::to_string(g.code));
+        g.value_at = line_;
         g.value.assign(value);
         return true;
     }
@@ -101,6 +122,83 @@ public:
 
 private:
     static constexpr std::size_t kPiece = 1 << 20;
+
+    int offset() const {
+        const std::size_t at = consumed_ + pos_;
+        return at > std::size_t(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max() : int(at);
+    }
+
+    // True when `n` bytes are at hand.
+    bool have(std::size_t n) {
+        while (window_.size() - pos_ < n)
+            if (!refill()) return false;
+        return true;
+    }
+
+    // The next `n` bytes, little-endian, as an unsigned number.
+    std::uint64_t take_bytes(std::size_t n, const RawGroup& g) {
+        if (!have(n)) fail(g.line, "unexpected end of file in the value of group " + std::to_string(g.code));
+        std::uint64_t v = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            v |= std::uint64_t(static_cast<unsigned char>(window_[pos_ + i])) << (8 * i);
+        pos_ += n;
+        return v;
+    }
+
+    // A binary group: its code, then its value by the code's type (texts end with a zero byte).
+    bool next_binary(RawGroup& g) {
+        if (!have(1)) return false;
+        g.line = offset();
+        g.code = int(take_bytes(code_bytes_, g));
+        if (code_bytes_ == 1 && g.code == 255) g.code = int(take_bytes(2, g));
+        g.value_at = offset();
+        char buf[32];
+        char* end = buf;
+        switch (db::value_kind(g.code)) {
+            case ValueKind::Int16:
+                end = std::to_chars(buf, buf + sizeof buf, std::int16_t(take_bytes(2, g))).ptr;
+                break;
+            case ValueKind::Int32:
+                end = std::to_chars(buf, buf + sizeof buf, std::int32_t(take_bytes(4, g))).ptr;
+                break;
+            case ValueKind::Int64:
+                end = std::to_chars(buf, buf + sizeof buf, std::int64_t(take_bytes(8, g))).ptr;
+                break;
+            case ValueKind::Bool:
+                end = std::to_chars(buf, buf + sizeof buf, take_bytes(1, g)).ptr;
+                break;
+            case ValueKind::Real:
+            case ValueKind::Point: {
+                const double v = std::bit_cast<double>(take_bytes(8, g));
+                end = std::isfinite(v) ? std::to_chars(buf, buf + sizeof buf, v).ptr : std::copy_n("nan", 3, buf);
+                break;
+            }
+            case ValueKind::Binary: {
+                const std::size_t size = take_bytes(1, g);
+                static constexpr char digits[] = "0123456789ABCDEF";
+                g.value.clear();
+                for (std::size_t i = 0; i < size; ++i) {
+                    const auto b = std::uint8_t(take_bytes(1, g));
+                    g.value.push_back(digits[b >> 4]);
+                    g.value.push_back(digits[b & 15]);
+                }
+                return true;
+            }
+            default: {
+                std::size_t nul;
+                for (std::size_t searched = pos_; (nul = window_.find('\0', searched)) == std::string_view::npos;) {
+                    searched = window_.size() - pos_;
+                    if (!refill())
+                        fail(g.line, "unexpected end of file in the text of group " + std::to_string(g.code));
+                }
+                g.value.assign(window_.substr(pos_, nul - pos_));
+                pos_ = nul + 1;
+                return true;
+            }
+        }
+        g.value.assign(buf, end);
+        return true;
+    }
 
     bool at_input_end() { return pos_ >= window_.size() && !refill(); }
 
@@ -133,6 +231,7 @@ private:
     bool refill() {
         if (!in_ || !*in_) return false;
         const std::size_t rest = window_.size() - pos_;
+        consumed_ += pos_;
         if (rest) std::memmove(buffer_.data(), window_.data() + pos_, rest);
         if (buffer_.size() < rest + kPiece) buffer_.resize(rest + kPiece);
         in_->read(buffer_.data() + rest, std::streamsize(buffer_.size() - rest));
@@ -146,7 +245,10 @@ private:
     std::vector<char> buffer_;
     std::string_view window_;  // the part of the text at hand: all of it in memory, or the buffer's filled part
     std::size_t pos_ = 0;
+    std::size_t consumed_ = 0;  // bytes before the window
     int line_ = 0;
+    bool binary_ = false;
+    std::size_t code_bytes_ = 2;
     RawGroup peeked_;
     bool has_peeked_ = false;
 };
@@ -164,23 +266,36 @@ class Reader {
 public:
     explicit Reader(Tokens tokens) : tokens_(std::move(tokens)) {}
 
+    bool binary() const { return tokens_.binary(); }
+
     std::unique_ptr<db::Database> run() {
-        if (tokens_.starts_with("AutoCAD Binary DXF")) fail(1, "binary DXF files are not supported");
+        if (tokens_.starts_with(kBinarySentinel)) tokens_.start_binary();
         if (tokens_.starts_with("\xEF\xBB\xBF")) tokens_.skip(3);
         RawGroup g;
         bool eof = false;
         while (!eof) {
-            if (!tokens_.next(g)) fail(tokens_.line(), "unexpected end of file (no EOF)");
+            if (!tokens_.next(g)) {
+                // A file that ends after the last section its version has, without EOF, lacks nothing.
+                if (last_section_ == (old_ ? "ENTITIES" : "OBJECTS")) break;
+                fail(tokens_.line(), "unexpected end of file (no EOF)");
+            }
             if (g.code == 999) continue;
+            // Some writers put header variables after the HEADER section, between sections.
+            if (g.code == 9) {
+                header_variable(g, true);
+                continue;
+            }
             if (g.code != 0) fail(g.line, "expected a section (group 0), found group " + std::to_string(g.code));
             std::string_view v = trim(g.value);
             if (v == "EOF") {
                 eof = true;
                 break;
             }
+            if (v == "ENDSEC") continue;  // one ENDSEC too many, as such files have after those variables
             if (v != "SECTION") fail(g.line, "expected SECTION, found \"" + std::string(v.substr(0, 40)) + "\"");
             if (!tokens_.next(g) || g.code != 2) fail(g.line, "a section without its name (group 2)");
             std::string name(trim(g.value));
+            last_section_ = name;
             if (name == "HEADER")
                 header();
             else if (name == "CLASSES")
@@ -194,7 +309,7 @@ public:
             else if (name == "OBJECTS")
                 section_objects(Section::Objects);
             else
-                other_section(name);
+                other_section(name, text(g));
         }
         return build();
     }
@@ -207,7 +322,7 @@ private:
         double v = 0;
         auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
         if (s.empty() || ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v))
-            fail(g.line + 1,
+            fail(g.value_at,
                  "invalid number \"" + std::string(s.substr(0, 40)) + "\" for group " + std::to_string(g.code));
         return v;
     }
@@ -218,7 +333,7 @@ private:
         std::int64_t v = 0;
         auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
         if (s.empty() || ec != std::errc() || p != s.data() + s.size())
-            fail(g.line + 1,
+            fail(g.value_at,
                  "invalid integer \"" + std::string(s.substr(0, 40)) + "\" for group " + std::to_string(g.code));
         return v;
     }
@@ -234,20 +349,20 @@ private:
         std::string_view s = trim(g.value);
         std::optional<Handle> v = try_hex(s);
         if (!v)
-            fail(g.line + 1,
+            fail(g.value_at,
                  "invalid handle \"" + std::string(s.substr(0, 40)) + "\" for group " + std::to_string(g.code));
         return *v;
     }
 
     db::Binary binary(const RawGroup& g) {
         std::string_view s = trim(g.value);
-        if (s.size() % 2) fail(g.line + 1, "binary data of odd length in group " + std::to_string(g.code));
+        if (s.size() % 2) fail(g.value_at, "binary data of odd length in group " + std::to_string(g.code));
         db::Binary out(s.size() / 2);
         for (std::size_t i = 0; i < out.size(); ++i) {
             unsigned v = 0;
             auto [p, ec] = std::from_chars(s.data() + 2 * i, s.data() + 2 * i + 2, v, 16);
             if (ec != std::errc() || p != s.data() + 2 * i + 2)
-                fail(g.line + 1, "invalid binary data in group " + std::to_string(g.code));
+                fail(g.value_at, "invalid binary data in group " + std::to_string(g.code));
             out[i] = static_cast<unsigned char>(v);
         }
         return out;
@@ -259,7 +374,7 @@ private:
             // ASCII, the same in every encoding; made in place (assigning a range would build it twice).
             out = std::wstring(g.value.begin(), g.value.end());
         } else if (!legacy_) {
-            if (!decode_utf8(g.value, out)) fail(g.line + 1, "text is not valid UTF-8");
+            if (!decode_utf8(g.value, out)) fail(g.value_at, "text is not valid UTF-8");
         } else {
             out = from_code_page(g.value, codepage_);
         }
@@ -299,8 +414,10 @@ private:
         return out;
     }
 
-    // Reads the next group with its value; a point takes its Y (and Z) groups along.
-    Group group(const RawGroup& g) {
+    // Reads the next group with its value; a point takes its Y (and Z) groups along. With `scattered`, a point whose
+    // Y does not follow at once (older files give X, X, Y, Y, ...) is answered with Y 0 and *scattered set; the
+    // caller puts its Y and Z in when they come.
+    Group group(const RawGroup& g, bool* scattered = nullptr) {
         int code = g.code;
         switch (db::value_kind(code)) {
             case ValueKind::Int16:
@@ -324,11 +441,15 @@ private:
                 db::Point p;
                 p.x = real(g);
                 RawGroup& y = coordinate_;  // a buffer kept from group to group
-                if (!tokens_.next(y) || y.code != code + 10)
-                    fail(y.line, "group " + std::to_string(code) + " is not followed by its Y value (group " +
-                                     std::to_string(code + 10) + ")");
-                p.y = real(y);
                 int next_code = 0;
+                if (scattered && (!tokens_.peek_code(next_code) || next_code != code + 10)) {
+                    *scattered = true;
+                    p.y = 0;
+                    p.has_z = false;
+                    return Group(code, p);
+                }
+                if (!tokens_.next(y) || y.code != code + 10) fail(y.line, no_y(code));
+                p.y = real(y);
                 if (tokens_.peek_code(next_code) && next_code == code + 20) {
                     tokens_.next(y);
                     p.z = real(y);
@@ -344,6 +465,11 @@ private:
         return Group(code, text(g));
     }
 
+    static std::string no_y(int code) {
+        return "group " + std::to_string(code) + " is not followed by its Y value (group " + std::to_string(code + 10) +
+               ")";
+    }
+
     // True when the next group starts a new object (group 0) or the text ends.
     bool object_ends() {
         int code = 0;
@@ -353,14 +479,14 @@ private:
     // --- Sections ----------------------------------------------------------------------------------------------
 
     // The file's version: text is UTF-8 from AC1021 on and in the code page of $DWGCODEPAGE before; files before
-    // AC1015 have no subclass markers and no block records.
+    // AC1015 have no subclass markers and no block records. Older versions (AC1006, "AC2.10", ...) and names this
+    // reader does not know are read as AC1009 files, which hold everything they can hold.
     void version(const RawGroup& g) {
         const std::string_view v = trim(g.value);
-        if (v.size() != 6 || !v.starts_with("AC") || v < "AC1009")
-            fail(g.line + 1,
-                 "DXF version " + std::string(v.substr(0, 40)) + " is not supported (AC1009 and later are)");
-        legacy_ = v < "AC1021";
-        old_ = v < "AC1015";
+        const bool known = v.size() == 6 && v.starts_with("AC10") &&
+                           std::all_of(v.begin() + 2, v.end(), [](char c) { return c >= '0' && c <= '9'; });
+        legacy_ = !known || v < "AC1021";
+        old_ = !known || v < "AC1015";
     }
 
     void header() {
@@ -373,17 +499,24 @@ private:
             }
             if (g.code == 999) continue;
             if (g.code != 9) fail(g.line, "a header value (group " + std::to_string(g.code) + ") without its name");
-            db::HeaderVariable var{text(g), {}};
-            RawGroup v;
-            int code = 0;
-            while (tokens_.peek_code(code) && code != 9 && code != 0) {
-                tokens_.next(v);
-                if (var.name == L"$ACADVER") version(v);
-                if (var.name == L"$DWGCODEPAGE" && !trim(v.value).empty()) codepage_ = trim(v.value);
-                var.value.push_back(group(v));
-            }
-            header_.push_back(std::move(var));
+            header_variable(g);
         }
+    }
+
+    // A header variable from its name (group 9) to the next name or object. One given after the HEADER section
+    // replaces the value the section gave.
+    void header_variable(const RawGroup& name, bool after_header = false) {
+        db::HeaderVariable var{text(name), {}};
+        RawGroup v;
+        int code = 0;
+        while (tokens_.peek_code(code) && code != 9 && code != 0) {
+            tokens_.next(v);
+            if (var.name == L"$ACADVER") version(v);
+            if (var.name == L"$DWGCODEPAGE" && !trim(v.value).empty()) codepage_ = trim(v.value);
+            var.value.push_back(group(v));
+        }
+        if (after_header) std::erase_if(header_, [&](const db::HeaderVariable& h) { return h.name == var.name; });
+        header_.push_back(std::move(var));
     }
 
     void classes() {
@@ -404,9 +537,9 @@ private:
         }
     }
 
-    void other_section(const std::string& name) {
-        std::wstring wname;
-        if (!decode_utf8(name, wname)) wname = L"?";
+    // A section this reader does not know, kept under its name (read as every text is, so that it is written back
+    // the same).
+    void other_section(const std::string& name, std::wstring wname) {
         Groups groups;
         RawGroup g;
         while (true) {
@@ -425,7 +558,9 @@ private:
         RawGroup r;
         while (!object_ends()) {
             tokens_.next(r);
-            Group g = group(r);
+            bool scattered = false;
+            Group g = group(r, &scattered);
+            if (!scattered_.empty() && g.is_real() && take_coordinate(g)) continue;
             if (head) {
                 // The handle; a second group 5 is the object's own data.
                 if ((g.code == 5 || (g.code == 105 && o.type == L"DIMSTYLE")) && !o.handle) {
@@ -448,11 +583,13 @@ private:
                 head = false;
             }
             if (g.code == 1001) in_xdata = true;
-            if (in_xdata && g.code >= 1000)
-                xdata_.push_back(std::move(g));
-            else
-                data_.push_back(std::move(g));
+            Groups& list = in_xdata && g.code >= 1000 ? xdata_ : data_;
+            if (scattered) scattered_.push_back({&list, list.size(), r.value_at + 1, false});
+            list.push_back(std::move(g));
         }
+        for (const Scattered& p : scattered_)
+            if (!p.has_y) fail(p.line, no_y((*p.list)[p.index].code));
+        scattered_.clear();
         // Gathered in reused buffers and moved into lists of the exact size: one allocation per list.
         o.data.reserve(o.data.size() + data_.size());
         std::move(data_.begin(), data_.end(), std::back_inserter(o.data));
@@ -461,6 +598,33 @@ private:
         data_.clear();
         xdata_.clear();
         return o;
+    }
+
+    // A point of the object read so far whose Y (and Z) come later.
+    struct Scattered {
+        Groups* list;
+        std::size_t index;
+        int line;  // where its Y was looked for
+        bool has_y;
+    };
+
+    // Puts a coordinate into the scattered point it belongs to; false when it belongs to none.
+    bool take_coordinate(const Group& g) {
+        for (Scattered& p : scattered_) {
+            db::Point& point = std::get<db::Point>((*p.list)[p.index].value);
+            const int code = (*p.list)[p.index].code;
+            if (g.code == code + 10 && !p.has_y) {
+                point.y = g.as_real();
+                p.has_y = true;
+                return true;
+            }
+            if (g.code == code + 20 && p.has_y && !point.has_z) {
+                point.z = g.as_real();
+                point.has_z = true;
+                return true;
+            }
+        }
+        return false;
     }
 
     // A 102 {NAME ... } group: reactors, the extension dictionary, or an application's groups kept as read.
@@ -495,8 +659,20 @@ private:
             if (g.code != 0) fail(g.line, "expected TABLE in the TABLES section");
             std::string_view v = trim(g.value);
             if (v == "ENDSEC") return;
-            if (v != "TABLE") fail(g.line, "expected TABLE in the TABLES section");
-            items_.push_back({object(L"TABLE"), Section::Tables, g.line});
+            if (v == "TABLE") {
+                items_.push_back({object(L"TABLE"), Section::Tables, g.line});
+            } else if (std::wstring type = text(g);
+                       std::ranges::find(db::kTableTypes, type) != std::end(db::kTableTypes)) {
+                // Records whose table lacks its head: the table they belong to.
+                Object table;
+                table.type = L"TABLE";
+                table.data = {Group(2, type)};
+                items_.push_back({std::move(table), Section::Tables, g.line});
+                const int line = g.line;
+                items_.push_back({object(std::move(type)), Section::Tables, line});
+            } else {
+                fail(g.line, "expected TABLE in the TABLES section");
+            }
             while (true) {
                 if (!tokens_.next(g)) fail(tokens_.line(), "unexpected end of file in a table");
                 if (g.code != 0) fail(g.line, "expected a table record (group 0)");
@@ -531,15 +707,16 @@ private:
         auto db = std::make_unique<db::Database>(db::Database::Blank{});
         db->set_recording(false);
 
-        // Handles: every one unique; objects without one get fresh handles above all others.
-        std::unordered_map<Handle, int> seen;
+        // Handles: every one unique; objects without one get fresh handles above all others. A handle the file gives
+        // twice (older programs give a POLYLINE's handle to its first VERTEX too) stays with the first object, so
+        // that the file's pointers to it keep their meaning; the second object gets a fresh handle.
+        std::unordered_set<Handle> seen;
         Handle top = 0;
-        for (const Item& it : items_) {
+        for (Item& it : items_) {
             if (!it.obj.handle) continue;
             if (it.obj.handle > db::kLastHandle)
                 fail(it.line, "handle " + hex_string(it.obj.handle) + " is beyond the last handle");
-            if (!seen.emplace(it.obj.handle, it.line).second)
-                fail(it.line, "handle " + hex_string(it.obj.handle) + " is used twice");
+            if (!seen.insert(it.obj.handle).second) it.obj.handle = 0;
             top = std::max(top, it.obj.handle);
         }
         for (Item& it : items_) {
@@ -555,9 +732,27 @@ private:
 
         Handle table = 0, block = 0, complex = 0;
         Handle model = 0, paper = 0;
-        for (Item& it : items_) {
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            Item& it = items_[i];
             Object& o = it.obj;
             Handle h = o.handle;
+            if (o.type == L"TABLE") {
+                // A table is known by its name, its first group. One the file gives without a name is named after
+                // its records, and one without either holds nothing; a second table of a kind adds its records to
+                // the first.
+                auto name = std::ranges::find(o.data, 2, &Group::code);
+                if (name != o.data.end() && name->is_string() && !name->as_string().empty())
+                    std::rotate(o.data.begin(), name, name + 1);
+                else if (i + 1 < items_.size() && items_[i + 1].section == Section::Tables &&
+                         items_[i + 1].obj.type != L"TABLE")
+                    o.data.insert(o.data.begin(), Group(2, items_[i + 1].obj.type));
+                else
+                    continue;
+                if (Handle same = db->table(o.data.front().as_string())) {
+                    table = same;
+                    continue;
+                }
+            }
             if (old_) add_markers(o);
             switch (it.section) {
                 case Section::Tables:
@@ -566,6 +761,9 @@ private:
                         table = db->add(std::move(o), false);
                     } else {
                         if (!table) fail(it.line, "a table record outside a table");
+                        if (const std::wstring name = db->find(table)->name(); o.type != name)
+                            fail(it.line, narrow(o.type) + " in the " + narrow(name) + " table");
+                        if (!old_) db::add_subclass_markers(o.type, o.data);
                         o.owner = table;
                         db->add(std::move(o), true);
                     }
@@ -573,7 +771,9 @@ private:
                 case Section::Blocks:
                     if (o.type == L"BLOCK") {
                         Object* rec = db->find(o.owner);
-                        if (!rec || rec->type != L"BLOCK_RECORD") rec = db->find(db->find_block(o.name()));
+                        if (rec && rec->type != L"BLOCK_RECORD") rec = nullptr;
+                        if (o.name().empty()) name_block(*db, o, rec);
+                        if (!rec) rec = db->find(db->find_block(o.name()));
                         if (!rec) rec = db->find(new_block_record(*db, o.name(), it.line));
                         block = rec->handle;
                         o.owner = block;
@@ -622,6 +822,7 @@ private:
         db->complete();
         if (old_) add_missing_layers(*db);
         if (named_pointers_) resolve_named_pointers(*db);
+        mend_pointers(*db);
         db->extras.classes = std::move(classes_);
         db->extras.sections = std::move(sections_);
         db->set_recording(true);
@@ -646,6 +847,24 @@ private:
                     (same_name(g.as_string(), L"$MODEL_SPACE") || same_name(g.as_string(), L"$PAPER_SPACE")))
                     g.value = same_name(g.as_string(), L"$MODEL_SPACE") ? std::wstring(L"*Model_Space")
                                                                         : std::wstring(L"*Paper_Space");
+    }
+
+    // A block the file gives without a name takes its record's name, or else an anonymous name that no block of the
+    // file has, so that it neither merges with another nameless block nor is written without a name.
+    void name_block(db::Database& db, Object& block, Object* record) {
+        std::wstring name = record ? record->name() : L"";
+        if (name.empty()) {
+            if (!block_names_gathered_)
+                for (const Item& it : items_)
+                    if (it.obj.type == L"BLOCK") block_names_.insert(upper(it.obj.name()));
+            block_names_gathered_ = true;
+            do name = L"*U" + std::to_wstring(anonymous_++);
+            while (block_names_.count(upper(name)) || db.find_block(name));
+            db::put_group(block.data, Group(70, db::group_int(block.data, 70) | 1));
+        }
+        db::put_group(block.data, Group(2, name));
+        if (db::find_group(block.data, 3)) db::put_group(block.data, Group(3, name));
+        if (record && record->name().empty()) db::put_group(db.modify(record->handle)->data, Group(2, name));
     }
 
     // A block record for a block the file has without one (files before AC1015 have no block records), in a table
@@ -694,6 +913,68 @@ private:
                     if (!found) found = db.find_record(type, g.as_string());
                 if (found) g.value = db::Ref{found};
             }
+        }
+    }
+
+    // Pointers to objects the file does not hold, which a saved file must not hold either. An owner becomes the
+    // dictionary that lists the object (else the named-object dictionary); a layout gets the block record that
+    // names it as its layout (else a paper space of its own); other pointers become null, and dictionary entries
+    // and reactors of missing objects are dropped.
+    static void mend_pointers(db::Database& db) {
+        auto missing = [&](Handle h) { return h && !db.find(h); };
+        std::unordered_map<Handle, Handle> listed, layout_spaces;
+        for (const auto& [handle, obj] : db.objects()) {
+            if (obj->type == L"DICTIONARY")
+                for (const Group& g : obj->data)
+                    if (g.is_ref()) listed.emplace(g.as_handle(), handle);
+            if (obj->type == L"BLOCK_RECORD")
+                if (const Group* layout = obj->get(340); layout && layout->is_ref())
+                    layout_spaces.emplace(layout->as_handle(), handle);
+        }
+        std::vector<Handle> spaceless;
+        for (const auto& [handle, obj] : db.objects()) {
+            Object& o = *obj;
+            if (missing(o.owner)) o.owner = listed.count(handle) ? listed[handle] : db.named_objects();
+            if (missing(o.extension_dictionary)) o.extension_dictionary = 0;
+            std::erase_if(o.reactors, missing);
+            if (o.type == L"DICTIONARY" &&
+                std::ranges::any_of(o.data, [&](const Group& g) { return g.is_ref() && missing(g.as_handle()); })) {
+                // An entry is a key (3) and its object (350 or 360). Changed through modify(), which drops the
+                // dictionary's index of keys.
+                db.modify(handle);
+                Groups kept;
+                for (std::size_t i = 0; i < o.data.size(); ++i) {
+                    const Group& g = o.data[i];
+                    if (g.code == 3 && i + 1 < o.data.size() && o.data[i + 1].is_ref() &&
+                        missing(o.data[i + 1].as_handle()))
+                        ++i;
+                    else
+                        kept.push_back(g);
+                }
+                o.data = std::move(kept);
+            }
+            for (Group& g : o.data) {
+                if (!g.is_ref() || !missing(g.as_handle())) continue;
+                if (o.type == L"LAYOUT" && g.code == 330) {
+                    if (auto space = layout_spaces.find(handle); space != layout_spaces.end())
+                        g.value = db::Ref{space->second};
+                    else
+                        spaceless.push_back(handle);
+                } else {
+                    g.value = db::Ref{0};
+                }
+            }
+            for (Group& g : o.xdata)
+                if (g.is_ref() && missing(g.as_handle())) g.value = db::Ref{0};
+        }
+        for (Handle layout : spaceless) {
+            std::wstring name;
+            for (int n = 0; name.empty() || db.find_block(name); ++n) name = L"*Paper_Space" + std::to_wstring(n);
+            const Handle space = db.add_block(name, db::Point{});
+            if (!space) continue;
+            db.find(space)->data.emplace_back(340, db::Ref{layout});
+            for (Group& g : db.find(layout)->data)
+                if (g.code == 330) g.value = db::Ref{space};
         }
     }
 
@@ -755,6 +1036,11 @@ private:
     bool old_ = true;
     std::string codepage_ = "ANSI_1250";
     bool named_pointers_ = false;
+    std::string last_section_;
+    std::vector<Scattered> scattered_;
+    std::unordered_set<std::wstring> block_names_;  // upper case, gathered when a block without a name is met
+    bool block_names_gathered_ = false;
+    int anonymous_ = 0;
     std::deque<Item> items_;
     Groups data_, xdata_;
     std::vector<db::HeaderVariable> header_;
@@ -767,10 +1053,11 @@ private:
 namespace {
 
 std::unique_ptr<db::Database> read(Tokens tokens, std::string* error) {
+    Reader reader(std::move(tokens));
     try {
-        return Reader(std::move(tokens)).run();
+        return reader.run();
     } catch (const ReadError& e) {
-        if (error) *error = "line " + std::to_string(e.line) + ": " + e.message;
+        if (error) *error = (reader.binary() ? "offset " : "line ") + std::to_string(e.line) + ": " + e.message;
         return nullptr;
     }
 }

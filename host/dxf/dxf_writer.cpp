@@ -2,10 +2,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
+#include <ostream>
 #include <set>
 #include <unordered_set>
 
+#include "core/file_writer.h"
 #include "core/text.h"
 #include "dxf/dxf.h"
 
@@ -176,7 +177,8 @@ private:
                 break;
             }
             case 4:
-                ref(g.code, g.as_handle());
+                // A pointer to an object the file leaves out (erased, or never there) is written as null.
+                ref(g.code, g.as_handle() && !live(g.as_handle()) ? 0 : g.as_handle());
                 break;
             case 5: {
                 code(g.code);
@@ -196,27 +198,22 @@ private:
         str(2, name);
     }
 
+    // $ACADVER comes first, wherever the drawing has it: a reader takes the texts before it in the code page of
+    // older files.
     void header() {
         begin_section(L"HEADER");
+        str(9, L"$ACADVER");
+        str(1, L"AC1021");
         bool seed = false;
         for (const db::HeaderVariable& v : db_.header_variables()) {
+            if (same_name(v.name, L"$ACADVER")) continue;
             str(9, v.name);
-            if (same_name(v.name, L"$ACADVER")) {
-                str(1, L"AC1021");
-            } else if (same_name(v.name, L"$HANDSEED")) {
+            if (same_name(v.name, L"$HANDSEED")) {
                 ref(5, handseed());
                 seed = true;
             } else {
                 for (const Group& g : v.value) group(g);
             }
-        }
-        if (!db_.header(L"$ACADVER")) {
-            // $ACADVER has to come first; a database without one is written with it in front.
-            std::string rest = out_.substr(out_.find("HEADER\n") + 7);
-            out_.resize(out_.find("HEADER\n") + 7);
-            str(9, L"$ACADVER");
-            str(1, L"AC1021");
-            out_ += rest;
         }
         if (!seed) {
             str(9, L"$HANDSEED");
@@ -244,17 +241,22 @@ private:
         str(0, obj.type);
         ref(obj.type == L"DIMSTYLE" ? 105 : 5, obj.handle);
         for (const Group& g : obj.app_groups) group(g);
-        if (!obj.reactors.empty()) {
-            str(102, L"{ACAD_REACTORS");
-            for (Handle r : obj.reactors) ref(330, r);
-            str(102, L"}");
-        }
+        reactors(obj);
         if (obj.extension_dictionary && live(obj.extension_dictionary)) {
             str(102, L"{ACAD_XDICTIONARY");
             ref(360, obj.extension_dictionary);
             str(102, L"}");
         }
         ref(330, obj.owner);
+    }
+
+    // The {ACAD_REACTORS group of the reactors the file holds.
+    void reactors(const Object& obj) {
+        if (std::none_of(obj.reactors.begin(), obj.reactors.end(), [&](Handle r) { return live(r); })) return;
+        str(102, L"{ACAD_REACTORS");
+        for (Handle r : obj.reactors)
+            if (live(r)) ref(330, r);
+        str(102, L"}");
     }
 
     bool live(Handle h) const {
@@ -303,13 +305,10 @@ private:
             written_.insert(t);
             // A table's name comes before its handle.
             str(0, L"TABLE");
-            if (!table.data.empty()) group(table.data.front());
+            const bool named = !table.data.empty() && table.data.front().code == 2;
+            if (named) group(table.data.front());
             ref(5, table.handle);
-            if (!table.reactors.empty()) {
-                str(102, L"{ACAD_REACTORS");
-                for (Handle r : table.reactors) ref(330, r);
-                str(102, L"}");
-            }
+            reactors(table);
             if (table.extension_dictionary && live(table.extension_dictionary)) {
                 str(102, L"{ACAD_XDICTIONARY");
                 ref(360, table.extension_dictionary);
@@ -319,7 +318,7 @@ private:
             std::int64_t count = 0;
             for (Handle r : table.children) count += live(r);
             bool counted = false;
-            for (std::size_t i = 1; i < table.data.size(); ++i) {
+            for (std::size_t i = named; i < table.data.size(); ++i) {
                 const Group& g = table.data[i];
                 if (g.code == 70 && !counted) {
                     code(70);
@@ -382,15 +381,14 @@ private:
 
 std::string write_dxf(const db::Database& db) { return Writer(db, nullptr).run(); }
 
+void write_dxf(const db::Database& db, std::ostream& out) { Writer(db, &out).run(); }
+
 bool write_dxf_file(const db::Database& db, const std::filesystem::path& path, std::string* error) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) Writer(db, &out).run();
-    if (out) out.flush();
-    if (!out) {
-        if (error) *error = "cannot write " + path.string();
-        return false;
-    }
-    return true;
+    std::wstring why;
+    const auto write = [&](std::ostream& out) { write_dxf(db, out); };
+    if (write_file_safely(path, write, why)) return true;
+    if (error) *error = to_utf8(why);
+    return false;
 }
 
 std::vector<std::wstring> unregistered_xdata_apps(const db::Database& db) {

@@ -17,10 +17,6 @@ db::Point point_of(const db::Object& o, int code) {
     return g && g->is_point() ? g->as_point() : db::Point{};
 }
 
-Vec3 cross(const Vec3& a, const Vec3& b) {
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-
 }  // namespace
 
 Placement Placement::after(const Placement& in) const {
@@ -66,11 +62,13 @@ Placement ocs_placement(const db::Object& o) {
     return placement_of(ocs_of({n.x, n.y, n.z}));
 }
 
-std::vector<Placement> insert_placements(const db::Database& d, const db::Object& o) {
-    const db::Object* record = d.find(d.find_block(o.string(2)));
-    if (!record) return {};
-    const db::Object* begin = d.find(record->block_begin);
-    const db::Point base = begin ? point_of(*begin, 10) : db::Point{};
+db::Point block_base(const db::Database& d, db::Handle block_record) {
+    const db::Object* record = d.find(block_record);
+    const db::Object* begin = record ? d.find(record->block_begin) : nullptr;
+    return begin ? point_of(*begin, 10) : db::Point{};
+}
+
+std::vector<Placement> insert_placements(const db::Object& o, const db::Point& base) {
     const db::Point at = point_of(o, 10);
     const double sx = o.real(41, 1), sy = o.real(42, 1), sz = o.real(43, 1);
     const double r = o.real(50) * kPi / 180, c = std::cos(r), s = std::sin(r);

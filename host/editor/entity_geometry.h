@@ -38,9 +38,12 @@ Placement ocs_placement(const db::Object& entity);
 // The most cells of one MINSERT array that are followed; an array of more (a damaged file) shows its first rows.
 inline constexpr int kMaxArrayCells = 10000;
 
-// The placements of an INSERT's block, from the block's coordinates to those of the insert's space: one for each cell
-// of a MINSERT array (70 columns by 71 rows, 44 and 45 apart), row after row. Empty when the block doesn't exist.
-std::vector<Placement> insert_placements(const db::Database& d, const db::Object& insert);
+// A block's base point: its BLOCK entity's group 10.
+db::Point block_base(const db::Database& d, db::Handle block_record);
+
+// The placements of an INSERT's block whose base point is `base`, from the block's coordinates to those of the insert's
+// space: one for each cell of a MINSERT array (70 columns by 71 rows, 44 and 45 apart), row after row.
+std::vector<Placement> insert_placements(const db::Object& insert, const db::Point& base);
 
 // A hatch's boundary in its object coordinates: closed loops of vertices, each with the bulge of its segment to the
 // next one (so that circular arcs stay arcs); elliptic arcs and splines come as points along them.

@@ -187,8 +187,8 @@ bool segment_meets(const Vec3& a, const Vec3& b, const Box& r) {
 // INSERTs and DIMENSIONs draw a block: the placements of its copies (a DIMENSION's block stands where it is drawn).
 bool draws_block(const db::Object& o) { return o.type == L"INSERT" || o.type == L"DIMENSION"; }
 
-std::vector<Placement> block_placements(const db::Database& d, const db::Object& o) {
-    if (o.type == L"INSERT") return insert_placements(d, o);
+std::vector<Placement> block_placements(const db::Object& o, const db::Point& base) {
+    if (o.type == L"INSERT") return insert_placements(o, base);
     return {Placement{}};
 }
 
@@ -196,6 +196,7 @@ std::vector<Placement> block_placements(const db::Database& d, const db::Object&
 // draws changes, so that picks and windows pass by the inserts they cannot meet without following them.
 struct BlockBox {
     Box box;
+    db::Point base;                 // the block's base point
     std::uint64_t at = 0;           // the change clock when it was found
     std::vector<db::Handle> draws;  // the blocks it draws, at any depth
 };
@@ -364,11 +365,11 @@ void Collector::block(const db::Object& o, const Placement& to_ucs, db::Handle s
     if (!block || static_cast<int>(path_.size()) >= kMaxBlockDepth ||
         std::find(path_.begin(), path_.end(), block) != path_.end())
         return;
-    const Box* box = within_ ? &block_box(d_, block, path_).box : nullptr;
+    const BlockBox& kept = block_box(d_, block, path_);
     path_.push_back(block);
-    for (const Placement& cell : block_placements(d_, o)) {
+    for (const Placement& cell : block_placements(o, kept.base)) {
         const Placement inner = to_ucs.after(cell);
-        if (box && !box->mapped(inner).meets(*within_)) continue;
+        if (within_ && !kept.box.mapped(inner).meets(*within_)) continue;
         for (db::Handle h : d_.entities(block)) {
             const db::Object* e = d_.find(h);
             if (e && !e->erased) entity(*e, inner, sub, false);
@@ -386,6 +387,7 @@ const BlockBox& block_box(const db::Database& d, db::Handle block, std::vector<d
         if (fresh) return kept;
     }
     BlockBox found;
+    found.base = block_base(d, block);
     found.at = db::Database::change_clock();
     path.push_back(block);
     Collector plain(d, nullptr);
@@ -401,7 +403,7 @@ const BlockBox& block_box(const db::Database& d, db::Handle block, std::vector<d
             std::find(path.begin(), path.end(), inner) != path.end())
             continue;
         const BlockBox& drawn = block_box(d, inner, path);
-        for (const Placement& cell : block_placements(d, *e)) found.box.add(drawn.box.mapped(cell));
+        for (const Placement& cell : block_placements(*e, drawn.base)) found.box.add(drawn.box.mapped(cell));
         found.draws.push_back(inner);
         found.draws.insert(found.draws.end(), drawn.draws.begin(), drawn.draws.end());
     }
@@ -428,8 +430,8 @@ Box reference_box(const db::Database& d, const db::Object& o, const Placement& t
     const db::Handle block = d.find_block(o.string(2));
     if (!block) return box;
     std::vector<db::Handle> path;
-    const Box& own = block_box(d, block, path).box;
-    for (const Placement& cell : block_placements(d, o)) box.add(own.mapped(to_ucs.after(cell)));
+    const BlockBox& own = block_box(d, block, path);
+    for (const Placement& cell : block_placements(o, own.base)) box.add(own.box.mapped(to_ucs.after(cell)));
     return box;
 }
 
@@ -471,12 +473,11 @@ std::vector<db::Handle> entities_in_window(const Point3& a, const Point3& b, boo
 
 std::optional<std::pair<Point3, Point3>> drawing_extents() {
     const db::Database& d = db::current_database();
-    const Placement to_ucs = inverse_placement_of(current_ucs());
     Box box;
     for (db::Handle h : d.entities(d.model_space())) {
         const db::Object* o = d.find(h);
         if (!o || o->erased) continue;
-        for (const Primitive& p : primitives(d, to_ucs, *o, h))
+        for (const Primitive& p : primitives(d, Placement{}, *o, h))
             for (const Vec3& v : bounding_points(p)) box.add(v);
     }
     if (box.empty()) return std::nullopt;

@@ -33,8 +33,8 @@ std::optional<Pick> pick_entity(const Point3& ucs_point, double size);
 // or, crossing, that lie inside or cross its edges.
 std::vector<db::Handle> entities_in_window(const Point3& a, const Point3& b, bool crossing);
 
-// The plan extents of everything model space draws, in the current UCS (lower left, upper right); nullopt when it
-// draws nothing.
+// The extents of everything model space draws, in the world (lower left, upper right in plan; the lowest and highest
+// z); nullopt when it draws nothing.
 std::optional<std::pair<Point3, Point3>> drawing_extents();
 
 }  // namespace qx

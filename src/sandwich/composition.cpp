@@ -19,6 +19,7 @@
 #include "support/result_buffers.h"
 #include "support/vector_math.h"
 #include "toolkit/contour.h"
+#include "toolkit/default_sets.h"
 #include "toolkit/plane_math.h"
 #include "toolkit/shared_services.h"
 
@@ -154,6 +155,11 @@ int WriteCompositionBlock(const wall_composition* c) {
         acutRelRb(point);
         ERR_AT(ERR_FATAL, L"Low memory");
         return -1;
+    }
+    const resbuf* items = adsx_assoc(point, 1001)->rbnext;
+    if (SetBlockHolds(kBlockName, L"QX_WS3", items)) {
+        acutRelRb(point);
+        return 0;
     }
     resbuf* block = acutBuildList(RTDXF0, L"BLOCK", 2, kBlockName, 70, 0, 10, origin, 0);
     resbuf* end = acutBuildList(RTDXF0, L"ENDBLK", 0);

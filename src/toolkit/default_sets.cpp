@@ -128,8 +128,9 @@ bool AppendValue(resbuf** tail, const resbuf* value) {
     }
 }
 
-// The set's pairs from its block: the items of "QX_DEFAULTS" after its 1001 item (to be released), or null.
-resbuf* BlockPairs(const wchar_t* set) {
+// The set's pairs from its block: the items of the application's xdata after its 1001 item on the block's first
+// entity (to be released), or null.
+resbuf* BlockPairs(const wchar_t* set, const wchar_t* app = kDefaultsApp) {
     resbuf* block = acdbTblSearch(L"BLOCK", set, 0);
     if (!block) return nullptr;
     const resbuf* first = adsx_assoc(block, -2);
@@ -141,7 +142,40 @@ resbuf* BlockPairs(const wchar_t* set) {
     }
     acutRelRb(block);
     if (!has_entity) return nullptr;
-    return adsx_appxdata(ent, kDefaultsApp);
+    return adsx_appxdata(ent, app);
+}
+
+// True when the two chains hold the same codes and values.
+bool SameItems(const resbuf* a, const resbuf* b) {
+    for (; a && b; a = a->rbnext, b = b->rbnext) {
+        if (a->restype != b->restype) return false;
+        bool same = true;
+        switch (adsx_valclass(a->restype)) {
+            case VC_STRING:
+                same = std::wcscmp(a->resval.rstring ? a->resval.rstring : L"",
+                                   b->resval.rstring ? b->resval.rstring : L"") == 0;
+                break;
+            case VC_POINT:
+                same = a->resval.rpoint[0] == b->resval.rpoint[0] && a->resval.rpoint[1] == b->resval.rpoint[1] &&
+                       a->resval.rpoint[2] == b->resval.rpoint[2];
+                break;
+            case VC_REAL:
+                same = a->resval.rreal == b->resval.rreal;
+                break;
+            case VC_SHORT:
+                same = a->resval.rint == b->resval.rint;
+                break;
+            case VC_LONG:
+                same = a->resval.rlong == b->resval.rlong;
+                break;
+            case VC_NONE:
+                break;
+            default:
+                same = false;  // other values are never part of a set
+        }
+        if (!same) return false;
+    }
+    return !a && !b;
 }
 
 // The set's pairs from the LISP symbol of its name, a list of (name . value) pairs (to be released), or null.
@@ -179,6 +213,7 @@ resbuf* LispPairs(const wchar_t* set) {
 }
 
 int DefaultsWriteBlock(const wchar_t* set, resbuf* pairs) {
+    if (SetBlockHolds(set, kDefaultsApp, pairs)) return 0;
     acdbRegApp(kDefaultsApp);
     const ads_point origin = {0, 0, 0};
     resbuf* header = acutBuildList(RTDXF0, L"BLOCK", 2, set, 70, 0, 10, origin, 0);
@@ -201,6 +236,13 @@ int DefaultsWriteBlock(const wchar_t* set, resbuf* pairs) {
 }
 
 }  // namespace
+
+bool SetBlockHolds(const wchar_t* block, const wchar_t* app, const resbuf* items) {
+    resbuf* stored = BlockPairs(block, app);
+    const bool same = stored && SameItems(stored, items);
+    acutRelRb(stored);
+    return same;
+}
 
 const std::span<const wchar_t* const> kWallDefaultSymbols{kWallSymbols};
 const std::span<const wchar_t* const> kFoundationDefaultSymbols{kFoundationSymbols};

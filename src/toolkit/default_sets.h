@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <span>
 
+#include "ads.h"
+
 // Types of a variable descriptor; a negative type -n is a text of at most n characters (a buffer of n + 1).
 enum : int {
     DEF_REAL = 10002,   // double, drawing units in memory (the symbol times GetUnitsFactor)
@@ -39,6 +41,10 @@ int DefaultsGetSym(const wchar_t* name, int type, void* address);
 // One variable into one symbol, a real multiplied by factor; -1 for an unknown type, a long outside 16 bits or when
 // the host refuses.
 int DefaultsPutSym(const wchar_t* name, int type, const void* address, double factor);
+
+// True when the block's first entity carries as the xdata of `app` just `items` (the items after its 1001 item): a
+// set the drawing holds already is left as it is, so that saving an unchanged drawing leaves its file unchanged.
+bool SetBlockHolds(const wchar_t* block, const wchar_t* app, const resbuf* items);
 
 // Loads both sets (reporting a set that cannot be loaded); answers 0.
 int InitDefaults();

@@ -5,6 +5,10 @@ check_dxf.py audit FILE...        ezdxf opens each file and its audit finds no e
 check_dxf.py same ORIGINAL SAVED  SAVED holds everything ORIGINAL holds: every object by handle with the same
                                   groups, the same entity order, the classes and the header variables (a VERTEX,
                                   ATTRIB or SEQEND names the POLYLINE or INSERT it follows as its owner)
+check_dxf.py pointers FILE...     every pointer (groups 320-369, 390-399, 480-481, 1005) is null or names an object the
+                                  file holds
+check_dxf.py kept ORIGINAL SAVED  SAVED holds at least the entities of each type that ORIGINAL holds, in its blocks
+                                  and in its ENTITIES section (ORIGINAL may be any DXF, binary too)
 Prints what is wrong and exits 1; exits 0 when all is well.
 """
 import sys
@@ -127,10 +131,71 @@ def same(original, saved):
     return len(problems)
 
 
+def entity_counts(path):
+    """Entities by type as the file's groups give them, those of blocks apart."""
+    import io
+    from ezdxf.lldxf.tagger import ascii_tags_loader, binary_tags_loader
+
+    data = open(path, "rb").read()
+    if data.startswith(b"AutoCAD Binary DXF"):
+        tags = binary_tags_loader(data)
+    else:
+        tags = ascii_tags_loader(io.StringIO(data.decode("utf-8", errors="replace")))
+    counts, section, name_next = {}, None, False
+    for tag in tags:
+        if name_next:
+            section, name_next = tag.value, False
+        elif tag.code == 0 and tag.value == "SECTION":
+            name_next = True
+        elif tag.code == 0 and tag.value == "ENDSEC":
+            section = None
+        elif tag.code == 0 and section in ("BLOCKS", "ENTITIES") and tag.value not in ("ENDSEC", "BLOCK", "ENDBLK"):
+            key = ("block " if section == "BLOCKS" else "") + tag.value
+            counts[key] = counts.get(key, 0) + 1
+    return counts
+
+
+def dangling_pointers(paths):
+    bad = 0
+    for path in paths:
+        items = tags(path)
+        handles, pointers, section, head = set(), [], None, False
+        for i, (code, v) in enumerate(items):
+            if code == 0:
+                head = True
+                if v == "SECTION":
+                    section = items[i + 1][1]
+                continue
+            if section in ("HEADER", "CLASSES"):
+                continue
+            if head and code in (5, 105):
+                handles.add(int(v, 16))
+                head = False
+            elif (320 <= code <= 369 or 390 <= code <= 399 or 480 <= code <= 481 or code == 1005) and v.strip():
+                pointers.append((code, int(v, 16), i))
+        for code, h, i in pointers:
+            if h and h not in handles:
+                print(f"{path}: group {code} at pair {i} points to {h:X}, which the file does not hold")
+                bad += 1
+    return bad
+
+
+def kept(original, saved):
+    before, after = entity_counts(original), entity_counts(saved)
+    lost = [f"{kind}: {n} before, {after.get(kind, 0)} after" for kind, n in before.items() if after.get(kind, 0) < n]
+    for line in lost:
+        print(line)
+    return len(lost)
+
+
 if __name__ == "__main__":
     if len(sys.argv) >= 3 and sys.argv[1] == "audit":
         sys.exit(1 if audit(sys.argv[2:]) else 0)
     if len(sys.argv) == 4 and sys.argv[1] == "same":
         sys.exit(1 if same(sys.argv[2], sys.argv[3]) else 0)
+    if len(sys.argv) >= 3 and sys.argv[1] == "pointers":
+        sys.exit(1 if dangling_pointers(sys.argv[2:]) else 0)
+    if len(sys.argv) == 4 and sys.argv[1] == "kept":
+        sys.exit(1 if kept(sys.argv[2], sys.argv[3]) else 0)
     print(__doc__)
     sys.exit(2)

@@ -32,4 +32,17 @@ TEST(QxcadDrawings, SketchPolylineWrittenByEzdxfGivesItsWalls) {
     EXPECT_EQ(walls.out, "0 7 2\n") << r.out;
 }
 
+// The product keeps its settings in the drawing; a drawing that holds them already is saved as it was: open and save
+// twice gives the same file twice.
+TEST(QxcadDrawings, OpenAndSaveChangesNothing) {
+    const std::string first = TempPath("stable-1.dxf").string(), second = TempPath("stable-2.dxf").string(),
+                      third = TempPath("stable-3.dxf").string();
+    ASSERT_EQ(Qxcad({std::string(QX_SOURCE_DIR) + "/examples/house.dxf", "-o", first}).status, 0);
+    ASSERT_EQ(Qxcad({first, "-o", second}).status, 0);
+    ASSERT_EQ(Qxcad({second, "-o", third}).status, 0);
+    const Result same =
+        Shell("cmp " + Quote(first) + " " + Quote(second) + " && cmp " + Quote(second) + " " + Quote(third));
+    EXPECT_EQ(same.status, 0) << same.out;
+}
+
 }  // namespace

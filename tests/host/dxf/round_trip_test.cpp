@@ -192,3 +192,49 @@ TEST(DxfRoundTrip, FileReadInPiecesReadsTheSame) {
         EXPECT_TRUE(test::summary(*from_file) == test::summary(db));
     }
 }
+
+// A saved file holds no pointer to an object it leaves out: pointers to an erased entity (xdata, an xrecord's data,
+// reactors) are written as null, and ezdxf audits the file clean.
+TEST(DxfRoundTrip, PointersToErasedObjectsAreWrittenAsNull) {
+    db::Database db;
+    db.register_app(L"QXTEST");
+    const db::Handle circle =
+        db.add_entity(db.model_space(), L"CIRCLE", {db::Group(10, db::Point{}), db::Group(40, db::Value(1.0))});
+    const db::Handle line =
+        db.add_entity(db.model_space(), L"LINE", {db::Group(10, db::Point{}), db::Group(11, db::Point{1, 0, 0})});
+    ASSERT_EQ(db.set_xdata(line, {db::Group(1001, L"QXTEST"), db::Group(1005, db::Ref{circle})}), db::Status::Ok);
+    const db::Handle store = db.add_dictionary(db.named_objects(), L"QX_STORE");
+    const db::Handle record = db.add_xrecord(store, L"LINKS", {db::Group(340, db::Ref{circle})});
+    db.modify(record)->reactors.push_back(circle);
+    db.set_erased(circle, true);
+
+    const std::filesystem::path saved = test::scratch("erased_pointers.dxf");
+    std::string error, out;
+    ASSERT_TRUE(dxf::write_dxf_file(db, saved, &error)) << error;
+    EXPECT_EQ(test::check_dxf("audit " + saved.string(), &out), 0) << out;
+    EXPECT_EQ(test::check_dxf("pointers " + saved.string(), &out), 0) << out;
+    auto back = dxf::read_dxf_file(saved, &error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->find(circle), nullptr);
+    EXPECT_EQ(back->xdata(line, L"QXTEST").back().as_handle(), 0u);
+    EXPECT_EQ(back->find(record)->get(340)->as_handle(), 0u);
+    EXPECT_TRUE(back->find(record)->reactors.empty());
+}
+
+// A dictionary a block record owns, other than its extension dictionary, is an object of the drawing and is saved
+// (it was taken for an entity of the block and left out, and a pointer to it with it; found by fuzzing).
+TEST(DxfRoundTrip, DictionaryOfABlockRecordIsKept) {
+    const std::string text =
+        "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  0\nENDSEC\n"
+        "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nBLOCK_RECORD\n  5\n1\n330\n0\n100\nAcDbSymbolTable\n 70\n1\n"
+        "  0\nBLOCK_RECORD\n  5\n1F\n102\n{QX_LINKS\n360\n50\n102\n}\n330\n1\n100\nAcDbSymbolTableRecord\n"
+        "100\nAcDbBlockTableRecord\n  2\n*Model_Space\n  0\nENDTAB\n  0\nENDSEC\n"
+        "  0\nSECTION\n  2\nOBJECTS\n  0\nDICTIONARY\n  5\n50\n330\n1F\n100\nAcDbDictionary\n  0\nENDSEC\n  0\nEOF\n";
+    std::string error;
+    const auto db = dxf::read_dxf(text, &error);
+    ASSERT_TRUE(db) << error;
+    const auto back = dxf::read_dxf(dxf::write_dxf(*db), &error);
+    ASSERT_TRUE(back) << error;
+    ASSERT_NE(back->find(0x50), nullptr);
+    EXPECT_EQ(back->find(0x50)->owner, 0x1Fu);
+}

@@ -102,7 +102,7 @@ TEST_F(WallHole, ThroughHoleInA3DWall) {
 
 // With the origin of the user's coordinates moved, the same input makes the same hole, moved with it.
 TEST_F(WallHole, InAMovedUcs) {
-    ASSERT_TRUE(Run(L"._UCS\n10,1,0\n"));
+    ASSERT_TRUE(Run(L"._UCS\n10,1,0\n\n"));
     ASSERT_TRUE(Run(kWall));
     ASSERT_TRUE(Run(Hole(L"1.25,0.15", L"set depth_hole_edit 0.3\n")));
     EXPECT_EQ(Linked(L"G2:03 QX_PAR"),
