@@ -41,19 +41,23 @@ const HostCommand* find_host_command(const std::wstring& name) {
 }
 
 // Runs a command body, noting when the input ran out while it waited. A command run from the command line is
-// one unit of the undo journal (unless a group the user began is open): "U" takes it back as a whole.
+// one step of the undo journal, even when it changes nothing: "U" takes it back as a whole, and nothing before it.
+// A LISP expression is one step when it changed something.
 template <class F>
-int guarded(const std::wstring& name, F&& body) {
+int guarded(const std::wstring& name, F&& body, bool lisp_text = false) {
     const bool outermost = g_depth == 0;
-    db::Database& d = db::current_database();
     const std::wstring key = upper(name);
-    const bool own_group = outermost && !d.group_open() && key != L"UNDO" && key != L"U";
-    if (outermost) reset_end_of_input();
-    if (own_group) d.begin_group();
+    const bool own_step = outermost && key != L"UNDO" && key != L"U";
+    if (outermost) {
+        reset_end_of_input();
+        // A command that made another drawing current left its step open in the drawing it ran in.
+        db::current_database().end_command();
+    }
+    if (own_step) db::current_database().begin_command(key, !lisp_text);
     ++g_depth;
     const int status = body();
     --g_depth;
-    if (own_group && db::current_database().group_open()) db::current_database().end_group();
+    if (own_step) db::current_database().end_command();
     if (outermost && end_of_input_reached() && !g_ended_inside) {
         g_ended_inside = true;
         g_command_at_end = name;
@@ -155,7 +159,8 @@ void run_command_line() {
         if (text.empty()) continue;
         // A LISP expression, or "!symbol" for a symbol's value.
         if (is_lisp_text(text)) {
-            guarded(text, [&] { return run_lisp(text[0] == L'!' ? text.substr(1) : text); });
+            guarded(
+                text, [&] { return run_lisp(text[0] == L'!' ? text.substr(1) : text); }, true);
         } else if (try_command(text)) {
             g_last_command = text;  // an unknown name is not run again by Enter
         } else {

@@ -1,10 +1,26 @@
 // UNDO and U over the drawing's undo journal.
+#include "ads/ads_hooks.h"
 #include "commands/command_helpers.h"
 #include "commands/host_commands.h"
-#include "ads/ads_hooks.h"
 #include "editor/typed_input.h"
 
 namespace qx {
+
+namespace {
+
+// Takes back the last step and, at the command line, names the command it was; false when nothing was left.
+bool take_back_and_tell(db::Database& d) {
+    const bool in_command = d.command_open();
+    const std::optional<std::wstring> name = d.take_back();
+    if (!name) {
+        if (!in_command) acutPrintf(L"\nEverything has been undone");
+        return false;
+    }
+    if (!name->empty() && !in_command) acutPrintf(L"\n%ls", name->c_str());
+    return true;
+}
+
+}  // namespace
 
 int undo_command() {
     db::Database& d = db::current_database();
@@ -33,17 +49,14 @@ int undo_command() {
     }
     if (s == RTNORM || s == RTNONE) {
         for (int i = 0; i < count; ++i) {
-            if (!d.take_back()) {
-                acutPrintf(L"\nEverything has been undone");
-                break;
-            }
+            if (!take_back_and_tell(d)) break;
         }
     }
     return RTNORM;
 }
 
 int u_command() {
-    if (!db::current_database().take_back()) acutPrintf(L"\nEverything has been undone");
+    take_back_and_tell(db::current_database());
     return RTNORM;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <unordered_set>
 
 #include "core/document.h"
@@ -26,8 +27,18 @@ struct Database::JournalEntry {
 // A group of changes taken back together, or a mark.
 struct Database::JournalUnit {
     bool mark = false;
+    std::wstring name;  // the command, "GROUP" for a group the user began, "" for a change outside both
     std::vector<JournalEntry> entries;
     std::unordered_set<Handle> saved;  // objects whose state before the unit is already recorded (or created in it)
+};
+
+// The journal outside the command that runs.
+struct Database::OuterJournal {
+    std::vector<JournalUnit> units;
+    bool group_open = false;
+    bool keep_empty_group = false;
+    std::wstring command;
+    bool keep_empty_command = true;
 };
 
 std::size_t xdata_size(const Groups& xdata) {
@@ -594,6 +605,7 @@ void Database::begin_group(bool kept_when_empty) {
     group_open_ = true;
     keep_empty_group_ = kept_when_empty;
     journal_.emplace_back();
+    journal_.back().name = L"GROUP";
 }
 
 void Database::end_group() {
@@ -703,14 +715,53 @@ bool Database::is_entity(Handle h) const {
            is_entity(owner->handle);
 }
 
-bool Database::take_back() {
+std::optional<std::wstring> Database::take_back() {
     end_group();
     while (!journal_.empty() && journal_.back().mark) journal_.pop_back();
-    if (journal_.empty()) return false;
+    if (journal_.empty()) return std::nullopt;
     JournalUnit unit = std::move(journal_.back());
     journal_.pop_back();
     for (auto it = unit.entries.rbegin(); it != unit.entries.rend(); ++it) undo_entry(*it);
-    return true;
+    return std::move(unit.name);
+}
+
+void Database::begin_command(const std::wstring& name, bool kept_when_empty) {
+    end_command();
+    outer_ = std::make_unique<OuterJournal>(
+        OuterJournal{std::move(journal_), group_open_, keep_empty_group_, name, kept_when_empty});
+    journal_.clear();
+    group_open_ = false;
+    keep_empty_group_ = false;
+}
+
+// The command's units become one step, in their order; its marks are dropped.
+void Database::end_command() {
+    if (!outer_) return;
+    JournalUnit step;
+    step.name = std::move(outer_->command);
+    for (JournalUnit& unit : journal_) {
+        if (unit.mark) continue;
+        if (step.entries.empty()) {
+            step.entries = std::move(unit.entries);
+            step.saved = std::move(unit.saved);
+            continue;
+        }
+        std::move(unit.entries.begin(), unit.entries.end(), std::back_inserter(step.entries));
+        step.saved.merge(unit.saved);
+    }
+    const bool keep = outer_->keep_empty_command || !step.entries.empty();
+    journal_ = std::move(outer_->units);
+    group_open_ = outer_->group_open;
+    keep_empty_group_ = outer_->keep_empty_group;
+    outer_.reset();
+    if (!keep) return;
+    if (group_open_ && !journal_.empty()) {
+        JournalUnit& group = journal_.back();
+        std::move(step.entries.begin(), step.entries.end(), std::back_inserter(group.entries));
+        group.saved.merge(step.saved);
+        return;
+    }
+    journal_.push_back(std::move(step));
 }
 
 int Database::back_to_mark() {
@@ -731,6 +782,7 @@ int Database::back_to_mark() {
 
 void Database::clear_journal() {
     journal_.clear();
+    outer_.reset();
     group_open_ = false;
     keep_empty_group_ = false;
     changes_ = 0;

@@ -215,11 +215,19 @@ public:
     // Puts a mark that back_to_mark() returns to.
     void add_mark();
     // Takes back the last group (or the last change made outside a group), skipping marks above it. An open group
-    // is ended first. Answers false when there is nothing to take back.
-    bool take_back();
+    // is ended first. Answers the name of what it took back ("" for a change made outside a command or group), or
+    // nullopt when there is nothing to take back. Inside a command it reaches only the command's own changes.
+    std::optional<std::wstring> take_back();
     // Takes back every group down to the last mark and removes the mark; everything when there is no mark.
     // Answers the number of groups taken back.
     int back_to_mark();
+    // A command run from the command line is one step of the journal under its name, kept even when it changed
+    // nothing unless told otherwise. While it runs, groups, marks and take-backs work on its own changes only; when
+    // it ends they become that one step, or join the group the user began before it. A second begin ends the open
+    // command first.
+    void begin_command(const std::wstring& name, bool kept_when_empty = true);
+    void end_command();
+    bool command_open() const { return outer_ != nullptr; }
     // While recording is off, changes are not journaled: a later take-back leaves them as they are.
     void set_recording(bool on) { recording_ = on; }
     bool recording() const { return recording_; }
@@ -241,6 +249,7 @@ public:
 private:
     struct JournalEntry;
     struct JournalUnit;
+    struct OuterJournal;
     struct Scope;
     JournalUnit* current_unit();
     void journal(JournalEntry entry);
@@ -276,6 +285,7 @@ private:
     std::vector<JournalUnit> journal_;
     bool group_open_ = false;
     bool keep_empty_group_ = false;
+    std::unique_ptr<OuterJournal> outer_;  // while a command runs: the journal before it, and the command's name
     bool recording_ = true;
     std::uint64_t changes_ = 0;
     int anonymous_blocks_ = 0;

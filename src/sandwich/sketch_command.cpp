@@ -34,6 +34,7 @@
 #include "toolkit/plane_math.h"
 #include "toolkit/shared_services.h"
 #include "walls/segment_record.h"
+#include "walls/wall_params.h"
 
 namespace {
 
@@ -260,6 +261,7 @@ int DesignFromSketch() {
     Undo(L"_END");
     // A cancelled input has drawn nothing, but polylines converted and layers made on the way are taken back.
     if (cancelled) acedCommand(RTSTR, L"._U", 0);
+    if (status != 0) RestoreCurrentLayer();
     if (have_echo) acedSetVar(L"CMDECHO", &echo);
     return 1;
 }
@@ -270,7 +272,9 @@ std::int32_t DesignCommand() {
     std::wcsncpy(title, HGetMessage(2, kMsgTitle), 511);
     title[511] = L'\0';
     C101GetHeader(title, L"", 1);
+    RememberCurrentLayer();
     if (InvokeQC014A(L"TK", 1) < 0) {
+        RestoreCurrentLayer();
         acDocManager->enableDocumentActivation();
         return 3;
     }

@@ -61,6 +61,18 @@ void SetElementSymbol(wchar_t (&symbol)[kElementNameSize], const wchar_t* suffix
 
 void WriteCrash() { WriteCrashParams(); }
 
+// The drawing's last entity, {0, 0} in an empty drawing.
+void LastEntity(ads_name last) {
+    if (acdbEntLast(last) != RTNORM) last[0] = last[1] = 0;
+}
+
+// A drawing loop that ended without drawing anything (Escape at its first point) gives back the user's layer too.
+void RestoreLayerWhenNothingDrawn(const ads_name before) {
+    ads_name now;
+    LastEntity(now);
+    if (now[0] == before[0] && now[1] == before[1]) RestoreCurrentLayer();
+}
+
 constexpr command_worker kWallDrawingLoop = DrawWallLoop;
 constexpr command_worker kFoundationDrawingLoop = DrawBasementLoop;
 
@@ -79,6 +91,7 @@ void BracketCommand(std::int16_t begin) {
     resbuf rb{};
     if (begin == 1) {
         acDocManager->disableDocumentActivation();
+        RememberCurrentLayer();
         remembered_cmdecho = acedGetVar(L"CMDECHO", &rb) == RTNORM && rb.restype == RTSHORT ? rb.resval.rint : 1;
         if (remembered_cmdecho == 1) {
             rb.restype = RTSHORT;
@@ -111,6 +124,7 @@ std::int32_t RunEditCommand(const edit_command& command) {
         if (command.after_closing) command.after_closing();
     } else {
         RestoreColourAndLinetype();
+        RestoreCurrentLayer();
         UndoWholeCommand();
     }
     BracketCommand(0);
@@ -125,12 +139,16 @@ std::int16_t RunWallDrawing(const wchar_t* title) {
     ReadGlobalParams();
     const bool type00 = std::wcscmp(wall_params.type_code, L"00") == 0;
     wall_params.thickness = type00 ? QXD1 : QXD1N;
+    ads_name before;
+    LastEntity(before);
     const int status = wall_drawing_loop();
+    RestoreLayerWhenNothingDrawn(before);
     if (status == RTNORM) {
         (type00 ? QXD1 : QXD1N) = wall_params.thickness;
         WriteGlobalParams();
     } else {
         RestoreColourAndLinetype();
+        RestoreCurrentLayer();
     }
     // After a failure the walls drawn so far stay; a cancelled loop has closed and undone its group itself.
     if (status != RTCAN) Undo(L"_E");
@@ -148,7 +166,10 @@ std::int32_t WallCommand(short title_message, const wchar_t* key, const wchar_t*
     SetText(wall_params.type_code, kTypeCodeSize, type_code);
     SetElementSymbol(wall_params.element_symbol, type_code);
     std::int32_t result = RTNORM;
-    if (InvokeQC014A(key, 1) == 0) result = RunWallDrawing(title);
+    if (InvokeQC014A(key, 1) == 0)
+        result = RunWallDrawing(title);
+    else
+        RestoreCurrentLayer();
     BracketCommand(0);
     return result;
 }
@@ -166,6 +187,7 @@ std::int32_t BaseCommand(const base_command& command) {
     qx058_init();
     if (command.drag_input) wall_params.input_mode = 2;
     if (InvokeQC014A(L"FN", 1) != 0) {
+        RestoreCurrentLayer();
         BracketCommand(0);
         return RTNORM;
     }
@@ -185,14 +207,18 @@ std::int32_t BaseCommand(const base_command& command) {
         C101GetHeader(title, L"", 1);
         wall_dcl_id = dcl_file_id;
     }
+    ads_name before;
+    LastEntity(before);
     if (command.worker() == RTNORM) {
         if (command.drawing) {
+            RestoreLayerWhenNothingDrawn(before);
             WriteGlobalParams();
             SaveBasementParams();
         }
         Undo(L"_E");
     } else {
         if (command.drawing) RestoreColourAndLinetype();
+        RestoreCurrentLayer();
         UndoWholeCommand();
     }
     BracketCommand(0);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cwchar>
 #include <span>
+#include <string>
 
 #include "ads.h"
 #include "sandwich/application_frame.h"
@@ -23,6 +24,8 @@ wchar_t remembered_celtype[kRememberedVarSize] = L"BYLAYER";
 std::int32_t wall_dcl_id = 0;
 
 namespace {
+
+std::wstring remembered_clayer;  // empty: none remembered
 
 // The parameters' symbols in the order they are read. They are written back in the same order, except the crossing
 // settings, which WriteCrashParams writes on their own.
@@ -103,6 +106,7 @@ void ResetWallParams() {
     QX_050_7 = 0;
     SetText(remembered_cecolor, kRememberedVarSize, L"BYLAYER");
     SetText(remembered_celtype, kRememberedVarSize, L"BYLAYER");
+    remembered_clayer.clear();
     wall_dcl_id = 0;
 }
 
@@ -148,6 +152,22 @@ std::int16_t ReadGlobalParams() {
 void RestoreColourAndLinetype() {
     GiveBack(L"CECOLOR", remembered_cecolor);
     GiveBack(L"CELTYPE", remembered_celtype);
+}
+
+void RememberCurrentLayer() {
+    resbuf rb{};
+    remembered_clayer.clear();
+    if (acedGetVar(L"CLAYER", &rb) != RTNORM) return;
+    if (rb.restype == RTSTR && rb.resval.rstring) remembered_clayer = rb.resval.rstring;
+    if (rb.restype == RTSTR) std::free(rb.resval.rstring);
+}
+
+void RestoreCurrentLayer() {
+    if (remembered_clayer.empty()) return;
+    resbuf rb{};
+    rb.restype = RTSTR;
+    rb.resval.rstring = remembered_clayer.data();
+    acedSetVar(L"CLAYER", &rb);
 }
 
 int WriteCrashParams() { return DefaultsPutSyms(kAllVars.subspan(kCrashFirst, kCrashCount)); }

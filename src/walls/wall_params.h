@@ -65,6 +65,10 @@ std::int16_t ReadGlobalParams();
 void WriteGlobalParams();
 // Gives back the CECOLOR and CELTYPE that ReadGlobalParams remembered.
 void RestoreColourAndLinetype();
+// The current layer before a command makes its element group current, and giving it back: a cancelled or failed
+// command leaves the user on the layer they had.
+void RememberCurrentLayer();
+void RestoreCurrentLayer();
 // The wall mode from QXZO: "2" plan only, "3" 3D without axis, anything else 3D with axis.
 void ReadWallModeSymbol();
 // The element names from the symbols named in element_symbol and axis_element_symbol ("_" when unset).
