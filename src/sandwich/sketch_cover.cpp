@@ -199,7 +199,7 @@ void Bridge(ring& outer, const ring& hole) {
 }
 
 // Cuts a counter-clockwise ring into triangles by clipping ears: a corner turning left whose triangle holds no other
-// point of the ring, not even on its edges, so that no triangle edge ends on another.
+// point of the ring, nor any on its new edge, so that no triangle edge ends on another.
 void Triangulate(ring polygon, std::vector<std::array<std::int32_t, 3>>& triangles) {
     std::size_t i = 0, tried = 0;
     while (polygon.size() > 3) {
