@@ -1,7 +1,7 @@
-// The top and bottom faces of the designed walls: the plan outline covered wall by wall, each part of it once. A wall
-// covers the strip between its two faces, across the places where another wall meets one face; where walls meet both
-// its faces (a crossing) or no wall runs on through a node, the junction left between the walls' strips is covered by
-// the first wall around it. Faces share their corners wherever they meet, so that no edge of one ends on another.
+// The top and bottom faces of the designed walls: the plan outline, its arcs faceted as the side faces are, cut into
+// triangles that meet edge to edge and cover it once. A triangle goes to the wall whose outline it borders longest
+// (or to a neighbour's wall when it borders none), and two triangles of one wall that make a convex quadrilateral
+// become one face.
 #pragma once
 
 #include <array>
