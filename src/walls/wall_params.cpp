@@ -6,8 +6,6 @@
 #include <span>
 
 #include "ads.h"
-#include "sandwich/application_frame.h"
-#include "sandwich/composition.h"
 #include "support/arc_approximation.h"
 #include "text_conversion.h"
 #include "toolkit/default_sets.h"
@@ -122,7 +120,6 @@ void ReadElementNames() {
 }
 
 std::int16_t ReadGlobalParams() {
-    wall_dcl_id = dcl_file_id;
     SetText(remembered_cecolor, kRememberedVarSize, L"BYLAYER");
     SetText(remembered_celtype, kRememberedVarSize, L"BYLAYER");
     wchar_t no_layer[kWallLayerSize] = L"";
@@ -132,7 +129,6 @@ std::int16_t ReadGlobalParams() {
     ReadWallModeSymbol();
     ReadElementNames();
     SetText(wall_params.linetype, std::size(wall_params.linetype), L"CONTINUOUS");
-    wall_params.composition = CurrentComposition();
     seg_table.current = 0;
     if (DefaultsGetSyms(kAllVars) != 0) {
         InitDefaults();
