@@ -1,5 +1,6 @@
 // Fuzz target: QXRWIN.DEF, the size lists of the roof-window dialog, read from the folder QXDEF as the dialog reads
-// it and formatted for display in metres and in millimetres; each value shown must read back as the value read.
+// it and formatted for display in metres and in millimetres; each value shown must read back as the value read and
+// fit the caller's size field whole, and a value left out of a list must be one that does not fit it.
 // Seeds: fuzz/corpus/rwin_def_fuzz.
 #include <unistd.h>
 
@@ -49,17 +50,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         g_rwin.unit_factor = factor;
         const size_lists shown = LoadSizeLists();
         for (int slot = 0; slot < kSlots; ++slot) {
-            if (shown[slot].size() != read[slot].size()) __builtin_trap();
-            for (std::size_t i = 0; i < read[slot].size(); ++i) {
-                const std::wstring& value = read[slot][i];
+            std::size_t at = 0;
+            for (const std::wstring& value : read[slot]) {
                 if (value.empty() || value.size() > 98) __builtin_trap();
                 for (wchar_t c : value)
                     if ((c < L'0' || c > L'9') && c != L'.') __builtin_trap();  // a run of digits and points
-                if (!ShowsValue(shown[slot][i], ReadDecimal(value), factor)) __builtin_trap();
+                if (!FitsSizeField(ScaleSizeText(value))) continue;
+                if (at == shown[slot].size()) __builtin_trap();
+                const std::wstring& text = shown[slot][at++];
+                if (!ShowsValue(text, ReadDecimal(value), factor)) __builtin_trap();
                 // The value picked from the list goes back into the data block in metres.
-                if (!ShowsValue(SizeTextToMetres(shown[slot][i]), ReadDecimal(shown[slot][i]) / factor, 1))
-                    __builtin_trap();
+                if (!ShowsValue(SizeTextToMetres(text), ReadDecimal(text) / factor, 1)) __builtin_trap();
             }
+            if (at != shown[slot].size()) __builtin_trap();
         }
     }
     return 0;

@@ -13,13 +13,15 @@
 
 namespace qx {
 
+// The handle's 64 bits stand in the name's first word as they are: a handle of 16 digits from 8000000000000000 on
+// reads as a negative number there and is a name all the same.
 void name_of(db::Handle handle, ads_name result) {
     result[0] = static_cast<std::int64_t>(handle);
     result[1] = kEntityNameTag;
 }
 
 db::Object* object_of(const ads_name name) {
-    if (!name || name[1] != kEntityNameTag || name[0] <= 0) return nullptr;
+    if (!name || name[1] != kEntityNameTag || name[0] == 0) return nullptr;
     return db::current_database().find(static_cast<db::Handle>(name[0]));
 }
 

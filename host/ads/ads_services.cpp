@@ -226,12 +226,14 @@ std::wstring angle_to_text(double a, int unit, int prec) {
     }
 }
 
+// A number's text whole, or RTERROR and an empty text when it does not fit: cut, it would read as another number.
 int copy_out(const std::wstring& s, ACHAR* text, std::size_t size) {
     if (!text || size == 0) return RTERROR;
-    const std::size_t n = s.size() < size ? s.size() : size - 1;
+    const bool fits = s.size() < size;
+    const std::size_t n = fits ? s.size() : 0;
     s.copy(text, n);
     text[n] = L'\0';
-    return RTNORM;
+    return fits ? RTNORM : RTERROR;
 }
 
 // Reads a plain number at position i; advances i.

@@ -335,8 +335,10 @@ Value rtos(const Args& a, std::wstring_view name) {
     const double value = number_arg(a[0]);
     const int unit = a.size() > 1 ? static_cast<int>(integer_arg(a[1])) : -1;
     const int precision = a.size() > 2 ? static_cast<int>(integer_arg(a[2])) : -1;
-    ACHAR text[kNumberTextMax];
-    const int s = name == L"RTOS" ? acdbRToS(value, unit, precision, text) : acdbAngToS(value, unit, precision, text);
+    // Room for any number's text: LISP strings have no fixed size.
+    ACHAR text[512];
+    const int s = name == L"RTOS" ? acdbRToS(value, unit, precision, text, std::size(text))
+                                  : acdbAngToS(value, unit, precision, text, std::size(text));
     if (s != RTNORM) throw LispError{L"bad argument value: " + print_value(a.size() > 1 ? a[1] : a[0])};
     return Value::string(text);
 }

@@ -145,9 +145,7 @@ BOOL FormatDlg::OnInitDialog() {
     mode = 0;
     const std::wstring settings = SettingsFile();
     a4 = GetPrivateProfileIntW(L"AKTUAL_SETTINGS", L"CHECK_A4", 0, settings.c_str()) ? 1 : 0;
-    wchar_t inner[16];
-    GetPrivateProfileStringW(L"AKTUAL_SETTINGS", L"CHECK_INNER_BOX", L"1", inner, 16, settings.c_str());
-    inner_box = ParseSize(inner).value_or(0) != 0 ? 1 : 0;
+    inner_box = ParseSize(ReadSetting(settings, L"AKTUAL_SETTINGS", L"CHECK_INNER_BOX", L"1")).value_or(0) != 0 ? 1 : 0;
     CheckDlgButton(kSizesInA4, a4);
     CheckDlgButton(kInnerBox, inner_box);
     LoadSizeLists();

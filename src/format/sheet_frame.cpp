@@ -9,6 +9,7 @@
 
 #include "format/format_app.h"
 #include "format/frame_lists.h"
+#include "format/size_lists.h"
 #include "user_services.h"
 
 namespace {
@@ -88,11 +89,7 @@ int RunCommand(CQuavexFunc& quavex, const own_list& list) {
     return run(list.get());
 }
 
-std::wstring Number(double value) {
-    wchar_t text[64];
-    std::swprintf(text, 64, L"%.*f", 10, value);
-    return text;
-}
+std::wstring Number(double value) { return FormatSize(value, 10); }
 
 void Send(CQuavexFunc& quavex, const std::wstring& text) { quavex.alt_send(text.c_str()); }
 

@@ -7,8 +7,12 @@
 
 // The whole text as a number (no range error, nothing after it); nullopt otherwise.
 std::optional<double> ParseSize(const std::wstring& text);
-// The number with `decimals` decimals ("%.*f").
+// The number with `decimals` decimals ("%.*f"); a number too long for that (63 characters) in the shortest text that
+// reads back as the same number ("1e+64").
 std::wstring FormatSize(double value, int decimals);
+// The value of the key whole, however long (the fallback when the key is missing); "" for a value of more than 64K
+// characters.
+std::wstring ReadSetting(const std::wstring& file, const wchar_t* section, const wchar_t* key, const wchar_t* fallback);
 
 // Keys "0" to "9" up to the first empty value; each value that is a number, written with the decimals, once.
 std::vector<std::wstring> LoadSizeList(const std::wstring& file, const wchar_t* section, int decimals);

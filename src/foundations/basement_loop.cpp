@@ -113,7 +113,9 @@ int AttachBasementEnd(seg_data* record, ads_point target, ads_name picked) {
     wchar_t types[kTypeListSize] = L"17";
     ads_point pick;
     std::int16_t kind = -3;
-    const std::wstring prompt = std::wstring(HGetMessage(2, 39)) + L"\n" + HGetMessage(2, 40);
+    // Enter switches to placing by distance only for a segment's end; a run's start is always placed by distance.
+    std::wstring prompt = HGetMessage(2, 39);
+    if (index >= 0) prompt += std::wstring(L"\n") + HGetMessage(2, 40);
     // Walls are taken by the pick only to say why a foundation cannot be attached to them.
     const int status =
         PickWall(types, L"000102", floor, prompt.c_str(), HGetMessage(2, 38), picked, pick, &kind, nullptr, nullptr);

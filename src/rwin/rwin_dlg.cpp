@@ -179,9 +179,7 @@ BOOL CRwinDlg::OnInitDialog() {
     }
     const bool millimetres = IsLispSymbolSet(L"QX_UNITS_M-MM");
     text1057_ = RwinString(30) + L" " + FormatSizeValue(thickness_) + (millimetres ? L"mm" : L"m");
-    wchar_t slope[64];
-    std::swprintf(slope, 64, L" %.1f\u00b0", slope_);
-    text1058_ = RwinString(31) + slope;
+    text1058_ = RwinString(31) + FormatNumber(L" %.1f\u00b0", slope_);
     if (mode_ == 0) {
         GetDlgItem(kBox1071)->ShowWindow(SW_HIDE);
         GetDlgItem(kBox1051)->ShowWindow(SW_HIDE);
@@ -303,8 +301,8 @@ void CRwinDlg::ComputeHeight(int direction) {
         if ((position_ == 1 || position_ == 3) && height_ref_ == 0) h += d * q;
         if (position_ == 2 && height_ref_ == 0) h += d * f;
     }
-    wchar_t text[64];
-    std::swprintf(text, 64, IsLispSymbolSet(L"QX_UNITS_M-MM") ? L"%.1f" : L"%#.4f", h);
+    const std::wstring text = FormatNumber(IsLispSymbolSet(L"QX_UNITS_M-MM") ? L"%.1f" : L"%#.4f", h);
+    if (!FitsSizeField(text)) return;  // a height the caller's block cannot take whole: keep the slot
     const int slot = direction > 0 ? 8 : 6;
     slot_[slot] = list_text_[slot] = text;
 }

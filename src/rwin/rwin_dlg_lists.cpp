@@ -98,7 +98,8 @@ void CRwinDlg::CommitTyped(int slot) {
         UpdateData(FALSE);
         CloseLists();
     } else {
-        const bool accepted = slot == 5 ? typed >= 0 : typed > 0;
+        // A value whose text the caller's block cannot take whole is refused like one out of range.
+        const bool accepted = (slot == 5 ? typed >= 0 : typed > 0) && FitsSizeField(FormatSizeValue(typed));
         list_text_[slot] = FormatSizeValue(accepted ? typed : before);
         slot_[slot] = list_text_[slot];
         SlotChanged(slot);

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cwctype>
 
-#include "wide_files.h"
 #include "environment.h"
 #include "rwin/size_texts.h"
 #include "text_conversion.h"
+#include "wide_files.h"
 
 const size_slot kSizeSlots[kSlots] = {
     {1006, 1025, L"QXRW1POP"}, {1007, 1024, L"QXRW2POP"}, {1005, 1023, L"QXRW3POP"}, {1012, 1026, L"QXRW5POP"},
@@ -82,8 +82,11 @@ size_lists LoadSizeLists() {
     if (file) {
         ReadSizeDefinitions(file, lists);
         std::fclose(file);
-        for (auto& list : lists)
+        // A value that the caller's block cannot take whole is left out: chosen, it would be handed back cut.
+        for (auto& list : lists) {
             for (std::wstring& value : list) value = ScaleSizeText(value);
+            std::erase_if(list, [](const std::wstring& value) { return !FitsSizeField(value); });
+        }
     } else {
         for (int slot = 0; slot < kSlots; ++slot)
             for (const wchar_t* value : kDefaultSizes[slot]) lists[slot].push_back(FormatDefaultSize(value));

@@ -6,17 +6,17 @@
 #include <cwchar>
 #include <cwctype>
 
+#include "rwin/rwin_data.h"
 #include "rwin/rwin_module.h"
 
-namespace {
-
-// Room for any double in fixed notation: at most 309 digits before the point, a sign and the decimals.
-std::wstring Print(const wchar_t* format, double x) {
+// Room for any double in fixed notation: at most 309 digits before the point, a sign, the decimals and a few
+// characters around them.
+std::wstring FormatNumber(const wchar_t* format, double x) {
     wchar_t text[400];
     return std::swprintf(text, 400, format, x) < 0 ? std::wstring() : std::wstring(text);
 }
 
-}  // namespace
+bool FitsSizeField(const std::wstring& text) { return text.size() < std::size(rwin_data{}.size1); }
 
 double ReadDecimal(const std::wstring& text) {
     size_t i = 0;
@@ -36,12 +36,12 @@ double ReadDecimal(const std::wstring& text) {
     return error == std::errc() && std::isfinite(value) ? value : 0;
 }
 
-std::wstring FormatSizeValue(double x) { return Print(g_rwin.unit_factor == 1 ? L"%#.4f" : L"%.1f", x); }
+std::wstring FormatSizeValue(double x) { return FormatNumber(g_rwin.unit_factor == 1 ? L"%#.4f" : L"%.1f", x); }
 
 std::wstring ScaleSizeText(const std::wstring& text) { return FormatSizeValue(ReadDecimal(text) * g_rwin.unit_factor); }
 
 std::wstring SizeTextToMetres(const std::wstring& text) {
-    return Print(L"%#.4f", ReadDecimal(text) / g_rwin.unit_factor);
+    return FormatNumber(L"%#.4f", ReadDecimal(text) / g_rwin.unit_factor);
 }
 
 std::wstring FormatDefaultSize(const wchar_t* text) { return ScaleSizeText(text ? text : L""); }

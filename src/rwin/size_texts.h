@@ -4,6 +4,10 @@
 
 #include <string>
 
+// x printed by the format (one conversion of a double and text around it), whole however large x is.
+std::wstring FormatNumber(const wchar_t* format, double x);
+// Whether a size text fits whole into a size field of the caller's data block.
+bool FitsSizeField(const std::wstring& text);
 // The text's leading decimal number, 0 when it has none.
 double ReadDecimal(const std::wstring& text);
 // x in display units.

@@ -273,7 +273,7 @@ int AskBorderLayer(wchar_t* layer, int length) {
             const std::wstring question = MessageWithText(3613, layer);
             const int width = static_cast<int>(question.size() / 2 + 30);
             wchar_t centred[256];
-            std::swprintf(centred, 256, L"%*ls", width, question.c_str());
+            acutSPrintf(centred, 256, L"%*ls", width, question.c_str());
             ads_set_tile(dialog, L"header", HGetMessage(2, 3612));
             ads_set_tile(dialog, L"prmpt", centred);
             ads_action_tile(dialog, L"ano", [](ads_callback_packet* p) { ads_done_dialog(p->dialog, 1); });

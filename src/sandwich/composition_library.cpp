@@ -152,14 +152,18 @@ void ReportDamaged(const wchar_t* path) {
     adsx_printf(L"\nThe library %s cannot be read to its end; it is left as it is.", path);
 }
 
-// The library's path in the data folder; false (and the message) without QXDAT.
+// The library's path in the data folder; false (and a message) without QXDAT or when the path is too long.
 bool LibraryPath(wchar_t* path) {
     wchar_t folder[kPathTextMax];
     if (JGetEnv(L"QXDAT", folder) != RTNORM || !folder[0]) {
         adsx_printf(L"\nCan't find 'QXDAT' variable!");
         return false;
     }
-    std::swprintf(path, kPathTextMax, L"%ls/%ls", folder, kLibraryFile);
+    // A path cut to the buffer would name another file.
+    if (acutSPrintf(path, kPathTextMax, L"%ls/%ls", folder, kLibraryFile) < 0) {
+        adsx_printf(L"\nThe folder of 'QXDAT' is too long!");
+        return false;
+    }
     return true;
 }
 

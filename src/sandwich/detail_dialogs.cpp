@@ -40,7 +40,7 @@ void DrawPreview(ads_hdlg h) {
     // The entry without its description names the section.
     std::wstring entry = insulation.selection < insulation.names.count ? Names()[insulation.selection] : L"";
     entry = entry.substr(0, entry.find(L','));
-    std::swprintf(l.insulation, kInsulationNameSize, L"~%ls,%ls", insulation.list_file, entry.c_str());
+    acutSPrintf(l.insulation, kInsulationNameSize, L"~%ls,%ls", insulation.list_file, entry.c_str());
     DrawLayerImage(h, L"image_key", 0, &c, 1);
     FreeCompositionLayers(&c);
 }
@@ -169,7 +169,11 @@ int RunInsulationDialog(int dcl_id, const wchar_t* source_file, wchar_t* name, i
             adsx_printf(L"\nCan't find 'QXDAT' variable!");
             return -1;
         }
-        std::swprintf(list_file, kPathTextMax, L"%ls/QUAVEX.ISL", folder);
+        // A path cut to the buffer would name another file.
+        if (acutSPrintf(list_file, kPathTextMax, L"%ls/QUAVEX.ISL", folder) < 0) {
+            adsx_printf(L"\nThe folder of 'QXDAT' is too long!");
+            return -1;
+        }
     }
     insulation = {list_file, {0, 0, 10, nullptr}, 0, border_flags};
     int answer = -2;

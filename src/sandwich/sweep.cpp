@@ -95,7 +95,7 @@ int CompositionWidth(const wall_composition* c, double* width) {
     }
     const double minimum = sum + 0.0001;
     wchar_t text[128];
-    std::swprintf(text, 128, HGetMessage(2, 3608), minimum);
+    acutSPrintf(text, 128, HGetMessage(2, 3608), minimum);
     acutPrintf(L"\n%ls", text);
     for (;;) {
         acedInitGet(7, nullptr);

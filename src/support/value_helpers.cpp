@@ -1,6 +1,7 @@
 // Small tests, conversions and comparisons of values shared by the whole library.
 #include "support/value_helpers.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -93,6 +94,11 @@ const wchar_t* JRealToStr(double x, short d) {
     if (decimals > 0) {
         text += '.';
         text.append(digits, int_digits, std::string::npos);
+    }
+    if (text.size() > kNumberTextLongest) {
+        // Digits a double does not hold: the shortest text that reads back as x ("1e+40") fits every number field.
+        char shortest[32];
+        text.assign(shortest, std::to_chars(shortest, shortest + sizeof shortest, x).ptr);
     }
     CopyAscii(real_text, kNumberTextSize, text);
     return real_text;

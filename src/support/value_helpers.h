@@ -10,6 +10,8 @@
 // The static answers of JRealToStr and JIntToStr: 99 characters and the zero. An answer stays valid until the next
 // call of the same function.
 constexpr std::size_t kNumberTextSize = 100;
+// The longest text of JRealToStr in fixed notation; the number fields of prompts and dialogs hold it.
+constexpr std::size_t kNumberTextLongest = 32;
 
 // 1 when the text holds a character other than the digits 0-9, '.', '+' and '-'; else 0 (also for an empty text).
 int JIsNotNumber(const wchar_t* text);
@@ -21,7 +23,8 @@ int JComparePoints(const ads_point a, const ads_point b, short flag3d);
 int JCompareNames(const ads_name a, const ads_name b);
 
 // The system's number text: x with d decimals (rounded half away from zero), a point only when d > 0, no minus sign
-// when every shown digit is 0. A text of more than 99 characters is cut.
+// when every shown digit is 0. When that text would be longer than kNumberTextLongest, the shortest text that reads
+// back as x ("1e+40") instead.
 const wchar_t* JRealToStr(double x, short d);
 const wchar_t* JIntToStr(short n);
 // Decimals of lengths: 0 when the LISP symbol QX_UNITS_M-MM holds T (millimetres), else 3.

@@ -510,6 +510,7 @@ void ReadWallSegment(const ads_name plan, const ads_name faces, const ads_name w
         wchar_t app[kPartNameSize] = L"$*";
         JGetEntString(first, app, 1000);
         if (app[0] == L'$' && app[1] != L'*') std::wcsncpy(s->group_app, app, kGroupAppSize - 1);
+        s->group_app[kGroupAppSize - 1] = L'\0';  // a handle of 16 digits fills the name
         if (code) {
             std::wcsncpy(code, JGetEntString(first, L"QX_WW", 1000), kPartCodeSize - 1);
             code[kPartCodeSize - 1] = L'\0';

@@ -124,14 +124,15 @@ void ErasePart(const seg_data& s) {
     EraseSelSet(lone);
 }
 
-// Applies the pairs of crossings (entry and exit) to the wall, the pair nearest its end first.
-void ApplyCrossings(poly_wall* w, std::vector<inters>& list) {
+// Applies the pairs of crossings (entry and exit) to the wall, the pair nearest its end first; false when the wall
+// could not be remade (the engine has reported why), and the command is to be taken back.
+bool ApplyCrossings(poly_wall* w, std::vector<inters>& list) {
     seg_data& s = w->rec;
     SortCrossings(list, s.corner[1]);
     const double* first = list.front().left;
     const double* last = list.back().left;
     const int at_start = LocatePointOnSegment(first, last, s.corner[0]);
-    if (at_start != 0 && at_start == LocatePointOnSegment(first, last, s.corner[1])) return;
+    if (at_start != 0 && at_start == LocatePointOnSegment(first, last, s.corner[1])) return true;
     cutt_data pair{s, s};
     std::int16_t caps = s.cap_flags;
     for (std::size_t i = 0; i + 1 < list.size(); i += 2) {
@@ -142,7 +143,7 @@ void ApplyCrossings(poly_wall* w, std::vector<inters>& list) {
         const bool end_inside = Between(entry.left, exit.left, piece.corner[1]);
         if (start_inside && end_inside) {
             ErasePart(piece);
-            return;
+            return true;
         }
         const bool entry_on = Between(piece.corner[0], piece.corner[1], entry.left);
         const bool exit_on = Between(piece.corner[0], piece.corner[1], exit.left);
@@ -151,27 +152,29 @@ void ApplyCrossings(poly_wall* w, std::vector<inters>& list) {
             cut.gap_direction = piece.direction;
             pair.end = piece;
             if (SplitWall(&pair, &cut, exit.left, exit.right, entry.left, entry.right) == RTNORM) {
-                RebuildSplitWall(&pair, caps);
+                const bool rebuilt = RebuildSplitWall(&pair, caps) == RTNORM;
                 if (pair.end.sel_set[0] || pair.end.sel_set[1]) acedSSFree(pair.end.sel_set);
+                if (!rebuilt) return false;
             }
             caps = static_cast<std::int16_t>(caps & ~CUT_END_CAP);
         } else if (entry_on || exit_on) {
             // The record follows the wall's new end, so that a later pair cuts the wall as it now is.
             const inters& on = entry_on ? entry : exit;
             if (end_inside) {
-                MoveWallEnd(&piece, on.left, on.right, 0, 0);
+                if (MoveWallEnd(&piece, on.left, on.right, 0, 0) != RTNORM) return false;
                 MoveSegmentEnd(&piece, on.left, on.right);
             } else if (start_inside) {
                 seg_data reversed = piece;
                 std::int16_t toggle = 0;
                 SwapSegmentSides(&reversed, &toggle);
-                MoveWallEnd(&reversed, on.left, on.right, 0, 1);
+                if (MoveWallEnd(&reversed, on.left, on.right, 0, 1) != RTNORM) return false;
                 MoveSegmentEnd(&reversed, on.left, on.right);
                 SwapSegmentSides(&reversed, &toggle);
                 piece = reversed;
             }
         }
     }
+    return true;
 }
 
 }  // namespace
@@ -236,7 +239,10 @@ int EditErasePoly() {
         if (status == RTNORM) {
             for (poly_wall& w : walls) {
                 std::vector<inters> list = CrossingsOf(w.rec, poly);
-                if (!list.empty()) ApplyCrossings(&w, list);
+                if (!list.empty() && !ApplyCrossings(&w, list)) {
+                    result = RTERROR;
+                    break;
+                }
             }
             poly.DrawAll(0);
         }

@@ -154,7 +154,7 @@ short TryField(int field, double value) {
 }
 
 void ShowDimText(ads_hdlg h) {
-    std::swprintf(
+    acutSPrintf(
         W().text, kHoleTextSize, L"%ls",
         BuildHoleDimText(W().width, W().depth, W().lower, W().upper, W().offset, W().text, W().text_flags, Wall()));
     ads_set_tile(h, L"dimension_text", W().text);
@@ -294,7 +294,7 @@ void OnRateToggle(ads_callback_packet* p) {
 
 void OnText(ads_callback_packet* p) {
     wchar_t text[kHoleTextSize];
-    std::swprintf(text, kHoleTextSize, L"%ls", p->value ? p->value : L"");
+    acutSPrintf(text, kHoleTextSize, L"%ls", p->value ? p->value : L"");
     std::swprintf(W().text, kHoleTextSize, L"%ls", JTrimSpaces(text));
 }
 
@@ -543,7 +543,7 @@ const wchar_t* BuildHoleDimText(double width, double depth, double lower, double
     static wchar_t result[kDimTextSize];
     result[0] = L'\0';
     const wchar_t* space = text ? std::wcschr(text, L' ') : nullptr;
-    if (space) std::swprintf(result, kDimTextSize, L"%.*ls", static_cast<int>(space - text + 1), text);
+    if (space) acutSPrintf(result, kDimTextSize, L"%.*ls", static_cast<int>(space - text + 1), text);
     const double factor = GetUnitsFactor();
     double k = 1000 / factor;
     short decimals = 0;
@@ -556,7 +556,7 @@ const wchar_t* BuildHoleDimText(double width, double depth, double lower, double
     }
     auto add = [&](const wchar_t* before, double value) {
         const std::size_t n = std::wcslen(result);
-        std::swprintf(result + n, kDimTextSize - n, L"%ls%ls", before, JRealToStr(value * k, decimals));
+        acutSPrintf(result + n, kDimTextSize - n, L"%ls%ls", before, JRealToStr(value * k, decimals));
     };
     const double height = upper - lower;
     const double start_z = wall->start[2];
@@ -572,7 +572,7 @@ const wchar_t* BuildHoleDimText(double width, double depth, double lower, double
     if (lower != start_z) {
         add(L"(", lower);
         const std::size_t n = std::wcslen(result);
-        std::swprintf(result + n, kDimTextSize - n, L")");
+        acutSPrintf(result + n, kDimTextSize - n, L")");
     }
     return result;
 }

@@ -169,7 +169,8 @@ void MakeEntForDragg(ads_name ss, const ads_point p) {
     const int made = point ? acdbEntMake(point) : RTERROR;
     acutRelRb(point);
     ads_name ent;
-    if (made == RTNORM && acdbEntLast(ent) == RTNORM) acedSSAdd(ent, ss, ss);
+    // A point the set cannot hold would stay in the drawing for good: it goes again.
+    if (made == RTNORM && acdbEntLast(ent) == RTNORM && acedSSAdd(ent, ss, ss) != RTNORM) acdbEntDel(ent);
 }
 
 new_entities_marker::new_entities_marker(const ads_point at) {

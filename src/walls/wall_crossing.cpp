@@ -88,10 +88,12 @@ std::int16_t Halves(cutt_data* pair, const erase_data* cut, const wall_crossing*
     return SplitWall(pair, cut, slot[p1].point, slot[p2].point, slot[p3].point, slot[p4].point);
 }
 
-void Rebuild(cutt_data* pair, std::int16_t flags) {
-    RebuildSplitWall(pair, flags);
+// False when the engine could not remake the wall (it has reported why).
+bool Rebuild(cutt_data* pair, std::int16_t flags) {
+    const bool rebuilt = RebuildSplitWall(pair, flags) == RTNORM;
     if (pair->end.sel_set[0] || pair->end.sel_set[1]) acedSSFree(pair->end.sel_set);
     pair->end.sel_set[0] = pair->end.sel_set[1] = 0;
+    return rebuilt;
 }
 
 // Halves at the slots (left and right end of the first half, then of the start of the second), the half nearer the
@@ -130,8 +132,9 @@ bool InPart(const tile_sets& sets, const ads_name ent) {
     return false;
 }
 
-// The junction of the type over the four crossings.
-void MakeJunction(std::int16_t type, crossing* x, const picked_wall& w1, const picked_wall& w2) {
+// The junction of the type over the four crossings; false when a wall could not be remade, and the command is to be
+// taken back.
+bool MakeJunction(std::int16_t type, crossing* x, const picked_wall& w1, const picked_wall& w2) {
     wall_crossing* slot = x->slot;
     erase_data cut{};
     cutt_data pair{};
@@ -143,32 +146,30 @@ void MakeJunction(std::int16_t type, crossing* x, const picked_wall& w1, const p
     if (type == CROSS_CROSS) {
         SplitLineMember(slot[0].member1, x->face1[0], slot[0].point, slot[1].point, 0, 0, kOpenEdges, w1.kind, 0, 0);
         SplitLineMember(slot[2].member1, x->face1[2], slot[2].point, slot[3].point, 0, 0, kOpenEdges, w1.kind, 0, 0);
-        if (HalvesInOrder(&pair, &cut, slot, 0, 1, 2, 3) == RTNORM)
-            Rebuild(&pair, static_cast<std::int16_t>(caps | CUT_SPLIT));
-        return;
+        return HalvesInOrder(&pair, &cut, slot, 0, 1, 2, 3) != RTNORM ||
+               Rebuild(&pair, static_cast<std::int16_t>(caps | CUT_SPLIT));
     }
     if (type == CROSS_CONNECTION) {
         ads_point centre, z;
         if (JIntersSegments(slot[0].point, slot[3].point, slot[1].point, slot[2].point, nullptr, nullptr, centre) !=
             RTNORM)
             CopyPoint(slot[0].point, centre);
-        if (GetPointPrompt(centre, HGetMessage(2, 2756), z) != RTNORM) return;
-        if (HalvesInOrder(&pair, &cut, slot, 0, 1, 2, 3) != RTNORM) return;
+        if (GetPointPrompt(centre, HGetMessage(2, 2756), z) != RTNORM) return true;
+        if (HalvesInOrder(&pair, &cut, slot, 0, 1, 2, 3) != RTNORM) return true;
         JoinOnTheFarSide(&pair, z);
-        Rebuild(&pair, caps);
+        if (!Rebuild(&pair, caps)) return false;
         cutt_data other{};
         ReadForHalves(w1, &other, &cut);
-        if (HalvesInOrder(&other, &cut, slot, 0, 2, 1, 3) != RTNORM) return;
+        if (HalvesInOrder(&other, &cut, slot, 0, 2, 1, 3) != RTNORM) return true;
         JoinOnTheFarSide(&other, z);
-        Rebuild(&other, other.start.cap_flags);
-        return;
+        return Rebuild(&other, other.start.cap_flags);
     }
     // A cut or an angle: the wall picked now is halved at the other's faces.
     ads_name picked;
     ads_point at;
-    if (EntSelNear(HGetMessage(2, 2757), picked, at, 0) != RTNORM) return;
+    if (EntSelNear(HGetMessage(2, 2757), picked, at, 0) != RTNORM) return true;
     const bool first = InPart(w1.sets, picked);
-    if (!first && !InPart(w2.sets, picked)) return;
+    if (!first && !InPart(w2.sets, picked)) return true;
     const int e = 0, f = first ? 1 : 2, h = first ? 2 : 1, g = 3;
     ReadForHalves(first ? w1 : w2, &pair, &cut);
     for (int k = 0; k < 4; ++k) slot[k].point[2] = pair.start.base;
@@ -190,7 +191,7 @@ void MakeJunction(std::int16_t type, crossing* x, const picked_wall& w1, const p
     const std::int16_t status = PlanDistance(slot[f].point, c0) > PlanDistance(slot[e].point, c0)
                                     ? Halves(&pair, &cut, slot, e, h, f, g)
                                     : Halves(&pair, &cut, slot, f, g, e, h);
-    if (status == RTNORM) Rebuild(&pair, pair.start.cap_flags);
+    return status != RTNORM || Rebuild(&pair, pair.start.cap_flags);
 }
 
 // Draws the plus-shaped outline of two crossing walls in an image tile; its 13 points serve all four images.
@@ -318,7 +319,7 @@ int EditCrossing() {
             break;
         }
         FindFaces(&x, w1, w2);
-        MakeJunction(type, &x, w1, w2);
+        if (!MakeJunction(type, &x, w1, w2)) status = RTERROR;
         break;
     }
     EndPick(&w1);

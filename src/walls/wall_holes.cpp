@@ -107,7 +107,7 @@ void ReadHoleSymbols(wall_hole* h, hole_symbols* sym) {
     sym->label[0] = L'\0';
     resbuf* rb = GetSym(L"acad_var_hole_text");
     // The label leaves room for its space and the dimension text; a longer one is cut there.
-    if (rb && rb->restype == RTSTR) std::swprintf(sym->label, kHoleTextSize - 40, L"%ls", rb->resval.rstring);
+    if (rb && rb->restype == RTSTR) acutSPrintf(sym->label, kHoleTextSize - 40, L"%ls", rb->resval.rstring);
     acutRelRb(rb);
 }
 
@@ -226,7 +226,7 @@ bool FindLinkedMember(const ads_name set, hole_wall* w, ads_name member) {
         hole_run.hole_piece = piece;
         const wchar_t* link = JGetEntString(e, L"QX_PAR", 1000);
         if (!*link) continue;
-        std::swprintf(w->group, kGroupAppSize, L"%ls", link);
+        acutSPrintf(w->group, kGroupAppSize, L"%ls", link);
         member[0] = e[0], member[1] = e[1];
         return true;
     }
@@ -714,7 +714,7 @@ int DrawHole(hole_wall* w) {
         std::swprintf(hs->group_app, kGroupAppSize, L"%ls", w->group);
         wchar_t app[kPartNameSize] = L"$*";
         wchar_t type_value[kTypeListSize];
-        std::swprintf(type_value, kTypeListSize, L"%ls", JGetEntString(w->line_member, app, 1000));
+        acutSPrintf(type_value, kTypeListSize, L"%ls", JGetEntString(w->line_member, app, 1000));
         if (!*type_value) std::swprintf(type_value, kTypeListSize, L"00");
         const new_entities_marker marker(g);
         ads_name line;
@@ -891,11 +891,11 @@ int RemoveHole() {
         if (acedSSName(hole_run.hole_part, i, e) != RTNORM) continue;
         const wchar_t* code = JGetEntString(e, L"QX_WW", 1000);
         if (!std::wcsncmp(code, L"LP", 2) || !std::wcsncmp(code, L"PP", 2)) {
-            std::swprintf(face_code, kPartCodeSize, L"%ls", code);
-            std::swprintf(face_layer, kMemberLayerSize, L"%ls", JGetEntLayer(e, 1));
+            acutSPrintf(face_code, kPartCodeSize, L"%ls", code);
+            acutSPrintf(face_layer, kMemberLayerSize, L"%ls", JGetEntLayer(e, 1));
         }
         if (!std::wcsncmp(code, L"LL", 2) || !std::wcsncmp(code, L"PL", 2)) {
-            std::swprintf(line_code, kPartCodeSize, L"%ls", code);
+            acutSPrintf(line_code, kPartCodeSize, L"%ls", code);
             JGetEntPoint(e, nullptr, 10, line_start);
             JGetEntPoint(e, nullptr, 11, line_end);
         }
@@ -916,7 +916,7 @@ int RemoveHole() {
         wchar_t type_value[kTypeListSize] = L"00";
         if (acedSSName(w->sets.set[TILE_FACE], 0, first) == RTNORM) {
             wchar_t app[kPartNameSize] = L"$*";
-            std::swprintf(type_value, kTypeListSize, L"%ls", JGetEntString(first, app, 1000));
+            acutSPrintf(type_value, kTypeListSize, L"%ls", JGetEntString(first, app, 1000));
         }
         if (through) {
             wall_piece far = hp;
@@ -968,7 +968,7 @@ void MergeWallLines(const wchar_t* line_code) {
             CopyPoint(far, far_ends[outer++]);
             std::swprintf(layer, kMemberLayerSize, L"%ls", JGetEntLayer(e, 1));
             wchar_t app[kPartNameSize] = L"$*";
-            std::swprintf(type_value, kTypeListSize, L"%ls", JGetEntString(e, app, 1000));
+            acutSPrintf(type_value, kTypeListSize, L"%ls", JGetEntString(e, app, 1000));
         }
         acdbEntDel(e);
     }

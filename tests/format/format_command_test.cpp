@@ -190,6 +190,32 @@ TEST_F(FormatCommand, EscapeAndCancel) {
     EXPECT_DOUBLE_EQ(entities[0].at[0], 0);
 }
 
+// A sheet of FORMAT.DAT's recent widths as large as 1e64, through qxcad: the sheet dialog opened and closed with OK
+// writes the list back with that width unchanged, after the width measured.
+TEST_F(FormatCommand, LargeRecentWidthWrittenBackUnchanged) {
+    std::ofstream(dat_ / "FORMAT.DAT") << "[COMBO_WIDTHMM]\n0=1e64\n1=500\n";
+    const fs::path script = dat_ / "sheet.scr", out = dat_ / "sheet.dxf";
+    std::ofstream(script) << "(setq QX_UNITS_M-MM T)\n(setq qxmer 50)\nQXFORMATx\n0,0\n14850,10500\nclick 1\n0,0\n";
+    const std::string command = "QXDAT=" + dat_.string() + " " + QX_OUT_DIR + "/qxcad -s " + script.string() + " -o " +
+                                out.string() + " </dev/null 2>&1";
+    std::string text;
+    FILE* p = popen(command.c_str(), "r");
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, p)) text += buffer;
+    const int status = pclose(p);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
+    std::ifstream dat(dat_ / "FORMAT.DAT");
+    std::string line;
+    while (std::getline(dat, line) && line.rfind("[COMBO_WIDTHMM]", 0) != 0) {
+    }
+    std::vector<double> widths;
+    while (std::getline(dat, line) && !line.empty() && line[0] != '[') {
+        const std::string value = line.substr(line.find('=') + 1, line.find_last_not_of('\r') - line.find('='));
+        if (!value.empty()) widths.push_back(std::stod(value));
+    }
+    EXPECT_EQ(widths, (std::vector<double>{297, 1e64, 500})) << text;
+}
+
 // qxcad -i shows the dialog in the terminal before each event line it reads there.
 TEST_F(FormatCommand, DialogShownAtTheTerminal) {
     const fs::path in = dat_ / "stdin.txt";

@@ -487,6 +487,39 @@ TEST_F(FormatPlugin, RecentSizesMostRecentFirst) {
     EXPECT_NE(dat.find("CHECK_INNER_BOX=1"), std::string::npos) << "missing: the inner box is on";
 }
 
+// Sizes of FORMAT.DAT too long for a text of 63 characters are read whole and written back at OK as texts that read
+// back as the same numbers, after the size typed.
+TEST_F(FormatPlugin, LongSizesKeepTheirValues) {
+    const struct {
+        std::string text;
+        double value;
+    } sizes[] = {
+        {"1e64", 1e64},                      // 65 digits as a size with 0 decimals
+        {"1" + std::string(79, '0'), 1e79},  // longer than the value the file was read with before
+        {"1e62", 1e62},                      // 63 digits: still written out in full
+        {"1.7976931348623157e308", 1.7976931348623157e308},
+    };
+    std::string dat = "[COMBO_WIDTHMM]\n";
+    for (std::size_t i = 0; i < std::size(sizes); ++i) dat += std::to_string(i) + "=" + sizes[i].text + "\n";
+    std::ofstream(Dat()) << dat;
+    Plugin plugin("with_host");
+    plugin.Rectangle(0, 0, 1300, 900);
+    EXPECT_EQ(Run(plugin, L"set 1011 200\nset 1012 70\nclick 1\n"), 0);
+    std::istringstream written(Read(Dat()));
+    std::string line;
+    while (std::getline(written, line) && line.rfind("[COMBO_WIDTHMM]", 0) != 0) {
+    }
+    ASSERT_TRUE(std::getline(written, line));
+    EXPECT_EQ(line, "0=200\r");
+    for (std::size_t i = 0; i < std::size(sizes); ++i) {
+        ASSERT_TRUE(std::getline(written, line)) << sizes[i].text;
+        const std::string key = std::to_string(i + 1) + "=";
+        ASSERT_EQ(line.rfind(key, 0), 0u) << line;
+        EXPECT_LE(line.size(), key.size() + 64) << line;
+        EXPECT_EQ(std::stod(line.substr(key.size())), sizes[i].value) << sizes[i].text << " written as " << line;
+    }
+}
+
 // Typing into a size box takes digits and the point (a comma becomes one); Delete in its open list asks before it
 // removes the entry, and the lists are saved at once.
 // Values of FORMAT.DAT that are no numbers count as missing; the file is written whole again at OK.

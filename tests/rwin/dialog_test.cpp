@@ -339,6 +339,33 @@ TEST_F(RoofWindow, SizeListsFromTheDefinitionFile) {
     EXPECT_TRUE(Shows(view, L"1: \"780.0\"") && Shows(view, L"5: \"1600.0\""));
 }
 
+// The block's size fields hold 10 characters: a size whose text would not fit never reaches the block cut. A value of
+// QXRWIN.DEF that long is left out of its list, a typed one is refused as one out of range, and a height through the
+// slope that long leaves slot 8 as it was; a slope of any size is shown whole.
+TEST_F(RoofWindow, SizesTooLongForTheBlockNeverReachItCut) {
+    WriteDefinitions("QXRW1POP 0.60 123456789\n");
+    qxwin::record_dialog_views(true);
+    rwin_data block = FilledBlock();
+    block.slope = 1e300;
+    EXPECT_EQ(Run(block, L"lclick 1025\ncancel\n"), 2);
+    ASSERT_GE(qxwin::dialog_views().size(), 2u);
+    const std::wstring& view = qxwin::dialog_views()[1];
+    EXPECT_TRUE(Shows(view, L"1: \"0.6000\"") && !Shows(view, L"2: ")) << view;
+    EXPECT_TRUE(Shows(view, L"Sklon střechy: 10000000000000000525047602552044202487044685811081591549158541") &&
+                Shows(view, L".0\u00b0"))
+        << view;
+
+    block = FilledBlock();
+    EXPECT_EQ(Run(block, L"lclick 1025\nset 1006 123456789\nkey 1006 enter\nclick 1\n"), 1);
+    EXPECT_EQ(BlockText(block.size1), L"0.7800");
+
+    block = FilledBlock();
+    block.thickness = 0;
+    SetBlockText(block.size6, L"99999.9999");
+    EXPECT_EQ(Run(block, L"click 1\n"), 1);
+    EXPECT_EQ(BlockText(block.size8), L"");
+}
+
 // Context help and the help buttons open QUAVEX.HLP in QUAVEX_DIR at the topic of the control.
 TEST_F(RoofWindow, HelpTopics) {
     rwin_data block = FilledBlock();

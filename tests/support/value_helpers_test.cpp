@@ -46,11 +46,22 @@ TEST(RealToStr, Table) {
     for (const RealTextCase& c : kRealTexts) EXPECT_STREQ(JRealToStr(c.x, c.d), c.text) << c.x << " / " << c.d;
 }
 
-TEST(RealToStr, LongTextsAreCutToTheBuffer) {
-    const std::wstring text = JRealToStr(1e300, 3);
-    EXPECT_EQ(text.size(), kNumberTextSize - 1);
-    EXPECT_EQ(text.substr(0, 4), L"1000");
-    EXPECT_EQ(std::wstring(JRealToStr(1.0, 32000)).size(), kNumberTextSize - 1);
+// A number too long for the fields it is shown in is never cut there: a text of more than 32 characters becomes the
+// shortest one that reads back as the number.
+TEST(RealToStr, LongTextsReadBackAsTheNumber) {
+    const RealTextCase cases[] = {
+        {1e28, 3, L"9999999999999999583119736832.000"},  // 32 characters: kept
+        {-1e29, 3, L"-1e+29"},
+        {1e40, 3, L"1e+40"},
+        {1e300, 3, L"1e+300"},
+        {-1.7976931348623157e308, 0, L"-1.7976931348623157e+308"},
+        {1.0, 32000, L"1"},
+        {0.1, 40, L"0.1"},
+    };
+    for (const RealTextCase& c : cases) {
+        EXPECT_STREQ(JRealToStr(c.x, c.d), c.text) << c.x << " / " << c.d;
+        EXPECT_LE(std::wcslen(JRealToStr(c.x, c.d)), kNumberTextLongest);
+    }
 }
 
 TEST(IntToStr, ExtremesOfShort) {

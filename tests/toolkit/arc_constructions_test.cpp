@@ -157,7 +157,7 @@ TEST(KeywordInput, PositionOfTheKeyword) {
 
 // A drag leaves no preview and no stand-in entity behind; arbitrary text comes back in the buffer, or as no keyword.
 TEST(KeywordInput, DragLeavesNothingBehind) {
-    supporttest::InputSession s(L"1,1\n2,2\n10,3\nzzz\nCl\n<esc>\n");
+    supporttest::InputSession s(L"10,3\nzzz\nCl\n<esc>\n");
     ResetToolkitModule();
     drag_state.tangent[0] = 1;
     drag_state.pixel_size = 0.05;

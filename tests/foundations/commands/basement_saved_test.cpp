@@ -31,4 +31,16 @@ TEST(BasementSaved, JoinOnAWallSaysWhyItIsRefused) {
         << seen;
 }
 
+// Enter places a segment's end by distance at the Join's pick; a run's start is placed by distance anyway, so the Join
+// there asks for the strip alone.
+TEST(BasementSaved, JoinOffersTheDistanceOnlyForASegmentsEnd) {
+    const std::string pick = "Pick the foundation strip to attach to",
+                      enter = "Press Enter to place the end by distance.";
+    const auto start = InQxcad("basement-join-start", "qx059x\nclick accept\nJoin\n<esc>\n");
+    ASSERT_NE(start.transcript.find(pick), std::string::npos) << start.transcript;
+    EXPECT_EQ(start.transcript.find(enter), std::string::npos) << start.transcript;
+    const auto end = InQxcad("basement-join-end", "qx059x\nclick accept\n0,0\nJoin\n<esc>\n");
+    EXPECT_NE(end.transcript.find(pick + "\n" + enter), std::string::npos) << end.transcript;
+}
+
 }  // namespace

@@ -105,7 +105,8 @@ TEST(NumberTexts, AnglesToTextAndBack) {
     EXPECT_EQ(a, 123);
 }
 
-TEST(NumberTexts, DistancesAndCutText) {
+// A text that does not fit is refused and left empty, never cut into another number.
+TEST(NumberTexts, DistancesAndTextsThatDoNotFit) {
     ACHAR buf[kNumberTextMax];
     EXPECT_EQ(acdbRToS(12.5, 2, 3, buf), RTNORM);
     EXPECT_STREQ(buf, L"12.500");
@@ -115,9 +116,15 @@ TEST(NumberTexts, DistancesAndCutText) {
     EXPECT_STREQ(buf, L"1'-3\"");
     ACHAR small[6];
     wmemset(small, L'#', 6);
-    EXPECT_EQ(acdbRToS(123456.789, 2, 3, small, 5), RTNORM);
-    EXPECT_STREQ(small, L"1234");
+    EXPECT_EQ(acdbRToS(123456.789, 2, 3, small, 5), RTERROR);
+    EXPECT_STREQ(small, L"");
     EXPECT_EQ(small[5], L'#');
+    EXPECT_EQ(acdbRToS(1e40, 2, 4, buf), RTERROR);
+    EXPECT_STREQ(buf, L"");
+    EXPECT_EQ(acdbAngToS(1, 0, 8, small, 5), RTERROR);
+    EXPECT_STREQ(small, L"");
+    EXPECT_EQ(acdbRToS(1234, 2, 0, small, 5), RTNORM);
+    EXPECT_STREQ(small, L"1234");
     double v = 0;
     EXPECT_EQ(acdbDisToF(L"1'-3 1/2\"", 4, &v), RTNORM);
     EXPECT_DOUBLE_EQ(v, 15.5);

@@ -137,6 +137,7 @@ const Row kNumbersAndTexts[] = {
     {L"(rtos 17.5 2 2)", L"\"17.50\""},
     {L"(rtos 17.5)", L"\"17.5000\""},  // LUNITS 2, LUPREC 4
     {L"(rtos 17.5 9)", L"; error: bad argument value: 9"},
+    {L"(rtos 1e40 2 1)", L"\"10000000000000000303786028427003666890752.0\""},  // whole, not cut to 31 characters
     {L"(rtos \"a\")", L"; error: bad argument type: numberp: \"a\""},
     {L"(angtos pi 0 0)", L"\"180\""},
     {L"(strcat \"a\" \"b\" \"c\")", L"\"abc\""},

@@ -118,12 +118,22 @@ TEST_F(CompositionLibrary, DamagedLibraryIsNeverRewritten) {
     EXPECT_EQ(Library(), "not a library\n");
 }
 
-// Without the data folder the library cannot be reached: the message on the command line, the dialog's error.
+// Without the data folder, or with one whose path to the library would not fit a path, the library cannot be
+// reached: the message on the command line, the dialog's error.
 TEST_F(CompositionLibrary, NoDataFolderIsReported) {
-    setenv("QXDAT", "", 1);
-    ASSERT_TRUE(RunClean(L"qx057x\nclick library_button\nclick library_add_button\ncancel\n")) << Transcript();
-    EXPECT_THAT(Transcript(), HasSubstr(L"\nCan't find 'QXDAT' variable!"));
-    EXPECT_THAT(Tile(1, L"error"), HasSubstr(L"The library cannot be read."));
+    const struct {
+        std::string folder;
+        const wchar_t* message;
+    } cases[] = {
+        {"", L"\nCan't find 'QXDAT' variable!"},
+        {"/" + std::string(254, 'd'), L"\nThe folder of 'QXDAT' is too long!"},
+    };
+    for (const auto& c : cases) {
+        setenv("QXDAT", c.folder.c_str(), 1);
+        ASSERT_TRUE(RunClean(L"qx057x\nclick library_button\nclick library_add_button\ncancel\n")) << Transcript();
+        EXPECT_THAT(Transcript(), HasSubstr(c.message));
+        EXPECT_THAT(Tile(1, L"error"), HasSubstr(L"The library cannot be read."));
+    }
 }
 
 }  // namespace

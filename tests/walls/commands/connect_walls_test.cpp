@@ -68,7 +68,7 @@ TEST_F(ConnectWalls, WorkInTheFloorUcsAndRestoreTheUsersUcs) {
         const wchar_t* name;
     } const kCases[] = {
         {L"UCS\nW\n", L"10.15,3", L"*WORLD*"},
-        {L"UCS\n100,0\nUCS\nS\nMINE\nUCS\nR\nMINE\n", L"-89.85,3", L"MINE"},
+        {L"UCS\n100,0\n\nUCS\nS\nMINE\nUCS\nR\nMINE\n", L"-89.85,3", L"MINE"},
     };
     for (const auto& c : kCases) {
         Draw(L"qx050-00x\nclick accept\n0,0\n9,0\nFinish\nqx050-00x\nclick accept\n10,5\n10,1\nFinish\n");

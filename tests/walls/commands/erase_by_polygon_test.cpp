@@ -73,7 +73,7 @@ TEST_F(ErasePoly, WorksInTheFloorUcsAndRestoresTheUsersUcs) {
         const wchar_t* name;
     } const kCases[] = {
         {L"UCS\nW\n", L"5,0.15", L"*WORLD*"},
-        {L"UCS\n100,0\nUCS\nS\nMINE\nUCS\nR\nMINE\n", L"-95,0.15", L"MINE"},
+        {L"UCS\n100,0\n\nUCS\nS\nMINE\nUCS\nR\nMINE\n", L"-95,0.15", L"MINE"},
     };
     for (const auto& c : kCases) {
         ASSERT_TRUE(Run(L"ERASE\nALL\n\nUCS\nW\nqx050-00x\nclick accept\n0,0\n10,0\nFinish\n"));

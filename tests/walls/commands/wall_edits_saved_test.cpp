@@ -39,24 +39,64 @@ TEST(WallEditsSaved, GapPastTheEndOfAWallLeftWithOneLine) {
     EXPECT_EQ(Measure("lines", cut.file, "LL1"), "(0.0000,0.1500) (2.0000,0.1500)\n");
 }
 
-// A drawing whose handles are all but used up, as another program may leave it: the host refuses the members of the
-// cut wall, and qx702 reports the failure and takes the whole cut back instead of leaving the wall half rebuilt.
-TEST(WallEditsSaved, GapThatCannotBeMadeIsTakenBack) {
-    const auto drawn = InQxcad("few-handles-drawn", Wall("0,0", "10,0"));
+// The saved drawing again under the name, its next handle set to the seed: the handles the host gives from then on.
+std::string WithHandseed(const std::string& file, const std::string& name, const std::string& handseed) {
     std::string text;
     {
-        std::ifstream in(drawn.file, std::ios::binary);
+        std::ifstream in(file, std::ios::binary);
         text.assign(std::istreambuf_iterator<char>(in), {});
     }
     const std::string seed = "$HANDSEED\n  5\n";
     const std::size_t at = text.find(seed);
-    ASSERT_NE(at, std::string::npos);
+    EXPECT_NE(at, std::string::npos);
+    if (at == std::string::npos) return file;
     const std::size_t value = at + seed.size(), end = text.find('\n', value);
-    text.replace(value, end - value, "FFFFFFFFFFFFFFF8");  // seven handles left
-    const std::string few = qxrun::Write("few-handles.dxf", text);
+    text.replace(value, end - value, handseed);
+    return qxrun::Write(name + ".dxf", text);
+}
+
+constexpr const char* kSevenHandlesLeft = "FFFFFFFFFFFFFFF8";
+
+// A drawing whose handles are all but used up, as another program may leave it: the host refuses the members of the
+// cut wall, and qx702 reports the failure and takes the whole cut back instead of leaving the wall half rebuilt.
+TEST(WallEditsSaved, GapThatCannotBeMadeIsTakenBack) {
+    const auto drawn = InQxcad("few-handles-drawn", Wall("0,0", "10,0"));
+    const std::string few = WithHandseed(drawn.file, "few-handles", kSevenHandlesLeft);
     const auto cut = InQxcad("few-handles-cut", "qx702x\n2.5,0.15\nclick accept\n", few);
     EXPECT_NE(cut.transcript.find("Unable remake members of the wall!"), std::string::npos) << cut.transcript;
     EXPECT_EQ(Measure("entities", cut.file), Measure("entities", few));
+}
+
+// The same for a polygon that cuts a gap out of a wall (qx718) and for two walls made a crossing (qx704).
+TEST(WallEditsSaved, PolygonCutAndCrossingThatCannotBeMadeAreTakenBack) {
+    const auto one = InQxcad("few-handles-one", Wall("0,0", "10,0"));
+    const auto two = InQxcad("few-handles-two", "(setq QX_050_5 0)\n" + Wall("0,0", "10,0") + Wall("5,-5", "5,5"));
+    const struct {
+        const char* name;
+        const std::string& drawing;
+        const char* script;
+    } edits[] = {
+        {"polygon", one.file, "qx718x\n5,0.15\n\n3,-1\n6,-1\n6,1\n3,1\n\n"},
+        {"crossing", two.file, "qx704x\nclick accept\n2,0.15\n5.15,3\n"},
+    };
+    for (const auto& edit : edits) {
+        const std::string few = WithHandseed(edit.drawing, std::string("few-handles-") + edit.name, kSevenHandlesLeft);
+        const auto cut = InQxcad(std::string("few-handles-cut-") + edit.name, edit.script, few);
+        EXPECT_NE(cut.transcript.find("Unable remake members of the wall!"), std::string::npos) << edit.name << "\n"
+                                                                                                << cut.transcript;
+        EXPECT_EQ(Measure("entities", cut.file), Measure("entities", few)) << edit.name;
+    }
+}
+
+// Handles of 16 hex digits, the high bit set: a wall drawn there has its two faces whole and leaves no marker point.
+TEST(WallEditsSaved, WallInADrawingOfSixteenDigitHandles) {
+    const auto empty = InQxcad("long-handles-empty", "");
+    const std::string drawing = WithHandseed(empty.file, "long-handles", "C000000000000000");
+    const auto drawn = InQxcad("long-handles-drawn", Wall("0,0", "10,0"), drawing);
+    EXPECT_EQ(drawn.transcript.find("Unable"), std::string::npos) << drawn.transcript;
+    EXPECT_EQ(Measure("plane", drawn.file, "0 0.15 10 0.15"), "area 25.000 overlap 0.000 faces 1\n");
+    EXPECT_EQ(Measure("plane", drawn.file, "0 -0.15 10 -0.15"), "area 25.000 overlap 0.000 faces 1\n");
+    EXPECT_EQ(qxrun::Entities(drawn.file).find("POINT"), std::string::npos) << qxrun::Entities(drawn.file);
 }
 
 // One polygon cuts a gap (3 to 5) and the end (from 7.5 on) out of a wall from 0 to 10, automatic crossing off: the
