@@ -45,3 +45,25 @@ function(qx_check_public_api_only dir)
         qx_check_public_api_only(${subdir})
     endforeach()
 endfunction()
+
+# qx_check_room_includes(ROOM [BELOW...]): the sources of src/ROOM (its subfolders included) include, of the product's
+# rooms (the folders of src/), only their own and the rooms named below it. An include of a room above it or beside
+# it fails the configuration, so that each room depends only downward and the build's link order can follow.
+function(qx_check_room_includes room)
+    file(GLOB product_rooms LIST_DIRECTORIES true RELATIVE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/src/*)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${room}/*.cpp ${PROJECT_SOURCE_DIR}/src/${room}/*.h)
+    # A changed include is checked at the next build, not only at the next configuration.
+    set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${sources})
+    foreach(source ${sources})
+        file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[A-Za-z0-9_]+/")
+        foreach(line ${includes})
+            string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([A-Za-z0-9_]+)/.*" "\\1" included "${line}")
+            if(included IN_LIST product_rooms AND NOT included STREQUAL room AND NOT included IN_LIST ARGN)
+                cmake_path(RELATIVE_PATH source BASE_DIRECTORY ${PROJECT_SOURCE_DIR})
+                list(JOIN ARGN ", " below)
+                message(FATAL_ERROR "${source} includes from src/${included}, which is not below src/${room}; "
+                                    "src/${room} may use only: ${below}.")
+            endif()
+        endforeach()
+    endforeach()
+endfunction()

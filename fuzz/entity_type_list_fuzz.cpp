@@ -4,7 +4,7 @@
 #include <string>
 
 #include "support/text_files.h"
-#include "toolkit/construction_panel.h"
+#include "walls/construction_panel.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::wstring text = DecodeText(std::string_view(reinterpret_cast<const char*>(data), size));

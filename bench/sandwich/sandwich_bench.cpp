@@ -12,13 +12,13 @@
 
 #include "apps/document.h"
 #include "apps/session.h"
+#include "qx058/walls_module.h"
 #include "sandwich/floor_drawing.h"
 #include "sandwich/flow_driver.h"
 #include "sandwich/sandwich_module.h"
 #include "sandwich/strata_drawing.h"
 #include "support/support_module.h"
 #include "toolkit/toolkit_module.h"
-#include "walls/walls_module.h"
 
 namespace {
 

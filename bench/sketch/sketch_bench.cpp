@@ -16,6 +16,8 @@
 #include "ads.h"
 #include "apps/document.h"
 #include "apps/session.h"
+#include "qx058/walls_module.h"
+#include "sandwich/entity_queue.h"
 #include "sandwich/sandwich_module.h"
 #include "sandwich/sketch_corners.h"
 #include "sandwich/sketch_design.h"
@@ -28,9 +30,7 @@
 #include "sandwich/wall_model.h"
 #include "support/support_module.h"
 #include "toolkit/contour.h"
-#include "toolkit/entity_queue.h"
 #include "toolkit/toolkit_module.h"
-#include "walls/walls_module.h"
 
 namespace {
 

@@ -1,13 +1,11 @@
-// The plug-in's application object, its paths and resources, and the entry Set_formats.
+// The plug-in's application object, its paths and resources.
 #include "format/format_app.h"
 
 #include <cwchar>
 
 #include "environment.h"
-#include "format/format_dlg.h"
 #include "format/gl/gl_library.h"
 #include "format/gl/gl_values.h"
-#include "format/sheet_frame.h"
 #include "module_loading.h"
 #include "resources.h"
 #include "text_conversion.h"
@@ -87,6 +85,8 @@ std::wstring HostFolder(int kind, const wchar_t* variable) {
 
 }  // namespace
 
+bool ModuleFolderFound() { return kModuleFolderFound; }
+
 bool MakeModulePath(wchar_t* path, const wchar_t* name, int size) {
     return theApp.module_folder[0] && JoinPath(path, theApp.module_folder, name, size);
 }
@@ -149,29 +149,4 @@ int ShowFormatMessage(CWnd* parent, int id, UINT type) {
     if (type == 0) type = MB_OK | MB_ICONWARNING;
     return parent ? parent->MessageBox(text.c_str(), caption.c_str(), type)
                   : MessageBoxW(nullptr, text.c_str(), caption.c_str(), type);
-}
-
-void SetQx2000() { theApp.standalone = true; }
-
-int Set_formats(HWND parent, int units, double scale, const wchar_t* layer_base) {
-    if (!kModuleFolderFound) return -1;
-    wchar_t api[kPathSize];
-    GetApiModulePath(api, kPathSize);
-    CQuavexFunc quavex(api, theApp.lt_host, 9);
-    if (!quavex.BindFunctions()) return -1;
-    if (!LoadFormatResources()) {
-        MessageBoxW(parent, L"Nemohu načíst soubor \"format.qxr\".", L"QUAVEX 2D", MB_OK | MB_ICONWARNING);
-        return -1;
-    }
-    const std::wstring layer =
-        theApp.standalone ? std::wstring(layer_base ? layer_base : L"") + L"2" : FormatString(11);
-    {
-        FormatDlg dialog(units, scale, quavex, theApp, layer, CWnd::FromHandle(parent));
-        if (dialog.DoModal() == IDOK && dialog.mode == 1) {
-            MakeCustomFrame(quavex, dialog.custom_width, dialog.custom_height, dialog.inner_box != 0, dialog.frame,
-                            units, scale, layer, theApp.standalone);
-        }
-    }
-    FreeFormatResources();
-    return 0;
 }

@@ -1,5 +1,5 @@
 // The sheet-format plug-in: its application object (the module's folder and the host it runs in), the paths it
-// builds, its resource library FORMAT.QXR, and the entry the host module calls.
+// builds and its resource library FORMAT.QXR.
 #pragma once
 
 #include <string>
@@ -19,11 +19,8 @@ struct CFormatApp {
 
 extern CFormatApp theApp;
 
-extern "C" {
-__attribute__((visibility("default"))) void SetQx2000();
-__attribute__((visibility("default"))) int Set_formats(HWND parent, int units, double scale, const wchar_t* layer_base);
-}
-
+// Whether the module folder was found when the module was loaded; without it the plug-in cannot run.
+bool ModuleFolderFound();
 // Module folder + name into `path` of `size` characters; false (and "") when they do not fit.
 bool MakeModulePath(wchar_t* path, const wchar_t* name, int size);
 // The host module whose interface is bound: the LT program, ZUQXMODULE.ARX (standalone) or QUAVEX2D.arx.

@@ -16,9 +16,9 @@
 #include "support/messages.h"
 #include "support/prompts.h"
 #include "support/value_helpers.h"
-#include "toolkit/construction_panel.h"
 #include "toolkit/dialog_runner.h"
 #include "toolkit/layer_manager_client.h"
+#include "walls/construction_panel.h"
 #include "walls/segment_record.h"
 #include "walls/wall_params.h"
 

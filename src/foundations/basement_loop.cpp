@@ -41,6 +41,17 @@ struct basement_run {
 };
 basement_run run{};
 
+// The segment input of a foundation run: plan lines joined at the corners, the dragged section's outline, and an arc
+// that ends the segment at its end point.
+void JoinFoundationLines(seg_data* s, seg_data* previous) { JoinBasementSegment(s, previous, 5); }
+
+void SetFoundationArcEnd(seg_data* s, const ads_point centre, const ads_point, const ads_point end, double) {
+    CopyPoint(centre, s->centre);
+    SetArcSegmentEnd(s, end);
+}
+
+constexpr segment_run kFoundationRun = {JoinFoundationLines, DragBasementSegment, SetFoundationArcEnd};
+
 seg_data* Slot(int index) { return index >= 0 && index < kSegTableSize ? seg_table.slots[index] : nullptr; }
 
 bool EnsureSlot(int index) {
@@ -410,7 +421,7 @@ int InputBasementArc() {
         FreeSectionNodes(s);
         const seg_data copy = *s;
         s->flags |= SEG_ARC;
-        status = RunArcVariantAfter(choice, s, Slot(seg_table.current - 1));
+        status = RunArcVariantAfter(choice, s, Slot(seg_table.current - 1), kFoundationRun);
         if (status != RTNORM) {
             FreeSectionNodes(s);
             *s = copy;
@@ -454,8 +465,8 @@ int DrawBasementLoop() {
             bool drawn_point = false;
             if (status == RTNORM) {
                 int got = wall_params.input_mode == 1
-                              ? GetSegmentPointPolar(static_cast<std::int16_t>(i), run.answer, first)
-                              : GetSegmentPoint(static_cast<std::int16_t>(i), run.answer, first);
+                              ? GetSegmentPointPolar(static_cast<std::int16_t>(i), run.answer, first, kFoundationRun)
+                              : GetSegmentPoint(static_cast<std::int16_t>(i), run.answer, first, kFoundationRun);
                 acutPrintf(L"\n");
                 if (got == RTNONE) {
                     status = RTNONE;

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "generator/cutting.h"
-#include "generator/generator.h"
 #include "generator/generator_state.h"
 #include "generator/geometry.h"
 #include "generator/plane_grid.h"

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "generator/decomposition.h"
-#include "generator/generator.h"
 #include "generator/generator_state.h"
 #include "generator/geometry.h"
 

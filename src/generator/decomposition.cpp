@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "generator/gen_messages.h"
-#include "generator/generator.h"
 #include "generator/generator_state.h"
 #include "generator/geometry.h"
 

@@ -8,7 +8,6 @@
 
 #include "generator/decomposition.h"
 #include "generator/gen_messages.h"
-#include "generator/generator.h"
 #include "generator/generator_state.h"
 #include "generator/geometry.h"
 #include "support/result_buffers.h"

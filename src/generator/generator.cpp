@@ -1,4 +1,4 @@
-// The main sequence of a run and the module state.
+// The main sequence of a run over the passes, and the clean-up after it.
 #include "generator/generator.h"
 
 #include <utility>
@@ -11,8 +11,6 @@
 #include "generator/generator_state.h"
 #include "generator/output.h"
 #include "generator/overlap.h"
-
-generator_module gen;
 
 namespace {
 
@@ -49,24 +47,6 @@ const pass kPasses[] = {
 void ResetGeneratorModule() {
     GenCleanup();
     gen = generator_module{};
-}
-
-std::int32_t NameId(const std::wstring& name) {
-    const auto [it, added] = gen.name_ids.try_emplace(name, static_cast<std::int32_t>(gen.names.size()));
-    if (added) gen.names.push_back(name);
-    return it->second;
-}
-
-const std::wstring& NameText(std::int32_t id) { return gen.names[id]; }
-
-int ProgressTick() {
-    if (acedUsrBrk()) return 0;
-    ++gen.progress;
-    if (gen.progress == 0 || gen.progress - gen.last_shown >= 20) {
-        gen.last_shown = gen.progress;
-        acutPrintf(L"\r%ld", static_cast<long>(gen.progress));
-    }
-    return 1;
 }
 
 int GenerateSectionView() {

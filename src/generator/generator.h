@@ -8,7 +8,7 @@
 std::int32_t qxadssa();
 // The main sequence; 1 on every path (a failure has printed its message).
 int GenerateSectionView();
-// The progress display and the user break: 0 when the user has pressed the break key.
-int ProgressTick();
 // Closes and deletes the temporary files and frees everything the run built.
 void GenCleanup();
+// Every part of the module state back to how the module starts (tests call it in SetUp).
+void ResetGeneratorModule();

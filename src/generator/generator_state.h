@@ -62,9 +62,8 @@ struct generator_module {
 
 extern generator_module gen;
 
-// Every part of the module state back to how the module starts (tests call it in SetUp).
-void ResetGeneratorModule();
-
 // The id of a name in the run's name table, and the name of an id.
 std::int32_t NameId(const std::wstring& name);
 const std::wstring& NameText(std::int32_t id);
+// The progress display and the user break: 0 when the user has pressed the break key.
+int ProgressTick();

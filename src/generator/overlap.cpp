@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "generator/cutting.h"
-#include "generator/generator.h"
 #include "generator/generator_state.h"
 #include "generator/geometry.h"
 #include "generator/plane_grid.h"

@@ -13,13 +13,13 @@
 #include "support/help_files.h"
 #include "support/messages.h"
 #include "support/value_helpers.h"
-#include "toolkit/construction_panel.h"
 #include "toolkit/dialog_panels.h"
 #include "toolkit/dialog_runner.h"
 #include "toolkit/hatch_dialog.h"
 #include "toolkit/linetype_dialog.h"
 #include "toolkit/pattern_files.h"
 #include "toolkit/shared_services.h"
+#include "walls/construction_panel.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "sandwich/application_frame.h"
 #include "sandwich/bands.h"
 #include "sandwich/composition.h"
+#include "sandwich/entity_queue.h"
 #include "sandwich/face_sides.h"
 #include "sandwich/openings.h"
 #include "sandwich/wall_model.h"
@@ -15,4 +16,5 @@ void ResetSandwichModule() {
     FreeOpenings();
     ResetFaceSides();
     ResetBands();
+    EntQueueFree();
 }

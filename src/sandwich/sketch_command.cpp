@@ -27,12 +27,12 @@
 #include "support/err.h"
 #include "support/layer_states.h"
 #include "support/messages.h"
-#include "toolkit/construction_panel.h"
 #include "toolkit/default_sets.h"
 #include "toolkit/hatch_lines.h"
 #include "toolkit/layer_manager_client.h"
 #include "toolkit/plane_math.h"
 #include "toolkit/shared_services.h"
+#include "walls/construction_panel.h"
 #include "walls/segment_record.h"
 #include "walls/wall_params.h"
 

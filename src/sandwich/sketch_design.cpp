@@ -1,13 +1,13 @@
 // The computing stages of the design from a sketch.
 #include "sandwich/sketch_design.h"
 
+#include "sandwich/entity_queue.h"
 #include "sandwich/sketch_corners.h"
 #include "sandwich/sketch_model.h"
 #include "sandwich/sketch_nodes.h"
 #include "sandwich/sketch_output.h"
 #include "sandwich/sketch_pieces.h"
 #include "sandwich/sketch_settings.h"
-#include "toolkit/entity_queue.h"
 
 void DesignArraysInit() {
     SketchArraysInit();

@@ -16,13 +16,13 @@
 #include "support/messages.h"
 #include "support/value_helpers.h"
 #include "toolkit/arc_segmentation_panel.h"
-#include "toolkit/construction_panel.h"
 #include "toolkit/default_sets.h"
 #include "toolkit/dialog_panels.h"
 #include "toolkit/dialog_runner.h"
 #include "toolkit/layer_manager_client.h"
 #include "toolkit/pattern_files.h"
 #include "toolkit/shared_services.h"
+#include "walls/construction_panel.h"
 
 namespace {
 

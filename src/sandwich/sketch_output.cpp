@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "ads.h"
+#include "sandwich/entity_queue.h"
 #include "sandwich/sketch_corners.h"
 #include "sandwich/sketch_cover.h"
 #include "sandwich/sketch_model.h"
 #include "sandwich/strata_xdata.h"
 #include "sandwich/wall_model.h"
 #include "support/grow_array.h"
-#include "toolkit/entity_queue.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ads.h"
+#include "sandwich/entity_queue.h"
 #include "sandwich/openings.h"
 #include "sandwich/outline_cleanup.h"
 #include "sandwich/solid_fills.h"
@@ -16,7 +17,6 @@
 #include "support/messages.h"
 #include "support/plan_geometry.h"
 #include "support/wall_pieces.h"
-#include "toolkit/entity_queue.h"
 #include "toolkit/layer_manager_client.h"
 #include "toolkit/plane_math.h"
 

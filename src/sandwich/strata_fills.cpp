@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "ads.h"
+#include "sandwich/entity_queue.h"
 #include "sandwich/outline_cleanup.h"
 #include "sandwich/sandwich_messages.h"
 #include "sandwich/strata_xdata.h"
 #include "support/err.h"
 #include "support/plan_geometry.h"
 #include "support/vector_math.h"
-#include "toolkit/entity_queue.h"
 #include "toolkit/hatch_lines.h"
 #include "toolkit/pattern_files.h"
 #include "toolkit/plane_math.h"

@@ -2,10 +2,8 @@
 #include "toolkit/toolkit_module.h"
 
 #include "toolkit/arc_segmentation_panel.h"
-#include "toolkit/construction_panel.h"
 #include "toolkit/contour.h"
 #include "toolkit/dialog_runner.h"
-#include "toolkit/entity_queue.h"
 #include "toolkit/hatch_lines.h"
 #include "toolkit/keyword_drag.h"
 #include "toolkit/linetype_dialog.h"
@@ -17,10 +15,8 @@ void ResetToolkitModule() {
     ResetTempView();
     DlgStackReset();
     ResetArcPanel();
-    ResetConstructionPanel();
     ResetDragState();
     ResetContourHooks();
-    EntQueueFree();
     HatchSetWarned(0);
     LinetypeQueueReset();
 }

@@ -7,13 +7,13 @@
 #include <string>
 
 #include "ads.h"
-#include "foundations/basement_segment.h"
 #include "support/alerts.h"
 #include "support/coordinates.h"
 #include "support/messages.h"
 #include "support/prompts.h"
 #include "text_conversion.h"
 #include "walls/arc_facets.h"
+#include "walls/segment_input.h"
 #include "walls/segment_record.h"
 #include "walls/wall_layers.h"
 #include "walls/wall_params.h"
@@ -113,16 +113,14 @@ void BackPoint(const seg_data* s, ads_point b) {
     }
 }
 
-// The arc's ends and the unwrapped angles (not used further), then the wall geometry or the foundation end.
+// The run whose arc segment is entered: the wall run's unless a run asks.
+const segment_run* arc_run = &kWallSegmentRun;
+
+// The arc's ends and the unwrapped angles (not used further), then the run's geometry of the arc.
 int FinishArc(seg_data* s, const ads_point centre, const ads_point start, const ads_point end, double radius) {
     double a_start = JAngleOf(centre, start), a_end = JAngleOf(centre, end);
     JUnwrapAngle(s->arc_dir, a_start, &a_end);
-    if (FoundationElement()) {
-        CopyPoint(centre, s->centre);
-        SetArcSegmentEnd(s, end);
-        return 0;
-    }
-    SetArcSegmentCorners(s, centre, start, end, &radius, &s->left_radius, &s->right_radius);
+    arc_run->arc_end(s, centre, start, end, radius);
     return 0;
 }
 
@@ -456,7 +454,7 @@ int RunArcVariant(int choice, seg_data* s, double angle, double distance) {
     }
 }
 
-int RunArcVariantAfter(int choice, seg_data* s, seg_data* p) {
+int RunArcVariantAfter(int choice, seg_data* s, seg_data* p, const segment_run& run) {
     constexpr double kBehind = 10;  // the previous arc's start stands in this far behind its end, in drawing units
     double angle = 0, distance = 0;
     ads_point saved_start{0, 0, 0};
@@ -469,7 +467,9 @@ int RunArcVariantAfter(int choice, seg_data* s, seg_data* p) {
             PolarPoint(p->end, p->direction + kPi, kBehind, p->start);
         }
     }
+    arc_run = &run;
     const int status = RunArcVariant(choice, s, angle, distance);
+    arc_run = &kWallSegmentRun;
     if (previous_arc) CopyPoint(saved_start, p->start);
     return status;
 }

@@ -9,6 +9,7 @@
 #include "ads_types.h"
 
 struct seg_data;
+struct segment_run;
 
 // The variants; angle: the previous segment's direction, distance: its length (0 without one).
 int InputArcLastDirectionPoint(seg_data* s);
@@ -29,8 +30,8 @@ int InputArcTwoTouchLinesPolar(seg_data* s, double angle);
 // RTCAN for another choice.
 int RunArcVariant(int choice, seg_data* s, double angle, double distance);
 // The variant of a choice for segment s after p (null for the first): p's direction and length for polar input, and
-// an arc p seen from a point behind its end while the variant runs.
-int RunArcVariantAfter(int choice, seg_data* s, seg_data* p);
+// an arc p seen from a point behind its end while the variant runs. The run sets the arc into the segment.
+int RunArcVariantAfter(int choice, seg_data* s, seg_data* p, const segment_run& run);
 
 // The arc from S tangent to the direction from the back point B, ending at E. 0, or RTERROR without a centre.
 int SetArcTangentEnd(seg_data* s, const ads_point b, const ads_point start, const ads_point end);

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "ads.h"
-#include "foundations/basement_segment.h"
 #include "support/coordinates.h"
 #include "support/messages.h"
 #include "support/plan_geometry.h"
@@ -41,6 +40,8 @@ std::int16_t drag_index = 0;
 drag_picture drawn{};
 double last_distance = 0;
 bool polar_drag = false;
+// The run whose point is asked.
+const segment_run* run = &kWallSegmentRun;
 
 seg_data* Slot(int index) { return index >= 0 && index < kSegTableSize ? seg_table.slots[index] : nullptr; }
 
@@ -106,13 +107,13 @@ int StartPoint(const std::wstring& keywords, wchar_t* answer) {
     return status;
 }
 
-// The side lines of a new segment: a wall's faces, or a foundation's plan lines.
-void JoinSegment(seg_data* s, seg_data* previous) {
-    if (FoundationElement()) {
-        JoinBasementSegment(s, previous, 5);
-    } else {
-        JoinWallSegment(s, previous, 5);
-    }
+// The side lines of a new segment, as the run joins them.
+void JoinSegment(seg_data* s, seg_data* previous) { run->join(s, previous); }
+
+void JoinWallFaces(seg_data* s, seg_data* previous) { JoinWallSegment(s, previous, 5); }
+
+void SetArcWallCorners(seg_data* s, const ads_point centre, const ads_point start, const ads_point end, double radius) {
+    SetArcSegmentCorners(s, centre, start, end, &radius, &s->left_radius, &s->right_radius);
 }
 
 int Normalise(int status, std::int16_t index, wchar_t* answer) {
@@ -185,7 +186,10 @@ void CutPrevious(const seg_data* p, drag_picture* d) {
 
 }  // namespace
 
+const segment_run kWallSegmentRun = {JoinWallFaces, nullptr, SetArcWallCorners};
+
 void ResetSegmentInput() {
+    run = &kWallSegmentRun;
     drag_state = -1;
     drag_index = 0;
     drawn = drag_picture{};
@@ -242,10 +246,10 @@ int WallDragCallback(ads_point point, ads_matrix matrix) {
         }
         for (int i = 0; i < 3; ++i) matrix[i][3] = point[i];
     }
-    if (FoundationElement()) {
+    if (run->drag) {
         const bool closing = drag_state == 1;
         if (drag_state == -1) drag_state = 0;
-        DragBasementSegment(s, drag_index > 0 ? Slot(drag_index - 1) : nullptr, point, polar_drag, closing);
+        run->drag(s, drag_index > 0 ? Slot(drag_index - 1) : nullptr, point, polar_drag, closing);
         return RTNORM;
     }
     if (drag_state == -1) {
@@ -286,7 +290,8 @@ int WallDragCallback(ads_point point, ads_matrix matrix) {
     return RTNORM;
 }
 
-int GetSegmentPoint(std::int16_t index, wchar_t* answer, double* /*run_first*/) {
+int GetSegmentPoint(std::int16_t index, wchar_t* answer, double* /*run_first*/, const segment_run& asking) {
+    run = &asking;
     const std::wstring keywords = Keywords(index, false);
     drag_state = -1;
     polar_drag = false;
@@ -317,7 +322,8 @@ int GetSegmentPoint(std::int16_t index, wchar_t* answer, double* /*run_first*/) 
     return Normalise(status, index, answer);
 }
 
-int GetSegmentPointPolar(std::int16_t index, wchar_t* answer, double* /*run_first*/) {
+int GetSegmentPointPolar(std::int16_t index, wchar_t* answer, double* /*run_first*/, const segment_run& asking) {
+    run = &asking;
     std::wstring keywords = Keywords(index, true);
     wchar_t angle_text[kNumberTextMax] = L"";
     const seg_data* p = Slot(index - 1);

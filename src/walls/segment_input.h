@@ -7,17 +7,30 @@
 
 #include "ads_types.h"
 
+struct seg_data;
+
+// What differs between the runs that share this input, filled in by each run: how a new segment's side lines join
+// the previous segment (previous null for the first), the rubber band of a dragged end (null: the faces, mitred
+// against the previous segment, as walls show them), and how an arc segment takes its centre and end.
+struct segment_run {
+    void (*join)(seg_data* s, seg_data* previous);
+    void (*drag)(seg_data* s, seg_data* previous, const ads_point cursor, bool polar, bool closing);
+    void (*arc_end)(seg_data* s, const ads_point centre, const ads_point start, const ads_point end, double radius);
+};
+// The wall run's: faces joined with their corners solved, the arc's faces through its corners.
+extern const segment_run kWallSegmentRun;
+
 // The values of a fresh load: no drag, no distance given (part of ResetWallsModule).
 void ResetSegmentInput();
 
 // Input modes xy and drag: index -1 asks the run's start point into slot 0, otherwise the end of slot index. RTNORM
 // with the point in the record (the segment joined to the previous one), RTNONE for Enter, RTKWORD or RTSTR with the
 // typed text in the answer buffer (kInputTextMax characters), RTCAN; any other answer becomes RTKWORD with the
-// finish keyword.
-int GetSegmentPoint(std::int16_t index, wchar_t* answer, double* run_first);
+// finish keyword. The run says how the segment is joined and dragged.
+int GetSegmentPoint(std::int16_t index, wchar_t* answer, double* run_first, const segment_run& run);
 // Polar input: the direction (a picked point, a typed angle in degrees, or the previous direction's keyword), then
 // the distance (dragged, typed, or Enter for the last one). Answers as GetSegmentPoint, RTSTR not passed on.
-int GetSegmentPointPolar(std::int16_t index, wchar_t* answer, double* run_first);
+int GetSegmentPointPolar(std::int16_t index, wchar_t* answer, double* run_first, const segment_run& run);
 // The rubber-band callback of the wall drag (acedDragGen form).
 int WallDragCallback(ads_point point, ads_matrix matrix);
 // In drag input with ORTHOMODE on, makes the second point horizontal or vertical from the first.

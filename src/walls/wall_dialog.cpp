@@ -7,17 +7,14 @@
 #include <string>
 
 #include "ads.h"
-#include "sandwich/composition.h"
-#include "sandwich/composition_dialog.h"
 #include "support/alerts.h"
 #include "support/colours.h"
 #include "support/help_files.h"
 #include "support/messages.h"
 #include "support/prompts.h"
 #include "support/value_helpers.h"
-#include "toolkit/construction_panel.h"
 #include "toolkit/dialog_runner.h"
-#include "toolkit/pattern_files.h"
+#include "walls/construction_panel.h"
 #include "walls/segment_record.h"
 
 namespace {
@@ -32,7 +29,7 @@ struct wall_dialog_state {
     double saved_height = 0;
     double saved_base = 0;
     const_floor_data panel{};
-    composition_tiles tiles{};
+    const wall_run_extras* extras = nullptr;  // of the run the dialog is shown in
     help_ref help{};
     ads_hdlg handle = nullptr;
 };
@@ -124,7 +121,7 @@ void SolidTilesOn(ads_hdlg h) {
     FillImage(h, L"solid_butt_color", W().solid_colour);
     Set(h, L"solid_color_name", JColorName(W().solid_colour));
     // A solid fill ignores the layers: any thickness goes.
-    SetCompositionTileHook(nullptr, 1);
+    if (dialog.extras) dialog.extras->free_thickness(1);
 }
 
 void SolidTilesOff(ads_hdlg h) {
@@ -136,7 +133,7 @@ void SolidTilesOff(ads_hdlg h) {
     Mode(h, L"solid_color_name", MODE_DISABLE);
     FillImage(h, L"solid_butt_color", -15);
     Set(h, L"solid_color_name", JColorName(W().solid_colour));
-    SetCompositionTileHook(nullptr, 0);
+    if (dialog.extras) dialog.extras->free_thickness(0);
 }
 
 void RewriteHeights(ads_hdlg h) {
@@ -271,22 +268,15 @@ constexpr short kFromDrawnWall[] = {3631, 3633, 3632, 3635, 3634, 3637, 3636};
 // The composition, thickness and heights of a picked wall, as far as they can be read; heights that match the
 // storey or the clear height of the wall's floor switch heights by floor on.
 int ParamsFromDrawnWall(void*) {
-    wall_composition picked{};
-    if (CopyComposition(W().composition, &picked) != 0) return 0;
+    if (!dialog.extras) return 0;
     double top = 0, bottom = 0, width = 0;
     int flags = 0;
     wchar_t floor[3] = L"";
-    if (GetWallParamsFromDrawing(&picked, &top, &bottom, &width, &flags, floor) != 0) {
+    const int read = dialog.extras->read_drawn_wall(&W(), &top, &bottom, &width, &flags, floor);
+    if (read < 0) return 0;
+    if (read > 0) {
         ShowDialogError(nullptr, HGetMessage(2, 3630));
-        FreeCompositionLayers(&picked);
         return 0;
-    }
-    if (flags & 4) {
-        FreeCompositionLayers(W().composition);
-        *W().composition = picked;
-        W().composition->layers.grow = 3;
-    } else {
-        FreeCompositionLayers(&picked);
     }
     // Plan-only walls take the width always, but only one that was measured: a wall with one plan line has none.
     if (W().wall_mode == -3) flags |= 2;
@@ -456,34 +446,6 @@ void WallDlgSetTiles(ads_hdlg h) {
     DrawWallDlgPicture(h);
 }
 
-// The standard thicknesses of the popup: a title, then the line of QX058.PAR for outside ("TK") or inside walls.
-void ReadStandardWidths(grow_array* values) {
-    ArrayFree(values);
-    *values = {0, 0, 5, nullptr};
-    ReadStandardValues(std::wcscmp(W().layer_key, L"TK") == 0 ? L"WALLEXT" : L"WALLINT", HGetMessage(2, 3624), values);
-}
-
-// The composition tiles on the working composition and thickness. The thickness button stays the dialog's own.
-int InitWallCompositionTiles(ads_hdlg h) {
-    composition_tiles& t = dialog.tiles;
-    std::wcscpy(t.image_key, L"layers_img_key");
-    std::wcscpy(t.reset_key, L"layers_empty_but_key");
-    std::wcscpy(t.library_key, L"layers_lib_but_key");
-    std::wcscpy(t.sum_key, L"wall_width_txt_key");
-    std::wcscpy(t.popup_key, L"wall_width_pop_key");
-    t.button_key[0] = L'\0';
-    std::wcscpy(t.edit_key, L"wall_width_edt_key");
-    t.thickness = &W().thickness;
-    ReadStandardWidths(&t.values);
-    t.composition = W().composition;
-    return InitCompositionTiles(h, &t);
-}
-
-void FreeWallCompositionTiles() {
-    ArrayFree(&dialog.tiles.values);
-    FreeCompositionTiles(&dialog.tiles);
-}
-
 int WallDlgInit(ads_hdlg h, void*) {
     dialog.handle = h;
     WallDlgSetTiles(h);
@@ -534,8 +496,7 @@ int WallDlgInit(ads_hdlg h, void*) {
     for (const auto& a : kActions) ads_action_tile(h, a.key, a.action);
     dialog.help = help_ref{};
     std::wcscpy(dialog.help.topic, L"125130");
-    SetCompositionTileHook(ShowDialogError, -1);
-    if (InitWallCompositionTiles(h) != 0) return -1;
+    if (dialog.extras && dialog.extras->open_tiles(h, &W()) != 0) return -1;
     return ConstPanelSetup(h, &dialog.panel, W().element_name, W().type_code) < 0 ? -1 : 0;
 }
 
@@ -547,7 +508,7 @@ int WallDlgEnd(int, void*) {
         W().element_name[kElementNameSize - 1] = L'\0';
     }
     ArrayFree(&panel.entity_types);
-    FreeWallCompositionTiles();
+    if (dialog.extras) dialog.extras->close_tiles();
     return 0;
 }
 
@@ -563,7 +524,6 @@ void RefreshFloor(wall_params_t* block) {
 
 void ResetWallDialog() {
     ArrayFree(&dialog.panel.entity_types);
-    FreeWallCompositionTiles();
     dialog = wall_dialog_state{};
 }
 
@@ -595,16 +555,16 @@ void SetAutoCrashTiles(ads_hdlg h, const wall_params_t* block) {
     Set(h, L"auto_color_name", JColorName(block->crossing_colour));
 }
 
-int RunWallDialog(wchar_t* answer, std::int16_t* skip) {
+int RunWallDialog(wchar_t* answer, std::int16_t* skip, const wall_run_extras* extras) {
     RefreshFloor(&wall_params);
     W() = wall_params;
+    dialog.extras = extras;
     dialog.result[0] = L'\0';
     dialog.status = RTNORM;
     DlgStackReset();
     if (W().wall_mode != -3 && W().wall_mode != -2 && W().wall_mode != -1) W().wall_mode = -1;
     // The composition tiles edit the drawing's composition itself; a cancelled dialog gives back the one it found.
-    wall_composition found{};
-    const bool kept = W().composition && CopyComposition(W().composition, &found) == 0;
+    if (extras) extras->keep_composition(&W());
     int status = 3;
     while (status > 2) {
         if (*skip) {
@@ -614,14 +574,8 @@ int RunWallDialog(wchar_t* answer, std::int16_t* skip) {
                             WallDlgInit, nullptr, WallDlgEnd, nullptr);
         }
     }
-    if (status <= 0) {
-        if (kept) {
-            FreeCompositionLayers(W().composition);
-            *W().composition = found;
-        }
-        return RTERROR;
-    }
-    if (kept) FreeCompositionLayers(&found);
+    if (extras) extras->end_composition(&W(), status <= 0);
+    if (status <= 0) return RTERROR;
     RefreshFloor(&W());
     if (std::fabs(W().base_elevation - wall_params.base_elevation) > kTolerance) W().linear_height = 0;
     wall_params = W();

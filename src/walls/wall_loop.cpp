@@ -26,7 +26,6 @@
 #include "walls/attach_wall.h"
 #include "walls/corners.h"
 #include "walls/draw_segment.h"
-#include "walls/new_wall_strata.h"
 #include "walls/segment_input.h"
 #include "walls/segment_record.h"
 #include "walls/wall_dialog.h"
@@ -379,7 +378,7 @@ int ArcOption() {
         s->facet_count = 0;
         const seg_data copy = *s;
         s->flags |= SEG_ARC;
-        status = RunArcVariantAfter(choice, s, Slot(seg_table.current - 1));
+        status = RunArcVariantAfter(choice, s, Slot(seg_table.current - 1), kWallSegmentRun);
         if (status != RTNORM) {
             FreeFacetsNotIn(s, copy);
             *s = copy;
@@ -535,7 +534,7 @@ void StepCaps(std::int16_t placement) {
     }
 }
 
-int DrawWallLoop() {
+int DrawWallLoop(const wall_run_extras& extras) {
     FreeRun();
     step_pending = 0;
     loop.extra = 0;
@@ -558,7 +557,7 @@ int DrawWallLoop() {
                 break;
             }
             if (status == RTNONE) {
-                const int answered = RunWallDialog(loop.answer, &loop.skip);
+                const int answered = RunWallDialog(loop.answer, &loop.skip, &extras);
                 MakeRunLayers();
                 if (answered == RTERROR) {
                     SetAnswer(2518);
@@ -569,9 +568,10 @@ int DrawWallLoop() {
             InitSegment(static_cast<std::int16_t>(i), seg_table.run_first);
             bool drawn_point = false;
             if (status == RTNORM) {
-                int got = wall_params.input_mode == 1
-                              ? GetSegmentPointPolar(static_cast<std::int16_t>(i), loop.answer, seg_table.run_first)
-                              : GetSegmentPoint(static_cast<std::int16_t>(i), loop.answer, seg_table.run_first);
+                int got = wall_params.input_mode == 1 ? GetSegmentPointPolar(static_cast<std::int16_t>(i), loop.answer,
+                                                                             seg_table.run_first, kWallSegmentRun)
+                                                      : GetSegmentPoint(static_cast<std::int16_t>(i), loop.answer,
+                                                                        seg_table.run_first, kWallSegmentRun);
                 if (got == RTKWORD || got == RTSTR) {
                     loop.skip = 1;
                     status = RTNONE;
@@ -644,7 +644,7 @@ int DrawWallLoop() {
                 // The strata see every drawn record of the run, closing and step segments included.
                 const std::int16_t entered = seg_table.current;
                 seg_table.current = static_cast<std::int16_t>(std::min(entered + loop.extra, kSegTableSize));
-                if (ZeroLineList(nullptr, 1) == 1) UpdateNewWallStrata();
+                if (ZeroLineList(nullptr, 1) == 1) extras.after_run();
                 ZeroLineList(nullptr, 2);
                 seg_table.current = entered;
                 result = RTNORM;

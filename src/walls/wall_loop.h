@@ -6,12 +6,14 @@
 
 #include <cstdint>
 
+#include "walls/wall_run_extras.h"
+
 // The values of a fresh load: an empty table, no run (part of ResetWallsModule).
 void ResetWallLoop();
 
 // RTNORM when the last run ended through finish, close or an attachment of its end; RTERROR when the loop was left
-// through a cancelled wall dialog or a cancelled attachment pick.
-int DrawWallLoop();
+// through a cancelled wall dialog or a cancelled attachment pick. The extras are what the module adds to each run.
+int DrawWallLoop(const wall_run_extras& extras);
 // The arc segment at the current index: the variant's answer, or RTCAN.
 int ArcOption();
 // The run closed back to its start. RTNORM or RTCAN.

@@ -7,8 +7,6 @@
 #include <string>
 
 #include "ads.h"
-#include "sandwich/application_frame.h"
-#include "sandwich/composition.h"
 #include "support/arc_approximation.h"
 #include "text_conversion.h"
 #include "toolkit/default_sets.h"
@@ -126,7 +124,6 @@ void ReadElementNames() {
 }
 
 std::int16_t ReadGlobalParams() {
-    wall_dcl_id = dcl_file_id;
     SetText(remembered_cecolor, kRememberedVarSize, L"BYLAYER");
     SetText(remembered_celtype, kRememberedVarSize, L"BYLAYER");
     wchar_t no_layer[kWallLayerSize] = L"";
@@ -136,7 +133,6 @@ std::int16_t ReadGlobalParams() {
     ReadWallModeSymbol();
     ReadElementNames();
     SetText(wall_params.linetype, std::size(wall_params.linetype), L"CONTINUOUS");
-    wall_params.composition = CurrentComposition();
     seg_table.current = 0;
     if (DefaultsGetSyms(kAllVars) != 0) {
         InitDefaults();

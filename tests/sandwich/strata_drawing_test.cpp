@@ -10,6 +10,7 @@
 #include "apps/document.h"
 #include "editor/ucs.h"
 #include "floor_fixture.h"
+#include "sandwich/entity_queue.h"
 #include "sandwich/sandwich_command.h"
 #include "sandwich/solid_fills.h"
 #include "sandwich/strata_fills.h"
@@ -17,7 +18,6 @@
 #include "sandwich/wall_selection.h"
 #include "support/parts.h"
 #include "support/result_buffers.h"
-#include "toolkit/entity_queue.h"
 #include "toolkit/pattern_files.h"
 
 namespace {

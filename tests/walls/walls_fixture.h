@@ -12,12 +12,12 @@
 #include "foundations/foundations_module.h"
 #include "lisp/evaluator.h"
 #include "lisp/functions.h"
+#include "qx058/walls_module.h"
 #include "sandwich/application_frame.h"
 #include "sandwich/sandwich_module.h"
 #include "support/fresh_document.h"
 #include "support/support_module.h"
 #include "toolkit/toolkit_module.h"
-#include "walls/walls_module.h"
 
 namespace wallstest {
 

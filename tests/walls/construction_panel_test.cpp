@@ -1,6 +1,6 @@
 // The construction/floor cluster with the layer manager's stand-in module and the installed element-type lists, and
 // the list file format on its own.
-#include "toolkit/construction_panel.h"
+#include "walls/construction_panel.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

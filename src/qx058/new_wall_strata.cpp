@@ -1,5 +1,5 @@
 // Strata of the walls of a run just drawn, built from the run's segment records.
-#include "walls/new_wall_strata.h"
+#include "qx058/new_wall_strata.h"
 
 #include <cmath>
 #include <cwchar>

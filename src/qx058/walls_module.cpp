@@ -1,9 +1,11 @@
-// The module-global state of the walls.
-#include "walls/walls_module.h"
+// The module-global state of the walls and of the module's frame around them.
+#include "qx058/walls_module.h"
 
+#include "qx058/command_frame.h"
+#include "qx058/wall_composition_tiles.h"
 #include "walls/arc_dialog.h"
 #include "walls/attach_wall.h"
-#include "walls/command_frame.h"
+#include "walls/construction_panel.h"
 #include "walls/corners.h"
 #include "walls/draw_segment.h"
 #include "walls/segment_input.h"
@@ -26,6 +28,8 @@ void ResetWallsModule() {
     ResetSegmentInput();
     ResetAttachWall();
     ResetWallDialog();
+    ResetWallCompositionTiles();
+    ResetConstructionPanel();
     ResetArcDialog();
     ResetWallLoop();
     ResetWallHoles();

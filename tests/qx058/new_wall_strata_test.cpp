@@ -1,5 +1,5 @@
 // The model of a run's new walls, made from the segment records: two face edges and one wall per record.
-#include "walls/new_wall_strata.h"
+#include "qx058/new_wall_strata.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,8 +8,8 @@
 
 #include "editor/ucs.h"
 #include "sandwich/wall_model.h"
-#include "segment_fixture.h"
 #include "walls/draw_segment.h"
+#include "walls/segment_fixture.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The command frame of the WALL, WALL_EDIT and BASE commands and their LISP handlers.
-#include "walls/command_frame.h"
+#include "qx058/command_frame.h"
 
 #include <cwchar>
 
@@ -9,7 +9,9 @@
 #include "foundations/basement_loop.h"
 #include "foundations/basement_params.h"
 #include "foundations/basement_section.h"
+#include "qx058/wall_composition_tiles.h"
 #include "sandwich/application_frame.h"
+#include "sandwich/composition.h"
 #include "support/banner.h"
 #include "support/err.h"
 #include "support/messages.h"
@@ -73,7 +75,17 @@ void RestoreLayerWhenNothingDrawn(const ads_name before) {
     if (now[0] == before[0] && now[1] == before[1]) RestoreCurrentLayer();
 }
 
-constexpr command_worker kWallDrawingLoop = DrawWallLoop;
+// The global wall parameters, with the module's dialog file and the drawing's composition, which the wall dialog
+// and the strata of new walls work on.
+void ReadParams() {
+    ReadGlobalParams();
+    wall_dcl_id = dcl_file_id;
+    wall_params.composition = CurrentComposition();
+}
+
+int DrawWallRun() { return DrawWallLoop(kWallRunExtras); }
+
+constexpr command_worker kWallDrawingLoop = DrawWallRun;
 constexpr command_worker kFoundationDrawingLoop = DrawBasementLoop;
 
 }  // namespace
@@ -116,7 +128,7 @@ std::int32_t RunEditCommand(const edit_command& command) {
     wchar_t title[kTitleSize];
     TitleText(command.title, command.title_suffix, title);
     C101GetHeader(title, L"", 1);
-    ReadGlobalParams();
+    ReadParams();
     if (command.worker() == RTNORM) {
         if (command.after_success) command.after_success();
         RestoreColourAndLinetype();
@@ -136,7 +148,7 @@ std::int16_t RunWallDrawing(const wchar_t* title) {
     SetElementSymbol(wall_params.axis_element_symbol, L"02");
     C101GetHeader(title, L"", 1);
     adsx_printf(L"\n");
-    ReadGlobalParams();
+    ReadParams();
     const bool type00 = std::wcscmp(wall_params.type_code, L"00") == 0;
     wall_params.thickness = type00 ? QXD1 : QXD1N;
     ads_name before;
@@ -199,7 +211,7 @@ std::int32_t BaseCommand(const base_command& command) {
         SetText(wall_params.layer_key, kTypeCodeSize, L"FN");
         SetElementSymbol(wall_params.element_symbol, L"170");
         C101GetHeader(title, L"", 1);
-        ReadGlobalParams();
+        ReadParams();
         ReadBasementParams();
         wall_params.thickness = QXD1;
     } else {

@@ -1,6 +1,6 @@
 // The entity queue: blocks before their INSERTs, the group xdata on every made entity, one part per batch, the
 // linetype check, and a refused entity that leaves nothing behind.
-#include "toolkit/entity_queue.h"
+#include "sandwich/entity_queue.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

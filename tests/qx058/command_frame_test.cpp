@@ -1,6 +1,6 @@
 // The frame around the wall and foundation workers: the drawing after a failed or cancelled worker, the system
 // variables and document activation afterwards, the layer manager's element group, the parameters written back.
-#include "walls/command_frame.h"
+#include "qx058/command_frame.h"
 
 #include <string>
 
@@ -8,7 +8,7 @@
 #include "walls/segment_record.h"
 #include "walls/wall_layers.h"
 #include "walls/wall_params.h"
-#include "walls_fixture.h"
+#include "walls/walls_fixture.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The entity queue: five queues by class, made blocks first, tagged with the group xdata and recorded as one part.
-#include "toolkit/entity_queue.h"
+#include "sandwich/entity_queue.h"
 
 #include <cstdlib>
 #include <cstring>

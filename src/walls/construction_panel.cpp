@@ -1,5 +1,5 @@
 // The construction/floor cluster, the element-type list files and the layer-manager services of the dialogs.
-#include "toolkit/construction_panel.h"
+#include "walls/construction_panel.h"
 
 #include <cwchar>
 #include <string>

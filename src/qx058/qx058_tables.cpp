@@ -1,12 +1,12 @@
 // The tables of Qx058: its LISP functions (the row index is the function code; the version function follows
 // them), its ARX commands in five groups, and its application callbacks.
 #include "ads.h"
+#include "qx058/command_frame.h"
 #include "sandwich/application_frame.h"
 #include "sandwich/sandwich_command.h"
 #include "sandwich/sketch_command.h"
 #include "sandwich/toolbox.h"
 #include "support/entry_skeleton.h"
-#include "walls/command_frame.h"
 
 namespace {
 

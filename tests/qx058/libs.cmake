@@ -1,0 +1,1 @@
+set(QX_TEST_LIBS qx058module qxhost_internal)
