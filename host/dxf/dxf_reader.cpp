@@ -697,6 +697,9 @@ private:
             // A table or its records among entities or objects would be a table of the drawing twice over.
             if (type == L"TABLE" || std::ranges::find(db::kTableTypes, type) != std::end(db::kTableTypes))
                 fail(line, std::string(trim(g.value)) + " outside the TABLES section");
+            // A block's head or end elsewhere would belong to no block, and be left out of the saved file.
+            if (section != Section::Blocks && (type == L"BLOCK" || type == L"ENDBLK"))
+                fail(line, std::string(trim(g.value)) + " outside the BLOCKS section");
             items_.push_back({object(std::move(type)), section, line});
         }
     }
@@ -732,6 +735,7 @@ private:
 
         Handle table = 0, block = 0, complex = 0;
         Handle model = 0, paper = 0;
+        std::vector<Object> among_objects;
         for (std::size_t i = 0; i < items_.size(); ++i) {
             Item& it = items_[i];
             Object& o = it.obj;
@@ -774,6 +778,11 @@ private:
                         if (rec && rec->type != L"BLOCK_RECORD") rec = nullptr;
                         if (o.name().empty()) name_block(*db, o, rec);
                         if (!rec) rec = db->find(db->find_block(o.name()));
+                        // A second block of a name (or of a record) keeps its entities under a name of its own.
+                        if (rec && rec->block_begin) {
+                            name_block(*db, o, nullptr);
+                            rec = nullptr;
+                        }
                         if (!rec) rec = db->find(new_block_record(*db, o.name(), it.line));
                         block = rec->handle;
                         o.owner = block;
@@ -806,9 +815,18 @@ private:
                     break;
                 }
                 case Section::Objects:
-                    db->add(std::move(o), false);
+                    among_objects.push_back(std::move(o));
                     break;
             }
+        }
+        // An entity the file gives among the objects joins its block's entities (its block record may come later
+        // in the file); else it would count as an entity that no block holds, and be left out of the saved file.
+        for (Object& o : among_objects) {
+            const Object* owner = db->find(o.owner);
+            if (owner && owner->type == L"BLOCK_RECORD" && o.type != L"DICTIONARY" && o.type != L"XRECORD")
+                place_entity(*db, o, owner->handle, 0);
+            else
+                db->add(std::move(o), false);
         }
 
         for (db::HeaderVariable& v : header_) {
