@@ -2,15 +2,14 @@
 #include "profile.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cwctype>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "core/files.h"
-#include "core/paths.h"
 #include "core/text.h"
+#include "wide_files.h"
 
 namespace {
 
@@ -20,28 +19,32 @@ std::wstring trim(const std::wstring& text) {
     return text.substr(start, text.find_last_not_of(L" \t") - start + 1);
 }
 
-// The file a name given by the product stands for: "\" taken as "/", every folder and the name found in any case; a
-// file that does not exist yet keeps the name as given.
-std::string file_path(const std::wstring& name) {
-    const auto found = qx::find_path_nocase(name);
-    return qx::name_to_bytes(found ? *found : qx::slashes(name));
-}
-
-std::vector<std::wstring> read_lines(const std::string& path) {
+// The file's lines, and the encoding it is written in (UTF-8 for a new file).
+struct ProfileText {
     std::vector<std::wstring> lines;
-    const auto bytes = qx::read_file_bytes(path);
-    if (!bytes) return lines;
-    const std::wstring text = qx::decode_text(*bytes);
+    qx::TextEncoding encoding = qx::TextEncoding::utf8;
+};
+
+ProfileText read_lines(LPCWSTR file) {
+    ProfileText read;
+    std::FILE* f = _wfopen(file, L"rb");
+    if (!f) return read;
+    std::string bytes;
+    char chunk[4096];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) bytes.append(chunk, n);
+    std::fclose(f);
+    read.encoding = qx::text_encoding(bytes, qx::TextEncoding::utf8);
+    const std::wstring text = qx::decode_text(bytes);
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find(L'\n', start);
         if (end == std::wstring::npos) end = text.size();
         std::wstring line = text.substr(start, end - start);
         if (!line.empty() && line.back() == L'\r') line.pop_back();
-        lines.push_back(std::move(line));
+        read.lines.push_back(std::move(line));
         start = end + 1;
     }
-    return lines;
+    return read;
 }
 
 // The section a line opens, if it is a header.
@@ -86,7 +89,7 @@ Place find(const std::vector<std::wstring>& lines, const std::wstring& section, 
 
 std::optional<std::wstring> read_value(LPCWSTR section, LPCWSTR key, LPCWSTR file) {
     if (!section || !key || !file) return std::nullopt;
-    const auto lines = read_lines(file_path(file));
+    const auto lines = read_lines(file).lines;
     const std::wstring wanted = key;
     const Place place = find(lines, section, &wanted);
     if (place.key == std::wstring::npos) return std::nullopt;
@@ -129,8 +132,8 @@ UINT GetPrivateProfileIntW(LPCWSTR section, LPCWSTR key, int fallback, LPCWSTR f
 
 BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR file) {
     if (!section || !file) return FALSE;
-    const std::string path = file_path(file);
-    auto lines = read_lines(path);
+    ProfileText read = read_lines(file);
+    auto& lines = read.lines;
     const std::wstring wanted = key ? key : L"";
     const Place place = find(lines, section, key ? &wanted : nullptr);
     if (!key) {
@@ -149,8 +152,8 @@ BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPC
         lines.push_back(L"[" + std::wstring(section) + L"]");
         lines.push_back(wanted + L"=" + value);
     }
-    std::string bytes;
-    for (const std::wstring& line : lines) bytes += qx::to_utf8(line) + "\r\n";
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    return out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) && out.flush() ? TRUE : FALSE;
+    std::wstring text;
+    for (const std::wstring& line : lines) text += line + L"\r\n";
+    const std::string bytes = qx::encode_text(text, read.encoding);
+    return WriteWholeFileW(file, bytes.data(), bytes.size());
 }

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -19,6 +18,7 @@
 #include "core/text.h"
 #include "host_link.h"
 #include "registry_file.h"
+#include "wide_files.h"
 
 struct RegistryKey {
     std::wstring path;  // an open key's full path
@@ -35,6 +35,7 @@ struct Registry {
     bool loaded = false;
     std::pair<fs::file_time_type, std::uintmax_t> stamp;  // time and size of the file as last read or written
     qxwin::RegistryData data;
+    qx::TextEncoding encoding = qx::TextEncoding::utf8;  // the file's, kept when it is written again
     std::set<std::unique_ptr<RegistryKey>> open;
 };
 
@@ -73,7 +74,9 @@ qxwin::RegistryData& data() {
         r.loaded = true;
         r.stamp = stamp_of(file);
         r.data = {};
+        r.encoding = qx::TextEncoding::utf8;
         if (const auto bytes = qx::read_file_bytes(file)) {
+            r.encoding = qx::text_encoding(*bytes, qx::TextEncoding::utf8);
             std::vector<std::wstring> errors;
             r.data = qxwin::parse_registry(*bytes, qx::name_from_bytes(file), errors);
             for (const std::wstring& e : errors) qxwin::print_line(L"Registry " + e);
@@ -86,10 +89,8 @@ LSTATUS save() {
     const std::string& file = reg().file;
     std::error_code ec;
     if (fs::path(file).has_parent_path()) fs::create_directories(fs::path(file).parent_path(), ec);
-    const std::string bytes = qxwin::write_registry(reg().data);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    const bool written = out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) && out.flush();
-    out.close();
+    const std::string bytes = qxwin::write_registry(reg().data, reg().encoding);
+    const bool written = WriteWholeFileW(qx::name_from_bytes(file).c_str(), bytes.data(), bytes.size());
     reg().stamp = stamp_of(file);
     return written ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
 }

@@ -163,7 +163,7 @@ RegistryData parse_registry(std::string_view bytes, const std::wstring& file, st
     return data;
 }
 
-std::string write_registry(const RegistryData& data) {
+std::string write_registry(const RegistryData& data, qx::TextEncoding encoding) {
     std::wstring text = L"; The current user's registry, kept by qxcad.\r\n";
     for (const auto& [upper_path, key] : data) {
         text += L"\r\n[" + key.path + L"]\r\n";
@@ -190,7 +190,7 @@ std::string write_registry(const RegistryData& data) {
             text += L"\r\n";
         }
     }
-    return qx::to_utf8(text);
+    return qx::encode_text(text, encoding);
 }
 
 RegistryKeyData* find_key(RegistryData& data, const std::wstring& path) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/text.h"
 #include "windows_types.h"
 
 namespace qxwin {
@@ -25,7 +26,8 @@ using RegistryData = std::map<std::wstring, RegistryKeyData>;
 
 // Reads what it can; each line it cannot read is skipped and reported in `errors` as "FILE(LINE): message".
 RegistryData parse_registry(std::string_view bytes, const std::wstring& file, std::vector<std::wstring>& errors);
-std::string write_registry(const RegistryData& data);
+// The file's bytes, in the encoding the file was read in (UTF-8 for a new one).
+std::string write_registry(const RegistryData& data, qx::TextEncoding encoding = qx::TextEncoding::utf8);
 
 RegistryKeyData* find_key(RegistryData& data, const std::wstring& path);
 // Adds the key and the keys above it that are missing.

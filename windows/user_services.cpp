@@ -7,9 +7,9 @@
 #include "dialog_events.h"
 #include "dialogs.h"
 #include "host_link.h"
-#include "recorded.h"
 #include "loaded_modules.h"
 #include "menus.h"
+#include "recorded.h"
 #include "resources.h"
 #include "window_records.h"
 
@@ -145,6 +145,8 @@ BOOL MessageBeep(UINT type) {
 
 BOOL WinHelpW(HWND, LPCWSTR file, UINT command, std::uintptr_t data) {
     qxwin::logs().help.push_back({file ? file : L"", command, data});
+    if (command == HELP_CONTEXT || command == HELP_CONTEXTPOPUP)
+        qx::report_help_request(file ? file : L"", std::to_wstring(data));
     return TRUE;
 }
 

@@ -1,7 +1,9 @@
 // Views and sections of generated buildings of about 1k to 16k faces through qxadssa, with the time of each phase,
 // the pair passes with their spatial index and (up to a size) the plain passes that test every pair, whose drawings
 // must be the same; and, on the same faces, Open CASCADE's polygonal hidden-line removal.
-//   bench_generator [largest face count, 16000] [largest count for the plain passes, 4000]
+//   bench_generator [largest face count, 16000] [largest count for the plain passes, 4000] [folder]
+// With a folder, every run's drawing is written there (view-1000.txt, section-1000.txt, ...), so that the drawings
+// of two builds can be compared.
 // Run it from a Release build; it works in a folder of its own in the temporary folder.
 #include <unistd.h>
 
@@ -9,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -165,6 +168,7 @@ OcctResult RunOcct(const std::vector<face_rec>& faces) {
 int main(int argc, char** argv) {
     const int largest = argc > 1 ? std::atoi(argv[1]) : 16000;
     const int plain_up_to = argc > 2 ? std::atoi(argv[2]) : 4000;
+    const fs::path drawings = argc > 3 ? fs::absolute(argv[3]) : fs::path();
     const fs::path folder = fs::temp_directory_path() / ("qx-bench-generator-" + std::to_string(getpid()));
     fs::create_directories(folder);
     fs::current_path(folder);
@@ -205,6 +209,9 @@ int main(int argc, char** argv) {
                     seconds = std::min(seconds, next.phases.seconds.at(name));
             }
             const Phases& p = indexed.phases;
+            if (!drawings.empty())
+                std::ofstream(drawings / (std::string(name) + "-" + std::to_string(target) + ".txt"))
+                    << indexed.drawing;
             auto at = [&](const wchar_t* phase) { return p.seconds.count(phase) ? p.seconds.at(phase) : 0.0; };
             std::printf("%-8s %6d %6d %7d %7d | %7.3f %7.3f %7.3f %7.3f %7.3f %8.3f %6.1f |", name, p.faces, p.lines,
                         p.pieces, indexed.entities, at(L"walk"), at(L"cut"), at(L"overlap"), at(L"hidden"),

@@ -1,6 +1,7 @@
 // Environment values: set in the session with acedSetEnv, else from the process environment, else the defaults of
 // the data folder's "environment" file (NAME=VALUE lines; a relative value is a path in the data folder).
-// File search: absolute paths as given; otherwise the current folder, the drawing's folder, then the support path.
+// File search: absolute paths as given; otherwise the current folder, the drawing's folder, then the support path;
+// the user's copy of a file of the installed data folder before the installed one.
 #include "ads/ads_environment.h"
 
 #include <filesystem>
@@ -120,7 +121,8 @@ int acedFindFile(const ACHAR* name, ACHAR* result, std::size_t size) {
         for (const std::wstring& folder : qx::support_path()) candidates.push_back(folder + L"/" + n);
     }
     for (const std::wstring& c : candidates) {
-        const auto found = qx::find_path_nocase(c);
+        // The user's own copy of a file of the installed data folder comes first.
+        const auto found = qx::find_path_nocase(qx::file_to_read(c));
         std::error_code ec;
         if (found && qx::fs::is_regular_file(qx::to_path(*found), ec)) {
             std::wstring full = *found;

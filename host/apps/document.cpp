@@ -5,6 +5,7 @@
 
 #include "apps/modules.h"
 #include "commands/host_commands.h"
+#include "core/file_writer.h"
 #include "core/paths.h"
 #include "core/text.h"
 #include "db/database.h"
@@ -22,13 +23,11 @@ struct SavedChanges {
     std::uint64_t count = 0;
 };
 
-// Keeps the file a save replaces as the ".bak" file of the same base name.
-void keep_backup(const fs::path& file) {
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec) || file.extension() == ".bak") return;
+// The ".bak" file of the same base name, which keeps the file a save replaces; none for a ".bak" file itself.
+fs::path backup_of(const fs::path& file) {
+    if (file.extension() == ".bak") return {};
     fs::path backup = file;
-    backup.replace_extension(".bak");
-    fs::copy_file(file, backup, fs::copy_options::overwrite_existing, ec);
+    return backup.replace_extension(".bak");
 }
 
 }  // namespace
@@ -94,14 +93,12 @@ bool save_document(Document& doc, const std::wstring& path, std::wstring& error)
     make_current(&doc);
     send_to_modules(AcRx::kSaveMsg, &doc);
     keep_view_in_drawing();
-    std::string message;
-    keep_backup(to_path(file));
-    const bool ok = dxf::write_dxf_file(db::current_database(), to_path(file), &message);
+    const fs::path target = to_path(file);
+    const db::Database& drawing = db::current_database();
+    const auto write = [&](std::ostream& out) { dxf::write_dxf(drawing, out); };
+    const bool ok = write_file_safely(target, write, error, backup_of(target));
     make_current(before);
-    if (!ok) {
-        error = name_from_bytes(message);
-        return false;
-    }
+    if (!ok) return false;
     doc.set_path(absolute_name(file));
     mark_unmodified(doc);
     return true;

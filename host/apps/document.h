@@ -17,8 +17,10 @@ Document& new_document();
 Document* open_document(const std::wstring& path, std::wstring& error);
 // Opens a drawing file into the current document (the one the program starts with, before modules load).
 bool read_into_current_document(const std::wstring& path, std::wstring& error);
-// Saves a document; an empty path saves under its own name. The document takes the name it was saved under. A file
-// the save replaces is kept as the ".bak" file of the same base name.
+// Saves a document; an empty path saves under its own name. The document takes the name it was saved under. The
+// file is written beside the old one and then takes its place, the old one becoming the ".bak" file of the same base
+// name: a save that fails (a full disk, a folder that refuses the file) leaves both as they were, with the reason
+// in `error`.
 bool save_document(Document& doc, const std::wstring& path, std::wstring& error);
 // Whether the document's drawing changed since it was opened, last saved or marked unmodified.
 bool has_unsaved_changes(Document& doc);

@@ -17,31 +17,36 @@ namespace qx {
 void start_session() {
     set_interactive_selection(select_interactively);
     // At the terminal the user sees the dialog before typing each event.
-    dcl::set_dialog_line_source([] {
-        if (terminal_is_next()) {
-            print_to_transcript(L"\n" + dcl::render_top_dialog() + L"\nDialog " + dcl::top_dialog_name() + L": ");
-        }
-        return next_input_line();
-    });
+    dcl::set_dialog_line_source([] { return next_dialog_event(dcl::top_dialog_name(), dcl::render_top_dialog); });
     dcl::set_dialog_line_from_terminal([] { return !last_input_from_script(); });
-    dcl::set_dialog_message_sink([](const std::wstring& message) { print_to_transcript(L"\n" + message + L"\n"); });
+    dcl::set_dialog_message_sink([](const std::wstring& message) { print_note(L"\n" + message + L"\n"); });
 }
 
+// At the terminal the dialog is drawn before each event, and what its last event brought to say (a refused event,
+// a help request) is shown below it, where the user looks.
 std::optional<std::wstring> next_dialog_event(const std::wstring& name, const std::function<std::wstring()>& show) {
-    if (terminal_is_next()) print_to_transcript(L"\n" + show() + L"\nDialog " + name + L": ");
-    return next_input_line();
+    if (terminal_is_next()) {
+        print_to_transcript(L"\n" + show());
+        release_notes();
+        print_to_transcript(L"\nDialog " + name + L": ");
+    }
+    std::optional<std::wstring> line = next_input_line();
+    if (line && !last_input_from_script()) hold_notes();
+    return line;
 }
 
 bool dialog_event_from_terminal() { return !last_input_from_script(); }
 
 bool report_dialog_event_error(const std::wstring& message) {
     if (dialog_event_from_terminal()) {
-        print_to_transcript(L"\n" + message + L"\n");
+        print_note(L"\n" + message + L"\n");
         return false;
     }
     dcl::fail_dialog_session(message);
     return true;
 }
+
+void report_help_request(const std::wstring& file, const std::wstring& topic) { print_note(help_note(file, topic)); }
 
 namespace {
 std::wstring g_output;

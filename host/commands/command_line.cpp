@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <numbers>
+#include <optional>
 
 #include "ads.h"
 #include "apps/command_stack.h"
@@ -61,7 +62,7 @@ int guarded(const std::wstring& name, F&& body) {
 }
 
 void print_unknown(const std::wstring& typed) {
-    const std::wstring message = L"Unknown command \"" + upper(trim(typed)) + L"\".  Press F1 for help.";
+    const std::wstring message = L"Unknown command \"" + trim(typed) + L"\".  Press F1 for help.";
     acutPrintf(L"\n%ls", message.c_str());
     note_script_error(message);
 }
@@ -70,9 +71,27 @@ bool is_lisp_text(const std::wstring& text) {
     return !text.empty() && (text[0] == L'(' || (text[0] == L'!' && text.size() > 1));
 }
 
-}  // namespace
+// Evaluates a LISP text typed at the command line and prints its value or its error.
+int run_lisp(const std::wstring& text) {
+    bool error = false;
+    const std::wstring result = lisp::evaluate_text(text, &error);
+    acutPrintf(L"\n%ls", result.c_str());
+    if (error) note_script_error(result);
+    return error ? RTERROR : RTNORM;
+}
 
-int run_command(const std::wstring& typed) {
+// Reads the lines that finish a LISP expression begun at the command line, while its lists or its text are open.
+void finish_lisp_text(std::wstring& text) {
+    while (lisp::read_lisp(text).incomplete) {
+        Answer a = read_answer(L"\n(_> ");
+        if (a.kind == Answer::Kind::Cancel) return;  // read as it stands: the reader says what is missing
+        if (a.kind == Answer::Kind::Item && a.item.kind != InputItem::Kind::Line) return;
+        text += L"\n" + (a.kind == Answer::Kind::Enter ? std::wstring() : a.item.text);
+    }
+}
+
+// Runs the command a name finds; nullopt when no command has the name.
+std::optional<int> try_command(const std::wstring& typed) {
     const CommandName name = split_command_name(typed);
     if (name.name.empty()) return RTNORM;
     if (dcl::dialog_is_running()) {
@@ -90,6 +109,10 @@ int run_command(const std::wstring& typed) {
         if (is_lisp_function_defined(lisp_name)) {
             return guarded(name.name, [&] { return call_lisp_function(lisp_name, nullptr).status; });
         }
+        // A command defined in LISP: (defun c:name () ...).
+        if (lisp::lisp_function_defined(lisp_name)) {
+            return guarded(name.name, [&] { return run_lisp(L"(" + lisp_name + L")"); });
+        }
     }
     if (const HostCommand* host = find_host_command(name.name)) return guarded(name.name, host->run);
     if (name.builtin) {
@@ -100,34 +123,43 @@ int run_command(const std::wstring& typed) {
             });
         }
     }
+    return std::nullopt;
+}
+
+}  // namespace
+
+int run_command(const std::wstring& typed) {
+    if (const std::optional<int> status = try_command(typed)) return *status;
     print_unknown(typed);
     return RTERROR;
 }
 
 void run_command_line() {
     while (!g_session_ended) {
+        set_command_level_input(true);
         Answer a = read_answer(L"\nCommand: ");
         if (a.kind == Answer::Kind::Cancel) {
+            set_command_level_input(false);
             if (end_of_input_reached()) return;
             continue;
         }
-        if (a.kind == Answer::Kind::Item && a.item.kind != InputItem::Kind::Line) continue;
+        if (a.kind == Answer::Kind::Item && a.item.kind != InputItem::Kind::Line) {
+            set_command_level_input(false);
+            continue;
+        }
         // Enter runs the last command again.
-        const std::wstring text = a.kind == Answer::Kind::Enter ? g_last_command : trim(a.item.text);
+        std::wstring text = a.kind == Answer::Kind::Enter ? g_last_command : trim(a.item.text);
+        // A LISP expression goes on over the next lines until its lists are closed.
+        if (is_lisp_text(text)) finish_lisp_text(text);
+        set_command_level_input(false);
         if (text.empty()) continue;
         // A LISP expression, or "!symbol" for a symbol's value.
         if (is_lisp_text(text)) {
-            guarded(text, [&] {
-                bool error = false;
-                const std::wstring expression = text[0] == L'!' ? text.substr(1) : text;
-                const std::wstring result = lisp::evaluate_text(expression, &error);
-                acutPrintf(L"\n%ls", result.c_str());
-                if (error) note_script_error(result);
-                return error ? RTERROR : RTNORM;
-            });
+            guarded(text, [&] { return run_lisp(text[0] == L'!' ? text.substr(1) : text); });
+        } else if (try_command(text)) {
+            g_last_command = text;  // an unknown name is not run again by Enter
         } else {
-            g_last_command = text;
-            run_command(text);
+            print_unknown(text);
         }
         if (g_ended_inside) return;
     }

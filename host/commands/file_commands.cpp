@@ -15,6 +15,7 @@
 #include "core/paths.h"
 #include "core/text.h"
 #include "dxf/dxf.h"
+#include "editor/input_queue.h"
 #include "editor/typed_input.h"
 #include "screen/screen.h"
 
@@ -24,12 +25,26 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A failure of a command that a script ran is an error of the session, as a refused answer is.
+int failed(const std::wstring& message) {
+    acutPrintf(L"\n%ls", message.c_str());
+    note_script_error(message);
+    return RTERROR;
+}
+
+// Saves and says what was written.
 int save_as(const std::wstring& name) {
+    Document& doc = current_document();
+    const fs::path file = to_path(drawing_file_path(name.empty() ? doc.path() : name));
+    std::error_code ec;
+    const bool replaces = fs::is_regular_file(file, ec) && file.extension() != ".bak";
     std::wstring error;
-    if (!save_document(current_document(), name, error)) {
-        acutPrintf(L"\nCannot save the drawing: %ls", error.c_str());
-        return RTERROR;
-    }
+    if (!save_document(doc, name, error)) return failed(L"Cannot save the drawing: " + error);
+    fs::path backup = to_path(doc.path());
+    backup.replace_extension(".bak");
+    acutPrintf(L"\nSaved the drawing as %ls", doc.path().c_str());
+    if (replaces) acutPrintf(L" (the file it replaced is kept as %ls)", from_path(backup).c_str());
+    acutPrintf(L".");
     return RTNORM;
 }
 
@@ -128,16 +143,10 @@ int block_from_file(const std::wstring& typed, std::wstring& block_name) {
     block_name = from_path(to_path(base).stem());
     db::Database& target = db::current_database();
     if (target.find_block(block_name)) return RTNORM;
-    if (file.empty()) {
-        acutPrintf(L"\n\"%ls\": Can't find file in search path.\n", typed.c_str());
-        return RTERROR;
-    }
+    if (file.empty()) return failed(L"\"" + typed + L"\": Can't find file in search path.");
     std::string error;
     auto source = dxf::read_dxf_file(to_path(file), &error);
-    if (!source) {
-        acutPrintf(L"\nCannot read %ls: %ls", file.c_str(), name_from_bytes(error).c_str());
-        return RTERROR;
-    }
+    if (!source) return failed(L"Cannot read " + file + L": " + name_from_bytes(error));
     db::Point base_point;
     if (const db::Groups* insbase = source->header(L"$INSBASE");
         insbase && !insbase->empty() && insbase->front().is_point())
@@ -203,10 +212,8 @@ int pngout_command() {
     const screen::Picture picture =
         screen::draw(db::current_database(), screen::current_view(), selected.empty() ? nullptr : &selected);
     std::wstring error;
-    if (!screen::write_png(picture, name, error)) {
-        acutPrintf(L"\n%ls", error.c_str());
-        return RTERROR;
-    }
+    if (!screen::write_png(picture, name, error)) return failed(error);
+    acutPrintf(L"\nA picture of %d by %d pixels written to %ls.", picture.width, picture.height, name.c_str());
     return RTNORM;
 }
 

@@ -15,6 +15,8 @@
 #include "editor/picking.h"
 #include "editor/sysvars.h"
 #include "editor/typed_input.h"
+#include "editor/ucs.h"
+#include "screen/screen.h"
 
 namespace qx {
 
@@ -97,19 +99,11 @@ void keep_view_in_drawing() {
     db::Database& d = db::current_database();
     const bool recording = d.recording();
     d.set_recording(false);
-    if (auto box = drawing_extents()) {
-        // The plan box of the current UCS, its corners in the world.
-        double lo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
-        for (double x : {box->first.x, box->second.x}) {
-            for (double y : {box->first.y, box->second.y}) {
-                const ads_point corner = {x, y, 0};
-                const Vec3 w = to_world(corner);
-                for (int i = 0; i < 3; ++i) lo[i] = std::min(lo[i], w[i]), hi[i] = std::max(hi[i], w[i]);
-            }
-        }
-        d.set_header(L"$EXTMIN", {db::Group(10, db::Point{lo[0], lo[1], lo[2]})});
-        d.set_header(L"$EXTMAX", {db::Group(10, db::Point{hi[0], hi[1], hi[2]})});
-    }
+    const auto box = drawing_extents();
+    d.set_header(L"$EXTMIN", {db::Group(10, box ? db::Point{box->first.x, box->first.y, box->first.z}
+                                                : db::Point{1e20, 1e20, 1e20})});
+    d.set_header(L"$EXTMAX", {db::Group(10, box ? db::Point{box->second.x, box->second.y, box->second.z}
+                                                : db::Point{-1e20, -1e20, -1e20})});
     const View v = current_view();
     const db::Point centre{v.centre[0], v.centre[1], 0, false};
     d.set_header(L"$VIEWCTR", {db::Group(10, centre)});
@@ -156,10 +150,12 @@ int zoom_command() {
         if ((s = acedGetCorner(a, L"\nSpecify opposite corner: ", b)) != RTNORM) return s == RTNONE ? RTNORM : s;
         zoom_to(window_view(a, b));
     } else if (kw == L"Extents" || kw == L"All") {
-        if (auto box = drawing_extents()) {
-            const ads_point lo = {box->first.x, box->first.y, box->first.z};
-            const ads_point hi = {box->second.x, box->second.y, box->second.z};
-            zoom_to(window_view(lo, hi));
+        if (const auto shown = screen::extents_view(screen::current_view())) {
+            View v;
+            const Vec3 centre = world_to_ucs(current_ucs(), {shown->centre_x, shown->centre_y, 0}, false);
+            std::copy(centre.begin(), centre.end(), v.centre);
+            v.size = shown->height;
+            zoom_to(v);
         }
     } else if (kw == L"Previous") {
         auto& history = current_document().state<ZoomHistory>().views;

@@ -1,5 +1,6 @@
 #include "core/files.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -32,6 +33,43 @@ Folders& folders() {
 std::wstring data_folder() { return folders().data; }
 
 void set_data_folder(const std::wstring& folder) { folders().data = slashes(folder); }
+
+std::wstring user_data_folder() {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    const fs::path base = data && *data ? fs::path(data) : fs::path(home && *home ? home : ".") / ".local" / "share";
+    return from_path(base / "qxcad");
+}
+
+namespace {
+
+// The place of a path below the installed data folder; empty when it is not below it.
+fs::path below_data_folder(const std::wstring& path) {
+    if (path.empty()) return {};
+    const fs::path file = to_path(absolute_name(slashes(path))).lexically_normal();
+    const fs::path relative = file.lexically_relative(to_path(absolute_name(data_folder())).lexically_normal());
+    if (relative.empty() || *relative.begin() == ".." || relative == ".") return {};
+    return relative;
+}
+
+}  // namespace
+
+std::wstring file_to_read(const std::wstring& path) {
+    const fs::path relative = below_data_folder(path);
+    if (relative.empty()) return path;
+    const auto own = find_path_nocase(from_path(to_path(user_data_folder()) / relative));
+    return own ? *own : path;
+}
+
+std::wstring file_to_write(const std::wstring& path) {
+    const fs::path relative = below_data_folder(path);
+    if (relative.empty()) return path;
+    const std::wstring own = from_path(to_path(user_data_folder()) / relative);
+    if (const auto found = find_path_nocase(own)) return *found;
+    std::error_code ec;
+    fs::create_directories(to_path(own).parent_path(), ec);
+    return own;
+}
 
 std::vector<std::wstring> support_path() {
     const Folders& f = folders();

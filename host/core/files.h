@@ -13,6 +13,17 @@ namespace qx {
 std::wstring data_folder();
 void set_data_folder(const std::wstring& folder);
 
+// The user's data folder ($XDG_DATA_HOME/qxcad, else ~/.local/share/qxcad). The installed data folder may be
+// read-only and is shared by every user, so a file of it that the programs rewrite (settings, libraries) is written
+// here, at the same place below the folder, and read from here once the user has his own copy.
+std::wstring user_data_folder();
+// The file a read of `path` takes: the user's copy of a file of the installed data folder when he has one, else the
+// path as given.
+std::wstring file_to_read(const std::wstring& path);
+// The file a write to `path` goes to: for a file of the installed data folder its place in the user's data folder
+// (the folders made when missing), else the path as given.
+std::wstring file_to_write(const std::wstring& path);
+
 // Folders acedFindFile searches after the current folder and the drawing's folder; the data folder by default.
 std::vector<std::wstring> support_path();
 void set_support_path(const std::vector<std::wstring>& folders);

@@ -3,6 +3,7 @@
 #include <iconv.h>
 #include <locale.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cwctype>
 #include <string>
@@ -208,6 +209,8 @@ std::string to_ansi(std::wstring_view text, char replacement, bool* replaced) {
         std::size_t out_left = sizeof(buffer);
         if (cd.ok() && iconv(cd.get(), &in, &in_left, &o, &out_left) != std::size_t(-1)) {
             out.append(buffer, sizeof(buffer) - out_left);
+        } else if (c < 0x100 && from_ansi(std::string(1, char(c))) == std::wstring(1, c)) {
+            out.push_back(char(c));  // a byte the code page leaves undefined, read as the character of its number
         } else {
             out.push_back(replacement);
             if (replaced) *replaced = true;
@@ -221,6 +224,24 @@ std::wstring decode_text(std::string_view bytes) {
     std::wstring text;
     if (decode_utf8(bytes, text)) return text;
     return from_ansi(bytes);
+}
+
+TextEncoding text_encoding(std::string_view bytes, TextEncoding plain) {
+    std::wstring text;
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        return decode_utf8(bytes.substr(3), text) ? TextEncoding::utf8_bom : TextEncoding::ansi;
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return plain;
+    return decode_utf8(bytes, text) ? TextEncoding::utf8 : TextEncoding::ansi;
+}
+
+std::string encode_text(std::wstring_view text, TextEncoding encoding) {
+    if (encoding == TextEncoding::ansi) {
+        bool replaced = false;
+        std::string bytes = to_ansi(text, '?', &replaced);
+        if (!replaced) return bytes;
+    }
+    return (encoding == TextEncoding::utf8_bom ? "\xEF\xBB\xBF" : "") + to_utf8(text);
 }
 
 std::wstring take_word(std::wstring& rest) {

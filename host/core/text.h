@@ -43,6 +43,14 @@ std::string to_ansi(std::wstring_view text, char replacement = '?', bool* replac
 // code page. A byte-order mark is dropped.
 std::wstring decode_text(std::string_view bytes);
 
+// The encodings of 8-bit text files. A file the host rewrites keeps the encoding it was read in.
+enum class TextEncoding { ansi, utf8, utf8_bom };
+// The encoding decode_text reads the bytes in; bytes of plain ASCII, which read alike in each, count as `plain`.
+TextEncoding text_encoding(std::string_view bytes, TextEncoding plain);
+// Text for a file in an encoding. Text that the ANSI code page cannot hold is written as UTF-8 instead, so that no
+// character becomes '?'.
+std::string encode_text(std::wstring_view text, TextEncoding encoding);
+
 // Splits off the first blank-separated word of `rest`; `rest` keeps what follows the blank after it (event lines of
 // dialogs).
 std::wstring take_word(std::wstring& rest);

@@ -139,6 +139,7 @@ Handle Database::add(Object obj, bool append) {
     Handle owner = obj.owner;
     slot->second = std::make_unique<Object>(std::move(obj));
     if (std::find(tables_.begin(), tables_.end(), owner) != tables_.end()) unsettled_.push_back(h);  // a record
+    block_changed(h);
     JournalEntry created;
     created.kind = JournalEntry::Created;
     created.handle = h;
@@ -158,6 +159,7 @@ Object* Database::modify(Handle h) {
     Object* obj = find(h);
     if (!obj) return nullptr;
     Scope scope(*this);
+    block_changed(h);
     unsettle(h);
     dict_keys_.erase(h);
     JournalUnit* unit = current_unit();
@@ -186,6 +188,8 @@ Status Database::insert_child(Handle owner, Handle child, Handle before) {
     Object* parent = find(owner);
     Object* obj = find(child);
     if (!parent || !obj) return Status::NotFound;
+    block_changed(obj->owner);
+    block_changed(owner);
     // Leave the previous owner's order first.
     if (Object* old = find(obj->owner)) {
         auto it = std::find(old->children.begin(), old->children.end(), child);
@@ -607,6 +611,7 @@ void Database::add_mark() {
 }
 
 void Database::undo_entry(JournalEntry& e) {
+    block_changed(e.handle);
     unsettle(e.child ? e.child : e.handle);
     dict_keys_.erase(e.handle);
     switch (e.kind) {
@@ -647,6 +652,28 @@ void Database::undo_entry(JournalEntry& e) {
             else
                 header_.erase(it);
             break;
+        }
+    }
+}
+
+namespace {
+std::uint64_t g_change_clock = 0;
+}
+
+std::uint64_t Database::change_clock() { return g_change_clock; }
+
+std::uint64_t Database::block_changed_at(Handle block_record) const {
+    auto it = block_changes_.find(block_record);
+    return it == block_changes_.end() ? 0 : it->second;
+}
+
+// An entity is the block record's own, or a sub-entity (VERTEX, ATTRIB, SEQEND) of one.
+void Database::block_changed(Handle h) {
+    const Object* o = find(h);
+    for (int level = 0; o && level < 3; ++level, o = find(o->owner)) {
+        if (o->type == L"BLOCK_RECORD") {
+            block_changes_[o->handle] = ++g_change_clock;
+            return;
         }
     }
 }

@@ -229,6 +229,12 @@ public:
     // last save to tell unsaved changes.
     std::uint64_t change_count() const { return changes_; }
 
+    // When the entities of a block record last changed (its BLOCK, its entities and their sub-entities: added,
+    // changed, reordered or taken back), on a clock that all databases of the process share and that only goes
+    // forward; 0 when they never did. What is kept about a block's geometry is good while this is not later.
+    std::uint64_t block_changed_at(Handle block_record) const;
+    static std::uint64_t change_clock();
+
     // What the file had that the database doesn't use (classes, unknown sections).
     FileExtras extras;
 
@@ -243,6 +249,9 @@ private:
     void remove_with_children(Handle h);
     Handle table_record(std::wstring_view table_type, Groups data);
     void add_block_ends(Handle record, const Point& base, int flags, const std::wstring& layer);
+    // Stamps the block record that `h` is, or that holds it, as changed now.
+    void block_changed(Handle h);
+    std::unordered_map<Handle, std::uint64_t> block_changes_;
 
     // The name index of the symbol tables. Records are changed in place (modify()), so a record that may have a new
     // name or owner is "unsettled" until the next look-up files it again under its current name.

@@ -57,6 +57,8 @@ struct Dialog {
     DialogState state = DialogState::Open;
     int status = DLGCANCEL;
     int focus = -1;
+    int focus_asked = -1;      // the tile an action last put the focus on (MODE_SETFOCUS, MODE_SETSEL)
+    std::vector<int> refused;  // edit boxes whose value the dialog refused, until they take one
 };
 
 struct ListBuild {
@@ -433,6 +435,37 @@ bool inside(const TileState& t, std::pair<long, long> xy) {
     return xy.first >= 0 && xy.second >= 0 && xy.first < t.width && xy.second < t.height;
 }
 
+// An edit box's value is refused when its action puts the focus back on it and shows a message in the dialog's
+// error tile: the user is to mend the value there.
+bool value_refused(const Dialog& d, int tile) {
+    if (d.focus_asked != tile) return false;
+    const int error = find_tile(d, L"error");
+    return error >= 0 && !d.tiles[error].value.empty();
+}
+
+// Runs an edit box's action for the user's typing (reason CBR_SELECT) or for leaving it (CBR_LOST_FOCUS), and
+// notes whether the dialog refused the value.
+void edit_box_action(Dialog& d, int tile, int reason) {
+    d.focus = tile;
+    d.focus_asked = -1;
+    fire(d, tile, reason);
+    std::erase(d.refused, tile);
+    if (value_refused(d, tile)) d.refused.push_back(tile);
+}
+
+// OK with edit boxes whose values the dialog refused: each box's action checks its value again, as when the focus
+// leaves it for the OK button. The first the dialog still refuses keeps the focus and the OK does not happen (as a
+// click is lost when a box takes the focus back), so a refused value is never replaced by the old one unseen.
+// Answers that box, or -1 when the OK may go on.
+int box_holding_the_ok(Dialog& d, int target) {
+    if (d.tiles[target].key != L"accept" && !d.tiles[target].def->flag(L"is_default")) return -1;
+    for (const int tile : std::vector<int>(d.refused)) {
+        edit_box_action(d, tile, CBR_LOST_FOCUS);
+        if (d.state != DialogState::Running || value_refused(d, tile)) return tile;
+    }
+    return -1;
+}
+
 void handle_line(Dialog& d, std::wstring line) {
     while (!line.empty() && (line.back() == L'\r' || line.back() == L' ' || line.back() == L'\t')) line.pop_back();
     std::wstring rest = line;
@@ -461,6 +494,13 @@ void handle_line(Dialog& d, std::wstring line) {
     const std::wstring kind = kind_of(d, tile);
     const std::wstring arg = verb == L"set" ? rest : take_word(rest);
     auto refuse = [&] { fail_script(L"cannot " + verb + L" the " + kind + L" \"" + key + L"\": \"" + line + L"\""); };
+    if (verb == L"click") {
+        if (const int box = box_holding_the_ok(d, tile); box >= 0) {
+            if (d.state != DialogState::Running) return;  // the box's action ended the dialog
+            return fail_script(L"the value of \"" + d.tiles[box].key + L"\" was refused (" +
+                               d.tiles[find_tile(d, L"error")].value + L"); mend it before OK: \"" + line + L"\"");
+        }
+    }
 
     if (verb == L"set") {
         if (is_radio_cluster_kind(kind)) {
@@ -477,6 +517,7 @@ void handle_line(Dialog& d, std::wstring line) {
         if (kind == L"slider" && !valid_slider_value(*d.tiles[tile].def, arg)) return refuse();
         if (kind != L"edit_box" && kind != L"slider" && kind != L"toggle" && !is_list(kind)) return refuse();
         apply_value(d, tile, arg);
+        if (kind == L"edit_box") return edit_box_action(d, tile, CBR_SELECT);
         return fire(d, tile, CBR_SELECT);
     }
     if (verb == L"click") {
@@ -764,10 +805,10 @@ int ads_mode_tile(ads_hdlg hdlg, const ACHAR* key, short mode) {
             t.enabled = false;
             break;
         case MODE_SETFOCUS:
-            d->focus = tile;
+            d->focus = d->focus_asked = tile;
             break;
         case MODE_SETSEL:
-            d->focus = tile;
+            d->focus = d->focus_asked = tile;
             t.selected = true;
             break;
         case MODE_FLIP:

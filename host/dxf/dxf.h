@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -14,7 +15,10 @@ namespace qx::dxf {
 
 // The drawing as DXF text (UTF-8). Erased objects are left out; $HANDSEED is set above every handle.
 std::string write_dxf(const db::Database& db);
-// Writes the drawing to a file a piece at a time; false with `error` set when the file can't be written.
+// The drawing as DXF text into a stream, a piece at a time.
+void write_dxf(const db::Database& db, std::ostream& out);
+// Writes the drawing to a file a piece at a time, beside the old file and then renamed over it (so a failure leaves
+// the old file whole); false with `error` set when the file can't be written.
 bool write_dxf_file(const db::Database& db, const std::filesystem::path& path, std::string* error);
 
 // Reads a drawing from DXF text. On failure answers nullptr and sets `error` to a message naming the line where

@@ -2,10 +2,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
+#include <ostream>
 #include <set>
 #include <unordered_set>
 
+#include "core/file_writer.h"
 #include "core/text.h"
 #include "dxf/dxf.h"
 
@@ -380,15 +381,14 @@ private:
 
 std::string write_dxf(const db::Database& db) { return Writer(db, nullptr).run(); }
 
+void write_dxf(const db::Database& db, std::ostream& out) { Writer(db, &out).run(); }
+
 bool write_dxf_file(const db::Database& db, const std::filesystem::path& path, std::string* error) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) Writer(db, &out).run();
-    if (out) out.flush();
-    if (!out) {
-        if (error) *error = "cannot write " + path.string();
-        return false;
-    }
-    return true;
+    std::wstring why;
+    const auto write = [&](std::ostream& out) { write_dxf(db, out); };
+    if (write_file_safely(path, write, why)) return true;
+    if (error) *error = to_utf8(why);
+    return false;
 }
 
 std::vector<std::wstring> unregistered_xdata_apps(const db::Database& db) {

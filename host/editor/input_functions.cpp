@@ -9,6 +9,7 @@
 
 #include "ads.h"
 #include "ads/ads_hooks.h"
+#include "editor/transcript.h"
 
 namespace qx {
 
@@ -204,6 +205,7 @@ void set_prompts_quiet(bool quiet) { g_quiet = quiet; }
 bool prompts_quiet() { return g_quiet; }
 
 Answer read_answer(const wchar_t* prompt) {
+    release_notes();
     if (prompt && !g_quiet) acedPrompt(prompt);
     Answer answer;
     auto item = next_input_item();
@@ -381,20 +383,12 @@ int acedDragGen(const ads_name ss, const ACHAR* prompt, int cursor, int (*sample
     return ask(ig, prompt, point_message(ig), [&](const Answer& a) -> std::optional<int> {
         auto p = answer_point(a);
         if (!p) return std::nullopt;
-        // Every point in a row is a cursor position; the last one is the answer.
-        for (;;) {
-            ads_point at;
-            copy_point(*p, at);
-            ads_matrix m = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
-            if (sampler) sampler(at, m);
-            const InputItem* next = peek_input_item();
-            std::optional<TypedPoint> next_point;
-            if (next && next->kind == InputItem::Kind::Line) {
-                next_point = parse_point(next->text, last_point(), angle_units());
-            }
-            if (!next_point) break;
-            p = answer_point(read_answer(nullptr));
-        }
+        // A point is where the user clicks: the sampler sees the cursor there, and the point is the answer. Each point
+        // line ends one drag, whether the lines come from a script file or from standard input.
+        ads_point at;
+        copy_point(*p, at);
+        ads_matrix m = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+        if (sampler) sampler(at, m);
         copy_point(*p, result);
         set_last_point(*p);
         return RTNORM;

@@ -24,6 +24,7 @@ struct Queue {
     std::deque<ScriptLine> script_lines;
     std::vector<std::deque<InputItem>> command_frames;
     bool terminal = false;
+    bool command_level = false;
     bool last_from_script = false;
     bool end_reached = false;
     std::wstring last_source;
@@ -147,19 +148,6 @@ std::optional<InputItem> next_input_item() {
     return item;
 }
 
-const InputItem* peek_input_item() {
-    static InputItem peeked;
-    if (std::deque<InputItem>* frame = active_frame()) {
-        if (frame->front().kind != InputItem::Kind::Pause) return &frame->front();
-    }
-    Queue& q = queue();
-    while (!q.script_lines.empty() && is_comment(q.script_lines.front().text)) q.script_lines.pop_front();
-    if (q.script_lines.empty()) return nullptr;  // the terminal is never read ahead
-    peeked = InputItem{};
-    peeked.text = q.script_lines.front().text;
-    return &peeked;
-}
-
 void push_command_items(std::vector<InputItem> items) {
     queue().command_frames.emplace_back(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
 }
@@ -170,6 +158,10 @@ void pop_command_items() {
     Queue& q = queue();
     if (!q.command_frames.empty()) q.command_frames.pop_back();
 }
+
+void set_command_level_input(bool on) { queue().command_level = on; }
+
+bool command_level_input() { return queue().command_level; }
 
 bool terminal_is_next() {
     Queue& q = queue();

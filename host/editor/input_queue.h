@@ -47,8 +47,6 @@ std::optional<std::wstring> next_input_line();
 
 // The next input item (lines and values that acedCommand passed); comment lines skipped; nullopt at the end.
 std::optional<InputItem> next_input_item();
-// Looks at the next item without taking it.
-const InputItem* peek_input_item();
 
 // Items passed by acedCommand go in front of everything else until they are used; a frame marks where they end.
 void push_command_items(std::vector<InputItem> items);
@@ -56,6 +54,11 @@ void push_command_items(std::vector<InputItem> items);
 bool command_items_pending();
 // Ends the innermost acedCommand call's items; what remains of them is dropped.
 void pop_command_items();
+
+// Set while the command line reads a command or a LISP expression (not an answer to a command's prompt): the
+// terminal keeps only these lines in its history.
+void set_command_level_input(bool on);
+bool command_level_input();
 
 // True when the next line will be read from the terminal (no acedCommand item or script line is left).
 bool terminal_is_next();

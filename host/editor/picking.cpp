@@ -5,12 +5,15 @@
 #include <cstdlib>
 #include <numbers>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "ads.h"
 #include "ads/ads_hooks.h"
 #include "ads/ads_names.h"
+#include "core/document.h"
 #include "core/text.h"
+#include "editor/entity_geometry.h"
 #include "editor/input_functions.h"
 #include "editor/ucs.h"
 
@@ -19,6 +22,7 @@ namespace qx {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
+constexpr double kChordStep = kPi / 90;  // an arc that a map makes elliptic comes as chords 2 degrees apart
 
 // Plan geometry of an entity, in the current UCS: segments and arcs (counter-clockwise from start to end).
 struct Primitive {
@@ -27,7 +31,7 @@ struct Primitive {
     Vec3 centre{};  // arc
     double radius = 0, start = 0, end = 0;
     db::Handle sub = 0;
-    bool snap = true;  // false for an insertion point that only serves picking
+    bool snap = true;  // false for what only serves picking: insertion points, hatch boundaries, blocks' entities
 };
 
 double var_number(const wchar_t* name, double fallback) {
@@ -45,28 +49,23 @@ double pixel_size() {
     return var_number(L"VIEWSIZE", 10) / (height > 0 ? height : 600);
 }
 
-Vec3 to_ucs(const Ucs& ucs, const db::Point& p) { return world_to_ucs(ucs, {p.x, p.y, p.z}, false); }
-
-// The rotation of the UCS X axis in the world plan: angles of arcs measured in the world turn by it.
-double ucs_rotation(const Ucs& ucs) {
-    const Vec3& x = ucs.x_axis;
-    return std::atan2(x[1], x[0]);
-}
+Vec3 vec(const db::Point& p) { return {p.x, p.y, p.z}; }
 
 db::Point point_of(const db::Object& o, int code) {
     const db::Group* g = o.get(code);
     return g && g->is_point() ? g->as_point() : db::Point{};
 }
 
-Primitive segment(const Vec3& a, const Vec3& b, db::Handle sub) {
+Primitive segment(const Vec3& a, const Vec3& b, db::Handle sub, bool snap) {
     Primitive p;
     p.a = a;
     p.b = b;
     p.sub = sub;
+    p.snap = snap;
     return p;
 }
 
-Primitive arc(const Vec3& centre, double radius, double start, double end, db::Handle sub) {
+Primitive arc(const Vec3& centre, double radius, double start, double end, db::Handle sub, bool snap) {
     Primitive p;
     p.arc = true;
     p.centre = centre;
@@ -74,98 +73,20 @@ Primitive arc(const Vec3& centre, double radius, double start, double end, db::H
     p.start = normalize_angle(start);
     p.end = normalize_angle(end);
     p.sub = sub;
+    p.snap = snap;
     return p;
-}
-
-// A polyline segment from a to b (UCS) with a bulge: a straight segment or the arc the bulge describes.
-Primitive bulge_segment(const Vec3& a, const Vec3& b, double bulge, db::Handle sub) {
-    const double dx = b[0] - a[0], dy = b[1] - a[1];
-    const double chord = std::hypot(dx, dy);
-    if (std::abs(bulge) < 1e-12 || chord < 1e-12) return segment(a, b, sub);
-    // The centre lies on the chord's perpendicular bisector, to the left of a to b for a positive bulge.
-    const double offset = chord / 2 * (1 - bulge * bulge) / (2 * bulge);
-    const Vec3 c{(a[0] + b[0]) / 2 - dy / chord * offset, (a[1] + b[1]) / 2 + dx / chord * offset, a[2]};
-    const double radius = chord / 2 * (1 + bulge * bulge) / (2 * std::abs(bulge));
-    const double sa = std::atan2(a[1] - c[1], a[0] - c[0]);
-    const double sb = std::atan2(b[1] - c[1], b[0] - c[0]);
-    return bulge > 0 ? arc(c, radius, sa, sb, sub) : arc(c, radius, sb, sa, sub);
-}
-
-void add_arc(std::vector<Primitive>& out, const Ucs& ucs, const db::Object& o, double start, double end,
-             db::Handle sub) {
-    const Vec3 c = to_ucs(ucs, point_of(o, 10));
-    const double turn = ucs_rotation(ucs);
-    out.push_back(arc(c, o.real(40), start - turn, end - turn, sub));
-}
-
-// The primitives of an entity in `ucs` (the current UCS, looked up once by the caller for all entities).
-std::vector<Primitive> primitives(const db::Database& d, const Ucs& ucs, const db::Object& o, db::Handle h) {
-    std::vector<Primitive> out;
-    const std::wstring& t = o.type;
-    if (t == L"LINE") {
-        out.push_back(segment(to_ucs(ucs, point_of(o, 10)), to_ucs(ucs, point_of(o, 11)), h));
-    } else if (t == L"ARC") {
-        add_arc(out, ucs, o, o.real(50) * kPi / 180, o.real(51) * kPi / 180, h);
-    } else if (t == L"CIRCLE") {
-        add_arc(out, ucs, o, 0, 2 * kPi, h);
-    } else if (t == L"3DFACE" || t == L"SOLID") {
-        const Vec3 c[4] = {to_ucs(ucs, point_of(o, 10)), to_ucs(ucs, point_of(o, 11)), to_ucs(ucs, point_of(o, 12)),
-                           to_ucs(ucs, point_of(o, 13))};
-        // A SOLID's corners run 1, 2, 4, 3 round its outline.
-        const int order[4] = {0, 1, t == L"SOLID" ? 3 : 2, t == L"SOLID" ? 2 : 3};
-        for (int i = 0; i < 4; ++i) {
-            const Vec3& a = c[order[i]];
-            const Vec3& b = c[order[(i + 1) % 4]];
-            if (a != b) out.push_back(segment(a, b, h));
-        }
-    } else if (t == L"POINT") {
-        const Vec3 p = to_ucs(ucs, point_of(o, 10));
-        out.push_back(segment(p, p, h));
-    } else if (t == L"LWPOLYLINE") {
-        const double elevation = o.real(38);
-        std::vector<std::pair<Vec3, double>> vertices;
-        for (const db::Group& g : o.data) {
-            if (g.code == 10 && g.is_point()) {
-                vertices.push_back({to_ucs(ucs, {g.as_point().x, g.as_point().y, elevation}), 0.0});
-            } else if (g.code == 42 && g.is_real() && !vertices.empty()) {
-                vertices.back().second = g.as_real();
-            }
-        }
-        const bool closed = o.integer(70) & 1;
-        for (size_t i = 0; i + 1 < vertices.size() + (closed ? 1 : 0); ++i) {
-            const auto& v = vertices[i];
-            out.push_back(bulge_segment(v.first, vertices[(i + 1) % vertices.size()].first, v.second, h));
-        }
-        if (vertices.size() == 1) out.push_back(segment(vertices[0].first, vertices[0].first, h));
-    } else if (t == L"POLYLINE") {
-        const bool closed = o.integer(70) & 1;
-        const double elevation = point_of(o, 10).z;
-        const bool three_d = o.integer(70) & 8;
-        std::vector<std::tuple<Vec3, double, db::Handle>> vertices;
-        for (db::Handle vh : o.children) {
-            const db::Object* v = d.find(vh);
-            if (!v || v->erased || v->type != L"VERTEX") continue;
-            db::Point p = point_of(*v, 10);
-            if (!three_d) p.z = elevation;
-            vertices.push_back({to_ucs(ucs, p), v->real(42), vh});
-        }
-        for (size_t i = 0; i + 1 < vertices.size() + (closed ? 1 : 0); ++i) {
-            const auto& [a, bulge, vh] = vertices[i];
-            out.push_back(bulge_segment(a, std::get<0>(vertices[(i + 1) % vertices.size()]), bulge, vh));
-        }
-    } else if (o.get(10)) {  // TEXT, INSERT and the like: their insertion point
-        const Vec3 p = to_ucs(ucs, point_of(o, 10));
-        Primitive prim = segment(p, p, h);
-        prim.snap = false;
-        out.push_back(prim);
-    }
-    return out;
 }
 
 bool angle_within(double a, double start, double end) {
     a = normalize_angle(a);
     if (start <= end) return a >= start - 1e-12 && a <= end + 1e-12;
     return a >= start - 1e-12 || a <= end + 1e-12;
+}
+
+// The sweep of an arc from start to end; a full turn when they meet (a circle) or are no numbers.
+double sweep_of(double start, double end) {
+    const double sweep = normalize_angle(end - start);
+    return sweep >= 1e-12 && sweep <= 2 * kPi ? sweep : 2 * kPi;
 }
 
 // The nearest point of a primitive to a point, in plan; the answer's z follows the primitive.
@@ -191,9 +112,8 @@ Vec3 nearest_point(const Primitive& p, const Vec3& q) {
 // Points along a primitive close enough to stand for it in window tests.
 std::vector<Vec3> outline(const Primitive& p) {
     if (!p.arc) return {p.a, p.b};
-    double sweep = normalize_angle(p.end - p.start);
-    if (!(sweep >= 1e-12 && sweep <= 2 * kPi)) sweep = 2 * kPi;  // a full circle, also for angles that are no number
-    const int steps = std::max(8, static_cast<int>(std::ceil(sweep / (kPi / 90))));
+    const double sweep = sweep_of(p.start, p.end);
+    const int steps = std::max(8, static_cast<int>(std::ceil(sweep / kChordStep)));
     std::vector<Vec3> points;
     for (int i = 0; i <= steps; ++i) {
         const double a = p.start + sweep * i / steps;
@@ -217,17 +137,38 @@ std::vector<Vec3> bounding_points(const Primitive& p) {
     return points;
 }
 
-struct Rect {
-    double x0, y0, x1, y1;
-    bool contains(const Vec3& p) const { return p[0] >= x0 && p[0] <= x1 && p[1] >= y0 && p[1] <= y1; }
+// A box in space (a block's geometry in its own coordinates) or in plan (z unused); empty until a point is added.
+struct Box {
+    Vec3 lo{HUGE_VAL, HUGE_VAL, HUGE_VAL}, hi{-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+
+    bool empty() const { return !(lo[0] <= hi[0]); }
+    void add(const Vec3& p) {
+        for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], p[k]), hi[k] = std::max(hi[k], p[k]);
+    }
+    void add(const Box& b) {
+        if (!b.empty()) add(b.lo), add(b.hi);
+    }
+    bool contains(const Vec3& p) const { return p[0] >= lo[0] && p[0] <= hi[0] && p[1] >= lo[1] && p[1] <= hi[1]; }
+    bool contains(const Box& b) const { return contains(b.lo) && contains(b.hi); }
+    bool meets(const Box& b) const {
+        return !empty() && !b.empty() && lo[0] <= b.hi[0] && b.lo[0] <= hi[0] && lo[1] <= b.hi[1] && b.lo[1] <= hi[1];
+    }
+    // The box of this one's corners mapped.
+    Box mapped(const Placement& map) const {
+        Box out;
+        if (empty()) return out;
+        for (int corner = 0; corner < 8; ++corner)
+            out.add(map({(corner & 1 ? hi : lo)[0], (corner & 2 ? hi : lo)[1], (corner & 4 ? hi : lo)[2]}));
+        return out;
+    }
 };
 
-// Whether the segment from a to b meets the rectangle (Liang-Barsky clipping).
-bool segment_meets(const Vec3& a, const Vec3& b, const Rect& r) {
+// Whether the segment from a to b meets the box in plan (Liang-Barsky clipping).
+bool segment_meets(const Vec3& a, const Vec3& b, const Box& r) {
     double t0 = 0, t1 = 1;
     const double dx = b[0] - a[0], dy = b[1] - a[1];
     const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a[0] - r.x0, r.x1 - a[0], a[1] - r.y0, r.y1 - a[1]};
+    const double q[4] = {a[0] - r.lo[0], r.hi[0] - a[0], a[1] - r.lo[1], r.hi[1] - a[1]};
     for (int i = 0; i < 4; ++i) {
         if (p[i] == 0) {
             if (q[i] < 0) return false;
@@ -243,17 +184,279 @@ bool segment_meets(const Vec3& a, const Vec3& b, const Rect& r) {
     return true;
 }
 
+// INSERTs and DIMENSIONs draw a block: the placements of its copies (a DIMENSION's block stands where it is drawn).
+bool draws_block(const db::Object& o) { return o.type == L"INSERT" || o.type == L"DIMENSION"; }
+
+std::vector<Placement> block_placements(const db::Object& o, const db::Point& base) {
+    if (o.type == L"INSERT") return insert_placements(o, base);
+    return {Placement{}};
+}
+
+// The box of a block's geometry in the block's own coordinates, kept for each document until the block or a block it
+// draws changes, so that picks and windows pass by the inserts they cannot meet without following them.
+struct BlockBox {
+    Box box;
+    db::Point base;                 // the block's base point
+    std::uint64_t at = 0;           // the change clock when it was found
+    std::vector<db::Handle> draws;  // the blocks it draws, at any depth
+};
+struct BlockBoxes {
+    std::unordered_map<db::Handle, BlockBox> blocks;
+};
+
+const BlockBox& block_box(const db::Database& d, db::Handle block, std::vector<db::Handle>& path);
+
+// Collects the primitives of entities in the current UCS. Entities of a block come through the placements of the
+// insert that draws it; with `within`, the copies whose box misses that plan box are left out.
+class Collector {
+public:
+    Collector(const db::Database& d, const Box* within) : d_(d), within_(within) {}
+
+    // `to_ucs` maps the coordinates of the entity's space into the UCS; `sub` is what its primitives report (the
+    // entity, else the insert that draws it), `snap` whether they serve object snaps.
+    void entity(const db::Object& o, const Placement& to_ucs, db::Handle sub, bool snap);
+
+    std::vector<Primitive> out;
+
+private:
+    void arc_in(const Placement& map, double cx, double cy, double z, double r, double start, double end,
+                db::Handle sub, bool snap);
+    void bulge_in(const Placement& map, double ax, double ay, double bx, double by, double z, double bulge,
+                  db::Handle sub, bool snap);
+    void block(const db::Object& o, const Placement& to_ucs, db::Handle sub);
+
+    const db::Database& d_;
+    const Box* within_;
+    std::vector<db::Handle> path_;  // the blocks being followed, so that a block drawing itself ends
+};
+
+// An arc of a plane (counter-clockwise, radians) mapped into the UCS: an arc where the map keeps circles round in
+// plan (turned, scaled, mirrored), else chords along it.
+void Collector::arc_in(const Placement& map, double cx, double cy, double z, double r, double start, double end,
+                       db::Handle sub, bool snap) {
+    const double ux = map.m[0], uy = map.m[3], vx = map.m[1], vy = map.m[4];  // the plane's axes in plan
+    const double lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
+    if (lu > 0 && std::abs(lu - lv) <= 1e-9 * lu && std::abs(ux * vx + uy * vy) <= 1e-9 * lu * lv) {
+        const Vec3 c = map({cx, cy, z});
+        const double turn = std::atan2(uy, ux);
+        if (ux * vy - uy * vx > 0)
+            out.push_back(arc(c, r * lu, start + turn, end + turn, sub, snap));
+        else
+            out.push_back(arc(c, r * lu, turn - end, turn - start, sub, snap));
+        return;
+    }
+    const double sweep = sweep_of(normalize_angle(start), normalize_angle(end));
+    const int steps = std::max(8, static_cast<int>(std::ceil(sweep / kChordStep)));
+    Vec3 last = map({cx + r * std::cos(start), cy + r * std::sin(start), z});
+    for (int i = 1; i <= steps; ++i) {
+        const double a = start + sweep * i / steps;
+        const Vec3 next = map({cx + r * std::cos(a), cy + r * std::sin(a), z});
+        out.push_back(segment(last, next, sub, snap));
+        last = next;
+    }
+}
+
+// A polyline segment of a plane from a to b with a bulge: a straight segment or the arc the bulge describes.
+void Collector::bulge_in(const Placement& map, double ax, double ay, double bx, double by, double z, double bulge,
+                         db::Handle sub, bool snap) {
+    const double dx = bx - ax, dy = by - ay;
+    const double chord = std::hypot(dx, dy);
+    if (std::abs(bulge) < 1e-12 || chord < 1e-12) {
+        out.push_back(segment(map({ax, ay, z}), map({bx, by, z}), sub, snap));
+        return;
+    }
+    // The centre lies on the chord's perpendicular bisector, to the left of a to b for a positive bulge.
+    const double offset = chord / 2 * (1 - bulge * bulge) / (2 * bulge);
+    const double cx = (ax + bx) / 2 - dy / chord * offset, cy = (ay + by) / 2 + dx / chord * offset;
+    const double radius = chord / 2 * (1 + bulge * bulge) / (2 * std::abs(bulge));
+    const double sa = std::atan2(ay - cy, ax - cx), sb = std::atan2(by - cy, bx - cx);
+    if (bulge > 0)
+        arc_in(map, cx, cy, z, radius, sa, sb, sub, snap);
+    else
+        arc_in(map, cx, cy, z, radius, sb, sa, sub, snap);
+}
+
+void Collector::entity(const db::Object& o, const Placement& to_ucs, db::Handle sub, bool snap) {
+    const std::wstring& t = o.type;
+    if (t == L"LINE") {
+        out.push_back(segment(to_ucs(vec(point_of(o, 10))), to_ucs(vec(point_of(o, 11))), sub, snap));
+    } else if (t == L"ARC" || t == L"CIRCLE") {
+        const db::Point c = point_of(o, 10);
+        const double start = t == L"ARC" ? o.real(50) * kPi / 180 : 0;
+        const double end = t == L"ARC" ? o.real(51) * kPi / 180 : 2 * kPi;
+        arc_in(to_ucs.after(ocs_placement(o)), c.x, c.y, c.z, o.real(40), start, end, sub, snap);
+    } else if (t == L"3DFACE" || t == L"SOLID" || t == L"TRACE") {
+        // A SOLID's corners run 1, 2, 4, 3 round its outline, in its object coordinates.
+        const bool face = t == L"3DFACE";
+        const Placement map = face ? to_ucs : to_ucs.after(ocs_placement(o));
+        const Vec3 c[4] = {map(vec(point_of(o, 10))), map(vec(point_of(o, 11))), map(vec(point_of(o, 12))),
+                           map(vec(point_of(o, 13)))};
+        const int order[4] = {0, 1, face ? 2 : 3, face ? 3 : 2};
+        for (int i = 0; i < 4; ++i) {
+            const Vec3& a = c[order[i]];
+            const Vec3& b = c[order[(i + 1) % 4]];
+            if (a != b) out.push_back(segment(a, b, sub, snap));
+        }
+    } else if (t == L"POINT") {
+        const Vec3 p = to_ucs(vec(point_of(o, 10)));
+        out.push_back(segment(p, p, sub, snap));
+    } else if (t == L"LWPOLYLINE") {
+        const Placement map = to_ucs.after(ocs_placement(o));
+        const double z = o.real(38);
+        std::vector<BoundaryVertex> vertices;
+        for (const db::Group& g : o.data) {
+            if (g.code == 10 && g.is_point()) {
+                vertices.push_back({g.as_point().x, g.as_point().y, 0});
+            } else if (g.code == 42 && g.is_real() && !vertices.empty()) {
+                vertices.back().bulge = g.as_real();
+            }
+        }
+        const bool closed = o.integer(70) & 1;
+        for (size_t i = 0; i + 1 < vertices.size() + (closed ? 1 : 0); ++i) {
+            const BoundaryVertex& a = vertices[i];
+            const BoundaryVertex& b = vertices[(i + 1) % vertices.size()];
+            bulge_in(map, a.x, a.y, b.x, b.y, z, a.bulge, sub, snap);
+        }
+        if (vertices.size() == 1) {
+            const Vec3 p = map({vertices[0].x, vertices[0].y, z});
+            out.push_back(segment(p, p, sub, snap));
+        }
+    } else if (t == L"POLYLINE") {
+        const bool closed = o.integer(70) & 1;
+        const bool three_d = o.integer(70) & 8;
+        const Placement map = three_d ? to_ucs : to_ucs.after(ocs_placement(o));
+        const double z = point_of(o, 10).z;
+        std::vector<std::tuple<db::Point, double, db::Handle>> vertices;
+        for (db::Handle vh : o.children) {
+            const db::Object* v = d_.find(vh);
+            if (!v || v->erased || v->type != L"VERTEX") continue;
+            vertices.push_back({point_of(*v, 10), v->real(42), vh});
+        }
+        for (size_t i = 0; i + 1 < vertices.size() + (closed ? 1 : 0); ++i) {
+            const auto& [a, bulge, vh] = vertices[i];
+            const db::Point& b = std::get<0>(vertices[(i + 1) % vertices.size()]);
+            const db::Handle reported = sub == o.handle ? vh : sub;  // a VERTEX of a polyline of model space
+            if (three_d)
+                out.push_back(segment(map(vec(a)), map(vec(b)), reported, snap));
+            else
+                bulge_in(map, a.x, a.y, b.x, b.y, z, bulge, reported, snap);
+        }
+    } else if (t == L"HATCH") {
+        const Placement map = to_ucs.after(ocs_placement(o));
+        const HatchBoundary boundary = hatch_boundary(o);
+        for (const auto& loop : boundary.loops) {
+            for (size_t i = 0; i < loop.size(); ++i) {
+                const BoundaryVertex& a = loop[i];
+                const BoundaryVertex& b = loop[(i + 1) % loop.size()];
+                bulge_in(map, a.x, a.y, b.x, b.y, boundary.elevation, a.bulge, sub, false);
+            }
+        }
+    } else if (draws_block(o)) {
+        block(o, to_ucs, sub);
+    } else if (o.get(10)) {  // TEXT and the like: their insertion point
+        const Vec3 p = to_ucs(vec(point_of(o, 10)));
+        out.push_back(segment(p, p, sub, false));
+    }
+}
+
+// The entities of a block, once for each copy the insert draws that can meet `within_`.
+void Collector::block(const db::Object& o, const Placement& to_ucs, db::Handle sub) {
+    const db::Handle block = d_.find_block(o.string(2));
+    if (!block || static_cast<int>(path_.size()) >= kMaxBlockDepth ||
+        std::find(path_.begin(), path_.end(), block) != path_.end())
+        return;
+    const BlockBox& kept = block_box(d_, block, path_);
+    path_.push_back(block);
+    for (const Placement& cell : block_placements(o, kept.base)) {
+        const Placement inner = to_ucs.after(cell);
+        if (within_ && !kept.box.mapped(inner).meets(*within_)) continue;
+        for (db::Handle h : d_.entities(block)) {
+            const db::Object* e = d_.find(h);
+            if (e && !e->erased) entity(*e, inner, sub, false);
+        }
+    }
+    path_.pop_back();
+}
+
+const BlockBox& block_box(const db::Database& d, db::Handle block, std::vector<db::Handle>& path) {
+    auto& cache = current_document().state<BlockBoxes>().blocks;
+    if (auto it = cache.find(block); it != cache.end()) {
+        const BlockBox& kept = it->second;
+        bool fresh = d.block_changed_at(block) <= kept.at;
+        for (db::Handle drawn : kept.draws) fresh = fresh && d.block_changed_at(drawn) <= kept.at;
+        if (fresh) return kept;
+    }
+    BlockBox found;
+    found.base = block_base(d, block);
+    found.at = db::Database::change_clock();
+    path.push_back(block);
+    Collector plain(d, nullptr);
+    for (db::Handle h : d.entities(block)) {
+        const db::Object* e = d.find(h);
+        if (!e || e->erased) continue;
+        if (!draws_block(*e)) {
+            plain.entity(*e, Placement{}, h, false);
+            continue;
+        }
+        const db::Handle inner = d.find_block(e->string(2));
+        if (!inner || static_cast<int>(path.size()) >= kMaxBlockDepth ||
+            std::find(path.begin(), path.end(), inner) != path.end())
+            continue;
+        const BlockBox& drawn = block_box(d, inner, path);
+        for (const Placement& cell : block_placements(*e, drawn.base)) found.box.add(drawn.box.mapped(cell));
+        found.draws.push_back(inner);
+        found.draws.insert(found.draws.end(), drawn.draws.begin(), drawn.draws.end());
+    }
+    path.pop_back();
+    for (const Primitive& p : plain.out)
+        for (const Vec3& v : bounding_points(p)) found.box.add(v);
+    std::sort(found.draws.begin(), found.draws.end());
+    found.draws.erase(std::unique(found.draws.begin(), found.draws.end()), found.draws.end());
+    return cache[block] = std::move(found);
+}
+
+// The primitives of an entity of model space in the current UCS (`to_ucs`), those of a block's copies that can meet
+// `within` when it is given.
+std::vector<Primitive> primitives(const db::Database& d, const Placement& to_ucs, const db::Object& o, db::Handle h,
+                                  const Box* within = nullptr) {
+    Collector c(d, within);
+    c.entity(o, to_ucs, h, true);
+    return std::move(c.out);
+}
+
+// The plan box of what an INSERT or DIMENSION draws, from its block's box.
+Box reference_box(const db::Database& d, const db::Object& o, const Placement& to_ucs) {
+    Box box;
+    const db::Handle block = d.find_block(o.string(2));
+    if (!block) return box;
+    std::vector<db::Handle> path;
+    const BlockBox& own = block_box(d, block, path);
+    for (const Placement& cell : block_placements(o, own.base)) box.add(own.box.mapped(to_ucs.after(cell)));
+    return box;
+}
+
 }  // namespace
 
 std::vector<db::Handle> entities_in_window(const Point3& a, const Point3& b, bool crossing) {
-    const Rect r{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    Box r;
+    r.add(Vec3{a.x, a.y, 0});
+    r.add(Vec3{b.x, b.y, 0});
     const db::Database& d = db::current_database();
-    const Ucs& ucs = current_ucs();
+    const Placement to_ucs = inverse_placement_of(current_ucs());
     std::vector<db::Handle> found;
     for (db::Handle h : d.entities(d.model_space())) {
         const db::Object* o = d.find(h);
         if (!o || o->erased) continue;
-        const auto prims = primitives(d, ucs, *o, h);
+        if (draws_block(*o)) {
+            // Its block's box decides when it lies wholly inside or outside.
+            const Box box = reference_box(d, *o, to_ucs);
+            if (!box.meets(r)) continue;
+            if (r.contains(box)) {
+                found.push_back(h);
+                continue;
+            }
+        }
+        const auto prims = primitives(d, to_ucs, *o, h, crossing ? &r : nullptr);
         if (prims.empty()) continue;
         bool inside = true, meets = false;
         for (const Primitive& p : prims) {
@@ -270,33 +473,34 @@ std::vector<db::Handle> entities_in_window(const Point3& a, const Point3& b, boo
 
 std::optional<std::pair<Point3, Point3>> drawing_extents() {
     const db::Database& d = db::current_database();
-    const Ucs& ucs = current_ucs();
-    std::optional<std::pair<Point3, Point3>> box;
+    Box box;
     for (db::Handle h : d.entities(d.model_space())) {
         const db::Object* o = d.find(h);
         if (!o || o->erased) continue;
-        for (const Primitive& p : primitives(d, ucs, *o, h)) {
-            for (const Vec3& v : bounding_points(p)) {
-                if (!box) box = {{v[0], v[1], v[2]}, {v[0], v[1], v[2]}};
-                box->first = {std::min(box->first.x, v[0]), std::min(box->first.y, v[1]), std::min(box->first.z, v[2])};
-                box->second = {std::max(box->second.x, v[0]), std::max(box->second.y, v[1]),
-                               std::max(box->second.z, v[2])};
-            }
-        }
+        for (const Primitive& p : primitives(d, Placement{}, *o, h))
+            for (const Vec3& v : bounding_points(p)) box.add(v);
     }
-    return box;
+    if (box.empty()) return std::nullopt;
+    return std::pair{Point3{box.lo[0], box.lo[1], box.lo[2]}, Point3{box.hi[0], box.hi[1], box.hi[2]}};
 }
 
 double pick_box_size() { return var_number(L"PICKBOX", 3) * pixel_size(); }
 double aperture_size() { return var_number(L"APERTURE", 10) * pixel_size(); }
 
-std::optional<Pick> nearest_on_entity(db::Handle entity, const Point3& q, bool snap_only) {
-    const db::Database& d = db::current_database();
+namespace {
+
+// The nearest point on an entity to q, of its primitives that can come within `size` of it.
+std::optional<Pick> nearest(const db::Database& d, const Placement& to_ucs, db::Handle entity, const Point3& q,
+                            double size, bool snap_only) {
     const db::Object* o = d.find(entity);
     if (!o || o->erased) return std::nullopt;
+    if (snap_only && (draws_block(*o) || o->type == L"HATCH")) return std::nullopt;  // nothing of theirs snaps
+    Box near;
+    near.add(Vec3{q.x - size, q.y - size, 0});
+    near.add(Vec3{q.x + size, q.y + size, 0});
     std::optional<Pick> best;
     const Vec3 at{q.x, q.y, q.z};
-    for (const Primitive& p : primitives(d, current_ucs(), *o, entity)) {
+    for (const Primitive& p : primitives(d, to_ucs, *o, entity, &near)) {
         if (snap_only && !p.snap) continue;
         const Vec3 n = nearest_point(p, at);
         const double dist = std::hypot(n[0] - q.x, n[1] - q.y);
@@ -305,17 +509,23 @@ std::optional<Pick> nearest_on_entity(db::Handle entity, const Point3& q, bool s
     return best;
 }
 
-std::optional<Pick> pick_entity(const Point3& q, double size) {
+// The entity of model space nearest to q within `size`, the newest first among equals.
+std::optional<Pick> nearest_entity(const Point3& q, double size, bool snap_only) {
     const db::Database& d = db::current_database();
+    const Placement to_ucs = inverse_placement_of(current_ucs());
     std::optional<Pick> best;
     for (db::Handle h : d.entities(d.model_space())) {
-        auto pick = nearest_on_entity(h, q, false);
+        auto pick = nearest(d, to_ucs, h, q, size, snap_only);
         if (!pick || pick->distance > size) continue;
         // Later entities are newer: among equals the last one found wins.
         if (!best || pick->distance <= best->distance + 1e-9) best = pick;
     }
     return best;
 }
+
+}  // namespace
+
+std::optional<Pick> pick_entity(const Point3& q, double size) { return nearest_entity(q, size, false); }
 
 }  // namespace qx
 
@@ -381,15 +591,7 @@ int acedOsnap(const ads_point point, const ACHAR* mode, ads_point result) {
     if (!point || !mode || !result) return RTERROR;
     const std::wstring m = upper(trim(mode));
     if (m != L"_NEA" && m != L"NEA" && m != L"_NEAR" && m != L"NEAR") return RTERROR;
-    const Point3 q{point[0], point[1], point[2]};
-    const double size = aperture_size();
-    const db::Database& d = db::current_database();
-    std::optional<Pick> best;
-    for (db::Handle h : d.entities(d.model_space())) {
-        auto pick = nearest_on_entity(h, q, true);
-        if (!pick || pick->distance > size) continue;
-        if (!best || pick->distance <= best->distance + 1e-9) best = pick;
-    }
+    auto best = nearest_entity({point[0], point[1], point[2]}, aperture_size(), true);
     if (!best) return RTERROR;
     copy_point(best->nearest, result);
     return RTNORM;

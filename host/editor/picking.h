@@ -23,21 +23,18 @@ struct Pick {
 double pick_box_size();
 double aperture_size();
 
-// The entity of model space nearest to the point in plan within `size`; nullopt when none is that close.
-// Entities without snap geometry (a TEXT, an INSERT) are picked by their insertion point.
-std::optional<Pick> pick_entity(const Point3& ucs_point, double size);
+// Entities are taken by what they draw: an INSERT by its block's entities in place (blocks inside blocks, every cell
+// of a MINSERT array), a HATCH by its boundary, a TEXT and the like by its insertion point.
 
-// The nearest point on one entity, if it has snap geometry (LINE, ARC, CIRCLE, polyline segments, 3DFACE and
-// SOLID edges, POINT).
-std::optional<Pick> nearest_on_entity(db::Handle entity, const Point3& ucs_point, bool snap_only);
+// The entity of model space nearest to the point in plan within `size`; nullopt when none is that close.
+std::optional<Pick> pick_entity(const Point3& ucs_point, double size);
 
 // Main entities of model space in creation order that lie wholly inside the rectangle of two UCS corners (in plan),
 // or, crossing, that lie inside or cross its edges.
 std::vector<db::Handle> entities_in_window(const Point3& a, const Point3& b, bool crossing);
 
-// The plan extents of every entity of model space in the current UCS (lower left, upper right); nullopt when the
-// drawing is empty.
+// The extents of everything model space draws, in the world (lower left, upper right in plan; the lowest and highest
+// z); nullopt when it draws nothing.
 std::optional<std::pair<Point3, Point3>> drawing_extents();
 
 }  // namespace qx
-

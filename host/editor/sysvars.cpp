@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "ads.h"
-#include "core/document.h"
 #include "ads/ads_resbuf.h"
 #include "ads/ads_services.h"
+#include "core/document.h"
 #include "core/text.h"
 #include "db/database.h"
 #include "editor/ucs.h"
@@ -351,6 +351,20 @@ void set_sysvar_clock(const std::time_t* fixed) {
         g_clock = *fixed;
     else
         g_clock.reset();
+}
+
+struct ProgramSettings {
+    Store store;
+    std::optional<std::time_t> clock;
+};
+
+std::shared_ptr<const ProgramSettings> save_program_settings() {
+    return std::make_shared<const ProgramSettings>(ProgramSettings{program_store(), g_clock});
+}
+
+void restore_program_settings(const ProgramSettings& saved) {
+    program_store() = saved.store;
+    g_clock = saved.clock;
 }
 
 }  // namespace qx

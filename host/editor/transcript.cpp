@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <utility>
 
 #include "ads.h"
 #include "ads/ads_format.h"
@@ -45,6 +46,28 @@ void record_alert(const std::wstring& text) {
 
 void record_help_call(const std::wstring& file, const std::wstring& topic, int command) {
     transcript().help_calls.push_back({file, topic, command});
+}
+
+std::wstring help_note(const std::wstring& file, const std::wstring& topic) {
+    return L"\nHelp on topic \"" + topic + L"\" of " + (file.empty() ? L"the host" : file) +
+           L" was asked for; no help file is installed.";
+}
+
+void print_note(const std::wstring& text) {
+    Transcript& t = transcript();
+    if (t.holding_notes) {
+        t.held_notes += text;
+    } else {
+        print_to_transcript(text);
+    }
+}
+
+void hold_notes() { transcript().holding_notes = true; }
+
+void release_notes() {
+    Transcript& t = transcript();
+    t.holding_notes = false;
+    if (!t.held_notes.empty()) print_to_transcript(std::exchange(t.held_notes, std::wstring()));
 }
 
 std::vector<TransientVector> visible_vectors() {
@@ -108,6 +131,7 @@ int acedAlert(const ACHAR* text) {
 
 int acedHelp(const ACHAR* file, const ACHAR* topic, int command) {
     qx::record_help_call(file ? file : L"", topic ? topic : L"", command);
+    qx::print_note(qx::help_note(file ? file : L"", topic ? topic : L""));
     return RTNORM;
 }
 

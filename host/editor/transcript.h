@@ -42,6 +42,9 @@ struct Transcript {
     // The terminal's cursor stands at the start of a line (the user ended a typed line): the echo leaves out the line
     // end that the next text begins with, so that no empty line shows.
     bool echo_at_line_start = false;
+    // Notes held while a dialog shown at the terminal is about to be drawn again, so that they show below it.
+    std::wstring held_notes;
+    bool holding_notes = false;
 };
 
 Transcript& transcript();
@@ -50,6 +53,16 @@ Transcript& transcript();
 void print_to_transcript(const std::wstring& text);
 void record_alert(const std::wstring& text);
 void record_help_call(const std::wstring& file, const std::wstring& topic, int command);
+// What the command line says of a help request: which topic of which file was asked for, and that no help file is
+// installed here (no help viewer exists).
+std::wstring help_note(const std::wstring& file, const std::wstring& topic);
+
+// A message the user must see, such as a refused dialog event or a help request: printed at once, or, while notes
+// are held, kept until release_notes (the next prompt), so that a dialog drawn again at the terminal does not push it
+// out of sight.
+void print_note(const std::wstring& text);
+void hold_notes();
+void release_notes();
 // The transient vectors still on the screen: a vector drawn in colour 0 erases the same vector drawn before, and a
 // vector drawn twice in XOR ink (colour -1) vanishes.
 std::vector<TransientVector> visible_vectors();

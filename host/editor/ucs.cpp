@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "ads.h"
-#include "core/document.h"
 #include "ads/ads_resbuf.h"
 #include "ads/ads_services.h"
+#include "core/document.h"
 #include "db/database.h"
 
 namespace qx {
@@ -24,10 +24,6 @@ struct UcsState {
 
 UcsState& state() { return current_document().state<UcsState>(); }
 
-Vec3 cross(const Vec3& a, const Vec3& b) {
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-double dot(const Vec3& a, const Vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 double length(const Vec3& a) { return std::sqrt(dot(a, a)); }
 Vec3 scaled(const Vec3& a, double f) { return {a[0] * f, a[1] * f, a[2] * f}; }
 
@@ -64,6 +60,12 @@ bool tidy(Ucs& u) {
 }
 
 }  // namespace
+
+Vec3 cross(const Vec3& a, const Vec3& b) {
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+
+double dot(const Vec3& a, const Vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 const Ucs& current_ucs() { return state().current; }
 std::wstring current_ucs_name() { return state().name; }

@@ -29,6 +29,9 @@ bool restore_previous_ucs();
 bool save_named_ucs(const std::wstring& name);
 bool restore_named_ucs(const std::wstring& name);
 
+Vec3 cross(const Vec3& a, const Vec3& b);
+double dot(const Vec3& a, const Vec3& b);
+
 // Point transformations between world and a coordinate system given by origin and axes.
 Vec3 ucs_to_world(const Ucs& ucs, const Vec3& p, bool displacement);
 Vec3 world_to_ucs(const Ucs& ucs, const Vec3& p, bool displacement);

@@ -16,5 +16,8 @@ bool dialog_event_from_terminal();
 // An event line the dialog cannot take: printed on the command line; when it came from a script, the session
 // counts as failed (qxcad ends with an error). Answers true when it came from a script.
 bool report_dialog_event_error(const std::wstring& message);
+// Help asked for from a Windows dialog: the command line says which topic of which file, and that no help file is
+// installed; a dialog drawn again at the terminal shows it below itself.
+void report_help_request(const std::wstring& file, const std::wstring& topic);
 
 }  // namespace qx

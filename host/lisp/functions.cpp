@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "ads.h"
-#include "core/document.h"
 #include "ads/ads_services.h"
+#include "core/document.h"
 #include "core/text.h"
 
 namespace qx {
@@ -76,6 +76,16 @@ void define_host_function(const std::wstring& name, std::function<int()> handler
     }
     host_functions().push_back({name, nullptr, 0, std::move(handler)});
 }
+
+struct HostFunctions {
+    std::vector<Function> list;
+};
+
+std::shared_ptr<const HostFunctions> save_host_functions() {
+    return std::make_shared<const HostFunctions>(HostFunctions{host_functions()});
+}
+
+void restore_host_functions(const HostFunctions& saved) { host_functions() = saved.list; }
 
 bool is_lisp_function_defined(const std::wstring& name) {
     return find(functions().list, name) || find(host_functions(), name);

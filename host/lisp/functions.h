@@ -3,11 +3,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "ads_types.h"
 #include "ads/ads_resbuf.h"
+#include "ads_types.h"
 
 namespace qx {
 
@@ -25,6 +26,11 @@ void set_invoke_dispatcher(InvokeDispatcher dispatcher);
 
 // A function of the host itself or of a stand-in, called like an external function (acedGetArgs, acedRetXxx).
 void define_host_function(const std::wstring& name, std::function<int()> handler);
+// The host's functions as they stand, and putting them back, so that a test that defines or replaces one leaves the
+// process as it found it.
+struct HostFunctions;
+std::shared_ptr<const HostFunctions> save_host_functions();
+void restore_host_functions(const HostFunctions& saved);
 
 struct LispCallResult {
     int status = RTERROR;  // RTNORM when the function ran and answered a result; RTERROR otherwise

@@ -14,6 +14,7 @@ struct Reader {
     const std::wstring& text;
     size_t pos = 0;
     std::wstring error;
+    bool incomplete = false;
     int depth = 0;
 
     void skip_blanks() {
@@ -48,6 +49,7 @@ struct Reader {
         skip_blanks();
         if (pos >= text.size()) {
             error = L"malformed list on input";
+            incomplete = true;
             return std::nullopt;
         }
         const wchar_t c = text[pos];
@@ -74,6 +76,7 @@ struct Reader {
             skip_blanks();
             if (pos >= text.size()) {
                 error = L"malformed list on input";
+                incomplete = true;
                 return std::nullopt;
             }
             if (text[pos] == L')') {
@@ -117,6 +120,7 @@ struct Reader {
         }
         if (pos >= text.size()) {
             error = L"malformed string on input";
+            incomplete = true;
             return std::nullopt;
         }
         ++pos;  // "
@@ -131,34 +135,20 @@ struct Reader {
         }
         const std::wstring atom = text.substr(start, pos - start);
         if (auto i = parse_integer(atom); i && atom.find_first_of(L".eE") == std::wstring::npos) {
-            Value v;
-            v.kind = Value::Kind::Integer;
-            v.integer = *i;
-            return v;
+            return Value::integer_value(*i);
         }
         bool digits_only = !atom.empty();
         for (size_t k = (atom[0] == L'-' || atom[0] == L'+') ? 1 : 0; k < atom.size(); ++k) {
             if (!std::iswdigit(atom[k])) digits_only = false;
         }
         if (digits_only && atom.size() > ((atom[0] == L'-' || atom[0] == L'+') ? 1u : 0u)) {
-            Value v;  // a whole number beyond 16 bits: a 32-bit integer
-            v.kind = Value::Kind::Integer;
-            v.integer = std::wcstol(atom.c_str(), nullptr, 10);
-            return v;
+            // a whole number beyond 16 bits: a 32-bit integer
+            return Value::integer_value(std::wcstol(atom.c_str(), nullptr, 10));
         }
-        if (auto r = parse_number(atom)) {
-            Value v;
-            v.kind = Value::Kind::Real;
-            v.real = *r;
-            return v;
-        }
+        if (auto r = parse_number(atom)) return Value::real_value(*r);
         const std::wstring key = upper(atom);
         if (key == L"NIL") return Value{};
-        if (key == L"T") {
-            Value v;
-            v.kind = Value::Kind::T;
-            return v;
-        }
+        if (key == L"T") return Value::t();
         return Value::symbol(atom);
     }
 };
@@ -181,6 +171,7 @@ ReadResult read_lisp(const std::wstring& text) {
         auto v = reader.read();
         if (!v) {
             result.error = reader.error;
+            result.incomplete = reader.incomplete;
             result.expressions.clear();
             return result;
         }
@@ -189,7 +180,7 @@ ReadResult read_lisp(const std::wstring& text) {
     return result;
 }
 
-std::wstring print_value(const Value& v) {
+std::wstring print_value(const Value& v, bool quoted) {
     switch (v.kind) {
         case Value::Kind::Nil:
             return L"nil";
@@ -200,8 +191,13 @@ std::wstring print_value(const Value& v) {
         case Value::Kind::Real:
             return print_real(v.real);
         case Value::Kind::String: {
+            if (!quoted) return v.text;
             std::wstring s = L"\"";
             for (wchar_t c : v.text) {
+                if (c == L'\n' || c == L'\t' || c == L'\r' || c == L'\x1b') {
+                    s += c == L'\n' ? L"\\n" : c == L'\t' ? L"\\t" : c == L'\r' ? L"\\r" : L"\\e";
+                    continue;
+                }
                 if (c == L'"' || c == L'\\') s.push_back(L'\\');
                 s.push_back(c);
             }
@@ -219,11 +215,13 @@ std::wstring print_value(const Value& v) {
             out << L"<Selection set: " << std::hex << v.name[0] << L">";
             return out.str();
         }
+        case Value::Kind::Function:
+            return L"#<USUBR " + upper(v.text) + L">";
         case Value::Kind::List: {
             std::wstring s = L"(";
             for (size_t i = 0; i < v.items.size(); ++i) {
                 if (i) s += (v.dotted && i + 1 == v.items.size()) ? L" . " : L" ";
-                s += print_value(v.items[i]);
+                s += print_value(v.items[i], quoted);
             }
             return s + L")";
         }

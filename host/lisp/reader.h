@@ -1,4 +1,4 @@
-// Reading LISP text at the command line: numbers, strings, symbols, quote, lists and dotted pairs.
+// LISP values, and reading LISP text at the command line: numbers, strings, symbols, quote, lists and dotted pairs.
 #pragma once
 
 #include <cstdint>
@@ -9,12 +9,13 @@
 namespace qx::lisp {
 
 struct Value {
-    enum class Kind { Nil, T, Integer, Real, String, Symbol, List, Entity, SelectionSet };
+    // Function: a function defined in LISP (defun, lambda); its items are the parameter list and the body.
+    enum class Kind { Nil, T, Integer, Real, String, Symbol, List, Entity, SelectionSet, Function };
     Kind kind = Kind::Nil;
     long integer = 0;
     double real = 0;
-    std::wstring text;              // String, Symbol (as read, case kept)
-    std::vector<Value> items;       // List
+    std::wstring text;              // String, Symbol (as read, case kept), Function (its name)
+    std::vector<Value> items;       // List, Function
     bool dotted = false;            // List: the last item is the cdr of a dotted pair
     std::int64_t name[2] = {0, 0};  // Entity, SelectionSet
 
@@ -36,6 +37,35 @@ struct Value {
         v.items = std::move(items);
         return v;
     }
+    static Value integer_value(long i) {
+        Value v;
+        v.kind = Kind::Integer;
+        v.integer = i;
+        return v;
+    }
+    static Value real_value(double r) {
+        Value v;
+        v.kind = Kind::Real;
+        v.real = r;
+        return v;
+    }
+    static Value t() {
+        Value v;
+        v.kind = Kind::T;
+        return v;
+    }
+    static Value boolean(bool b) { return b ? t() : Value{}; }
+    static Value named(Kind kind, const std::int64_t* name) {
+        Value v;
+        v.kind = kind;
+        v.name[0] = name[0];
+        v.name[1] = name[1];
+        return v;
+    }
+
+    bool is_nil() const { return kind == Kind::Nil; }
+    bool is_number() const { return kind == Kind::Integer || kind == Kind::Real; }
+    double number() const { return kind == Kind::Integer ? double(integer) : real; }
 };
 
 // How deeply lists and calls may nest, in reading, evaluating and converting values: a deeper expression is
@@ -44,14 +74,16 @@ constexpr int kMaxLispDepth = 1000;
 inline constexpr wchar_t kDepthError[] = L"stack limit reached: nested more than 1000 deep";
 
 // Reads every expression of the text; error tells what was malformed (unbalanced parentheses, open string, nesting
-// deeper than kMaxLispDepth).
+// deeper than kMaxLispDepth). `incomplete` when the text ended inside a list or a string: more lines may finish it.
 struct ReadResult {
     std::vector<Value> expressions;
     std::wstring error;
+    bool incomplete = false;
 };
 ReadResult read_lisp(const std::wstring& text);
 
-// The value as the command line prints it: strings quoted, lists in parentheses, nil as "nil".
-std::wstring print_value(const Value& v);
+// The value as the command line prints it: strings quoted (as prin1 prints them; without quotes and escapes as princ
+// prints them when `quoted` is false), lists in parentheses, nil as "nil".
+std::wstring print_value(const Value& v, bool quoted = true);
 
 }  // namespace qx::lisp

@@ -1,20 +1,21 @@
-// LISP symbols: per document, names without case, values as copies of result-buffer chains.
+// LISP symbols: per document, names without case, values kept as LISP values.
 #include "lisp/symbols.h"
 
 #include <map>
 
 #include "ads.h"
-#include "core/document.h"
 #include "ads/ads_resbuf.h"
 #include "ads/ads_services.h"
+#include "core/document.h"
 #include "core/text.h"
+#include "lisp/evaluator.h"
 
 namespace qx {
 
 namespace {
 
 struct Symbols {
-    std::map<std::wstring, RbPtr> values;  // by upper-case name
+    std::map<std::wstring, lisp::Value> values;  // by upper-case name
 };
 
 Symbols& symbols() { return current_document().state<Symbols>(); }
@@ -57,41 +58,59 @@ bool well_formed(const resbuf* value) {
     return depth == 0;
 }
 
-// LISP integers come back as 16-bit items when they fit, as 32-bit ones otherwise.
-void normalise_integers(resbuf* chain) {
-    for (resbuf* rb = chain; rb; rb = rb->rbnext) {
-        if (rb->restype == RTLONG && rb->resval.rlong >= -32768 && rb->resval.rlong <= 32767) {
-            const short v = static_cast<short>(rb->resval.rlong);
-            rb->restype = RTSHORT;
-            rb->resval.rint = v;
-        }
-    }
+bool valid_name(const std::wstring& name) {
+    if (name.empty() || name.find_first_of(L" \t()'\";") != std::wstring::npos) return false;
+    const std::wstring key = upper(name);
+    return key != L"T" && key != L"NIL";
 }
 
 }  // namespace
 
 resbuf* get_lisp_symbol(const std::wstring& name) {
-    auto& values = symbols().values;
-    auto it = values.find(upper(name));
-    return it == values.end() ? nullptr : rb_copy_chain(it->second.get());
+    const lisp::Value* v = lisp::symbol_value(name);
+    if (!v || v->kind == lisp::Value::Kind::Function) return nullptr;
+    return lisp::to_resbuf_chain(*v);
 }
 
 int put_lisp_symbol(const std::wstring& name, const resbuf* value) {
-    if (name.empty() || name.find_first_of(L" \t()'\";") != std::wstring::npos) return RTERROR;
-    const std::wstring key = upper(name);
-    if (key == L"T" || key == L"NIL") return RTERROR;
-    auto& values = symbols().values;
+    if (!valid_name(name)) return RTERROR;
     if (!value || (value->restype == RTNIL && !value->rbnext)) {
-        values.erase(key);
+        lisp::set_symbol(name, lisp::Value{});
         return RTNORM;
     }
     if (!well_formed(value)) return RTERROR;
-    RbPtr copy(rb_copy_chain(value));
-    if (!copy) return RTERROR;
-    normalise_integers(copy.get());
-    values[key] = std::move(copy);
-    return RTNORM;
+    try {
+        return lisp::set_symbol(name, lisp::from_resbuf_chain(value)) ? RTNORM : RTERROR;
+    } catch (const lisp::LispError&) {
+        return RTERROR;  // nested deeper than LISP holds
+    }
 }
+
+namespace lisp {
+
+const Value* symbol_value(const std::wstring& name) {
+    auto& values = symbols().values;
+    auto it = values.find(upper(name));
+    return it == values.end() ? nullptr : &it->second;
+}
+
+bool set_symbol(const std::wstring& name, Value value) {
+    if (!valid_name(name)) return false;
+    if (value.is_nil()) {
+        symbols().values.erase(upper(name));
+    } else {
+        symbols().values[upper(name)] = std::move(value);
+    }
+    return true;
+}
+
+std::vector<const Value*> symbol_values() {
+    std::vector<const Value*> values;
+    for (const auto& [name, value] : symbols().values) values.push_back(&value);
+    return values;
+}
+
+}  // namespace lisp
 
 }  // namespace qx
 

@@ -1,5 +1,6 @@
 // qxcad: opens a drawing (or starts a new one), loads the modules, runs the session scripts and then the terminal,
 // and saves the result.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -36,7 +37,8 @@ const char kHelp[] =
     "  drawing.dxf       the DXF drawing to open (a .dwg name opens the .dxf of the same base name)\n"
     "  -s script.scr     a session script; may be given more than once\n"
     "  -o out.dxf        save the drawing to out.dxf at the end (a file it replaces is kept as out.bak)\n"
-    "  --png out.png     draw the current view of the drawing at the end into a PNG picture\n"
+    "  --png out.png     draw the current view of the drawing at the end into a PNG picture (all of the drawing\n"
+    "                    when that view shows none of it)\n"
     "  -i                read the terminal after the scripts\n"
     "  --no-modules      load none of the default modules (qxmsgdict, qclayers, Qx058, ZuQxModule)\n"
     "  --load module     load one more module after the default ones; may be given more than once\n"
@@ -60,7 +62,8 @@ const char kHelp[] =
     "\n"
     "The exit status is 0 when everything ran; 1 when a file is missing, a drawing cannot be read or saved, the input\n"
     "ends inside a command, or a script names an unknown command, gives a refused answer or a LISP expression that\n"
-    "fails (the session goes on after these); 2 for a wrong command line.\n";
+    "fails, or a command of it cannot write or read a file (the session goes on after these); 2 for a wrong command\n"
+    "line. A file is never written over in place: a full disk leaves the old one whole.\n";
 
 // The modules of the build that every session loads, in this order (unless --no-modules): the stand-ins for the
 // message dictionaries, the layer manager and its zoom service, then the product's modules that call them, and the
@@ -181,7 +184,7 @@ int run(int argc, char** argv) {
 
     if (!opt.png.empty()) {
         std::wstring error;
-        const auto picture = qx::screen::draw(qx::db::current_database(), qx::screen::current_view());
+        const auto picture = qx::screen::draw(qx::db::current_database(), qx::screen::view_of_drawing());
         if (!qx::screen::write_png(picture, opt.png, error)) return fail(error);
     }
     if (!opt.output.empty()) {
@@ -211,6 +214,9 @@ constexpr bool kLeakChecked = false;
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A file that grows past the process's size limit fails its write, which the writer reports, instead of ending
+    // the session and its unsaved work.
+    std::signal(SIGXFSZ, SIG_IGN);
     const int status = run(argc, argv);
     if (kLeakChecked) return status;
     // The drawing's memory goes back with the process: freeing a large drawing object by object would take a

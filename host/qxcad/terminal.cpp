@@ -119,7 +119,8 @@ std::optional<std::string> read_line() {
     if (!line || count <= 0) return std::nullopt;
     std::wstring text(line, static_cast<std::size_t>(count));
     while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r')) text.pop_back();
-    if (!text.empty()) {
+    // Up-arrow brings back commands and LISP expressions, not the answers given to a command's prompts.
+    if (!text.empty() && command_level_input()) {
         HistEventW event;
         history_w(t.history, &event, H_ENTER, text.c_str());
     }

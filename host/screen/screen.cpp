@@ -7,12 +7,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
+#include <cwctype>
 #include <map>
 #include <numbers>
+#include <string>
 
 #include "ads.h"
+#include "core/file_writer.h"
 #include "core/paths.h"
 #include "core/text.h"
+#include "editor/entity_geometry.h"
+#include "editor/picking.h"
 #include "editor/transcript.h"
 #include "editor/ucs.h"
 
@@ -21,11 +27,13 @@ namespace qx::screen {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-constexpr int kMaxBlockDepth = 16;   // blocks inside blocks deeper than this are not drawn (a block in itself)
 constexpr double kChordError = 0.3;  // pixels between an arc and the chords that draw it
 constexpr int kMaxArcSteps = 2000;
-constexpr double kFallbackSpacing = 8;   // pixels between the lines of a pattern the hatch does not define
-constexpr int kMaxPatternLines = 20000;  // a family denser than this on the screen is drawn as a fill
+constexpr double kFallbackSpacing = 8;    // pixels between the lines of a pattern the hatch does not define
+constexpr int kMaxPatternLines = 20000;   // a family denser than this on the screen is drawn as a fill
+constexpr double kCapitals = 0.73;        // the height of the font's capitals for a font size of 1
+constexpr double kExtentsMargin = 0.025;  // of the extents' size on each side, so that no line lies on the border
+constexpr double kFinestDashes = 3;       // pixels: a linetype whose pattern is shorter shows as a continuous line
 
 using P2 = std::array<double, 2>;
 
@@ -87,7 +95,7 @@ struct Context {
     Affine to_screen;
     int byblock_colour = 7;
     std::wstring block_layer;  // empty in model space
-    int depth = 0;
+    std::wstring byblock_linetype = L"CONTINUOUS";
 };
 
 db::Point point_of(const db::Object& o, int code) {
@@ -100,6 +108,7 @@ struct Ocs {
     bool plain = true;
     Ucs axes;
 
+    Ocs() = default;  // the world's
     explicit Ocs(const db::Object& o) {
         if (const db::Group* g = o.get(210); g && g->is_point()) {
             const db::Point n = g->as_point();
@@ -117,7 +126,10 @@ struct Ocs {
 std::vector<P2> arc_points(double cx, double cy, double r, double start, double sweep, double pixels_per_unit) {
     const double r_px = std::max(r * pixels_per_unit, 1e-9);
     const double step = r_px > kChordError ? 2 * std::acos(1 - kChordError / r_px) : kPi / 2;
-    const int n = std::clamp(static_cast<int>(std::ceil(std::abs(sweep) / step)), 2, kMaxArcSteps);
+    const double wanted = std::ceil(std::abs(sweep) / step);  // no number for a sweep that is none
+    const int n = wanted >= 2 && wanted <= kMaxArcSteps ? static_cast<int>(wanted)
+                  : wanted > kMaxArcSteps               ? kMaxArcSteps
+                                                        : 2;
     std::vector<P2> out;
     for (int i = 0; i <= n; ++i) {
         const double t = start + sweep * i / n;
@@ -140,6 +152,52 @@ BulgeArc bulge_arc(const P2& a, const P2& b, double bulge) {
     return {cx, cy, std::hypot(a[0] - cx, a[1] - cy), std::atan2(a[1] - cy, a[0] - cx), sweep};
 }
 
+// The text of an MTEXT without its format codes: paragraphs (\P, and \X of dimensions) as line breaks, stacked
+// fractions (\S1/2; 1^2 1#2) as 1/2, \U+XXXX and %%c, %%d, %%p as their characters; font, height, colour and the
+// like (\f...; \H...; ...) and braces left out.
+std::wstring mtext_plain(std::wstring_view in) {
+    std::wstring out;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        const wchar_t c = in[i];
+        if (c == L'{' || c == L'}') continue;
+        if (c == L'%' && i + 2 < in.size() && in[i + 1] == L'%') {
+            const wchar_t k = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(in[i + 2])));
+            if (k == L'C' || k == L'D' || k == L'P' || k == L'%') {
+                out += k == L'C' ? L'\u00D8' : k == L'D' ? L'\u00B0' : k == L'P' ? L'\u00B1' : L'%';
+                i += 2;
+                continue;
+            }
+        }
+        if (c != L'\\' || i + 1 == in.size()) {
+            out += c;
+            continue;
+        }
+        const wchar_t code = in[++i];
+        if (code == L'P' || code == L'X') {
+            out += L'\n';
+        } else if (code == L'~') {
+            out += L'\u00A0';
+        } else if (code == L'U' && i + 5 < in.size() && in[i + 1] == L'+') {
+            const std::wstring hex(in.substr(i + 2, 4));
+            wchar_t* end = nullptr;
+            const unsigned long value = std::wcstoul(hex.c_str(), &end, 16);
+            if (end == hex.c_str() + 4 && value > 0) {
+                out += static_cast<wchar_t>(value);
+                i += 5;
+            }
+        } else if (code == L'S') {
+            const std::size_t end = std::min(in.find(L';', i), in.size());
+            for (std::size_t k = i + 1; k < end; ++k) out += in[k] == L'^' || in[k] == L'#' ? L'/' : in[k];
+            i = end;
+        } else if (std::wstring_view(L"fFHWQTACcp").find(code) != std::wstring_view::npos) {
+            i = std::min(in.find(L';', i), in.size());
+        } else if (std::wstring_view(L"LlOoKk").find(code) == std::wstring_view::npos) {
+            out += code;  // \\ \{ \} and any other character as itself
+        }
+    }
+    return out;
+}
+
 struct Vertex {
     P2 at;
     double start_width = 0, end_width = 0, bulge = 0;
@@ -147,27 +205,54 @@ struct Vertex {
 
 class Painter {
 public:
-    Painter(cairo_t* cr, const db::Database& db, const StandardFont& font) : cr_(cr), db_(db), font_(font) {}
+    Painter(cairo_t* cr, const db::Database& db, const StandardFont& font) : cr_(cr), db_(db), font_(font) {
+        const db::Groups* scale = db.header(L"$LTSCALE");
+        if (scale && !scale->empty() && scale->front().is_real() && scale->front().as_real() > 0)
+            linetype_scale_ = scale->front().as_real();
+        cairo_surface_t* target = cairo_get_target(cr);
+        screen_ = {cairo_image_surface_get_width(target), cairo_image_surface_get_height(target)};
+    }
 
     void entity(const db::Object& o, const Context& ctx);
     void vectors(const Affine& to_screen);
 
 private:
-    // The colour an entity shows in, or -1 when its layer is off or frozen.
-    int colour(const db::Object& o, const Context& ctx) {
+    // How a layer shows: its colour (-1 when it is off or frozen) and its linetype.
+    struct LayerLook {
+        int colour = 7;
+        std::wstring linetype = L"CONTINUOUS";
+    };
+    const LayerLook& layer_of(const db::Object& o, const Context& ctx) {
         std::wstring layer = o.string(8, L"0");
         if (!ctx.block_layer.empty() && layer == L"0") layer = ctx.block_layer;
-        auto [it, added] = layers_.try_emplace(upper(layer), 7);
+        auto [it, added] = layers_.try_emplace(upper(layer));
         if (added) {
             const db::Object* record = db_.find(db_.find_record(L"LAYER", layer));
             const int c = record ? static_cast<int>(record->integer(62, 7)) : 7;
             const bool frozen = record && (record->integer(70) & 1);
-            it->second = c < 0 || frozen ? -1 : c;
+            it->second.colour = c < 0 || frozen ? -1 : c;
+            if (record) it->second.linetype = record->string(6, L"CONTINUOUS");
         }
-        if (it->second < 0) return -1;
-        const int own = static_cast<int>(o.integer(62, 256));
-        return own == 256 ? it->second : own == 0 ? ctx.byblock_colour : std::abs(own);
+        return it->second;
     }
+
+    // The colour an entity shows in, or -1 when its layer is off or frozen.
+    int colour(const db::Object& o, const Context& ctx) {
+        const int layer = layer_of(o, ctx).colour;
+        if (layer < 0) return -1;
+        const int own = static_cast<int>(o.integer(62, 256));
+        return own == 256 ? layer : own == 0 ? ctx.byblock_colour : std::abs(own);
+    }
+
+    // The linetype an entity is drawn in: its own, its layer's (BYLAYER) or its insert's (BYBLOCK).
+    std::wstring linetype(const db::Object& o, const Context& ctx) {
+        const std::wstring own = o.string(6, L"BYLAYER");
+        if (same_name(own, L"BYLAYER")) return layer_of(o, ctx).linetype;
+        if (same_name(own, L"BYBLOCK")) return ctx.byblock_linetype;
+        return own;
+    }
+
+    void set_dashes(const db::Object& o, const Context& ctx);
 
     void set_colour(int aci) {
         const std::uint32_t rgb = colour_of(aci);
@@ -184,10 +269,7 @@ private:
         }
         if (closed && !world.empty()) cairo_close_path(cr_);
     }
-    void stroke(const std::vector<P2>& world, const Affine& to_screen, bool closed = false) {
-        path(world, to_screen, closed);
-        cairo_stroke(cr_);
-    }
+    void stroke(const std::vector<P2>& world, const Affine& to_screen, bool closed = false);
     void fill(const std::vector<P2>& world, const Affine& to_screen) {
         path(world, to_screen, true);
         cairo_fill(cr_);
@@ -202,13 +284,30 @@ private:
 
     void polyline(const Ocs& ocs, const std::vector<Vertex>& vertices, bool closed, double z, const Affine& s);
     void hatch(const db::Object& o, const Affine& to_screen);
+    void show_line(const std::string& utf8, const Ocs& ocs, const db::Point& at, double rotation, double height,
+                   double width_factor, const Affine& s);
+    double advance(const std::string& utf8);
+    double descent();
     void text(const db::Object& o, const Affine& to_screen);
+    void text_lines(const std::vector<std::string>& lines, const Ocs& ocs, const db::Point& at, double rotation,
+                    double height, int attachment, double spacing, const Affine& s);
+    std::vector<std::string> wrap(const std::wstring& text, double height, double width);
+    void mtext(const db::Object& o, const Affine& to_screen);
+    void dimension_text(const db::Object& o, const Affine& to_screen);
     void insert(const db::Object& o, const Context& ctx, int aci);
 
     cairo_t* cr_;
     const db::Database& db_;
     const StandardFont& font_;
-    std::map<std::wstring, int> layers_;  // screen colour by upper-case layer name, -1 for off or frozen
+    std::map<std::wstring, LayerLook> layers_;  // by upper-case layer name
+    std::vector<db::Handle> blocks_;            // the blocks being drawn, so that a block drawing itself ends
+    std::map<std::wstring, std::vector<double>> linetypes_;  // dash lengths by upper-case linetype name
+    double linetype_scale_ = 1;                              // LTSCALE
+    std::array<int, 2> screen_{};                            // the picture's size in pixels
+    // The dashes of the entity being drawn in pixels, dash after gap, and where the pattern stands at a line's start;
+    // none for a continuous line.
+    std::vector<double> dashes_;
+    double dash_offset_ = 0, dash_period_ = 0;
 };
 
 void Painter::entity(const db::Object& o, const Context& ctx) {
@@ -216,6 +315,7 @@ void Painter::entity(const db::Object& o, const Context& ctx) {
     const int aci = colour(o, ctx);
     if (aci < 0) return;
     set_colour(aci);
+    set_dashes(o, ctx);
     const Affine& s = ctx.to_screen;
     const std::wstring& t = o.type;
     const Ocs ocs(o);
@@ -272,9 +372,100 @@ void Painter::entity(const db::Object& o, const Context& ctx) {
         hatch(o, s);
     } else if (t == L"TEXT") {
         text(o, s);
-    } else if (t == L"INSERT" || t == L"DIMENSION") {
+    } else if (t == L"MTEXT") {
+        mtext(o, s);
+    } else if (t == L"INSERT") {
         insert(o, ctx, aci);
+    } else if (t == L"DIMENSION") {
+        insert(o, ctx, aci);
+        const auto& drawn = db_.entities(db_.find_block(o.string(2)));
+        if (std::none_of(drawn.begin(), drawn.end(), [&](db::Handle h) {
+                const db::Object* e = db_.find(h);
+                return e && !e->erased;
+            }))
+            dimension_text(o, s);
     }
+}
+
+// The dashes of an entity's linetype in pixels: its dash lengths (49: dashes positive, gaps negative, dots 0) times
+// LTSCALE and the entity's own scale (48). A pattern finer than a few pixels shows as a continuous line.
+void Painter::set_dashes(const db::Object& o, const Context& ctx) {
+    dashes_.clear();
+    const std::wstring name = linetype(o, ctx);
+    auto [it, added] = linetypes_.try_emplace(upper(name));
+    if (added) {
+        if (const db::Object* record = db_.find(db_.find_record(L"LTYPE", name)))
+            for (const db::Group& g : record->data)
+                if (g.code == 49 && g.is_real()) it->second.push_back(g.as_real());
+    }
+    const double scale = linetype_scale_ * o.real(48, 1) * ctx.to_screen.scale();
+    // Runs of ink and of gap, two of a kind joined.
+    std::vector<std::pair<bool, double>> runs;
+    for (double element : it->second) {
+        const bool ink = element >= 0;
+        const double length = ink ? std::max(element * scale, 1.0) : -element * scale;  // a dot shows as a pixel
+        if (!runs.empty() && runs.back().first == ink)
+            runs.back().second += length;
+        else
+            runs.push_back({ink, length});
+    }
+    double period = 0;
+    for (const auto& run : runs) period += run.second;
+    const auto first_ink = std::find_if(runs.begin(), runs.end(), [](const auto& run) { return run.first; });
+    if (!(period >= kFinestDashes && period < 1e9) || first_ink == runs.end() || runs.size() < 2) return;
+    // Cairo's pattern starts with ink: the runs turned round to start with the first ink, the ink at the end joined to
+    // it; the offset is where the linetype's own start then stands.
+    double offset = 0;
+    for (auto r = first_ink; r != runs.end(); ++r) offset += r->second;
+    std::rotate(runs.begin(), first_ink, runs.end());
+    if (runs.back().first) {
+        const double tail = runs.back().second;
+        runs.pop_back();
+        runs.front().second += tail;
+        offset = offset < period - tail ? offset + tail : offset - (period - tail);
+    }
+    for (const auto& run : runs) dashes_.push_back(run.second);
+    dash_offset_ = std::fmod(offset, period);
+    dash_period_ = period;
+}
+
+// Strokes a line through world points. Dashed, each segment is clipped to the picture and stroked with the pattern's
+// phase at its start, so that a line running far beyond the picture costs nothing there.
+void Painter::stroke(const std::vector<P2>& world, const Affine& s, bool closed) {
+    if (dashes_.empty()) {
+        path(world, s, closed);
+        cairo_stroke(cr_);
+        return;
+    }
+    const double x0 = -2, y0 = -2, x1 = screen_[0] + 2, y1 = screen_[1] + 2;
+    double along = 0;
+    const std::size_t segments = closed ? world.size() : world.size() - (world.empty() ? 0 : 1);
+    for (std::size_t i = 0; i < segments; ++i) {
+        const P2 a = s(world[i][0], world[i][1]);
+        const P2 b = s(world[(i + 1) % world.size()][0], world[(i + 1) % world.size()][1]);
+        const double dx = b[0] - a[0], dy = b[1] - a[1], length = std::hypot(dx, dy);
+        // Liang-Barsky: the part of the segment on the picture.
+        double t0 = 0, t1 = 1;
+        const double p[4] = {-dx, dx, -dy, dy}, q[4] = {a[0] - x0, x1 - a[0], a[1] - y0, y1 - a[1]};
+        for (int k = 0; k < 4 && t0 <= t1; ++k) {
+            if (p[k] == 0) {
+                if (q[k] < 0) t1 = -1;
+            } else if (p[k] < 0) {
+                t0 = std::max(t0, q[k] / p[k]);
+            } else {
+                t1 = std::min(t1, q[k] / p[k]);
+            }
+        }
+        if (t0 <= t1 && length > 0 && std::isfinite(length)) {
+            cairo_set_dash(cr_, dashes_.data(), static_cast<int>(dashes_.size()),
+                           std::fmod(dash_offset_ + along + t0 * length, dash_period_));
+            cairo_move_to(cr_, a[0] + t0 * dx, a[1] + t0 * dy);
+            cairo_line_to(cr_, a[0] + t1 * dx, a[1] + t1 * dy);
+            cairo_stroke(cr_);
+        }
+        along = std::isfinite(length) ? std::fmod(along + length, dash_period_) : along;
+    }
+    cairo_set_dash(cr_, nullptr, 0, 0);
 }
 
 // A polyline of 2D vertices in its object coordinates: thin segments are stroked, wide ones filled as bands whose width
@@ -324,20 +515,12 @@ void Painter::hatch(const db::Object& o, const Affine& s) {
     std::size_t i = 0;
     while (i < data.size() && !(data[i].code == 100 && data[i].is_string() && data[i].as_string() == L"AcDbHatch")) ++i;
     if (i == data.size()) i = 0;
-    auto at = [&](std::size_t k) -> const db::Group* { return k < data.size() ? &data[k] : nullptr; };
-    auto next_is = [&](int code) { return at(i + 1) && at(i + 1)->code == code; };
-    auto take_real = [&](int code, double fallback = 0) { return next_is(code) ? data[++i].as_real() : fallback; };
-    auto take_int = [&](int code) { return next_is(code) ? data[++i].as_int() : std::int64_t(0); };
-    auto take_point = [&](int code) {
-        const db::Group* g = at(i + 1);
-        if (!g || g->code != code || !g->is_point()) return P2{0, 0};
-        ++i;
-        return P2{g->as_point().x, g->as_point().y};
-    };
+    auto next_is = [&](int code) { return i + 1 < data.size() && data[i + 1].code == code; };
+    auto take_real = [&](int code) { return next_is(code) && data[i + 1].is_real() ? data[++i].as_real() : 0.0; };
+    auto take_int = [&](int code) { return next_is(code) && data[i + 1].is_int() ? data[++i].as_int() : 0; };
 
-    double z = 0;
+    // The pattern: solid or not, its angle, and its families of lines (78) as the hatch defines them.
     bool solid = false;
-    std::vector<std::vector<P2>> loops;
     struct Family {
         double angle, base_x, base_y, offset_x, offset_y;
         std::vector<double> dashes;
@@ -346,79 +529,10 @@ void Painter::hatch(const db::Object& o, const Affine& s) {
     double pattern_angle = 0;
     for (; i < data.size(); ++i) {
         const db::Group& g = data[i];
-        if (g.code == 10 && loops.empty() && g.is_point()) z = g.as_point().z;
         if (g.code == 70 && g.is_int()) solid = g.as_int() & 1;
         if (g.code == 2 && g.is_string() && same_name(g.as_string(), L"SOLID")) solid = true;
         if (g.code == 52 && g.is_real()) pattern_angle = g.as_real();
-        if (g.code == 91 && loops.empty()) {
-            for (std::int64_t n = g.as_int(); n > 0 && next_is(92); --n) {
-                const std::int64_t flags = data[++i].as_int();
-                std::vector<P2>& loop = loops.emplace_back();
-                if (flags & 2) {  // a polyline
-                    const bool bulged = take_int(72) != 0;
-                    take_int(73);
-                    std::vector<Vertex> vertices;
-                    for (std::int64_t v = take_int(93); v > 0 && next_is(10); --v) {
-                        vertices.push_back({take_point(10)});
-                        if (bulged) vertices.back().bulge = take_real(42);
-                    }
-                    for (std::size_t k = 0; k < vertices.size(); ++k) {
-                        const P2& a = vertices[k].at;
-                        const P2& b = vertices[(k + 1) % vertices.size()].at;
-                        if (std::abs(vertices[k].bulge) > 1e-12 && a != b) {
-                            const BulgeArc arc = bulge_arc(a, b, vertices[k].bulge);
-                            const auto pts = arc_points(arc.cx, arc.cy, arc.r, arc.start, arc.sweep, s.scale());
-                            loop.insert(loop.end(), pts.begin(), pts.end() - 1);
-                        } else {
-                            loop.push_back(a);
-                        }
-                    }
-                } else {
-                    for (std::int64_t e = take_int(93); e > 0 && next_is(72); --e) {
-                        const std::int64_t kind = data[++i].as_int();
-                        if (kind == 1) {
-                            loop.push_back(take_point(10));
-                            loop.push_back(take_point(11));
-                        } else if (kind == 2 || kind == 3) {
-                            // Arcs and ellipses; a clockwise one keeps its angles counted the other way round.
-                            const P2 c = take_point(10);
-                            const P2 major = kind == 3 ? take_point(11) : P2{take_real(40), 0};
-                            const double ratio = kind == 3 ? take_real(40, 1) : 1;
-                            const double start = take_real(50) * kPi / 180;
-                            double sweep = take_real(51) * kPi / 180 - start;
-                            if (sweep <= 0) sweep += 2 * kPi;
-                            const double turn = take_int(73) ? 1 : -1;
-                            const double r = std::hypot(major[0], major[1]);
-                            for (const P2& u : arc_points(0, 0, 1, start, sweep, r * s.scale())) {
-                                const double cs = u[0], sn = turn * u[1];
-                                loop.push_back({c[0] + major[0] * cs - major[1] * ratio * sn,
-                                                c[1] + major[1] * cs + major[0] * ratio * sn});
-                            }
-                        } else if (kind == 4) {  // a spline: through its fit points, else its control points
-                            take_int(94);
-                            take_int(73);
-                            take_int(74);
-                            std::int64_t knots = take_int(95), controls = take_int(96);
-                            for (; knots > 0 && next_is(40); --knots) ++i;
-                            std::vector<P2> control;
-                            for (; controls > 0 && next_is(10); --controls) {
-                                control.push_back(take_point(10));
-                                take_real(42);
-                            }
-                            std::vector<P2> fit;
-                            for (std::int64_t n = take_int(97); n > 0 && next_is(11); --n)
-                                fit.push_back(take_point(11));
-                            take_point(12);
-                            take_point(13);
-                            const std::vector<P2>& through = fit.empty() ? control : fit;
-                            loop.insert(loop.end(), through.begin(), through.end());
-                        }
-                    }
-                }
-                for (std::int64_t n = take_int(97); n > 0 && next_is(330); --n) ++i;
-            }
-        }
-        if (g.code == 78) {
+        if (g.code == 78 && g.is_int()) {
             for (std::int64_t n = g.as_int(); n > 0 && next_is(53); --n) {
                 Family f;
                 f.angle = take_real(53) * kPi / 180;
@@ -430,9 +544,25 @@ void Painter::hatch(const db::Object& o, const Affine& s) {
         }
     }
 
+    const HatchBoundary boundary = hatch_boundary(o);
     cairo_save(cr_);
     cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
-    for (const auto& loop : loops) path(plan_of(ocs, loop, z), s, true);
+    for (const auto& vertices : boundary.loops) {
+        std::vector<P2> loop;
+        for (std::size_t k = 0; k < vertices.size(); ++k) {
+            const BoundaryVertex& v = vertices[k];
+            const BoundaryVertex& next = vertices[(k + 1) % vertices.size()];
+            const P2 a{v.x, v.y}, b{next.x, next.y};
+            if (std::abs(v.bulge) > 1e-12 && a != b) {
+                const BulgeArc arc = bulge_arc(a, b, v.bulge);
+                const auto pts = arc_points(arc.cx, arc.cy, arc.r, arc.start, arc.sweep, s.scale());
+                loop.insert(loop.end(), pts.begin(), pts.end() - 1);
+            } else {
+                loop.push_back(a);
+            }
+        }
+        path(plan_of(ocs, loop, boundary.elevation), s, true);
+    }
     if (solid) {
         cairo_fill(cr_);
         cairo_restore(cr_);
@@ -447,7 +577,7 @@ void Painter::hatch(const db::Object& o, const Affine& s) {
     double x0, y0, x1, y1;
     cairo_clip_extents(cr_, &x0, &y0, &x1, &y1);
     for (const Family& f : families) {
-        const Vec3 base = ocs.world(f.base_x, f.base_y, z);
+        const Vec3 base = ocs.world(f.base_x, f.base_y, boundary.elevation);
         const Vec3 along = ocs.world(std::cos(f.angle), std::sin(f.angle), 0);
         const Vec3 origin = ocs.world(0, 0, 0);
         const Vec3 step = ocs.world(f.offset_x, f.offset_y, 0);
@@ -473,6 +603,7 @@ void Painter::hatch(const db::Object& o, const Affine& s) {
             continue;
         }
         const double ka = lo / spacing, kb = hi / spacing;
+        if (!(std::abs(ka) < 1e12 && std::abs(kb) < 1e12)) continue;  // a base point beyond any line number
         const long k0 = static_cast<long>(std::floor(std::min(ka, kb))) - 1;
         const long k1 = static_cast<long>(std::ceil(std::max(ka, kb))) + 1;
         std::vector<double> dashes;
@@ -499,83 +630,222 @@ void Painter::hatch(const db::Object& o, const Affine& s) {
     cairo_restore(cr_);
 }
 
-// TEXT (and ATTRIB): the host's standard font, the capitals `height` high, each character stretched by the width
-// factor; alignment by 72 and 73 about the alignment point.
+// A line of text in the standard font: its baseline from `at` (object coordinates) along `rotation`, its capitals
+// `height` high, each character stretched by `width_factor`.
+void Painter::show_line(const std::string& utf8, const Ocs& ocs, const db::Point& at, double rotation, double height,
+                        double width_factor, const Affine& s) {
+    const double em = height / kCapitals;
+    const double c = std::cos(rotation), sn = std::sin(rotation);
+    auto to_px = [&](double x, double y) {
+        const Vec3 w = ocs.world(at.x + x * c - y * sn, at.y + x * sn + y * c, at.z);
+        return s(w[0], w[1]);
+    };
+    const P2 origin = to_px(0, 0), x_end = to_px(em * width_factor, 0), y_end = to_px(0, em);
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, x_end[0] - origin[0], x_end[1] - origin[1], -(y_end[0] - origin[0]), -(y_end[1] - origin[1]),
+                      0, 0);
+    // A text of no width or height, or beyond any number, shows nothing (and would stop cairo drawing the rest).
+    const double area = m.xx * m.yy - m.xy * m.yx;
+    if (!(std::abs(area) > 1e-12 && std::abs(area) < 1e30) || !std::isfinite(origin[0]) || !std::isfinite(origin[1]))
+        return;
+    cairo_save(cr_);
+    font_.use(cr_);
+    cairo_set_font_matrix(cr_, &m);
+    cairo_move_to(cr_, origin[0], origin[1]);
+    cairo_show_text(cr_, utf8.c_str());
+    cairo_restore(cr_);
+}
+
+// How far a text runs, and how far the font reaches below the baseline, for capitals one unit high.
+double Painter::advance(const std::string& utf8) {
+    cairo_save(cr_);
+    font_.use(cr_);
+    cairo_set_font_size(cr_, 1 / kCapitals);
+    cairo_text_extents_t ext;
+    cairo_text_extents(cr_, utf8.c_str(), &ext);
+    cairo_restore(cr_);
+    return ext.x_advance;
+}
+double Painter::descent() {
+    cairo_save(cr_);
+    font_.use(cr_);
+    cairo_set_font_size(cr_, 1 / kCapitals);
+    cairo_font_extents_t ext;
+    cairo_font_extents(cr_, &ext);
+    cairo_restore(cr_);
+    return ext.descent;
+}
+
+// TEXT (and ATTRIB): the capitals `height` high, each character stretched by the width factor; alignment by 72 and 73
+// about the alignment point.
 void Painter::text(const db::Object& o, const Affine& s) {
     const std::string bytes = to_utf8(o.string(1));
     const double height = o.real(40, 1);
-    if (bytes.empty() || height <= 0) return;
+    if (bytes.empty() || !(height > 0)) return;
     const Ocs ocs(o);
     const int h_align = static_cast<int>(o.integer(72)), v_align = static_cast<int>(o.integer(73));
     const db::Point first = point_of(o, 10);
     const db::Point second = h_align || v_align ? point_of(o, 11) : first;
     double rotation = o.real(50) * kPi / 180;
     double width_factor = o.real(41, 1);
-
-    cairo_save(cr_);
-    font_.use(cr_);
-    cairo_set_font_size(cr_, 1);
-    cairo_text_extents_t ext;
-    cairo_text_extents(cr_, bytes.c_str(), &ext);
-    cairo_font_extents_t fext;
-    cairo_font_extents(cr_, &fext);
-    const double em = height / 0.73;  // the capitals of the font are about 0.73 of its size
-    double advance = ext.x_advance * em * width_factor;
+    double length = advance(bytes) * height * width_factor;
     // Aligned and fitted texts run from the first point to the second.
-    if ((h_align == 3 || h_align == 5) && v_align == 0) {
-        const double length = std::hypot(second.x - first.x, second.y - first.y);
+    const bool fitted = (h_align == 3 || h_align == 5) && v_align == 0;
+    if (fitted) {
+        const double between = std::hypot(second.x - first.x, second.y - first.y);
         rotation = std::atan2(second.y - first.y, second.x - first.x);
-        if (advance > 0) width_factor *= length / advance;
-        advance = length;
+        if (length > 0) width_factor *= between / length;
+        length = between;
     }
-    const db::Point anchor = (h_align == 3 || h_align == 5) && v_align == 0 ? first : second;
-    const double dx = h_align == 1 || h_align == 4 ? -advance / 2 : h_align == 2 ? -advance : 0;
+    const db::Point anchor = fitted ? first : second;
+    const double dx = h_align == 1 || h_align == 4 ? -length / 2 : h_align == 2 ? -length : 0;
     const double dy = h_align == 4 || v_align == 2 ? -height / 2
                       : v_align == 3               ? -height
-                      : v_align == 1               ? fext.descent * em
+                      : v_align == 1               ? descent() * height
                                                    : 0;
-    // The text's axes in the object coordinates, then on the screen.
     const double c = std::cos(rotation), sn = std::sin(rotation);
-    auto to_px = [&](double x, double y) {
-        const Vec3 w = ocs.world(anchor.x + x * c - y * sn, anchor.y + x * sn + y * c, anchor.z);
-        return s(w[0], w[1]);
+    const db::Point at{anchor.x + dx * c - dy * sn, anchor.y + dx * sn + dy * c, anchor.z};
+    show_line(bytes, ocs, at, rotation, height, width_factor, s);
+}
+
+// Lines of text about a point as MTEXT places them: 5/3 of the height times `spacing` apart, the block of lines
+// attached by its top, middle or bottom and each line by its left, centre or right (attachment 1 to 9).
+void Painter::text_lines(const std::vector<std::string>& lines, const Ocs& ocs, const db::Point& at, double rotation,
+                         double height, int attachment, double spacing, const Affine& s) {
+    if (lines.empty()) return;
+    const int row = (attachment - 1) / 3, column = (attachment - 1) % 3;
+    const double step = 5.0 / 3 * height * spacing;
+    const double total = height + step * static_cast<double>(lines.size() - 1);
+    const double top = row == 0 ? 0 : row == 1 ? total / 2 : total;
+    const double c = std::cos(rotation), sn = std::sin(rotation);
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const double length = column == 0 ? 0 : advance(lines[k]) * height;
+        const double dx = column == 0 ? 0 : column == 1 ? -length / 2 : -length;
+        const double dy = top - height - step * static_cast<double>(k);
+        show_line(lines[k], ocs, {at.x + dx * c - dy * sn, at.y + dx * sn + dy * c, at.z}, rotation, height, 1, s);
+    }
+}
+
+// Paragraphs of text as lines no wider than `width` (when it is above 0), broken between words; a word wider than
+// that stands on a line of its own.
+std::vector<std::string> Painter::wrap(const std::wstring& text, double height, double width) {
+    std::vector<std::string> lines;
+    const double space = advance(" ") * height;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find(L'\n', start);
+        const std::wstring paragraph = text.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
+        if (!(width > 0)) {
+            lines.push_back(to_utf8(paragraph));
+        } else {
+            std::string line;
+            double used = 0;
+            std::size_t at = 0;
+            do {
+                const std::size_t gap = paragraph.find(L' ', at);
+                const std::string word =
+                    to_utf8(paragraph.substr(at, gap == std::wstring::npos ? std::wstring::npos : gap - at));
+                const double length = advance(word) * height;
+                if (!line.empty() && used + space + length > width) {
+                    lines.push_back(line);
+                    line.clear();
+                    used = 0;
+                }
+                if (!line.empty() || used > 0) {
+                    line += ' ';
+                    used += space;
+                }
+                line += word;
+                used += length;
+                at = gap == std::wstring::npos ? gap : gap + 1;
+            } while (at != std::wstring::npos);
+            lines.push_back(line);
+        }
+        if (end == std::wstring::npos) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+// MTEXT: its text (groups 3, then 1) without format codes, each paragraph wrapped at the width (41), placed by the
+// attachment (71) about the insertion point along its direction (11, else the angle 50), in world coordinates.
+void Painter::mtext(const db::Object& o, const Affine& s) {
+    const double height = o.real(40, 1);
+    if (!(height > 0)) return;
+    std::wstring text;
+    for (const db::Group& g : o.data)
+        if ((g.code == 3 || g.code == 1) && g.is_string()) text += g.as_string();
+    double rotation = o.real(50);
+    if (const db::Group* g = o.get(11); g && g->is_point() && (g->as_point().x != 0 || g->as_point().y != 0))
+        rotation = std::atan2(g->as_point().y, g->as_point().x);
+    const int attachment = static_cast<int>(std::clamp<std::int64_t>(o.integer(71, 1), 1, 9));
+    const double spacing = o.real(44, 1) > 0 ? o.real(44, 1) : 1;
+    text_lines(wrap(mtext_plain(text), height, o.real(41)), Ocs(), point_of(o, 10), rotation, height, attachment,
+               spacing, s);
+}
+
+// The text of a dimension whose block draws nothing (the host makes them so): at its text's middle point (11) along
+// the dimension line, "<>" standing for the measurement, in the text height of its style.
+void Painter::dimension_text(const db::Object& o, const Affine& s) {
+    const std::wstring own = o.string(1);
+    if (own == L" ") return;  // the text is suppressed
+    const db::Object* style = db_.find(db_.find_record(L"DIMSTYLE", o.string(3, L"Standard")));
+    auto setting = [&](int code, const wchar_t* variable, double fallback) {
+        if (const db::Group* g = style ? style->get(code) : nullptr; g && (g->is_real() || g->is_int()))
+            return g->is_real() ? g->as_real() : static_cast<double>(g->as_int());
+        const db::Groups* h = db_.header(variable);
+        if (h && !h->empty() && (h->front().is_real() || h->front().is_int()))
+            return h->front().is_real() ? h->front().as_real() : static_cast<double>(h->front().as_int());
+        return fallback;
     };
-    const P2 origin = to_px(dx, dy);
-    const P2 x_end = to_px(dx + em * width_factor, dy);
-    const P2 y_end = to_px(dx, dy + em);
-    cairo_matrix_t m;
-    cairo_matrix_init(&m, x_end[0] - origin[0], x_end[1] - origin[1], -(y_end[0] - origin[0]), -(y_end[1] - origin[1]),
-                      0, 0);
-    cairo_set_font_matrix(cr_, &m);
-    cairo_move_to(cr_, origin[0], origin[1]);
-    cairo_show_text(cr_, bytes.c_str());
-    cairo_restore(cr_);
+    const double scale = setting(40, L"$DIMSCALE", 1);
+    const double height = setting(140, L"$DIMTXT", 0.18) * (scale > 0 ? scale : 1);
+    if (!(height > 0)) return;
+    const int kind = static_cast<int>(o.integer(70) & 7);
+    const db::Point a = point_of(o, 13), b = point_of(o, 14);
+    double rotation = kind == 0 ? o.real(50) * kPi / 180 : kind == 1 ? std::atan2(b.y - a.y, b.x - a.x) : 0;
+    double measured = o.real(42, -1);
+    if (measured < 0 && kind == 0)
+        measured = std::abs((b.x - a.x) * std::cos(rotation) + (b.y - a.y) * std::sin(rotation));
+    if (measured < 0 && kind == 1) measured = std::hypot(b.x - a.x, b.y - a.y);
+    if (measured < 0 && (kind == 3 || kind == 4))
+        measured = std::hypot(point_of(o, 15).x - point_of(o, 10).x, point_of(o, 15).y - point_of(o, 10).y);
+    std::wstring value;
+    if (measured >= 0 && std::isfinite(measured)) {
+        const int decimals = static_cast<int>(std::clamp(setting(271, L"$DIMDEC", 4), 0.0, 8.0));
+        wchar_t number[64];
+        std::swprintf(number, 64, L"%.*f", decimals, measured);
+        value = number;
+    }
+    std::wstring text = own.empty() ? L"<>" : own;
+    if (const std::size_t at = text.find(L"<>"); at != std::wstring::npos) text.replace(at, 2, value);
+    rotation += o.real(53) * kPi / 180;
+    // Upright: text that would read downwards is turned round.
+    rotation = std::remainder(rotation, 2 * kPi);
+    if (rotation > kPi / 2 + 1e-9 || rotation <= -kPi / 2 + 1e-9) rotation += kPi;
+    const db::Point at = o.get(11) ? point_of(o, 11) : db::Point{(a.x + b.x) / 2, (a.y + b.y) / 2, a.z};
+    text_lines(wrap(mtext_plain(text), height, 0), Ocs(o), at, rotation, height, 5, 1, s);
 }
 
 // An INSERT: its block's entities moved, turned and scaled into place, then its attributes. A DIMENSION draws its
 // block where it stands.
 void Painter::insert(const db::Object& o, const Context& ctx, int aci) {
-    if (ctx.depth >= kMaxBlockDepth) return;
-    const db::Object* record = db_.find(db_.find_block(o.string(2)));
-    if (!record) return;
-    const db::Object* begin = db_.find(record->block_begin);
-    const db::Point base = begin ? point_of(*begin, 10) : db::Point{};
-    Affine place;
-    if (o.type == L"INSERT") {
-        const Ocs ocs(o);
-        const db::Point at = point_of(o, 10);
-        const double sx = o.real(41, 1), sy = o.real(42, 1), r = o.real(50) * kPi / 180;
-        const Vec3 origin = ocs.world(at.x, at.y, at.z);
-        const Vec3 x = ocs.world(at.x + std::cos(r) * sx, at.y + std::sin(r) * sx, at.z);
-        const Vec3 y = ocs.world(at.x - std::sin(r) * sy, at.y + std::cos(r) * sy, at.z);
-        place = {x[0] - origin[0], x[1] - origin[1], y[0] - origin[0], y[1] - origin[1], origin[0], origin[1]};
-        place = place.after(Affine{1, 0, 0, 1, -base.x, -base.y});
+    const db::Handle block = db_.find_block(o.string(2));
+    if (!block || static_cast<int>(blocks_.size()) >= kMaxBlockDepth ||
+        std::find(blocks_.begin(), blocks_.end(), block) != blocks_.end())
+        return;
+    blocks_.push_back(block);
+    const std::vector<Placement> cells =
+        o.type == L"INSERT" ? insert_placements(o, block_base(db_, block)) : std::vector{Placement{}};
+    for (const Placement& cell : cells) {
+        const Affine place{cell.m[0], cell.m[3], cell.m[1], cell.m[4], cell.t[0], cell.t[1]};
+        Context inner{ctx.to_screen.after(place), aci, o.string(8, L"0"), linetype(o, ctx)};
+        if (!ctx.block_layer.empty() && inner.block_layer == L"0") inner.block_layer = ctx.block_layer;
+        for (db::Handle h : db_.entities(block)) {
+            if (const db::Object* e = db_.find(h)) entity(*e, inner);
+        }
     }
-    Context inner{ctx.to_screen.after(place), aci, o.string(8, L"0"), ctx.depth + 1};
-    if (!ctx.block_layer.empty() && inner.block_layer == L"0") inner.block_layer = ctx.block_layer;
-    for (db::Handle h : db_.entities(db_.find_block(o.string(2)))) {
-        if (const db::Object* e = db_.find(h)) entity(*e, inner);
-    }
+    blocks_.pop_back();
     for (db::Handle h : o.children) {
         const db::Object* a = db_.find(h);
         if (!a || a->erased || a->type != L"ATTRIB" || (a->integer(70) & 1)) continue;
@@ -587,6 +857,7 @@ void Painter::insert(const db::Object& o, const Context& ctx, int aci) {
 }
 
 void Painter::vectors(const Affine& to_screen) {
+    dashes_.clear();
     for (const TransientVector& v : visible_vectors()) {
         const Vec3 a = ucs_to_world(current_ucs(), v.from, false), b = ucs_to_world(current_ucs(), v.to, false);
         set_colour(v.colour);
@@ -627,6 +898,28 @@ View current_view() {
     return v;
 }
 
+std::optional<View> extents_view(const View& screen) {
+    const auto box = drawing_extents();
+    if (!box) return std::nullopt;
+    View v = screen;
+    v.centre_x = (box->first.x + box->second.x) / 2;
+    v.centre_y = (box->first.y + box->second.y) / 2;
+    const double width = box->second.x - box->first.x, height = box->second.y - box->first.y;
+    const double size = std::max(height, width * screen.height_px / screen.width_px) * (1 + 2 * kExtentsMargin);
+    if (size > 0) v.height = size;
+    return v;
+}
+
+View view_of_drawing() {
+    const View v = current_view();
+    const auto box = drawing_extents();
+    if (!box) return v;
+    const double half_height = v.height / 2, half_width = half_height * v.width_px / v.height_px;
+    const bool shows = box->first.x <= v.centre_x + half_width && box->second.x >= v.centre_x - half_width &&
+                       box->first.y <= v.centre_y + half_height && box->second.y >= v.centre_y - half_height;
+    return shows ? v : extents_view(v).value_or(v);
+}
+
 std::uint32_t colour_of(int aci) {
     static const std::uint32_t kBasic[10] = {0x000000, 0xFF0000, 0xFFFF00, 0x00FF00, 0x00FFFF,
                                              0x0000FF, 0xFF00FF, 0xFFFFFF, 0x808080, 0xC0C0C0};
@@ -656,6 +949,7 @@ Picture draw(const db::Database& db, const View& view, const std::vector<db::Han
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);  // advances as the font has them, unrounded
     cairo_set_font_options(cr, options);
     cairo_font_options_destroy(options);
     cairo_set_source_rgb(cr, 0, 0, 0);
@@ -700,11 +994,21 @@ bool write_png(const Picture& picture, const std::wstring& file, std::wstring& e
         for (int x = 0; x < picture.width; ++x) row[x] = picture.at(x, y);
     }
     cairo_surface_mark_dirty(surface);
-    const cairo_status_t status = cairo_surface_write_to_png(surface, name_to_bytes(file).c_str());
+    // Encoded in memory, then written the way every file is (a failure leaves an older picture whole).
+    std::string png;
+    const cairo_status_t status = cairo_surface_write_to_png_stream(
+        surface,
+        [](void* closure, const unsigned char* bytes, unsigned int length) {
+            static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(bytes), length);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &png);
     cairo_surface_destroy(surface);
-    if (status == CAIRO_STATUS_SUCCESS) return true;
-    error = L"cannot write " + file + L": " + name_from_bytes(cairo_status_to_string(status));
-    return false;
+    if (status != CAIRO_STATUS_SUCCESS) {
+        error = L"cannot write " + file + L": " + name_from_bytes(cairo_status_to_string(status));
+        return false;
+    }
+    return write_file_safely(to_path(file), png, error);
 }
 
 }  // namespace qx::screen

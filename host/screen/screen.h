@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,13 @@ struct View {
 
 // The current document's view.
 View current_view();
+
+// The view that shows everything model space draws, with a small margin round it, in the proportions of `screen` (the
+// view ZOOM Extents makes); nullopt when model space draws nothing.
+std::optional<View> extents_view(const View& screen);
+
+// The current view; when it shows nothing of the drawing (one far from where its view was saved), the extents view.
+View view_of_drawing();
 
 // A picture: pixels 0xRRGGBB row after row from the top.
 struct Picture {

@@ -96,7 +96,7 @@ bool DrawingLayerHost::activate_ucs(const std::wstring& name) {
 bool DrawingLayerHost::push_ucs() {
     QuietCommands quiet;
     const ads_point here{0, 0, 0};  // a new origin at the current one: the same UCS, once more on the history
-    return acedCommand(RTSTR, L"._UCS", RT3DPOINT, here, RTNONE) == RTNORM;
+    return acedCommand(RTSTR, L"._UCS", RT3DPOINT, here, RTSTR, L"", RTNONE) == RTNORM;
 }
 
 void DrawingLayerHost::print(const std::wstring& text) { acutPrintf(L"%ls", text.c_str()); }

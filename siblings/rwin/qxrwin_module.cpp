@@ -2,10 +2,9 @@
 // (QXRWIN.DAT in the folder QXDAT) and answers the library entries and the query of LISP symbols that QXRWIN binds
 // by name; and, as QXRWIN's caller, it owns a data block and opens the roof-window dialog on it with the command
 // QXRWIN, or the opening-type editor with the LISP function (qxrwin_type "CODE").
+#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <string>
 
 #include "ads.h"
@@ -15,57 +14,58 @@
 #include "rwin/roof_window_caller.h"
 #include "rwin/roof_window_library.h"
 #include "text_conversion.h"
+#include "wide_files.h"
 
 #define QX_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 
 using namespace qx::rwin;
-namespace fs = std::filesystem;
 
-// The library, read again when QXDAT names another file or the file changed.
+// The library, read again when QXDAT names another file or the file's bytes changed; written back in the encoding
+// it was read in.
 struct LibraryFile {
     RoofWindowLibrary library;
-    fs::path path;
-    fs::file_time_type stamp{};
+    std::wstring path;
+    std::optional<std::string> bytes;  // as last read or written
+    qx::TextFileEncoding encoding;
 };
 LibraryFile g_file;
 
-fs::path library_path() {
+std::wstring library_path() {
     ACHAR folder[kPathTextMax] = L"";
     if (acedGetEnv(L"QXDAT", folder, kPathTextMax) != RTNORM || !folder[0]) return {};
-    std::wstring path = folder;
-    for (wchar_t& c : path)
-        if (c == L'\\') c = L'/';
-    return fs::path(path) / "QXRWIN.DAT";
+    return std::wstring(folder) + L"/QXRWIN.DAT";
+}
+
+std::optional<std::string> read_bytes(const std::wstring& path) {
+    std::FILE* file = path.empty() ? nullptr : _wfopen(path.c_str(), L"rb");
+    if (!file) return std::nullopt;
+    std::string bytes;
+    char chunk[4096];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) bytes.append(chunk, n);
+    std::fclose(file);
+    return bytes;
 }
 
 RoofWindowLibrary& library() {
-    const fs::path path = library_path();
-    std::error_code ec;
-    const auto stamp = fs::last_write_time(path, ec);
-    if (path == g_file.path && (ec || stamp == g_file.stamp)) return g_file.library;
-    g_file = LibraryFile{{}, path, ec ? fs::file_time_type{} : stamp};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return g_file.library;
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    LibraryRead read = parse_library(qx::decode_text_file(bytes.str()));
+    const std::wstring path = library_path();
+    std::optional<std::string> bytes = read_bytes(path);
+    if (path == g_file.path && bytes == g_file.bytes) return g_file.library;
+    g_file = LibraryFile{{}, path, std::move(bytes), {}};
+    if (!g_file.bytes) return g_file.library;
+    LibraryRead read = parse_library(qx::decode_text_file(*g_file.bytes, &g_file.encoding));
     for (const std::wstring& error : read.errors) acutPrintf(L"\nQXRWIN.DAT %ls", error.c_str());
     g_file.library = std::move(read.library);
     return g_file.library;
 }
 
+// Writes the library whole; a failure leaves the old file as it was and is reported by the writer, while the
+// session keeps the change.
 void save() {
     if (g_file.path.empty()) return;
-    const std::wstring text = format_library(g_file.library);
-    const int size =
-        WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), bytes.data(), size, nullptr, nullptr);
-    std::ofstream(g_file.path, std::ios::binary) << bytes;
-    std::error_code ec;
-    g_file.stamp = fs::last_write_time(g_file.path, ec);
+    std::string bytes = qx::encode_text_file(format_library(g_file.library), g_file.encoding);
+    if (WriteWholeFileW(g_file.path.c_str(), bytes.data(), bytes.size())) g_file.bytes = std::move(bytes);
 }
 
 // A chain of texts for the caller, who gives it back through RWLIB_relrb.

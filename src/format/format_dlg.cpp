@@ -269,8 +269,9 @@ void FormatDlg::LoadSizeLists() {
 void FormatDlg::SaveSizeLists() {
     const std::wstring settings = SettingsFile();
     if (settings.empty()) return;
-    SaveSizeList(settings, a4 ? L"COMBO_WIDTHA4" : L"COMBO_WIDTHMM", Items(width_box_));
-    SaveSizeList(settings, a4 ? L"COMBO_HEIGHTA4" : L"COMBO_HEIGHTMM", Items(height_box_));
+    // A file that cannot be written is told once.
+    if (SaveSizeList(settings, a4 ? L"COMBO_WIDTHA4" : L"COMBO_WIDTHMM", Items(width_box_)))
+        SaveSizeList(settings, a4 ? L"COMBO_HEIGHTA4" : L"COMBO_HEIGHTMM", Items(height_box_));
 }
 
 void FormatDlg::SwitchUnits() {
@@ -327,11 +328,12 @@ void FormatDlg::OnOK() {
     }
 
     const std::wstring settings = SettingsFile();
-    if (!settings.empty()) {
-        WritePrivateProfileStringW(L"AKTUAL_SETTINGS", L"CHECK_A4", std::to_wstring(a4).c_str(), settings.c_str());
-        WritePrivateProfileStringW(L"AKTUAL_SETTINGS", L"CHECK_INNER_BOX", std::to_wstring(inner_box).c_str(),
-                                   settings.c_str());
-    }
+    // A file that cannot be written is told once: the size lists are not tried after it.
+    const bool written =
+        settings.empty() ||
+        (WritePrivateProfileStringW(L"AKTUAL_SETTINGS", L"CHECK_A4", std::to_wstring(a4).c_str(), settings.c_str()) &&
+         WritePrivateProfileStringW(L"AKTUAL_SETTINGS", L"CHECK_INNER_BOX", std::to_wstring(inner_box).c_str(),
+                                    settings.c_str()));
     const int decimals = a4 ? 2 : 0;
     for (auto [box, text] : {std::pair{&width_box_, &width_text}, std::pair{&height_box_, &height_text}}) {
         std::vector<std::wstring> items = Items(*box);
@@ -340,7 +342,7 @@ void FormatDlg::OnOK() {
         for (const std::wstring& item : items) box->AddString(item.c_str());
         box->SetWindowText(*text);
     }
-    SaveSizeLists();
+    if (written) SaveSizeLists();
 
     if (mode == 1) {
         // A frame needs a width and a height; 0 would draw lines of no length and an inner box turned inside out.

@@ -215,8 +215,9 @@ int MakeCustomFrame(CQuavexFunc& quavex, double width, double height, bool inner
     const point3 C = PolarPoint(B, angle + 90, height);
 
     quavex.DXF_HEADER();
-    // The block's base point is the frame's lower right corner, B, in the frame's direction.
-    quavex.alt_blkmake(0, L"*FOLDED_FORM", 1, B.x, B.y, 0.0);
+    // The block's base point is the frame's first corner, A: inserted at the rectangle's first corner, the frame lies
+    // over the rectangle, as a standard sheet does.
+    quavex.alt_blkmake(0, L"*FOLDED_FORM", 1, A.x, A.y, A.z);
     const std::wstring linetype = GetLayerLineType(quavex, layer.c_str());
     const auto line = [&](const point3& from, double direction, double length) {
         return QueueFrameLine(quavex, layer, kColourByLayer, from, PolarPoint(from, direction, length), linetype, true);

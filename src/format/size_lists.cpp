@@ -42,11 +42,12 @@ std::vector<std::wstring> LoadSizeList(const std::wstring& file, const wchar_t* 
     return list;
 }
 
-void SaveSizeList(const std::wstring& file, const wchar_t* section, const std::vector<std::wstring>& list) {
+bool SaveSizeList(const std::wstring& file, const wchar_t* section, const std::vector<std::wstring>& list) {
     for (int key = 0; key < kListKeys; ++key) {
         const wchar_t* value = key < static_cast<int>(list.size()) ? list[key].c_str() : L"";
-        WritePrivateProfileStringW(section, std::to_wstring(key).c_str(), value, file.c_str());
+        if (!WritePrivateProfileStringW(section, std::to_wstring(key).c_str(), value, file.c_str())) return false;
     }
+    return true;
 }
 
 void MoveToTop(std::vector<std::wstring>& list, const std::wstring& text, int decimals) {

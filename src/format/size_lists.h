@@ -12,7 +12,8 @@ std::wstring FormatSize(double value, int decimals);
 
 // Keys "0" to "9" up to the first empty value; each value that is a number, written with the decimals, once.
 std::vector<std::wstring> LoadSizeList(const std::wstring& file, const wchar_t* section, int decimals);
-// Keys "0" to "9" get the list's entries in order and "" beyond its end.
-void SaveSizeList(const std::wstring& file, const wchar_t* section, const std::vector<std::wstring>& list);
+// Keys "0" to "9" get the list's entries in order and "" beyond its end. False when the file could not be written
+// (the writer has said why; the keys after it are not tried).
+bool SaveSizeList(const std::wstring& file, const wchar_t* section, const std::vector<std::wstring>& list);
 // The number in `text`, written with the decimals, at the top of the list (an equal entry removed first).
 void MoveToTop(std::vector<std::wstring>& list, const std::wstring& text, int decimals);

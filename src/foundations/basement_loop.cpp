@@ -103,9 +103,14 @@ int AttachBasementEnd(seg_data* record, ads_point target, ads_name picked) {
     ads_point pick;
     std::int16_t kind = -3;
     const std::wstring prompt = std::wstring(HGetMessage(2, 39)) + L"\n" + HGetMessage(2, 40);
+    // Walls are taken by the pick only to say why a foundation cannot be attached to them.
     const int status =
-        PickWall(types, nullptr, floor, prompt.c_str(), HGetMessage(2, 38), picked, pick, &kind, nullptr, nullptr);
+        PickWall(types, L"000102", floor, prompt.c_str(), HGetMessage(2, 38), picked, pick, &kind, nullptr, nullptr);
     if (status != RTNORM) return status == RTCAN ? RTCAN : RTERROR;
+    if (std::wcsncmp(types, L"17", 2) != 0) {
+        ShowError(HGetMessage(2, 98), nullptr);
+        return -1;
+    }
     const bool arc = std::wcslen(types) >= 5 && std::wcsncmp(types + 3, L"_A", 2) == 0;
     if (arc) record->flags |= SEG_ARC;
     wchar_t group[kGroupAppSize] = L"$*";

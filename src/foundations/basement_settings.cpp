@@ -482,8 +482,12 @@ void ChangeDependentValue(ads_hdlg h, const value_button_data* r, double x, base
         if (b->flags & BASE_CONST_UPPER_HEIGHT) {
             b->courses[CalculatedHeight(left)] -= change;
             ShowValue(h, CalculatedHeight(left));
+        } else if (left == left_calc) {
+            // The calculated side keeps its height: its calculated course takes the change, and the upper edge stays.
+            b->courses[CalculatedHeight(left_calc)] -= change;
+            ShowValue(h, CalculatedHeight(left_calc));
         } else {
-            b->courses[CalculatedHeight(left_calc)] += left == left_calc ? -change : change;
+            b->courses[CalculatedHeight(left_calc)] += change;
             ShowValue(h, CalculatedHeight(left_calc));
             b->upper_height += change;
             SetReal(h, L"height_of_upper_edge", b->upper_height);

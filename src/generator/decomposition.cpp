@@ -2,8 +2,10 @@
 #include "generator/decomposition.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
+#include <vector>
 
 #include "generator/gen_messages.h"
 #include "generator/generator.h"
@@ -254,6 +256,30 @@ bool SeqendStep(ent_values& v) {
     return closing;
 }
 
+// A lightweight polyline is taken as the old-style 2D polyline it replaced: the header (flags, thickness, extrusion),
+// a vertex at each point with the elevation as its z and its bulge, then the sequence end. Its widths, like those of
+// the old-style polyline, draw nothing.
+int DecomposeLwPolyline(ent_values& v) {
+    const std::vector<std::array<double, 3>> vertices = std::move(v.lw_vertices);
+    const double elevation = *ValueReal(v, 38);
+    *ValueReal(v, 38) = 0;
+    v.kind = KIND_POLYLINE;
+    const ent_values header = v;
+    DecomposeEntity(KIND_POLYLINE);  // the begin step
+    for (const std::array<double, 3>& vertex : vertices) {
+        v = header;
+        v.kind = KIND_VERTEX;
+        ValueInt(v, 70) = 0;
+        const double point[3] = {vertex[0], vertex[1], elevation};
+        SetValuePoint(v, 10, point);
+        *ValueReal(v, 42) = vertex[2];
+        if (VertexStep(v) && !StoreStraightOrBulged(v)) return 0;
+    }
+    v = header;
+    v.kind = KIND_SEQEND;
+    return SeqendStep(v) ? StoreStraightOrBulged(v) : 1;
+}
+
 int DecomposeTraceOrSolid(ent_values& v) {
     BeginEntity(v);
     v.kind = KIND_3DFACE;
@@ -319,6 +345,8 @@ int DecomposeEntity(int kind) {
             return VertexStep(v) ? StoreStraightOrBulged(v) : 1;
         case KIND_SEQEND:
             return SeqendStep(v) ? StoreStraightOrBulged(v) : 1;
+        case KIND_LWPOLYLINE:
+            return DecomposeLwPolyline(v);
         default:
             return 1;
     }

@@ -15,8 +15,9 @@
 
 namespace {
 
-const wchar_t* const kKindNames[KIND_COUNT] = {L"POINT", L"LINE",   L"3DLINE", L"3DFACE", L"INSERT", L"POLYLINE",
-                                               L"ARC",   L"CIRCLE", L"TRACE",  L"SOLID",  L"VERTEX", L"SEQEND"};
+const wchar_t* const kKindNames[KIND_COUNT] = {L"POINT",    L"LINE",   L"3DLINE",    L"3DFACE", L"INSERT",
+                                               L"POLYLINE", L"ARC",    L"CIRCLE",    L"TRACE",  L"SOLID",
+                                               L"VERTEX",   L"SEQEND", L"LWPOLYLINE"};
 // Nesting deeper than this is taken for a block that contains itself.
 constexpr std::size_t kFrameDepthLimit = 64;
 
@@ -53,6 +54,16 @@ void StoreGroup(ent_values& v, const resbuf* rb) {
         v.ints[g - 60] = rb->resval.rint;
     } else if (g == 210) {
         for (int i = 0; i < 3; ++i) v.extrusion[i] = rb->resval.rpoint[i];
+    }
+}
+
+// The vertices of a lightweight polyline: each point (group 10) with the bulge (group 42) that follows it.
+void ReadLwVertices(ent_values& v, const resbuf* list) {
+    for (const resbuf* rb = list; rb; rb = rb->rbnext) {
+        if (rb->restype == 10)
+            v.lw_vertices.push_back({rb->resval.rpoint[0], rb->resval.rpoint[1], 0});
+        else if (rb->restype == 42 && !v.lw_vertices.empty())
+            v.lw_vertices.back()[2] = rb->resval.rreal;
     }
 }
 
@@ -238,6 +249,7 @@ int ReadEntityValues(const ads_name ent, std::wstring& type) {
     type = group0->resval.rstring;
     const int kind = KindOf(type);
     if (kind < 0) {
+        ++gen.left_out[type];
         acutRelRb(list);
         return 4;
     }
@@ -245,10 +257,19 @@ int ReadEntityValues(const ads_name ent, std::wstring& type) {
     v.kind = kind;
     ClearEntityValues(v);
     for (const resbuf* rb = list; rb; rb = rb->rbnext) StoreGroup(v, rb);
+    if (kind == KIND_LWPOLYLINE) ReadLwVertices(v, list);
     acutRelRb(list);
     if (kind == KIND_3DFACE) ValueText(v, 6) = gen.params.face_linetype;
     const std::wstring& layer = ValueText(v, 8);
     return FindLayer(layer) < 0 || LayerMatchesFilter(gen.params.filters, layer) ? 3 : 1;
+}
+
+void ReportLeftOut() {
+    if (gen.left_out.empty()) return;
+    std::wstring counts;
+    for (const auto& [type, count] : gen.left_out)
+        counts += (counts.empty() ? L"" : L", ") + std::to_wstring(count) + L" " + type;
+    acutPrintf(L"\nNot drawn, of a kind the section does not take: %s.\n", counts.c_str());
 }
 
 int ReadLispArguments() {
@@ -364,6 +385,10 @@ int StoreThroughInserts(int kind) {
          f != gen.frames.rend() && (colour == 0 || (colour == 7 && SameNoCase(layer, L"0"))); ++f, ++level) {
         if (level == 0 && f->colour != -1) {
             colour = f->colour;
+            // Content on layer "0" lies on the layer of the reference (the innermost one not on "0" itself), so that
+            // its visible and hidden stretches go to the layers derived from it.
+            for (auto outer = f; outer != gen.frames.rend() && SameNoCase(layer, L"0"); ++outer)
+                if (FindLayer(outer->layer) >= 0) layer = outer->layer;
         } else {
             const int found = FindLayer(f->layer);
             if (found >= 0) {

@@ -4,6 +4,7 @@
 // insert repeated.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,7 +25,8 @@ enum : int {
     KIND_SOLID = 9,
     KIND_VERTEX = 10,
     KIND_SEQEND = 11,
-    KIND_COUNT = 12,
+    KIND_LWPOLYLINE = 12,  // taken as the old-style 2D polyline it replaced
+    KIND_COUNT = 13,
 };
 
 struct layer_rec {
@@ -49,7 +51,8 @@ struct ent_values {
     double y[10] = {};
     double z[30] = {};  // z of groups 10-17, then the reals of groups 38-59
     std::int32_t ints[20] = {};
-    double extrusion[3] = {};  // group 210
+    double extrusion[3] = {};                        // group 210
+    std::vector<std::array<double, 3>> lw_vertices;  // x, y and bulge of each vertex of a lightweight polyline
 };
 
 // Access by group code.
@@ -92,8 +95,11 @@ const block_rec* FindBlock(const std::wstring& name);
 int ReadLispArguments();
 // Fills the segment bounds and walks the selection; 0 after a message or a user break.
 int WalkSelection();
-// 1 use the entity, 3 skip it (its layer is unusable or filtered out), 4 it cannot be read or has another type.
+// 1 use the entity, 3 skip it (its layer is unusable or filtered out), 4 it cannot be read or has another type
+// (counted by its type for ReportLeftOut).
 int ReadEntityValues(const ads_name ent, std::wstring& type);
+// Says how many entities of each type the walk left out because the section takes no entity of that type.
+void ReportLeftOut();
 void ClearEntityValues(ent_values& v);
 std::wstring AfterLastBar(const std::wstring& text);
 std::wstring EnsureLinetype(const std::wstring& name);

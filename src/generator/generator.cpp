@@ -77,6 +77,7 @@ int GenerateSectionView() {
     if (!ReadLispArguments() || !ReadLayerTable() || !ReadBlockTable() || !OpenTempFiles()) return 1;
     PassStarted(L"walk");
     if (!WalkSelection()) return 1;
+    ReportLeftOut();
     for (const pass& p : kPasses) {
         if (!p.wanted()) continue;
         PassStarted(p.name);
@@ -101,6 +102,7 @@ void GenCleanup() {
     gen.layers.clear();
     gen.blocks.clear();
     gen.frames.clear();
+    gen.left_out.clear();
     gen.names.clear();
     gen.name_ids.clear();
     gen.face_bounds.clear();

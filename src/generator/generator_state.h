@@ -54,7 +54,8 @@ struct generator_module {
     std::vector<layer_rec> layers;
     std::map<std::wstring, block_rec> blocks;  // by upper-case name
     ent_values values;
-    std::vector<insert_frame> frames;  // innermost last
+    std::vector<insert_frame> frames;       // innermost last
+    std::map<std::wstring, long> left_out;  // entities of types the section does not take, by type
     polyline_state polyline;
     std::vector<double> face_bounds;  // x min, x max, y min, y max per face
 };

@@ -62,10 +62,10 @@ int OutputChain(std::int32_t first, const double p0[3], const double p1[3], std:
         std::int32_t out_colour;
         if ((!(g.mode & MODE_CUT_ONLY) || piece.kind == PIECE_SECTION) &&
             OutputLayer(piece.kind, layer, colour, linetype, out_layer, out_colour, out_linetype)) {
+            // The placed ends already lie in the plan of the model frame, which need not be the world's.
             double q[2][3];
             GeoLerpPoint(w0, w1, t0, q[0]);
             GeoLerpPoint(w0, w1, t1, q[1]);
-            q[0][2] = q[1][2] = 0;
             if (GeoPointDistance(q[0], q[1]) > gen.tolerance) {
                 const int made = piece.kind == PIECE_SECTION
                                      ? EntMakePolyline(out_layer, out_colour, 0, g.section_width, g.section_width,

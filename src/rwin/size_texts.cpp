@@ -10,10 +10,10 @@
 
 namespace {
 
+// Room for any double in fixed notation: at most 309 digits before the point, a sign and the decimals.
 std::wstring Print(const wchar_t* format, double x) {
-    wchar_t text[64];
-    std::swprintf(text, 64, format, x);
-    return text;
+    wchar_t text[400];
+    return std::swprintf(text, 400, format, x) < 0 ? std::wstring() : std::wstring(text);
 }
 
 }  // namespace

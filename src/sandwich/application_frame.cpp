@@ -14,6 +14,7 @@
 #include "support/help_files.h"
 #include "toolkit/default_sets.h"
 #include "toolkit/dialog_runner.h"
+#include "toolkit/linetype_dialog.h"
 
 std::int32_t dcl_file_id = -1;
 
@@ -67,6 +68,7 @@ void ResetApplicationFrame() {
 std::int32_t OnLoadDwg() {
     AcDbDatabase* database = WorkingDatabase();
     if (!database) return 1;
+    LinetypeQueueReset();
     LoadDialogFile();
     LoadComposition();
     defaults_loaded.erase(database);
@@ -91,19 +93,21 @@ std::int32_t OnSaveDwg() {
 }
 
 // Document activation stays as the caller had it: a command that disabled it keeps it disabled, so that the active
-// drawing cannot change under the module-wide state of a running command.
+// drawing cannot change under the module-wide state of a running command. The drawing's composition is not read
+// again: each drawing keeps its own, loaded with it, and the one the user chose since stays current until another is
+// chosen.
 std::int32_t qx058_init() {
     AcDbDatabase* database = WorkingDatabase();
     if (!database) return 1;
     const bool was_enabled = acDocManager->isDocumentActivationEnabled();
     acDocManager->disableDocumentActivation();
+    LinetypeQueueReset();
     LoadDialogFile();
     if (!defaults_loaded.count(database)) {
         InitDefaults();
         defaults_loaded.insert(database);
     }
     ReadAproxParams();
-    LoadComposition();
     if (was_enabled) acDocManager->enableDocumentActivation();
     return 1;
 }

@@ -78,9 +78,11 @@ int AskArcCut(arc_cut_choice* choice) {
     int answer = -1;
     const std::wstring inside = HGetMessage(2, 3591), outside = HGetMessage(2, 3592);
     const std::wstring keywords = (inside + L" " + outside).substr(0, 50);
+    // The prompt shows the answers it takes.
+    const std::wstring prompt = std::wstring(HGetMessage(2, 3593)) + L" [" + inside + L"/" + outside + L"]: ";
     acedInitGet(0, keywords.c_str());
     wchar_t kword[kInputTextMax] = L"";
-    if (acedGetKword(HGetMessage(2, 3593), kword) == RTNORM) {
+    if (acedGetKword(prompt.c_str(), kword) == RTNORM) {
         choice->side = inside == kword ? 1 : 0;
         acedInitGet(1, nullptr);
         ads_point picked;

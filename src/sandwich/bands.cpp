@@ -125,7 +125,7 @@ int DrawBandSides(const wchar_t* layer, double elevation, const contour* piece, 
             int turning;
             if (CircleFrom3Points(a, m, b, c, r, a1, a2, a3, turning) != 0) continue;
             double start = a1, end = a3;
-            if (!IsAngleInRange(a2, start, end, 1)) std::swap(start, end);
+            if (!IsAngleInRange(a2, start, end, -1)) std::swap(start, end);
             const ads_point centre{c[0], c[1], elevation};
             data = acutBuildList(RTDXF0, L"ARC", 8, layer, 62, 3, 10, centre, 40, r, 50, start, 51, end, 0);
         }

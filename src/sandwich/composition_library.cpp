@@ -22,7 +22,6 @@
 #include "toolkit/image_chooser.h"
 #include "toolkit/pattern_files.h"
 #include "toolkit/shared_services.h"
-#include "wide_files.h"
 
 namespace {
 
@@ -138,14 +137,6 @@ std::wstring Format(const wchar_t* format, auto... values) {
     wchar_t text[2048];
     if (std::swprintf(text, 2048, format, values...) < 0) text[0] = L'\0';
     return text;
-}
-
-bool WriteFile(const wchar_t* path, const std::wstring& text) {
-    std::FILE* file = _wfopen(path, L"wb");
-    if (!file) return false;
-    const std::string bytes = EncodeText(text);
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
 }
 
 // 1 when the whole text reads as records.
@@ -366,11 +357,12 @@ void FreeCompositionList(grow_array* list) {
 }
 
 int LibraryInsertRecord(const wchar_t* path, wall_composition* c) {
+    // A missing library starts empty, written in the ANSI code page; an existing one keeps its encoding.
     std::wstring text;
+    text_encoding encoding;
     wchar_t found[kPathTextMax];
     const wchar_t* file = acedFindFile(path, found) == RTNORM ? found : path;
-    if (file == path && !WriteFile(path, L"")) return -1;
-    if (!ReadTextFile(file, text)) return -1;
+    if (file == found && !ReadTextFile(file, text, &encoding)) return -1;
     if (!WholeLibrary(text)) {
         ReportDamaged(file);
         return -1;
@@ -388,7 +380,7 @@ int LibraryInsertRecord(const wchar_t* path, wall_composition* c) {
         if (RenameCompositionDialog(c, library_dcl_id, file) != 0) return -2;
     }
     if (!text.empty() && text.back() != L'\n') text += L'\n';
-    return WriteFile(file, text + CompositionText(c)) ? 0 : -1;
+    return WriteTextFile(file, text + CompositionText(c), encoding) ? 0 : -1;
 }
 
 int LibraryAddComposition(wall_composition* c, int dcl_id) {
@@ -403,7 +395,8 @@ int LibraryChooseComposition(wall_composition* c, int dcl_id) {
     wchar_t path[kPathTextMax], found[kPathTextMax];
     if (!LibraryPath(path)) return -1;
     std::wstring text;
-    if (acedFindFile(path, found) != RTNORM || !ReadTextFile(found, text)) return -1;
+    text_encoding encoding;
+    if (acedFindFile(path, found) != RTNORM || !ReadTextFile(found, text, &encoding)) return -1;
     text_file f{text, 0};
     grow_array list{0, 0, 10, nullptr};
     const int whole = LibraryReadText(&f, &list);
@@ -443,7 +436,7 @@ int LibraryChooseComposition(wall_composition* c, int dcl_id) {
         } else {
             std::wstring rest;
             for (int i = 0; i < list.count; ++i) rest += CompositionText(&Records(list)[i]);
-            if (!WriteFile(found, rest)) adsx_printf(L"\nUnable to write to file %s", kLibraryFile);
+            if (!WriteTextFile(found, rest, encoding)) adsx_printf(L"\nUnable to write to file %s", kLibraryFile);
         }
     }
     FreeCompositionList(&list);

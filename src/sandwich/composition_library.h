@@ -1,7 +1,8 @@
 // The composition library QXWALL.TXT in the data folder (QXDAT): named compositions as text records, lengths in
 // metres. A user adds the composition being edited (overwriting a record of the same name or renaming it), chooses
 // one in a paged image chooser, and deletes records there. A file that does not read to its end as records is left
-// as it is: nothing is added to it and no deletion rewrites it.
+// as it is: nothing is added to it and no deletion rewrites it. The library is written back whole in the encoding it
+// was read in (a new one in the ANSI code page), and a write that fails leaves the old file as it was.
 #pragma once
 
 #include <string>

@@ -116,17 +116,35 @@ void FlipWallSides(wall_model* model, int edge) {
     }
 }
 
+namespace {
+
+// The face (SIDE_L or SIDE_P) of a wall that an entity draws: a plan line or a side face; SIDE_NONE for any other.
+int FaceOf(const ads_name ent) {
+    resbuf all{nullptr, RTSTR, {}};
+    all.resval.rstring = const_cast<wchar_t*>(L"*");
+    resbuf* data = acdbEntGetX(ent, &all);
+    model_wall wall;
+    model_edge edge;
+    const int side = data && ReadWallEntity(data, &wall, &edge) == 0 ? edge.side : SIDE_NONE;
+    acutRelRb(data);
+    return side;
+}
+
+}  // namespace
+
+// Another entity found where a face lies (the wire outline, a top face meeting the plan line at a facet's corner)
+// gives way to the face.
 int PickWallEntity(const wchar_t* prompt, ads_name ent) {
     ads_point pick;
     const int status = acedEntSel(prompt, ent, pick);
-    if (status != RTNORM || std::wcscmp(JGetEntString(ent, nullptr, RTDXF0), L"POLYLINE") != 0) return status;
+    if (status != RTNORM || FaceOf(ent) != SIDE_NONE) return status;
     const ads_point a{pick[0] - 0.01, pick[1] - 0.01, pick[2]}, b{pick[0] + 0.01, pick[1] + 0.01, pick[2]};
     ads_name ss{0, 0};
     if (acedSSGet(L"_C", a, b, nullptr, ss) != RTNORM) return RTNONE;
     int answer = RTNONE;
     ads_name member;
     for (long i = 0; answer == RTNONE && acedSSName(ss, i, member) == RTNORM; ++i) {
-        if (std::wcscmp(JGetEntString(member, nullptr, RTDXF0), L"POLYLINE") == 0) continue;
+        if (FaceOf(member) == SIDE_NONE) continue;
         ent[0] = member[0];
         ent[1] = member[1];
         answer = RTNORM;

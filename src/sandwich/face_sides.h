@@ -11,8 +11,8 @@
 int ChooseWallSides(wall_model* model, int automatic);
 // Swaps sides 1 and 2 of the edges of that edge's wall from that edge on.
 void FlipWallSides(wall_model* model, int edge);
-// Picks an entity; a picked wire outline (POLYLINE) gives the first other entity under the pick point. The host's
-// status, RTNONE when nothing but the polyline lies there.
+// Picks an entity of a wall's face (a plan line or a side face); another entity picked (the wire outline, a top face)
+// gives the first entity of a face under the pick point. The host's status, RTNONE when no face lies there.
 int PickWallEntity(const wchar_t* prompt, ads_name ent);
 
 // The values of a fresh load (part of ResetSandwichModule).

@@ -236,8 +236,8 @@ void OnSolidColour(ads_callback_packet* p) {
     ShowSolid(p->dialog);
 }
 
-// The messages of what a picked wall gave, by the bits of the answer.
-constexpr short kFromDrawingMessages[] = {3631, 3633, 3632, 3635, 3634, 3637, 3636, 3636};
+// The messages of what was taken from a picked wall, by the bits of the answer.
+constexpr short kFromDrawingMessages[] = {3631, 3633, 3632, 3635, 3634, 3637, 3636, 3646};
 
 int PickWallParams(void*) {
     double top = 0, bottom = 0, width = 0, level = 0, second = 0;
@@ -255,7 +255,9 @@ int PickWallParams(void*) {
         FreeCompositionLayers(&picked);
     }
     if (flags & 2) CurrentThickness() = width;
-    if ((flags & 1) && design.work.wall_mode != DESIGN_PLAN) {
+    // Plan-only walls have no heights to take.
+    if (design.work.wall_mode == DESIGN_PLAN) flags &= ~1;
+    if (flags & 1) {
         GetFloorLevels(design.work.floor, &level, &second, floor_index);
         design.work.base_elevation = bottom - level;
         design.work.height = top - bottom;

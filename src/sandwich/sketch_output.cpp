@@ -10,6 +10,7 @@
 
 #include "ads.h"
 #include "sandwich/sketch_corners.h"
+#include "sandwich/sketch_cover.h"
 #include "sandwich/sketch_model.h"
 #include "sandwich/strata_xdata.h"
 #include "sandwich/wall_model.h"
@@ -20,6 +21,8 @@ namespace {
 
 double level = 0.0;
 int mode = DESIGN_3D_AXIS;
+// The top and bottom faces of every wall, taken before joints and extensions run on into other walls.
+std::vector<std::vector<cover_face>> covers;
 
 typedef std::vector<std::vector<double>> point_list;
 
@@ -120,25 +123,13 @@ void SolidOutput(std::size_t first, std::size_t past) {
         }
     }
     if (!faces) return;
-    auto cover = [&](point_list f0, point_list f1, const wchar_t* code) {
-        if (f0.size() < 2 || f1.size() < 2) return;
-        if (!arc) {
-            QueueFace(f0[0], f0[1], f1[1], f1[0], 10, wall.face_layer, code);
-            return;
-        }
-        if (!wall.direction) std::swap(f0, f1);
-        const double* c = PoolPoint(wall.centre);
-        const double centre[3] = {c[0], c[1], 0.0};
-        std::vector<std::pair<int, int>> pairs;
-        if (TopFacePairs(centre, f0, f1, 0, pairs) != 0 || TopFacePairs(centre, f1, f0, 1, pairs) != 0) return;
-        for (std::size_t k = 1; k < pairs.size(); ++k) {
-            const auto [i, j] = pairs[k - 1];
-            const auto [m, l] = pairs[k];
-            QueueFace(f0[i], f0[m], f1[l], f1[j], 10, wall.face_layer, code);
-        }
+    auto cover = [&](double z, const wchar_t* code) {
+        for (const cover_face& f : covers[static_cast<std::size_t>(PieceWall(pieces[first]))])
+            QueueFace(At(PoolPoint(f.corners[0]), z), At(PoolPoint(f.corners[1]), z), At(PoolPoint(f.corners[2]), z),
+                      At(PoolPoint(f.corners[3]), z), f.hidden_edges, wall.face_layer, code);
     };
-    if (wall.top_faces) cover(top_of[0], top_of[1], L"HP1");
-    if (wall.bottom_faces) cover(bottom_of[0], bottom_of[1], L"SP1");
+    if (wall.top_faces) cover(top, L"HP1");
+    if (wall.bottom_faces) cover(base, L"SP1");
 }
 
 void PlanOutput(std::size_t first, std::size_t past) {
@@ -205,11 +196,13 @@ int GenerateDesign(std::int16_t joint_colour) {
     SortPieces();
     JoinTouchingPieces();
     AnalyseFaces();
+    covers = mode != DESIGN_PLAN ? WallCovers() : std::vector<std::vector<cover_face>>{};
     AddJointPieces(joint_colour);
     ExtendPolylineJoints(joint_colour);
     EntQueueInit();
     if (mode != DESIGN_PLAN) ForEachWall(SolidOutput);
     if (joint_colour == 256) JoinTouchingPieces();
     ForEachWall(PlanOutput);
+    std::vector<std::vector<cover_face>>().swap(covers);
     return 0;
 }

@@ -46,19 +46,22 @@ void ArcMiddle(const sketch_entity& wall, const double* a, const double* b, doub
 bool IsFace(const design_piece& p) { return PieceSide(p) <= FACE_LEFT; }
 
 double SortKey(const design_piece& p) {
-    const sketch_entity& wall = WallOf(p);
-    if (p.flags & PIECE_ARC) {
-        const double* c = PoolPoint(wall.centre);
-        const double a =
-            std::atan2(p.p2[1] - c[1], p.p2[0] - c[0]) - std::atan2(wall.direction_vector[1], wall.direction_vector[0]);
-        const double k = Normalised(a);
-        return wall.direction ? k : Normalised(-k);
-    }
+    if (p.flags & PIECE_ARC) return WallKey(PieceWall(p), p.p2);
     const double mid[3] = {(p.p1[0] + p.p2[0]) / 2, (p.p1[1] + p.p2[1]) / 2, 0.0};
-    return PlaneDot(wall.direction_vector, mid);
+    return WallKey(PieceWall(p), mid);
 }
 
 }  // namespace
+
+double WallKey(int wall_index, const double* point) {
+    const sketch_entity& wall = SketchEntities()[wall_index];
+    if (wall.centre < 0) return PlaneDot(wall.direction_vector, point);
+    const double* c = PoolPoint(wall.centre);
+    const double a =
+        std::atan2(point[1] - c[1], point[0] - c[0]) - std::atan2(wall.direction_vector[1], wall.direction_vector[0]);
+    const double k = Normalised(a);
+    return wall.direction ? k : Normalised(-k);
+}
 
 std::vector<design_piece>& DesignPieces() { return pieces; }
 
@@ -482,38 +485,6 @@ int ArcFacetAngles(const design_piece& piece, double centre[3], double* radius, 
     for (; sign * q < sign * a3 - kTol; q += step) angles.push_back(q);
     if (angles.size() == 1 && (piece.flags & PIECE_ONLY)) angles.push_back(a2);
     angles.push_back(a3);
-    return 0;
-}
-
-int TopFacePairs(const double centre[3], const std::vector<std::vector<double>>& a,
-                 const std::vector<std::vector<double>>& b, int flag, std::vector<std::pair<int, int>>& pairs) {
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const double pa[3] = {a[i][0] - centre[0], a[i][1] - centre[1], 0.0};
-        int best = -1;
-        double best_dot = 0;
-        for (std::size_t j = 0; j < b.size(); ++j) {
-            const double pb[3] = {b[j][0] - centre[0], b[j][1] - centre[1], 0.0};
-            const double d = PlaneDot(pb, pa);
-            if (best < 0 || d > best_dot) {
-                best = static_cast<int>(j);
-                best_dot = d;
-            }
-        }
-        if (best < 0) return -1;
-        const double away[3] = {(a[i][0] - b[best][0]) * (flag ? -1 : 1), (a[i][1] - b[best][1]) * (flag ? -1 : 1),
-                                0.0};
-        if (PlaneDot(pa, away) <= kTol) return -1;
-        const std::pair<int, int> pair =
-            flag ? std::pair<int, int>{best, static_cast<int>(i)} : std::pair<int, int>{static_cast<int>(i), best};
-        if (std::find(pairs.begin(), pairs.end(), pair) != pairs.end()) continue;
-        auto at = std::find_if(pairs.begin(), pairs.end(), [&](const std::pair<int, int>& p) {
-            return p.first > pair.first || (p.first == pair.first && p.second > pair.second);
-        });
-        const bool before_lower = at != pairs.begin() && std::prev(at)->second > pair.second;
-        const bool after_higher = at != pairs.end() && at->first != pair.first && pair.second > at->second;
-        if (before_lower || after_higher) ERR_AT(ERR_FATAL, L"Hedges mischmatch!");
-        pairs.insert(at, pair);
-    }
     return 0;
 }
 

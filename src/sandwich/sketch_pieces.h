@@ -1,6 +1,6 @@
 // Wall pieces of the sketch design: one design_piece per outline segment of the merged face regions, put into a
 // canonical form before they are drawn (oriented along their wall, sorted per wall by side and position, touching
-// pieces joined, faces analysed, joints bridged), and the facet grid and top-face pairing of arc walls.
+// pieces joined, faces analysed, joints bridged), and the facet grid of arc walls.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +38,10 @@ int PieceWall(const design_piece& piece);
 int PieceSide(const design_piece& piece);
 const double* PieceEnd(const design_piece& piece);
 
+// The position of a plan point along the wall: its projection on a straight wall's direction, or its angle about an
+// arc wall's centre in the wall's direction, counted from the side opposite the arc's middle.
+double WallKey(int wall, const double* point);
+
 int AddPieceFromContour(const contour_vertex* k, const contour_vertex* k1, const contour_vertex* k2);
 void OrientPieces();
 bool ComparePieces(const design_piece& a, const design_piece& b);
@@ -56,8 +60,4 @@ int FindFacePieceAtNode(int record, int side, bool* is_end);
 // The angles of the facets of an arc piece on its wall's grid; -1 when its points give no circle ("Bad arc!").
 int ArcFacetAngles(const design_piece& piece, double centre[3], double* radius, std::vector<double>& angles);
 void PointAtAngle(const double centre[3], double radius, double angle, double out[3]);
-// Pairs every point of face a with the point of face b on most nearly the same radius; -1 when a pair runs the
-// wrong way.
-int TopFacePairs(const double centre[3], const std::vector<std::vector<double>>& a,
-                 const std::vector<std::vector<double>>& b, int flag, std::vector<std::pair<int, int>>& pairs);
 const wchar_t* WallCode(const design_piece& piece);

@@ -167,8 +167,13 @@ std::int32_t qx0574() {
     acedPrompt(HGetMessage(2, 3574));
     bool failed = false;
     if (acedSSGet(nullptr, nullptr, nullptr, nullptr, strata) == RTNORM) {
+        // The border cuts every stratum of the walls met (on unlocked layers): a wall whose boundary lines were cut
+        // and whose fills ran on through the border would be left half edited, whatever the selection held.
+        ads_name whole{0, 0};
+        const bool widened = SelectGroupStrata(strata, whole, 1) == 0;
         // A border not given takes back what its pick changed (a converted polyline).
-        failed = CutStrataByBorder(strata, 0) != 0;
+        failed = CutStrataByBorder(widened ? whole : strata, 0) != 0;
+        if (widened) acedSSFree(whole);
         acedSSFree(strata);
     }
     ToolboxUndoEnd(failed);

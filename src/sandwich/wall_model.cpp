@@ -18,6 +18,7 @@
 #include "support/err.h"
 #include "support/messages.h"
 #include "support/plan_geometry.h"
+#include "support/value_helpers.h"
 #include "support/vector_math.h"
 #include "toolkit/plane_math.h"
 
@@ -25,6 +26,7 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kCell = kSystemToleranceDefault;  // cell size of the pool's grid
+constexpr std::size_t kThicknessesListed = 4;      // thicknesses of walls left out named in the message
 
 // The pool's points and a grid over them, so that the first equal point is found without a scan of the pool.
 grow_array pool{0, 0, 50, nullptr};
@@ -415,6 +417,7 @@ int FilterWallsByThickness(wall_model* model, double fixed_core, int exact, int 
     model_edge* edges = Edges(*model);
     const int n = model->edges.count;
     std::vector<char> removed(static_cast<std::size_t>(model->walls.count), 0);
+    std::vector<std::wstring> thicknesses;  // of the walls left out, each once
     int count = 0;
     for (int w = 0; w < model->walls.count && !keep_all; ++w) {
         const int first = Walls(*model)[w].first_edge;
@@ -450,6 +453,8 @@ int FilterWallsByThickness(wall_model* model, double fixed_core, int exact, int 
         if (stays) continue;
         removed[static_cast<std::size_t>(w)] = 1;
         ++count;
+        const std::wstring text = JRealToStr(t, GetLinPrec());
+        if (std::find(thicknesses.begin(), thicknesses.end(), text) == thicknesses.end()) thicknesses.push_back(text);
     }
     if (count == 0) return 0;
     // Compacts both arrays in one pass; later walls and edges move down by what was removed before them.
@@ -473,6 +478,13 @@ int FilterWallsByThickness(wall_model* model, double fixed_core, int exact, int 
     }
     model->edges.count = m;
     SetFirstEdges(model);
-    adsx_print_text(MessageWithInt(3602, count));
+    // Why they were left out: their thicknesses against the one the composition needs (its fixed layers' sum, or
+    // more than that when a layer takes what the wall leaves).
+    std::wstring listed;
+    for (std::size_t k = 0; k < thicknesses.size() && k < kThicknessesListed; ++k)
+        listed += (k ? L", " : L"") + thicknesses[k];
+    if (thicknesses.size() > kThicknessesListed) listed += L", ...";
+    const std::wstring needed = (exact ? L"" : L"> ") + std::wstring(JRealToStr(fixed_core, GetLinPrec()));
+    adsx_print_text(MessageWithIntAndTexts(3602, count, listed.c_str(), needed.c_str()));
     return 0;
 }

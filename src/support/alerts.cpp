@@ -131,7 +131,9 @@ void DoneDialogCallback(ads_callback_packet* packet) {
     ads_done_dialog(packet->dialog, static_cast<int>(reinterpret_cast<std::intptr_t>(packet->client_data)));
 }
 
-const wchar_t* AskYesNo(short type, const wchar_t* text, const wchar_t* second, const wchar_t* header) {
+namespace {
+
+const wchar_t* Ask(short type, const wchar_t* text, const wchar_t* second, const wchar_t* header, bool always) {
     const wchar_t* base = L"qc_back_ok";
     const wchar_t* first_button = L"ok";
     const wchar_t* second_button = L"back";
@@ -146,7 +148,7 @@ const wchar_t* AskYesNo(short type, const wchar_t* text, const wchar_t* second, 
         preset = 6;
     }
     SetAnswer(JGetMessage(1, 1, preset));
-    if (SymbolSet(L"qx_dotaz_yn", false)) {
+    if (always || SymbolSet(L"qx_dotaz_yn", false)) {
         wchar_t name[kDialogNameSize];
         std::wcsncpy(name, base, kDialogNameSize - 1);
         name[kDialogNameSize - 1] = 0;
@@ -171,4 +173,14 @@ const wchar_t* AskYesNo(short type, const wchar_t* text, const wchar_t* second, 
         if (dcl >= 0) ads_unload_dialog(dcl);
     }
     return CharUpperW(g_answer);
+}
+
+}  // namespace
+
+const wchar_t* AskYesNo(short type, const wchar_t* text, const wchar_t* second, const wchar_t* header) {
+    return Ask(type, text, second, header, false);
+}
+
+const wchar_t* AskYesNoAlways(short type, const wchar_t* text, const wchar_t* second, const wchar_t* header) {
+    return Ask(type, text, second, header, true);
 }

@@ -23,6 +23,10 @@ int AlertDialog(const wchar_t* text, const wchar_t* second);
 // Asks a question in a dialog when the LISP symbol qx_dotaz_yn is set, else takes the preset answer. Answers the
 // chosen button's text (message 6 or 7 of family 1, dictionary 1) upper-cased, in a module-global buffer.
 const wchar_t* AskYesNo(short type, const wchar_t* text, const wchar_t* second, const wchar_t* header);
+// The same question asked in its dialog whatever qx_dotaz_yn says: for a question that follows the user's own click
+// (Delete), where the preset answer would make the button do nothing. The preset answer only when the dialog cannot
+// be shown.
+const wchar_t* AskYesNoAlways(short type, const wchar_t* text, const wchar_t* second, const wchar_t* header);
 // A tile action that ends the dialog with the tile's client value.
 void DoneDialogCallback(ads_callback_packet* packet);
 // Completes a base name with the width suffix "20", "40", "60" or "75" of the longer text (each cut to 75) and "_2"

@@ -1,6 +1,7 @@
 // Reading and writing the product's 8-bit text files through the Windows stand-ins' conversions.
 #include "support/text_files.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <utility>
@@ -8,30 +9,45 @@
 #include "text_conversion.h"
 #include "wide_files.h"
 
-std::wstring DecodeText(std::string_view bytes) {
-    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+std::wstring DecodeText(std::string_view bytes, text_encoding* encoding) {
+    const bool mark = bytes.starts_with("\xEF\xBB\xBF");
+    if (mark) bytes.remove_prefix(3);
+    if (encoding) *encoding = {mark ? CP_UTF8 : CP_ACP, mark};
     if (bytes.empty() || bytes.size() > INT_MAX) return {};
     const int size = static_cast<int>(bytes.size());
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
     for (const auto& [code_page, flags] : {std::pair{CP_UTF8, MB_ERR_INVALID_CHARS}, std::pair{CP_ACP, DWORD{0}}}) {
         const int needed = MultiByteToWideChar(code_page, flags, bytes.data(), size, nullptr, 0);
         if (needed <= 0) continue;
         std::wstring text(static_cast<std::size_t>(needed), L'\0');
         MultiByteToWideChar(code_page, flags, bytes.data(), size, text.data(), needed);
+        // A mark on bytes that are no UTF-8 is dropped, as the text is read in the ANSI code page.
+        if (encoding) *encoding = {ascii && !mark ? CP_ACP : code_page, mark && code_page == CP_UTF8};
         return text;
     }
     return {};
 }
 
-std::string EncodeText(std::wstring_view text) {
-    if (text.empty() || text.size() > INT_MAX) return {};
+std::string EncodeText(std::wstring_view text) { return EncodeText(text, text_encoding{}); }
+
+std::string EncodeText(std::wstring_view text, const text_encoding& encoding) {
+    if (text.size() > INT_MAX) return {};
+    const std::string mark = encoding.byte_order_mark ? "\xEF\xBB\xBF" : "";
+    if (text.empty()) return mark;
     const int size = static_cast<int>(text.size());
-    const int needed = WideCharToMultiByte(CP_ACP, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<std::size_t>(needed), '\0');
-    WideCharToMultiByte(CP_ACP, 0, text.data(), size, bytes.data(), needed, nullptr, nullptr);
-    return bytes;
+    const auto encode = [&](UINT code_page, BOOL* replaced) {
+        const int needed = WideCharToMultiByte(code_page, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+        std::string bytes(static_cast<std::size_t>(needed), '\0');
+        WideCharToMultiByte(code_page, 0, text.data(), size, bytes.data(), needed, nullptr, replaced);
+        return bytes;
+    };
+    if (encoding.code_page == CP_UTF8) return mark + encode(CP_UTF8, nullptr);
+    BOOL replaced = FALSE;
+    std::string bytes = encode(CP_ACP, &replaced);
+    return replaced ? encode(CP_UTF8, nullptr) : bytes;
 }
 
-bool ReadTextFile(const wchar_t* path, std::wstring& text) {
+bool ReadTextFile(const wchar_t* path, std::wstring& text, text_encoding* encoding) {
     std::FILE* file = _wfopen(path, L"rb");
     if (!file) return false;
     std::string bytes;
@@ -41,8 +57,13 @@ bool ReadTextFile(const wchar_t* path, std::wstring& text) {
     const bool read = !std::ferror(file);
     std::fclose(file);
     if (!read) return false;
-    text = DecodeText(bytes);
+    text = DecodeText(bytes, encoding);
     return true;
+}
+
+bool WriteTextFile(const wchar_t* path, std::wstring_view text, const text_encoding& encoding) {
+    const std::string bytes = EncodeText(text, encoding);
+    return WriteWholeFileW(path, bytes.data(), bytes.size()) != FALSE;
 }
 
 std::vector<std::wstring> SplitLines(const std::wstring& text) {

@@ -1,15 +1,32 @@
 // The product's 8-bit text files (lists, patterns, settings, parameter files), read as every 8-bit file of the system
-// is: UTF-8 when the bytes are valid UTF-8 (a leading byte-order mark dropped), else the ANSI code page.
+// is: UTF-8 when the bytes are valid UTF-8 (a leading byte-order mark dropped), else the ANSI code page. A file the
+// product rewrites is written back in the encoding it was read in.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-std::wstring DecodeText(std::string_view bytes);
+#include "text_conversion.h"
+
+// How a text file is written: its code page (CP_ACP or CP_UTF8) and whether it begins with a byte-order mark. A file
+// of plain ASCII, which reads alike in both, and a new file count as the ANSI code page.
+struct text_encoding {
+    UINT code_page = CP_ACP;
+    bool byte_order_mark = false;
+};
+
+// The text of the bytes; the encoding they were read in goes to *encoding when given.
+std::wstring DecodeText(std::string_view bytes, text_encoding* encoding = nullptr);
 // The text in the ANSI code page, as the product writes 8-bit files; characters it lacks become '?'.
 std::string EncodeText(std::wstring_view text);
+// The text in an encoding. Text the ANSI code page cannot hold is written as UTF-8 instead, so that nothing becomes
+// '?'.
+std::string EncodeText(std::wstring_view text, const text_encoding& encoding);
 // The whole file decoded, line ends kept as they are ("\r\n" included); false when it cannot be opened or read.
-bool ReadTextFile(const wchar_t* path, std::wstring& text);
+bool ReadTextFile(const wchar_t* path, std::wstring& text, text_encoding* encoding = nullptr);
+// Replaces the file's whole content with the text in the encoding, written beside it and renamed over it, so a
+// failure leaves the old file whole; the failure is reported on the command line. False when it was not written.
+bool WriteTextFile(const wchar_t* path, std::wstring_view text, const text_encoding& encoding);
 // Whole lines without their line ends (LF or CR LF); a last line without an end counts.
 std::vector<std::wstring> SplitLines(const std::wstring& text);

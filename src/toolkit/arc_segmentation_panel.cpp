@@ -35,6 +35,9 @@ void ShowError(ads_hdlg handle, const wchar_t* text) {
     if (panel.error_fn) panel.error_fn(handle, text);
 }
 
+// Clears with an empty text, which every error display takes for clearing; some ignore a null text.
+void ClearError(ads_hdlg handle) { ShowError(handle, L""); }
+
 // A tile the panel cannot set ends every dialog: the dialog file does not fit the panel.
 bool SetTile(ads_hdlg handle, const wchar_t* key, const wchar_t* value) {
     if (ads_set_tile(handle, key, value) == RTNORM) return true;
@@ -70,13 +73,13 @@ bool ShowRows(ads_hdlg handle, const arc_seg_data* r) {
 }
 
 bool ArcPanelShow(ads_hdlg handle, const arc_seg_data* r) {
-    ShowError(handle, nullptr);
+    ClearError(handle);
     return ShowCount(handle, r) && SetTile(handle, r->keys[kArcDevEdit], LengthText(*r->max_dev)) &&
            SetTile(handle, r->keys[kArcLenEdit], LengthText(*r->seg_len)) && ShowRows(handle, r);
 }
 
 void SetMode(ads_callback_packet* packet, std::int32_t mode) {
-    ShowError(packet->dialog, nullptr);
+    ClearError(packet->dialog);
     *RecordOf(packet)->mode = mode;
     ShowRows(packet->dialog, RecordOf(packet));
 }
@@ -87,14 +90,14 @@ void ArcPanelOnLenRadio(ads_callback_packet* packet) { SetMode(packet, kArcByLen
 
 void ArcPanelOnSlider(ads_callback_packet* packet) {
     arc_seg_data* r = RecordOf(packet);
-    ShowError(packet->dialog, nullptr);
+    ClearError(packet->dialog);
     if (SetTile(packet->dialog, r->keys[kArcCountEdit], packet->value))
         *r->count = static_cast<std::int32_t>(std::wcstol(packet->value, nullptr, 10));
 }
 
 void ArcPanelOnCount(ads_callback_packet* packet) {
     arc_seg_data* r = RecordOf(packet);
-    ShowError(packet->dialog, nullptr);
+    ClearError(packet->dialog);
     int n = 0;
     if (std::swscanf(packet->value, L"%d", &n) == 1 && n >= 2 && n <= r->max_count)
         *r->count = n;
@@ -105,7 +108,7 @@ void ArcPanelOnCount(ads_callback_packet* packet) {
 
 // A length must read as a number above 0.01; a refused one leaves the previous value, which is shown again.
 void TakeLength(ads_callback_packet* packet, int edit_tile, double* value, int bad_message) {
-    ShowError(packet->dialog, nullptr);
+    ClearError(packet->dialog);
     double v = 0;
     if (std::swscanf(packet->value, L"%lf", &v) == 1 && v > kSmallestLength)
         *value = v;
@@ -130,7 +133,7 @@ void ArcPanelOnPicked(pick_request* request) {
 
 // Hides the dialogs for a pick of the length into the target; the picked value starts as the current one.
 void PickLength(ads_callback_packet* packet, int which, double* target, int bad_message, int prompt) {
-    ShowError(packet->dialog, nullptr);
+    ClearError(packet->dialog);
     std::wcsncpy(panel.pick_error, HGetMessage(2, bad_message), kPickErrorSize - 1);
     panel.pick_error[kPickErrorSize - 1] = L'\0';
     panel.target = target;

@@ -41,7 +41,8 @@ int ContourListAdd(contour_list* list, const contour* c);  // the list takes ove
 // in place after cleaning them, and appends the traced contours to out: flags 0 the union, 1 A minus B, 2 B minus A,
 // 3 the intersection. Nothing is appended when they share no point.
 int ContourBoolean(contour* a, contour* b, int flags, contour_list* out);
-// A minus B; when they do not meet and A lies outside B, a copy of A. Answers 0.
+// A minus B; when they do not meet: a copy of A when A lies outside B, and when B lies inside A, A with that hole
+// as pieces without holes, cut apart along a vertical line through B. Answers 0.
 int ContourCombine(contour* a, contour* b, contour_list* out);
 // 1 when the contour does not cross itself.
 int ContourIsSimple(const contour* c);
@@ -60,7 +61,8 @@ constexpr int kPieceArc = 3;   // start, a point on the arc, end
 constexpr int kPieceQuad = 4;  // 4 corners
 
 // Appends to out the parts of the piece outside the contour; -1 for an unknown kind. Kinds 3 and 4 clear the
-// contour's flags and orient it counter-clockwise.
+// contour's flags and orient it counter-clockwise. A contour inside the piece's closed shape, meeting it nowhere,
+// leaves the piece whole.
 int ContourClipPiece(int kind, const double* points, contour* c, contour_list* out);
 // Clears every flag, then marks the segment at first as the first marked edge and the one at last as the last
 // (-1 marks none). Answers the vertex count.

@@ -1192,18 +1192,77 @@ int PointInsideCleaned(const double* point, contour* cleaned, const contour* ori
     return answer;
 }
 
-int CombineContours(contour* a, contour* b, contour_list* out, bool fallback) {
+namespace {
+
+// Where a vertical line cuts through B's inside: in the widest gap between the x of the vertices of A and B within
+// B's box, away from every vertex. Answers false when B's box has no width to cut.
+bool CutThrough(const contour& a, const contour& b, double* x) {
+    const contour_box box = ContourBox(b);
+    std::vector<double> xs = {box.minx + 2 * system_tolerance, box.maxx - 2 * system_tolerance};
+    if (xs[1] - xs[0] <= 2 * system_tolerance) return false;
+    for (const contour* c : {&a, &b})
+        for (int i = 0; i < c->count; ++i)
+            if (ContourVertices(*c)[i].x > xs[0] && ContourVertices(*c)[i].x < xs[1])
+                xs.push_back(ContourVertices(*c)[i].x);
+    std::sort(xs.begin(), xs.end());
+    std::size_t widest = 0;
+    for (std::size_t i = 1; i + 1 < xs.size(); ++i)
+        if (xs[i + 1] - xs[i] > xs[widest + 1] - xs[widest]) widest = i;
+    *x = (xs[widest] + xs[widest + 1]) / 2;
+    return true;
+}
+
+// A minus B for a B inside A that does not meet it: A with a hole, which one contour cannot hold. A is cut in two
+// along a vertical line through B and B is taken from each half, so the pieces, each without a hole, cover A minus
+// B. False when B gives no line to cut along.
+bool SubtractInnerContour(contour* a, contour* b, contour_list* out) {
+    double x = 0;
+    if (!CutThrough(*a, *b, &x)) return false;
+    const contour_box box = ContourBox(*a);
+    const double z = ContourVertices(*a)[0].z;
+    const double left = box.minx - 1, right = box.maxx + 1, bottom = box.miny - 1, top = box.maxy + 1;
+    const double sides[2][2] = {{left, x}, {x, right}};
+    for (const auto& side : sides) {
+        contour half;
+        ContourInit(&half);
+        ContourAddVertex(&half, side[0], bottom, z, kContourVertex);
+        ContourAddVertex(&half, side[1], bottom, z, kContourVertex);
+        ContourAddVertex(&half, side[1], top, z, kContourVertex);
+        ContourAddVertex(&half, side[0], top, z, kContourVertex);
+        contour_list parts;
+        ContourListInit(&parts);
+        ContourBoolean(a, &half, 3, &parts);
+        for (int i = 0; i < parts.count; ++i) CombineContours(&ContourListItems(parts)[i], b, out, apart::outside);
+        ContourListFree(&parts);
+        ContourFree(&half);
+    }
+    return true;
+}
+
+void FirstPoint(const contour& c, double* point) {
+    const contour_vertex& v = ContourVertices(c)[0];
+    point[0] = v.x, point[1] = v.y, point[2] = v.z;
+}
+
+}  // namespace
+
+int CombineContours(contour* a, contour* b, contour_list* out, apart answer) {
     const int before = out->count;
     const int touch = ContourBoolean(a, b, 1, out);
-    if (fallback && out->count == before && !touch && a->count >= 3) {
-        const double first[3] = {ContourVertices(*a)[0].x, ContourVertices(*a)[0].y, ContourVertices(*a)[0].z};
-        if (ContourPointInside(first, b) == 0) {
-            contour copy;
-            ContourCopy(a, &copy);
-            ContourListAdd(out, &copy);
-        }
+    if (answer == apart::nothing || out->count != before || touch || a->count < 3) return 0;
+    double first[3];
+    FirstPoint(*a, first);
+    if (ContourPointInside(first, b) != 0) return 0;  // A inside B: nothing is left
+    if (answer == apart::outside_and_holes && b->count >= 3) {
+        FirstPoint(*b, first);
+        if (ContourPointInside(first, a) == 1 && SubtractInnerContour(a, b, out)) return 0;
     }
+    contour copy;
+    ContourCopy(a, &copy);
+    ContourListAdd(out, &copy);
     return 0;
 }
 
-int ContourCombine(contour* a, contour* b, contour_list* out) { return CombineContours(a, b, out, true); }
+int ContourCombine(contour* a, contour* b, contour_list* out) {
+    return CombineContours(a, b, out, apart::outside_and_holes);
+}

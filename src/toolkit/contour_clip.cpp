@@ -72,7 +72,9 @@ int ClipPiece(int kind, const double* p, contour* c, contour_list* out, bool fal
     ClearFlags(clipper);
     contour_list pieces;
     ContourListInit(&pieces);
-    CombineContours(&piece, clipper, &pieces, fallback);
+    // A contour inside the piece's closed contour, meeting it nowhere, leaves a line or an arc whole; a quadrilateral
+    // comes back whole too, as quadrilaterals cannot go round a hole.
+    CombineContours(&piece, clipper, &pieces, fallback ? apart::outside : apart::nothing);
     for (int i = 0; i < pieces.count; ++i) {
         const contour& r = ContourListItems(pieces)[i];
         const contour_vertex* v = ContourVertices(r);

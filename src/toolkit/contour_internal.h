@@ -11,8 +11,11 @@
 
 // Cleans the contour (as ContourIsClockwise does) and turns it round unless it runs as asked.
 void ContourOrient(contour* c, bool clockwise);
-// A minus B; with fallback, a copy of A when they do not meet and A lies outside B.
-int CombineContours(contour* a, contour* b, contour_list* out, bool fallback);
+// What A minus B answers when A and B do not meet: nothing; a copy of A when A lies outside B; and besides, when B
+// lies inside A, A with that hole, as pieces without holes.
+enum class apart { nothing, outside, outside_and_holes };
+// A minus B, with the answer asked for contours that do not meet.
+int CombineContours(contour* a, contour* b, contour_list* out, apart answer);
 // ContourClipPiece; without fallback the combine never asks whether the piece lies inside (no recursion).
 int ClipPiece(int kind, const double* points, contour* c, contour_list* out, bool fallback);
 // ContourPointInside on a cleaned copy of the contour (at least 3 vertices); the piece runs to original's vertex 0.

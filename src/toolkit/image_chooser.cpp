@@ -139,7 +139,8 @@ void ChooserOnPrevPage(ads_callback_packet* packet) {
 
 void ChooserOnDelete(ads_callback_packet* packet) {
     if (chooser.selection < 0) return;
-    const wchar_t* answer = AskYesNo(kAskNoYes, HGetMessage(2, kChooserDeleteQuestion), nullptr, nullptr);
+    // Asked even with questions switched off: their preset "no" would leave Delete doing nothing.
+    const wchar_t* answer = AskYesNoAlways(kAskNoYes, HGetMessage(2, kChooserDeleteQuestion), nullptr, nullptr);
     // The answer comes upper-cased: compared without regard to case.
     if (lstrcmpiW(answer, JGetMessage(1, 1, 6)) != 0) return;
     if (!chooser.on_delete(chooser.selection, chooser.items)) return;

@@ -329,11 +329,13 @@ int ReadValuesFrom(text_file* file, const wchar_t* section, grow_array* values) 
     const std::size_t length = std::wcslen(section);
     wchar_t line[kTextLineSize];
     for (;;) {
-        if (!TextFileGetLine(file, line, std::size(line))) return -1;
+        const int read = TextFileGetLine(file, line, std::size(line));
+        if (!read) return -1;
         if (std::wcslen(line) < length || (line[length] != L':' && line[length] != L'\0')) continue;
         const wchar_t after = line[length];
         line[length] = L'\0';
         if (lstrcmpiW(line, section) == 0) {
+            if (read == 2) return -2;  // values past the buffer would be lost or cut in the middle
             line[length] = after;
             break;
         }
@@ -362,7 +364,15 @@ int ReadValuesFrom(text_file* file, const wchar_t* section, grow_array* values) 
 int ReadValueList(const wchar_t* file, const wchar_t* section, grow_array* values) {
     text_file text;
     if (!OpenSectionedFile(file, file, 3526, &text)) return -1;
-    return ReadValuesFrom(&text, section, values);
+    const int read = ReadValuesFrom(&text, section, values);
+    if (read == -2) {
+        wchar_t message[kPathTextMax + 80];
+        acutSPrintf(message, std::size(message), L"%s, line %d: the line is longer than %d characters.", file,
+                    TextFileLineNumber(&text), static_cast<int>(kTextLineSize - 1));
+        acedAlert(message);
+        return -1;
+    }
+    return read;
 }
 
 int ReadStandardValues(const wchar_t* section, const wchar_t* title, grow_array* values) {

@@ -57,7 +57,8 @@ int FindHatchPatternFile(wchar_t* file, wchar_t* path);
 // names of message 100 of dictionary 2 as well.
 int ReadSectionNames(const wchar_t* file, grow_array* names, int keep_description, int exclude);
 // The values (list_entry items) of the line "section: value, value, ..." of a value-list file, lengths multiplied by
-// 1000 in millimetre drawings.
+// 1000 in millimetre drawings. A line longer than kTextLineSize - 1 characters is refused whole, with an alert
+// naming the file and the line.
 int ReadValueList(const wchar_t* file, const wchar_t* section, grow_array* values);
 // The standard values of a line of QX058.PAR in the product's data folder (QXDAT), after a title, appended to values
 // (list_entry items): what a history or a popup of standard values shows. 0; -2 when QXDAT is not set (the title
@@ -72,7 +73,7 @@ int FindSection(const wchar_t* section, text_file* file);
 
 // The readers' parts after the file is open, for the fuzz targets: the commands of an insulation pattern and the
 // families of a hatch pattern after the section's header line, the section names of a file and the values of a
-// section.
+// section (-2, nothing read, when the section's line is too long).
 int ReadIsolationCommands(text_file* file, isl_info* info, grow_array* items);
 int ReadHatchFamilies(text_file* file, grow_array* pattern);
 void ReadSectionNamesFrom(text_file* file, grow_array* names, int keep_description, int exclude);

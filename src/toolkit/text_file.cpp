@@ -55,12 +55,20 @@ int TextFileGetLine(text_file* file, wchar_t* line, std::size_t size) {
     std::size_t end = file->text.find(L'\n', start);
     if (end == std::wstring::npos) end = file->text.size();
     file->pos = end < file->text.size() ? end + 1 : end;
+    const std::size_t n = size ? std::min({end - start, kTextLineMax, size - 1}) : 0;
     if (size) {
-        const std::size_t n = std::min({end - start, kTextLineMax, size - 1});
         std::wmemcpy(line, file->text.data() + start, n);
         line[n] = L'\0';
     }
-    return 1;
+    return n < end - start ? 2 : 1;
+}
+
+int TextFileLineNumber(const text_file* file) {
+    // The line feed that ends a line belongs to it.
+    const std::size_t last = std::min(file->pos, file->text.size());
+    const std::size_t before = last > 0 && file->text[last - 1] == L'\n' ? last - 1 : last;
+    return 1 + static_cast<int>(
+                   std::count(file->text.begin(), file->text.begin() + static_cast<std::ptrdiff_t>(before), L'\n'));
 }
 
 int TextFileNumber(text_file* file, double* value) {

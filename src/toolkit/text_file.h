@@ -27,8 +27,10 @@ int TextFileGetc(text_file* file);
 // Puts the last character read back (nothing at the start of the file or after the end was met).
 void TextFileUngetc(text_file* file, int c);
 // The next line without its line feed, its first kTextLineMax characters copied into size characters with the zero
-// (cut to fit). 1, or 0 at the end of the file.
+// (cut to fit). 1, 2 when the line was cut, or 0 at the end of the file.
 int TextFileGetLine(text_file* file, wchar_t* line, std::size_t size);
+// The number of the line that holds the last character read (1 for the first line), for messages.
+int TextFileLineNumber(const text_file* file);
 // A number as the C library's scanf reads a double, without skipping anything before it: an optional sign, digits
 // with an optional point, an optional exponent. 1 with the value, or 0 with the position unchanged.
 int TextFileNumber(text_file* file, double* value);

@@ -56,7 +56,7 @@ step SidePoint(const ads_point middle, const ads_point start, const ads_point en
     return step::value;
 }
 
-// The arc size: -1 for the large arc's answer, else +1.
+// The arc size: +1 for the large arc's answer (at least a half circle), else -1 for the small one, the default.
 step ArcSize(int* g) {
     wchar_t def[kInputTextMax];
     std::wcsncpy(def, HGetMessage(2, 2488), kInputTextMax - 1);
@@ -65,7 +65,7 @@ step ArcSize(int* g) {
     wchar_t answer[kInputTextMax] = L"";
     const int status = GetKwordDef(def, keywords.c_str(), Message(2487).c_str(), answer);
     if (status == RTCAN || status == RTERROR) return step::cancel;
-    *g = lstrcmpiW(answer, HGetMessage(2, 2489)) == 0 ? -1 : 1;
+    *g = lstrcmpiW(answer, HGetMessage(2, 2489)) == 0 ? 1 : -1;
     return step::value;
 }
 

@@ -99,8 +99,10 @@ void ArcSideExtent(const std::vector<arc_piece>& pieces, std::size_t* first, std
 int ReadGeometry(const ads_name members, seg_data* s) {
     const bool arc = s->flags & SEG_ARC;
     double low = 1000000.0;
-    double tops[4] = {0, 0, 0, 0};  // corners 4 to 7
-    double arc_top = 0;
+    // The tops start below any elevation, so that a wall below the zero level keeps its own top.
+    constexpr double kNoTop = -HUGE_VAL;
+    double tops[4] = {kNoTop, kNoTop, kNoTop, kNoTop};  // corners 4 to 7
+    double arc_top = kNoTop;
     bool start_cap = false, end_cap = false, have_direction = false, have_low = false;
     ads_point start_point{}, end_point{};
     double first_direction = 0;
@@ -171,6 +173,10 @@ int ReadGeometry(const ads_name members, seg_data* s) {
         sides |= bit;
     });
 
+    // A corner that no face reaches has no height of its own: its top stays at the bottom.
+    const double bottom = have_low ? low : 0;
+    for (double& top : tops) top = top == kNoTop ? bottom : top;
+    if (arc_top == kNoTop) arc_top = bottom;
     if (arc) {
         for (int n = 0; n < 2; ++n) {
             if (arcs[n].empty()) continue;
@@ -285,24 +291,25 @@ void MoveEndTo(member* m, int k, const seg_data& s, int corner) {
     }
 }
 
-void Remake(seg_data* s, member* m, const wchar_t* type_code) {
-    RemakeMember(s, m->piece.p, m->code, type_code, m->layer, m->edges, m->colour);
+bool Remake(seg_data* s, member* m, const wchar_t* type_code) {
+    return RemakeMember(s, m->piece.p, m->code, type_code, m->layer, m->edges, m->colour);
 }
 
-// One face or plan member of a split wall given to the start piece S or the end piece E, cut at the gap or erased.
-void TrimMemberSplit(cutt_data* pair, const ads_name ent, std::int16_t flags, const wchar_t* type_code) {
+// One face or plan member of a split wall given to the start piece S or the end piece E, cut at the gap or erased;
+// false when a piece of it could not be made again.
+bool TrimMemberSplit(cutt_data* pair, const ads_name ent, std::int16_t flags, const wchar_t* type_code) {
     member m = ReadMember(ent);
-    if (m.kind < 0) return;
+    if (m.kind < 0) return true;
     seg_data* S = &pair->start;
     seg_data* E = &pair->end;
     if (IsCap(m.code)) {
         RemoveMember(S, E, ent);
         const bool at_start = PlanDistance(m.piece.p[0], S->corner[0]) < PlanDistance(m.piece.p[0], E->corner[0]);
-        if (at_start && (flags & CUT_START_CAP)) Remake(S, &m, type_code);
-        if (!at_start && (flags & CUT_END_CAP)) Remake(E, &m, type_code);
-        return;
+        if (at_start && (flags & CUT_START_CAP)) return Remake(S, &m, type_code);
+        if (!at_start && (flags & CUT_END_CAP)) return Remake(E, &m, type_code);
+        return true;
     }
-    if (!IsTrimmed(m.code)) return;
+    if (!IsTrimmed(m.code)) return true;
     if (flags & CUT_SPLIT) m.edges = static_cast<std::int16_t>(m.edges | kEdgeMarker);
     int i0 = 0, i1 = 1;
     SideCorners(m.code, &i0, &i1);
@@ -312,35 +319,36 @@ void TrimMemberSplit(cutt_data* pair, const ads_name ent, std::int16_t flags, co
     auto on_e = [&](const double* p) { return OnSegment(E->corner[i0], E->corner[i1], p); };
     if (on_e(a) && on_e(b)) {
         RemoveMember(S, E, ent);
-        Remake(E, &m, type_code);
-        return;
+        return Remake(E, &m, type_code);
     }
-    if (on_s(a) && on_s(b)) return;
+    if (on_s(a) && on_s(b)) return true;
     const bool spans = OnSegment(a, b, S->corner[i1]) && OnSegment(a, b, E->corner[i0]);
     if (spans || on_s(a) || on_s(b) || on_e(a) || on_e(b)) {
         RemoveMember(S, E, ent);
         const int base = i0 - (i0 >= 4 ? 4 : 0);  // the bottom corner of the side
+        bool made = true;
         if (spans || on_s(a) || on_s(b)) {
             member part = m;
             const int k = on_s(a) ? 1 : 0;  // the end that leaves the start piece
             MoveEndTo(&part, k, *S, base + 1);
-            Remake(S, &part, type_code);
+            made = Remake(S, &part, type_code);
         }
         if (spans || on_e(a) || on_e(b)) {
             member part = m;
             const int k = on_e(b) ? 0 : 1;  // the end that lies before the end piece
             MoveEndTo(&part, k, *E, base);
-            Remake(E, &part, type_code);
+            made = Remake(E, &part, type_code) && made;
         }
-        return;
+        return made;
     }
     RemoveMember(S, E, ent);  // entirely in the gap
+    return true;
 }
 
-// One face or plan member of a wall whose end moves from O's to T's.
-void TrimMemberToEnd(const seg_data* O, seg_data* T, const ads_name ent, std::int16_t mode, const wchar_t* type_code) {
+// One face or plan member of a wall whose end moves from O's to T's; false when it could not be made again.
+bool TrimMemberToEnd(const seg_data* O, seg_data* T, const ads_name ent, std::int16_t mode, const wchar_t* type_code) {
     member m = ReadMember(ent);
-    if (m.kind < 0) return;
+    if (m.kind < 0) return true;
     if (IsCap(m.code)) {
         const bool nearer_end = PlanDistance(m.piece.p[0], O->corner[1]) < PlanDistance(m.piece.p[0], O->corner[0]);
         if (mode == 0 && m.code[2] == L'Z' && nearer_end) m.code[2] = L'K';
@@ -348,7 +356,7 @@ void TrimMemberToEnd(const seg_data* O, seg_data* T, const ads_name ent, std::in
         if ((mode == 1 && m.code[2] == L'Z') || (mode == 0 && m.code[2] == L'K')) {
             RemoveMember(T, nullptr, ent);
             const int crossing = wall_params.auto_crossing & 3;
-            if (crossing == 1 || crossing == 2) return;
+            if (crossing == 1 || crossing == 2) return true;
             CopyPoint(T->corner[1], m.piece.p[0]);
             CopyPoint(T->corner[3], m.piece.p[1]);
             CopyPoint(T->corner[7], m.piece.p[2]);
@@ -358,11 +366,11 @@ void TrimMemberToEnd(const seg_data* O, seg_data* T, const ads_name ent, std::in
             seg_data forward = *T;
             std::int16_t toggle = 0;
             if (mode == 1) SwapSegmentSides(&forward, &toggle);
-            Remake(&forward, &m, type_code);
+            return Remake(&forward, &m, type_code);
         }
-        return;
+        return true;
     }
-    if (!IsTrimmed(m.code)) return;
+    if (!IsTrimmed(m.code)) return true;
     int i0 = 0, i1 = 1;
     SideCorners(m.code, &i0, &i1);
     const int base = i0 - (i0 >= 4 ? 4 : 0);
@@ -373,16 +381,15 @@ void TrimMemberToEnd(const seg_data* O, seg_data* T, const ads_name ent, std::in
         int k = -1;
         if (SameInPlan(a, O->corner[i1])) k = 0;
         if (SameInPlan(b, O->corner[i1])) k = 1;
-        if (k < 0) return;
+        if (k < 0) return true;
         RemoveMember(T, nullptr, ent);
         MoveEndTo(&m, k, *T, base + 1);
-        Remake(T, &m, type_code);
-        return;
+        return Remake(T, &m, type_code);
     }
     RemoveMember(T, nullptr, ent);
-    if (!OnSegment(a, b, T->corner[i1])) return;
+    if (!OnSegment(a, b, T->corner[i1])) return true;
     MoveEndTo(&m, on_t(a) ? 1 : 0, *T, base + 1);
-    Remake(T, &m, type_code);
+    return Remake(T, &m, type_code);
 }
 
 // Starts a new group for the record: its LL1 line names it and is deleted again.
@@ -395,13 +402,17 @@ bool NewGroup(seg_data* s, const wchar_t* type_code, const wchar_t* layer) {
     return true;
 }
 
-// What is made after the marker joins the part, or makes it when the part is new.
-void Record(const new_entities_marker& m, const wchar_t* part, bool new_part) {
-    if (new_part) {
-        m.MakePart(part);
-    } else {
-        m.AddToPart(part);
-    }
+// What is made after the marker joins the part, or makes it when the part is new; false when it cannot be written.
+bool Record(const new_entities_marker& m, const wchar_t* part, bool new_part) {
+    return (new_part ? m.MakePart(part) : m.AddToPart(part)) == 0;
+}
+
+// The answer of a rebuild: RTNORM when the host made every entity asked for since the count of refusals was taken
+// and every part was written; else the failure is reported and the caller's command is to be taken back.
+std::int16_t Rebuilt(long refused_before, bool recorded) {
+    if (recorded && RefusedWallMakes() == refused_before) return RTNORM;
+    ERR_AT(ERR_FATAL, L"Unable remake members of the wall!");
+    return RTERROR;
 }
 
 // The members of the wall the record's selection set belongs to, with its type code and member layers; the floor
@@ -419,17 +430,16 @@ struct wall_members {
         if (read) JFreeTileSets(&sets);
         if (floor[0]) JActivateUcs(floor);
     }
-    // From the entity of the set at the index, or the first one still in the drawing when the index is -1.
-    bool Read(const seg_data* s, long index, const wchar_t* failure) {
+    // From the first entity of the record's set that is still in the drawing.
+    bool Read(const seg_data* s, const wchar_t* failure) {
         ads_name ent{0, 0};
         bool found = false;
         const long n = SetLength(s->sel_set);
-        for (long i = index < 0 ? 0 : index; i < n && !found; ++i) {
+        for (long i = 0; i < n && !found; ++i) {
             if (acedSSName(s->sel_set, i, ent) != RTNORM) continue;
             resbuf* data = acdbEntGet(ent);
-            found = data != nullptr && (index < 0 || i == index);
+            found = data != nullptr;
             acutRelRb(data);
-            if (index >= 0) break;
         }
         if (!found) {
             ERR_AT(ERR_FATAL, L"Empty sel. set");
@@ -625,9 +635,11 @@ std::int16_t SplitWall(cutt_data* pair, const erase_data* cut, const ads_point p
 std::int16_t RebuildSplitWall(cutt_data* pair, std::int16_t flags) {
     seg_data* S = &pair->start;
     seg_data* E = &pair->end;
+    const long refused = RefusedWallMakes();
+    bool recorded = true;
     const new_entities_marker mark(S->start);
     wall_members wall;
-    if (!wall.Read(S, -1, nullptr)) return RTERROR;
+    if (!wall.Read(S, nullptr)) return RTERROR;
     E->group_app[0] = L'\0';
     E->sel_set[0] = E->sel_set[1] = 0;
     InitSegmentSelSet(E->sel_set, 1);
@@ -638,17 +650,18 @@ std::int16_t RebuildSplitWall(cutt_data* pair, std::int16_t flags) {
         {
             const new_entities_marker m(S->start);
             DrawAxis(S, wall.type_code, code, wall.wire_layer);
-            Record(m, S->group_app, false);
+            recorded = Record(m, S->group_app, false) && recorded;
         }
         const bool new_group = !E->group_app[0];
         if (new_group && !NewGroup(E, wall.type_code, wall.plan_layer)) return;
         const new_entities_marker m(E->start);
         DrawAxis(E, wall.type_code, code, wall.wire_layer);
-        Record(m, E->group_app, new_group);
+        recorded = Record(m, E->group_app, new_group) && recorded;
     });
     for (const int set : {TILE_FACE, TILE_PLAN}) {
-        ForEachMember(wall.sets.set[set],
-                      [&](const ads_name ent) { TrimMemberSplit(pair, ent, flags, wall.type_code); });
+        ForEachMember(wall.sets.set[set], [&](const ads_name ent) {
+            recorded = TrimMemberSplit(pair, ent, flags, wall.type_code) && recorded;
+        });
     }
     if (flags & CUT_GAP) {
         const bool faces = SetLength(wall.sets.set[TILE_FACE]) > 0;
@@ -662,40 +675,48 @@ std::int16_t RebuildSplitWall(cutt_data* pair, std::int16_t flags) {
                 MakeWallFace(piece, wall.type_code, start_piece ? L"CPK1" : L"CPZ1", wall.face_layer, kByLayer, 0, 0,
                              1);
             MakeWallLine(piece, wall.type_code, start_piece ? L"CLK1" : L"CLZ1", wall.plan_layer, kByLayer, line, 5);
-            Record(m, piece->group_app, new_group);
+            recorded = Record(m, piece->group_app, new_group) && recorded;
         }
     }
-    return RTNORM;
+    return Rebuilt(refused, recorded);
+}
+
+void MoveSegmentEnd(seg_data* s, const ads_point left, const ads_point right) {
+    const double left_top = TopElevationAt(s, left, 0), right_top = TopElevationAt(s, right, 2);
+    CopyPoint(left, s->corner[1]);
+    CopyPoint(left, s->corner[5]);
+    s->corner[5][2] = left_top;
+    CopyPoint(right, s->corner[3]);
+    CopyPoint(right, s->corner[7]);
+    s->corner[7][2] = right_top;
+    s->corner[1][2] = s->corner[3][2] = s->base;
 }
 
 std::int16_t MoveWallEnd(const seg_data* s, const ads_point left, const ads_point right, std::int16_t flags,
                          std::int16_t mode) {
     (void)flags;
+    const long refused = RefusedWallMakes();
+    bool recorded = true;
     const new_entities_marker mark(s->start);
     const seg_data O = *s;
     seg_data T = *s;
-    CopyPoint(left, T.corner[1]);
-    CopyPoint(left, T.corner[5]);
-    T.corner[5][2] = TopElevationAt(s, left, 0);
-    CopyPoint(right, T.corner[3]);
-    CopyPoint(right, T.corner[7]);
-    T.corner[7][2] = TopElevationAt(s, right, 2);
-    T.corner[1][2] = T.corner[3][2] = s->base;
+    MoveSegmentEnd(&T, left, right);
     wall_members wall;
-    if (!wall.Read(s, 1, L"Unable init sel. set for EditErasePart")) return RTERROR;
+    if (!wall.Read(s, L"Unable init sel. set for EditErasePart")) return RTERROR;
     ForEachMember(wall.sets.set[TILE_AXIS], [&](const ads_name ent) {
         wchar_t code[kPartCodeSize] = L"";
         std::wcsncpy(code, JGetEntString(ent, L"QX_WW", 1000), kPartCodeSize - 1);
         RemoveMember(&T, nullptr, ent);
         const new_entities_marker m(T.start);
         DrawAxis(&T, wall.type_code, code, wall.wire_layer);
-        Record(m, T.group_app, false);
+        recorded = Record(m, T.group_app, false) && recorded;
     });
     for (const int set : {TILE_FACE, TILE_PLAN}) {
-        ForEachMember(wall.sets.set[set],
-                      [&](const ads_name ent) { TrimMemberToEnd(&O, &T, ent, mode, wall.type_code); });
+        ForEachMember(wall.sets.set[set], [&](const ads_name ent) {
+            recorded = TrimMemberToEnd(&O, &T, ent, mode, wall.type_code) && recorded;
+        });
     }
-    return RTNORM;
+    return Rebuilt(refused, recorded);
 }
 
 std::int16_t CutWallGap(const seg_data* s, const erase_data* cut, std::int16_t flags) {
@@ -752,11 +773,11 @@ void PlaceMemberInSegment(seg_data* s, const ads_point points[4], const wchar_t*
     for (int k = 0; k < (line ? 2 : 4); ++k) CopyPoint(points[k], s->corner[corners[k]]);
 }
 
-void RemakeMember(seg_data* s, const ads_point points[4], wchar_t* code, const wchar_t* type_code, const wchar_t* layer,
+bool RemakeMember(seg_data* s, const ads_point points[4], wchar_t* code, const wchar_t* type_code, const wchar_t* layer,
                   std::int16_t edges, std::int16_t colour) {
     const new_entities_marker mark(s->start);
     const bool new_group = !s->group_app[0];
-    if (new_group && !NewGroup(s, type_code, layer)) return;
+    if (new_group && !NewGroup(s, type_code, layer)) return false;
     if (IsCap(code)) {
         const bool nearer_end = PlanDistance(points[0], s->corner[1]) < PlanDistance(points[0], s->corner[0]);
         if (code[2] == L'Z' && nearer_end) code[2] = L'K';
@@ -771,5 +792,5 @@ void RemakeMember(seg_data* s, const ads_point points[4], wchar_t* code, const w
         ads_name line{0, 0};
         MakeWallLine(&placed, type_code, code, layer, colour, line, 5);
     }
-    Record(mark, s->group_app, new_group);
+    return Record(mark, s->group_app, new_group);
 }

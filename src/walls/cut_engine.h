@@ -54,6 +54,9 @@ std::int16_t SplitWall(cutt_data* pair, const erase_data* cut, const ads_point p
                        const ads_point p3, const ads_point p4);
 // Replaces the drawn wall by its two pieces: the end piece gets a part of its own. RTNORM or RTERROR.
 std::int16_t RebuildSplitWall(cutt_data* pair, std::int16_t flags);
+// The record's end moved to the line through the two points (left, right): the bottom corners there at its base
+// elevation, the top corners at the sides' top elevations at that place.
+void MoveSegmentEnd(seg_data* s, const ads_point left, const ads_point right);
 // Sets the wall's end at the line through the two points (left, right), shortening or lengthening it; mode 1 moves a
 // wall that was reversed, so its start caps are the ones made again. RTNORM or RTERROR.
 std::int16_t MoveWallEnd(const seg_data* s, const ads_point left, const ads_point right, std::int16_t flags,
@@ -67,6 +70,6 @@ std::int16_t CutWallGap(const seg_data* s, const erase_data* cut, std::int16_t f
 void PlaceMemberInSegment(seg_data* s, const ads_point points[4], const wchar_t* code, std::int16_t* edges);
 // Makes one member again from the points into the record's part: a face for side, top, bottom and end faces, else a
 // line; a record without a group gets a new one (its first line names it). The code is re-coded in place when a cap
-// lies at the other end of the record.
-void RemakeMember(seg_data* s, const ads_point points[4], wchar_t* code, const wchar_t* type_code, const wchar_t* layer,
+// lies at the other end of the record. False when the group or the part could not be written.
+bool RemakeMember(seg_data* s, const ads_point points[4], wchar_t* code, const wchar_t* type_code, const wchar_t* layer,
                   std::int16_t edges, std::int16_t colour);

@@ -45,11 +45,15 @@ const wchar_t* GroupType(const seg_data* s, const wchar_t* type_code) {
     return s->flags & SEG_ARC ? ArcTypeCode() : type_code;
 }
 
+long refused_makes = 0;
+
 // Makes the entity of the list (which it frees) and names it; false when the host refused it.
 bool Make(resbuf* list, ads_name ent) {
     const int made = list ? acdbEntMake(list) : RTERROR;
     acutRelRb(list);
-    return made == RTNORM && acdbEntLast(ent) == RTNORM;
+    if (made == RTNORM && acdbEntLast(ent) == RTNORM) return true;
+    ++refused_makes;
+    return false;
 }
 
 void KeepHandle(const ads_name ent, wchar_t (&buffer)[kHandleSize]) {
@@ -150,6 +154,8 @@ const wchar_t* EndWire(seg_data* s, const wchar_t* layer) {
 }
 
 }  // namespace
+
+long RefusedWallMakes() { return refused_makes; }
 
 const wchar_t* ArcTypeCode() { return std::wcscmp(wall_params.type_code, L"01") == 0 ? L"02N" : L"02"; }
 

@@ -19,6 +19,10 @@ inline constexpr std::int16_t kWallWireCorners[10] = {2, 3, 7, 6, 2, 5, 4, 0, 1,
 // segment of the run, all recorded as the part named by its group_app. An index of -1 does nothing.
 void DrawSegment(seg_data* s, std::int16_t index);
 
+// How many entities the host has refused to make for the functions below so far: a caller that compares the count
+// before and after its work knows whether every entity it asked for was made.
+long RefusedWallMakes();
+
 // The wall's type code for arc segments: "02N" for the element "01", else "02".
 const wchar_t* ArcTypeCode();
 

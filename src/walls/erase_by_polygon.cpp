@@ -156,14 +156,19 @@ void ApplyCrossings(poly_wall* w, std::vector<inters>& list) {
             }
             caps = static_cast<std::int16_t>(caps & ~CUT_END_CAP);
         } else if (entry_on || exit_on) {
+            // The record follows the wall's new end, so that a later pair cuts the wall as it now is.
             const inters& on = entry_on ? entry : exit;
             if (end_inside) {
                 MoveWallEnd(&piece, on.left, on.right, 0, 0);
+                MoveSegmentEnd(&piece, on.left, on.right);
             } else if (start_inside) {
                 seg_data reversed = piece;
                 std::int16_t toggle = 0;
                 SwapSegmentSides(&reversed, &toggle);
                 MoveWallEnd(&reversed, on.left, on.right, 0, 1);
+                MoveSegmentEnd(&reversed, on.left, on.right);
+                SwapSegmentSides(&reversed, &toggle);
+                piece = reversed;
             }
         }
     }

@@ -329,7 +329,8 @@ int EditErasePart() {
                     const std::int16_t flags =
                         static_cast<std::int16_t>(s.cap_flags | (erase.cut.width < kTolerance ? CUT_SPLIT : CUT_GAP));
                     erase.cut.base[2] = s.base;
-                    CutWallGap(&s, &erase.cut, flags);
+                    // A cut the engine could not finish is reported by it; the command is then taken back whole.
+                    if (CutWallGap(&s, &erase.cut, flags) != RTNORM) result = RTERROR;
                 }
                 WriteReal(L"ers1", erase.cut.width);
                 WriteReal(L"ers2", erase.cut.distance);

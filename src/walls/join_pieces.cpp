@@ -69,7 +69,11 @@ int JoinPieces(ads_name e1, ads_name e2, ads_point p1, ads_point p2) {
     long face_count = 0;
     acedSSLength(sets.set[TILE_FACE], &face_count);
     const bool faces = face_count > 0;
-    DeleteFacesBetween(sets.set[TILE_FACE], p1, p2);
+    // The picks as given: the faces between them go only once the pieces are known to join, so that a refusal
+    // changes nothing.
+    ads_point pick1, pick2;
+    CopyPoint(p1, pick1);
+    CopyPoint(p2, pick2);
     wchar_t plan_layer[kMemberLayerSize] = L"", face_layer[kMemberLayerSize] = L"";
     LayerBasesOfSets(sets.set[TILE_PLAN], sets.set[TILE_FACE], nullptr, plan_layer, face_layer, nullptr);
     for (auto [ent, pick] : {std::pair{e1, p1}, std::pair{e2, p2}}) {
@@ -118,6 +122,7 @@ int JoinPieces(ads_name e1, ads_name e2, ads_point p1, ads_point p2) {
         JFreeTileSets(&sets);
         return RTNORM;
     }
+    DeleteFacesBetween(sets.set[TILE_FACE], pick1, pick2);
     const double* outer1 = a[pairs[largest].i];
     const double* outer2 = b[pairs[largest].j];
     const double* inner1 = a[1 - pairs[largest].i];

@@ -179,6 +179,10 @@ new_entities_marker::new_entities_marker(const ads_point at) {
 
 new_entities_marker::~new_entities_marker() { EraseSelSet(set); }
 
-void new_entities_marker::AddToPart(const wchar_t* part) const { AddNewEntsToPart(part, ent); }
+int new_entities_marker::AddToPart(const wchar_t* part) const {
+    return ent[0] || ent[1] ? AddNewEntsToPart(part, ent) : -1;
+}
 
-void new_entities_marker::MakePart(const wchar_t* part) const { MakePartFromNewEnts(part, ent); }
+int new_entities_marker::MakePart(const wchar_t* part) const {
+    return ent[0] || ent[1] ? MakePartFromNewEnts(part, ent) : -1;
+}

@@ -99,6 +99,7 @@ struct new_entities_marker {
     ~new_entities_marker();
     new_entities_marker(const new_entities_marker&) = delete;
     new_entities_marker& operator=(const new_entities_marker&) = delete;
-    void AddToPart(const wchar_t* part) const;
-    void MakePart(const wchar_t* part) const;
+    // 0, or -1 when the marker could not be made or the part not be written.
+    int AddToPart(const wchar_t* part) const;
+    int MakePart(const wchar_t* part) const;
 };

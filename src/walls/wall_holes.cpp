@@ -210,10 +210,9 @@ void HoleEnd(const wall_hole* h, ads_point end) {
 
 // --- Picking --------------------------------------------------------------------------------------------------------
 
-// The hole member of a picked hole: the first of its face (3D) or plan members whose QX_PAR link is set. Reads the
-// hole piece and gives the wall's group. RTNORM, or RTERROR when no member links to a wall.
-int FindHoleMember(hole_wall* w, ads_name member) {
-    const ads_name& set = w->kind == -3 ? w->sets.set[TILE_PLAN] : w->sets.set[TILE_FACE];
+// The first member of the set coded "L..." or "P..." whose QX_PAR link is set: it gives the wall's group; the hole
+// piece is read from each such member on the way.
+bool FindLinkedMember(const ads_name set, hole_wall* w, ads_name member) {
     long n = 0;
     acedSSLength(set, &n);
     for (long i = 0; i < n; ++i) {
@@ -229,9 +228,36 @@ int FindHoleMember(hole_wall* w, ads_name member) {
         if (!*link) continue;
         std::swprintf(w->group, kGroupAppSize, L"%ls", link);
         member[0] = e[0], member[1] = e[1];
-        return RTNORM;
+        return true;
     }
-    return RTERROR;
+    return false;
+}
+
+// The hole member of a picked hole: the first of its face (3D) or plan members whose QX_PAR link is set. A hole
+// through a 3D wall has no face of its own: its plan line carries the link, and its piece is the opening standing
+// on that line between the lowest and the highest point of the hole's faces. Reads the hole piece and gives the
+// wall's group. RTNORM, or RTERROR when no member links to a wall.
+int FindHoleMember(hole_wall* w, ads_name member) {
+    if (FindLinkedMember(w->kind == -3 ? w->sets.set[TILE_PLAN] : w->sets.set[TILE_FACE], w, member)) return RTNORM;
+    if (w->kind == -3 || !FindLinkedMember(w->sets.set[TILE_PLAN], w, member)) return RTERROR;
+    double low = HUGE_VAL, high = -HUGE_VAL;
+    long n = 0;
+    acedSSLength(w->sets.set[TILE_FACE], &n);
+    for (long i = 0; i < n; ++i) {
+        ads_name e;
+        wall_piece face{};
+        wchar_t code[kPartCodeSize];
+        std::int16_t mask = 0;
+        if (acedSSName(w->sets.set[TILE_FACE], i, e) != RTNORM || ReadWallPiece(e, &face, code, &mask) != 0) continue;
+        for (const auto& p : face.p) low = std::fmin(low, p[2]), high = std::fmax(high, p[2]);
+    }
+    if (low > high) low = high = 0;
+    wall_piece& hp = hole_run.hole_piece;
+    CopyPoint(hp.p[1], hp.p[2]);
+    CopyPoint(hp.p[0], hp.p[3]);
+    hp.p[0][2] = hp.p[1][2] = low;
+    hp.p[2][2] = hp.p[3][2] = high;
+    return RTNORM;
 }
 
 // Whether the base lies inside the wall's outline: the base against the extremes P0-P5 of the wall's pieces.
@@ -299,6 +325,8 @@ int MeasureHole(hole_wall* w, const ads_name hole_member, const ads_point picked
     const wchar_t* hole_code = JGetEntString(hole_member, L"QX_WW", 1000);
     wchar_t side[3];
     std::swprintf(side, 3, L"%ls", hole_code);
+    // In a 3D wall the faces of the hole's side are measured, also for a through hole linked by its plan line.
+    if (w->kind != -3) side[1] = L'P';
     const ads_name& set = w->kind == -3 ? w->sets.set[TILE_PLAN] : w->sets.set[TILE_FACE];
     long n = 0;
     acedSSLength(set, &n);
@@ -394,6 +422,65 @@ void DivideWallMembers(const hole_wall* w, ads_point g, ads_point o, ads_point m
         if (!face) ERR_AT(ERR_NORMAL, L"Unable doing buffer for crashing face!");
         InvokeQx730(face);
     }
+    for (double* p : {g, o, m, t}) WcsToUcs(p, p);
+}
+
+// A face of the wall over the opening that the piece stands for, added to the wall's face set.
+void CoverOpening(hole_wall* w, const wall_piece& piece, const wchar_t* code, const wchar_t* layer,
+                  const wchar_t* type_value) {
+    seg_data copy = *w->segment;
+    copy.sel_set[0] = copy.sel_set[1] = 0;
+    for (ads_point*& f : copy.facets) f = nullptr;
+    for (const int k : {0, 2}) CopyPoint(piece.p[0], copy.corner[k]);
+    for (const int k : {1, 3}) CopyPoint(piece.p[1], copy.corner[k]);
+    for (const int k : {5, 7}) CopyPoint(piece.p[2], copy.corner[k]);
+    for (const int k : {4, 6}) CopyPoint(piece.p[3], copy.corner[k]);
+    std::swprintf(copy.group_app, kGroupAppSize, L"%ls", w->group);
+    copy.flags = 0;
+    MakeWallFace(&copy, type_value, code, layer, kByLayer, 15, 0, 1);
+    ads_name face;
+    if (acdbEntLast(face) == RTNORM) acedSSAdd(face, w->sets.set[TILE_FACE], w->sets.set[TILE_FACE]);
+}
+
+// A hole as deep as the wall is thick at both its ends opens the wall on both sides.
+bool ThroughHole(const seg_data* wall, const wall_hole* h) {
+    ads_point base, end;
+    CopyPoint(h->base, base);
+    base[2] = 0;
+    HoleEnd(h, end);
+    const double at_base = WallThicknessAt(wall, base), at_end = WallThicknessAt(wall, end);
+    return at_base > 0 && at_end > 0 && h->depth - at_base > -kTolerance && h->depth - at_end > -kTolerance;
+}
+
+// qx730 divides the wall's face on the far side of a through hole around the opening g-o-m-t (UCS): the face of the
+// code that stands on the opening's bottom edge and reaches from its lower to its upper edge, read from the wall's
+// part as it is now.
+void DivideFarFace(const hole_wall* w, const wchar_t* code, ads_point g, ads_point o, ads_point m, ads_point t) {
+    tile_sets sets{};
+    if (JGetSeparateTileSet(w->group, &sets) != RTNORM) return;
+    ads_name face{0, 0};
+    long n = 0;
+    acedSSLength(sets.set[TILE_FACE], &n);
+    for (long i = 0; i < n && !face[0] && !face[1]; ++i) {
+        ads_name e;
+        wall_piece piece{};
+        wchar_t found[kPartCodeSize];
+        std::int16_t mask = 0;
+        if (acedSSName(sets.set[TILE_FACE], i, e) != RTNORM || ReadWallPiece(e, &piece, found, &mask) != 0 ||
+            std::wcsncmp(found, code, 2) != 0)
+            continue;
+        const double low = std::fmin(piece.p[0][2], piece.p[1][2]), high = std::fmax(piece.p[2][2], piece.p[3][2]);
+        if (OnSegment(piece.p[0], piece.p[1], g) && OnSegment(piece.p[0], piece.p[1], t) && low - g[2] < kTolerance &&
+            o[2] - high < kTolerance)
+            face[0] = e[0], face[1] = e[1];
+    }
+    JFreeTileSets(&sets);
+    if (!face[0] && !face[1]) return;
+    for (double* p : {g, o, m, t}) UcsToWcs(p, p);
+    resbuf* args = acutBuildList(RTSTR, L"qx730_DIVIDE_3dface", RTENAME, face, RT3DPOINT, g, RT3DPOINT, o, RT3DPOINT, m,
+                                 RT3DPOINT, t, 0);
+    if (!args) ERR_AT(ERR_NORMAL, L"Unable doing buffer for crashing face!");
+    InvokeQx730(args);
     for (double* p : {g, o, m, t}) WcsToUcs(p, p);
 }
 
@@ -527,6 +614,8 @@ int DrawHole(hole_wall* w) {
     PolarPoint(t, h->across, h->depth, t2);
     PolarPoint(o, h->across, h->depth, o2);
     PolarPoint(m, h->across, h->depth, m2);
+    const bool through = w->kind != -3 && ThroughHole(wall, h);
+    if (through) DivideFarFace(w, row < 2 ? L"PP" : L"LP", g2, o2, m2, t2);
     InitSegmentRecord(hs, 0);
     const bool forward = row == 0 || row == 2;
     const double* front[4] = {forward ? g : t, forward ? t : g, forward ? o : m, forward ? m : o};
@@ -582,7 +671,8 @@ int DrawHole(hole_wall* w) {
         if (hs->mode == -1) MakeWireOutline(hs, L"03", L"M1", w->axis_layer, kWallWireCorners);
         MakeWallLine(hs, L"03", line_code, hole_layer, hole_colour, line, 4);
         acdbRegApp(L"QX_PAR");
-        if (hs->mode == -3) {
+        // A through hole has no face at its depth (the wall is open there): its plan line carries the link.
+        if (hs->mode == -3 || through) {
             AppendXdata(line, L"QX_PAR", w->group);
         } else {
             MakeWallFace(hs, L"03", face_code, w->face_layer, kByLayer, 0, 0, 1);
@@ -791,11 +881,9 @@ int EditHole() {
 
 int RemoveHole() {
     hole_wall* w = &hole_run.wall;
-    seg_data copy = *w->segment;
-    copy.sel_set[0] = copy.sel_set[1] = 0;
-    for (ads_point*& f : copy.facets) f = nullptr;
     wchar_t face_code[kPartCodeSize] = L"", line_code[kPartCodeSize] = L"";
     wchar_t face_layer[kMemberLayerSize] = L"";
+    ads_point line_start{0, 0, 0}, line_end{0, 0, 0};
     long n = 0;
     acedSSLength(hole_run.hole_part, &n);
     for (long i = 0; i < n; ++i) {
@@ -806,33 +894,38 @@ int RemoveHole() {
             std::swprintf(face_code, kPartCodeSize, L"%ls", code);
             std::swprintf(face_layer, kMemberLayerSize, L"%ls", JGetEntLayer(e, 1));
         }
-        if (!std::wcsncmp(code, L"LL", 2) || !std::wcsncmp(code, L"PL", 2))
+        if (!std::wcsncmp(code, L"LL", 2) || !std::wcsncmp(code, L"PL", 2)) {
             std::swprintf(line_code, kPartCodeSize, L"%ls", code);
+            JGetEntPoint(e, nullptr, 10, line_start);
+            JGetEntPoint(e, nullptr, 11, line_end);
+        }
         acdbEntDel(e);
     }
     const wall_piece& hp = hole_run.hole_piece;
+    // A hole in a 3D wall without a face of its own went through the wall: both sides are closed, the far one where
+    // the hole's plan line lay.
+    const bool through = !face_code[0] && line_code[0] && w->kind != -3;
+    if (through) {
+        std::swprintf(face_code, kPartCodeSize, L"%lcP1", line_code[0]);
+        std::swprintf(face_layer, kMemberLayerSize, L"%ls", w->face_layer);
+    }
     int result = RTNORM;
     const new_entities_marker marker(hp.p[0]);
-    CopyPoint(hp.p[0], copy.corner[0]);
-    CopyPoint(hp.p[0], copy.corner[2]);
-    CopyPoint(hp.p[1], copy.corner[1]);
-    CopyPoint(hp.p[1], copy.corner[3]);
     if (face_code[0]) {
-        CopyPoint(hp.p[2], copy.corner[5]);
-        CopyPoint(hp.p[2], copy.corner[7]);
-        CopyPoint(hp.p[3], copy.corner[4]);
-        CopyPoint(hp.p[3], copy.corner[6]);
         ads_name first;
         wchar_t type_value[kTypeListSize] = L"00";
         if (acedSSName(w->sets.set[TILE_FACE], 0, first) == RTNORM) {
             wchar_t app[kPartNameSize] = L"$*";
             std::swprintf(type_value, kTypeListSize, L"%ls", JGetEntString(first, app, 1000));
         }
-        std::swprintf(copy.group_app, kGroupAppSize, L"%ls", w->group);
-        copy.flags = 0;
-        MakeWallFace(&copy, type_value, face_code, face_layer, kByLayer, 15, 0, 1);
-        ads_name face;
-        if (acdbEntLast(face) == RTNORM) acedSSAdd(face, w->sets.set[TILE_FACE], w->sets.set[TILE_FACE]);
+        if (through) {
+            wall_piece far = hp;
+            for (const int k : {0, 3}) SetPlan(far.p[k], line_start);
+            for (const int k : {1, 2}) SetPlan(far.p[k], line_end);
+            CoverOpening(w, far, face_code[0] == L'L' ? L"PP1" : L"LP1", face_layer, type_value);
+        }
+        // The face over the near side is made last: it becomes the wall's face member.
+        CoverOpening(w, hp, face_code, face_layer, type_value);
         resbuf* args = acutBuildList(RTSTR, L"qx730_OPTIMAL_faces", RTPICKS, w->sets.set[TILE_FACE], RTSHORT, 1, 0);
         if (!args || InvokeQx730(args) != RTNORM) {
             Fatal(L"Unable close crashed face!");

@@ -2,7 +2,7 @@
 // format.crx: it exports the entity-making interface by name, hands out one collected entity (the rectangle the test
 // sets), answers GetVar from the test's settings and logs every call that makes something, one line each:
 //   entmake 0=LINE 8=FRM2 10=0,0,0 ...     a buffered list (group=value; -3 marks the extended data)
-//   block *FOLDED_FORM 1 1000,0,0           alt_blkmake 0;  "blockentity ..." for 1;  "endblock *U1" for 2
+//   block *FOLDED_FORM 1 0,0,0              alt_blkmake 0;  "blockentity ..." for 1;  "endblock *U1" for 2
 //   command "_-INSERT" "path" 500 (0,0,0)   RunCommand (texts quoted, reals, points in brackets)
 //   header, eof 1, send TEXT (line ends as \n)
 // As the 2D edition's QUAVEX2D.arx it answers the FRM_ texts of GetAcadEnvStr and the profile folders "/q/data"

@@ -149,8 +149,7 @@ TEST_F(FormatCommand, CustomFrame) {
     EXPECT_EQ(insert.block.rfind(L"*U", 0), 0u) << insert.block;
     EXPECT_EQ(insert.layer, L"S1SF0012");
     EXPECT_EQ(insert.xdata, (std::vector<std::wstring>{L"QX_LT_ELEM", L"FORMAT"}));
-    // Inserted at corner 0 with the frame's lower right corner as base, then moved by 1000: the frame covers the
-    // rectangle drawn.
+    // Inserted at corner 0 by the frame's first corner, then moved from there to the point given.
     EXPECT_DOUBLE_EQ(insert.at[0], 1000);
     EXPECT_DOUBLE_EQ(insert.at[1], 0);
     const auto lines = BlockEntities(insert.block);

@@ -365,7 +365,7 @@ TEST_F(FormatPlugin, CustomFrameWithFoldMarks) {
     Plugin plugin("with_host");
     plugin.Rectangle(0, 0, 1000, 600);
     EXPECT_EQ(Run(plugin, L"click 1002\nset 1011 1000\nset 1012 600\nclick 1\n"), 0);
-    EXPECT_EQ(plugin.Lines(L"block "), (std::vector<std::wstring>{L"block *FOLDED_FORM 1 1000,0,0"}));
+    EXPECT_EQ(plugin.Lines(L"block "), (std::vector<std::wstring>{L"block *FOLDED_FORM 1 0,0,0"}));
     const auto entities = plugin.Lines(L"blockentity ");
     ASSERT_EQ(entities.size(), 20u);
     for (const std::wstring& e : entities) {

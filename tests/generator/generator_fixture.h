@@ -22,6 +22,7 @@
 #include "apps/modules.h"
 #include "apps/session.h"
 #include "commands/command_line.h"
+#include "common/host_state.h"
 #include "editor/input_queue.h"
 #include "editor/transcript.h"
 #include "generator/generator.h"
@@ -78,6 +79,7 @@ inline void Layer(const wchar_t* name, int colour, const wchar_t* linetype = L"C
 }
 
 struct GeneratorTest : ::testing::Test {
+    qxtest::HostStateGuard host_state;
     qx::Document* doc = nullptr;
     fs::path folder;
     fs::path previous_folder;

@@ -140,7 +140,7 @@ TEST_F(WalkTest, UnusableAndFilteredLayers) {
 }
 
 // Colours and linetypes of block contents: BYBLOCK takes the insert's; layer "0" with its colour 7 takes the insert's
-// colour, or the insert's layer and that layer's colour when the insert has none; outside a block nothing changes.
+// layer and the insert's colour, or that layer's colour when the insert has none; outside a block nothing changes.
 TEST_F(WalkTest, ByBlockAndLayerZeroResolution) {
     Layer(L"DASHLAYER", 2, L"DASHED");
     Make(acutBuildList(RTDXF0, L"BLOCK", 2, L"B", 70, 0, 10, Point{0, 0, 0}.data(), 0));
@@ -155,11 +155,11 @@ TEST_F(WalkTest, ByBlockAndLayerZeroResolution) {
     p.offset = "0 0 0";
     p.Write();
     EXPECT_EQ(Run(), (std::vector<std::string>{
-                         "LINE 0 lt=Continuous c=3: (1.0000,0.0000,0.0000) (1.0000,1.0000,0.0000)",
                          "LINE 0 lt=Continuous c=7: (9.0000,0.0000,0.0000) (9.0000,1.0000,0.0000)",
-                         "LINE 0 lt=DASHED c=3: (0.0000,0.0000,0.0000) (0.0000,1.0000,0.0000)",
                          "LINE ABCDE122A lt=CONTINUOUS c=1: (5.0000,0.0000,0.0000) (5.0000,1.0000,0.0000)",
                          "LINE ABCDE122A lt=CONTINUOUS c=1: (6.0000,0.0000,0.0000) (6.0000,1.0000,0.0000)",
+                         "LINE ABCDE122A lt=CONTINUOUS c=3: (1.0000,0.0000,0.0000) (1.0000,1.0000,0.0000)",
+                         "LINE ABCDE122A lt=DASHED c=3: (0.0000,0.0000,0.0000) (0.0000,1.0000,0.0000)",
                      }));
 }
 

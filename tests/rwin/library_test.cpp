@@ -80,6 +80,15 @@ TEST_F(Library, AddAndRenameAManufacturerAndAProduct) {
     EXPECT_NE(File().find(L"Výrobek2 ; 0.7800"), std::wstring::npos) << LibraryText();
 }
 
+// A library saved as UTF-8 stays UTF-8 when a manufacturer is added: no name of it becomes "?".
+TEST_F(Library, WrittenBackInItsEncoding) {
+    std::ofstream(folder_ / "dat" / "QXRWIN.DAT") << "[\xCE\xA9 Okna]\nOK 1 ; 1 ; 1 ; 1 ; 1 ; B\n";  // "Ω Okna"
+    rwin_data block = FilledBlock();
+    Run(block, L"click 1004\nrselect 1031 -1\nclick 32777\nset 1031 Nov\u00E1\nkey 1031 enter\ncancel\ncancel\n");
+    EXPECT_NE(LibraryText().find("[\xCE\xA9 Okna]\r\nOK 1 ;"), std::string::npos) << LibraryText();
+    EXPECT_NE(LibraryText().find("[Nov\xC3\xA1]"), std::string::npos) << LibraryText();
+}
+
 // Deleting asks first when QX_DOTAZ_YN is set; a read-only manufacturer is not deleted; deleting the last
 // manufacturer selects the one before it.
 TEST_F(Library, DeleteProductsAndManufacturers) {

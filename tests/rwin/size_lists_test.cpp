@@ -97,6 +97,18 @@ TEST(SizeTexts, DisplayUnits) {
     EXPECT_EQ(FormatSizeValue(1.25), L"1.2");  // printed as the platform prints: round half to even
 }
 
+// A value of QXRWIN.DEF too long for a short text is shown whole, in metres and in millimetres.
+TEST(SizeTexts, LongValuesShownWhole) {
+    const std::wstring sixty_digits = L"100433627766186892221372630771322662657637687111424552206336";  // 2^196
+    {
+        const UnitFactor metres(1);
+        EXPECT_EQ(ScaleSizeText(sixty_digits), sixty_digits + L".0000");
+        EXPECT_EQ(SizeTextToMetres(sixty_digits), sixty_digits + L".0000");
+    }
+    const UnitFactor millimetres(1000);
+    EXPECT_EQ(ScaleSizeText(sixty_digits), sixty_digits + L"000.0");
+}
+
 TEST(SizeTexts, ReadDecimal) {
     const std::pair<const wchar_t*, double> cases[] = {
         {L"1.5", 1.5}, {L" 2", 2}, {L"+3", 3},     {L"-0.25", -0.25}, {L"0.60;0.80", 0.6}, {L"", 0},

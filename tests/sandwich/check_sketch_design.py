@@ -1,7 +1,8 @@
-"""check_sketch_design.py FILE
+"""check_sketch_design.py FILE [DRAWING.dxf]
 
-Reads the plan outline of a sketch design and the axes it was designed from (lines of FILE, written by the sketch
-design tests) and prints one line per measure:
+Reads the plan outline of a sketch design, its top and bottom faces and the axes it was designed from (lines of
+FILE, written by the sketch design tests; with a drawing, the outline and the faces come from the drawing's entities
+of the wall application QX_WW instead) and prints one line per measure:
   dangles N        outline pieces that do not close up into faces (with cut edges and invalid rings)
   difference A     area of the symmetric difference between the union of the faces and the union of the axes
                    buffered by their thickness and side with mitred joins
@@ -10,18 +11,25 @@ design tests) and prints one line per measure:
   inner N          outline lines not on the boundary of the walls: a wall's line inside another wall (or outside
                    every wall) has wall on both sides of it (or on neither); joint lines are such lines by design
   faces N          faces of the outline that lie in walls (the yards that walls enclose are not)
+and for the top faces (HP1) and the bottom faces (SP1), when there are any:
+  cover_C A        area of the symmetric difference between the union of the faces and the walls of the outline,
+                   its arcs taken as the chords through the faces' corners on them
+  overlap_C A      area covered by more than one face
+  unshared_C N     face edges inside the outline that no other face has as an edge (a hole or an edge of one face
+                   ending on another's)
 
 FILE lines:
   axis CHAIN THICKNESS SIDE x y x y ...     one axis as a polyline; axes of one chain are joined end to end
   line WALL x y x y                          a plan LINE of a wall
   arc WALL cx cy r a0 a1                     a plan ARC (counter-clockwise, radians)
+  face CODE x y x y x y x y                  a top (HP1) or bottom (SP1) face in plan
 """
 import math
 import sys
 from collections import defaultdict
 
 from shapely.geometry import LineString, MultiLineString, Point, Polygon
-from shapely.ops import linemerge, polygonize_full, unary_union
+from shapely.ops import linemerge, polygonize, polygonize_full, unary_union
 
 
 def arc_points(cx, cy, r, a0, a1):
@@ -31,9 +39,70 @@ def arc_points(cx, cy, r, a0, a1):
     return [(cx + r * math.cos(a0 + (a1 - a0) * k / n), cy + r * math.sin(a0 + (a1 - a0) * k / n)) for k in range(n + 1)]
 
 
+def chord_points(arc, corners):
+    """The arc as the chords through the face corners that lie on it."""
+    cx, cy, r, a0, a1 = arc
+    sweep = (a1 - a0) % (2 * math.pi) or 2 * math.pi
+    on = []
+    for x, y in corners:
+        if abs(math.hypot(x - cx, y - cy) - r) < 1e-6:
+            t = (math.atan2(y - cy, x - cx) - a0) % (2 * math.pi)
+            if 1e-9 < t < sweep - 1e-9:
+                on.append(t)
+    ts = [0.0] + sorted(set(on)) + [sweep]
+    return [(cx + r * math.cos(a0 + t), cy + r * math.sin(a0 + t)) for t in ts]
+
+
+def read_drawing(name, walls, arcs, faces):
+    import ezdxf
+
+    for e in ezdxf.readfile(name).modelspace():
+        if not e.has_xdata("QX_WW"):
+            continue
+        code = [t.value for t in e.get_xdata("QX_WW") if t.code == 1000][0]
+        group = next((a for a in e.xdata.data if a.startswith("$")), "")
+        if e.dxftype() == "LINE" and code in ("LL1", "PL1", "CLZ1", "CLK1", "?L1"):
+            walls[group].append(LineString([e.dxf.start.vec2, e.dxf.end.vec2]))
+        elif e.dxftype() == "ARC":
+            c = e.dxf.center
+            arcs.append((group, (c.x, c.y, e.dxf.radius, math.radians(e.dxf.start_angle), math.radians(e.dxf.end_angle))))
+        elif e.dxftype() == "3DFACE" and code in ("HP1", "SP1"):
+            faces[code].append([(v.x, v.y) for v in (e.dxf.vtx0, e.dxf.vtx1, e.dxf.vtx2, e.dxf.vtx3)])
+
+
+def face_measures(code, polygons, expected, walls, arcs):
+    """The cover measures of one kind of faces against the walls of the outline."""
+    corners = [p for f in polygons for p in f]
+    lines = [g for gs in walls.values() for g in gs] + [LineString(chord_points(a, corners)) for _, a in arcs]
+    net = unary_union(MultiLineString([LineString([(round(x, 6), round(y, 6)) for x, y in g.coords]) for g in lines]))
+    # Chords may leave the walls a little: a face is wall where most of it lies in a wall.
+    outline = unary_union([f for f in polygonize(net) if f.intersection(expected).area > f.area / 2])
+    shapes = [Polygon(f) for f in polygons]
+    shapes = [s for s in shapes if s.is_valid and s.area > 1e-12]
+    union = unary_union(shapes)
+    print("cover_" + code, union.symmetric_difference(outline).area)
+    print("overlap_" + code, sum(s.area for s in shapes) - union.area)
+    edges = defaultdict(int)
+    for f in polygons:
+        ring = [(round(x, 6), round(y, 6)) for x, y in f]
+        for a, b in zip(ring, ring[1:] + ring[:1]):
+            if a != b:
+                edges[frozenset((a, b))] += 1
+    boundary = outline.boundary
+    unshared = 0
+    for edge, n in edges.items():
+        a, b = tuple(edge)
+        mid = Point((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
+        along = max(boundary.distance(Point(a)), boundary.distance(Point(b)), boundary.distance(mid)) < 1e-5
+        unshared += n == 1 and not along
+    print("unshared_" + code, unshared)
+
+
 def main():
     chains = defaultdict(list)
     walls = defaultdict(list)
+    arcs = []
+    faces = defaultdict(list)
     for line in open(sys.argv[1]):
         w = line.split()
         if not w:
@@ -45,8 +114,15 @@ def main():
             v = [float(x) for x in w[2:]]
             walls[w[1]].append(LineString([(v[0], v[1]), (v[2], v[3])]))
         elif w[0] == "arc":
+            arcs.append((w[1], tuple(float(x) for x in w[2:])))
+        elif w[0] == "face":
             v = [float(x) for x in w[2:]]
-            walls[w[1]].append(LineString(arc_points(*v)))
+            faces[w[1]].append(list(zip(v[0::2], v[1::2])))
+    if len(sys.argv) > 2:
+        read_drawing(sys.argv[2], walls, arcs, faces)
+    plan = defaultdict(list, {k: list(v) for k, v in walls.items()})
+    for group, a in arcs:
+        plan[group].append(LineString(arc_points(*a)))
 
     expected = []
     for axes in chains.values():
@@ -63,7 +139,7 @@ def main():
                 expected.append(part.buffer(-side * thickness, single_sided=True, join_style=2, mitre_limit=50))
     expected = unary_union(expected)
 
-    all_lines = [g for gs in walls.values() for g in gs]
+    all_lines = [g for gs in plan.values() for g in gs]
     rounded = [LineString([(round(x, 6), round(y, 6)) for x, y in g.coords]) for g in all_lines]
     net = unary_union(MultiLineString(rounded))
     print("repeated", sum(g.length for g in rounded) - net.length)
@@ -77,17 +153,17 @@ def main():
         sides = [expected.contains(Point(m.x - dy / n * 1e-3 * k, m.y + dx / n * 1e-3 * k)) for k in (1, -1)]
         inner += sides[0] == sides[1]
     print("inner", inner)
-    faces, dangles, cuts, invalid = polygonize_full(net)
+    polygons, dangles, cuts, invalid = polygonize_full(net)
     # Polygonizing fills the yards that walls enclose as well: a face is wall where its inner point lies in a wall.
-    faces = [f for f in faces.geoms if expected.contains(f.representative_point())]
+    outline_faces = [f for f in polygons.geoms if expected.contains(f.representative_point())]
     print("dangles", len(dangles.geoms) + len(cuts.geoms) + len(invalid.geoms))
-    print("difference", unary_union(faces).symmetric_difference(expected).area if faces else expected.area)
+    print("difference", unary_union(outline_faces).symmetric_difference(expected).area if outline_faces else expected.area)
 
     # Each face belongs to the wall whose lines run longest along its boundary.
     region_of = defaultdict(list)
-    for f in faces:
+    for f in outline_faces:
         ring = f.exterior.buffer(1e-5)
-        best = max(walls, key=lambda k: sum(g.intersection(ring).length for g in walls[k]))
+        best = max(plan, key=lambda k: sum(g.intersection(ring).length for g in plan[k]))
         region_of[best].append(f)
     regions = [unary_union(fs) for fs in region_of.values()]
     overlap = 0.0
@@ -95,7 +171,9 @@ def main():
         for j in range(i + 1, len(regions)):
             overlap = max(overlap, regions[i].intersection(regions[j]).area)
     print("overlap", overlap)
-    print("faces", len(faces))
+    print("faces", len(outline_faces))
+    for code in sorted(faces):
+        face_measures(code, faces[code], expected, walls, arcs)
 
 
 main()

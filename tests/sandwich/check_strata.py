@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Geometric checks of the sandwich strata in a saved drawing (run with Debian's /usr/bin/python3: ezdxf, shapely).
 
-check_strata.py FILE
+check_strata.py FILE [x,y x,y ...]
 
 Reads every fill INSERT carrying QX_WS1 (its layer number) and QX_WS2 (the outline of its strip), and the walls'
 plan lines (QX_WW LL1, PL1, CLZ1, CLK1 by wall group). Prints one value a line:
@@ -11,6 +11,8 @@ plan lines (QX_WW LL1, PL1, CLZ1, CLK1 by wall group). Prints one value a line:
   outside D        how far the fills' lines, arcs and solids reach out of their own strip (0 when inside)
   beyond D         how far the strips reach out of the walls' outlines
   uncovered A      the area of the walls' outlines that no strip covers
+and with the corners of a border, what a cut by it left inside:
+  in_border A L    the area of the strips and the length of the boundary lines inside the border
 """
 import math
 import sys
@@ -116,7 +118,16 @@ def wall_outlines(msp):
     return unary_union(outlines)
 
 
-def main(path):
+def inside_border(msp, strips, corners):
+    """The area of the strips and the length of the strata's boundary lines within the border."""
+    border = Polygon(corners).buffer(-1e-6)
+    area = unary_union(strips).intersection(border).area
+    length = sum(LineString([(e.dxf.start.x, e.dxf.start.y), (e.dxf.end.x, e.dxf.end.y)]).intersection(border).length
+                 for e in msp.query("LINE") if e.has_xdata("QX_WS1"))
+    print("in_border %.7f %.7f" % (area, length))
+
+
+def main(path, border=None):
     doc = ezdxf.readfile(path)
     print("audit", len(doc.audit().errors))
     msp = doc.modelspace()
@@ -143,7 +154,9 @@ def main(path):
     print("beyond %.7f" % max([0.0] + [walls.distance(Point(c)) for g in getattr(beyond, "geoms", [beyond])
                                         if not g.is_empty for c in g.exterior.coords]))
     print("uncovered %.7f" % walls.difference(whole).area)
+    if border:
+        inside_border(msp, every, border)
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    main(sys.argv[1], [tuple(float(v) for v in a.split(",")) for a in sys.argv[2:]])

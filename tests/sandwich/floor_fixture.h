@@ -37,7 +37,7 @@ inline int Dictionary2() {
     static const std::map<int, std::wstring> texts{{3514, L"Pick the wall edge"},
                                                    {3518, L"Pick a point inside the arc wall"},
                                                    {3519, L"%d edges are still highlighted. Pick the next one."},
-                                                   {3602, L"%d walls were removed."}};
+                                                   {3602, L"%d walls were left out: thickness %s, the composition needs %s."}};
     const auto it = texts.find(n);
     acedRetStr(it != texts.end() ? it->second.c_str() : (L"#" + std::to_wstring(n)).c_str());
     return qx::kFunctionResult;

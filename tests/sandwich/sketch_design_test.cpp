@@ -325,12 +325,12 @@ const DesignCase kDesignCases[] = {
     {"T",
      {{{{'L', {0, 0, 6, 0}}, {'L', {3, 0, 3, 4}}}, {"a", "b"}, 0.3, 0}},
      -1,
-     {L"3DFACE CPK1 2", L"3DFACE CPZ1 1", L"3DFACE HP1 2", L"3DFACE LP1 2", L"3DFACE PP1 3", L"LINE CLK1 2",
+     {L"3DFACE CPK1 2", L"3DFACE CPZ1 1", L"3DFACE HP1 4", L"3DFACE LP1 2", L"3DFACE PP1 3", L"LINE CLK1 2",
       L"LINE CLZ1 1", L"LINE LL1 2", L"LINE PL1 3", L"POLYLINE M1 1"}},
     {"X",
      {{{{'L', {0, 0, 6, 0}}, {'L', {3, -3, 3, 3}}}, {"a", "b"}, 0.3, 0}},
      256,
-     {L"3DFACE CPK1 2", L"3DFACE CPZ1 2", L"3DFACE HP1 3", L"3DFACE LP1 5", L"3DFACE PP1 5", L"LINE CLK1 2",
+     {L"3DFACE CPK1 2", L"3DFACE CPZ1 2", L"3DFACE HP1 5", L"3DFACE LP1 5", L"3DFACE PP1 5", L"LINE CLK1 2",
       L"LINE CLZ1 2", L"LINE LL1 5", L"LINE PL1 5", L"POLYLINE M1 2"}},
     {"star",
      {{{{'L', {0, 0, 0, 4}},
@@ -342,12 +342,12 @@ const DesignCase kDesignCases[] = {
        0.3,
        0}},
      -1,
-     {L"3DFACE CPK1 5", L"3DFACE HP1 5", L"3DFACE LP1 5", L"3DFACE PP1 5", L"LINE CLK1 5", L"LINE LL1 5", L"LINE PL1 5",
+     {L"3DFACE CPK1 5", L"3DFACE HP1 8", L"3DFACE LP1 5", L"3DFACE PP1 5", L"LINE CLK1 5", L"LINE LL1 5", L"LINE PL1 5",
       L"POLYLINE M1 5"}},
     {"rectangle with a cross wall",
      {{{{'P', {0, 0, 6, 0, 6, 4, 0, 4}, true}, {'L', {3, 0, 3, 4}}}, {"r", "c"}, 0.3, 0}},
      256,
-     {L"3DFACE HP1 5", L"3DFACE LP1 5", L"3DFACE PP1 9", L"LINE LL1 5", L"LINE PL1 9", L"POLYLINE M1 3"}},
+     {L"3DFACE HP1 9", L"3DFACE LP1 5", L"3DFACE PP1 9", L"LINE LL1 5", L"LINE PL1 9", L"POLYLINE M1 3"}},
     {"arc meeting a line",
      {{{{'L', {0, 0, 4, 0}}, {'A', {4, 3, 3, -90, 0}}}, {"a", "a"}, 0.3, 0}},
      -1,
@@ -361,7 +361,7 @@ const DesignCase kDesignCases[] = {
     {"two passes",
      {{{{'L', {0, 0, 8, 0}}}, {"a"}, 0.4, 1}, {{{'L', {4, 0, 4, 5}}}, {"b"}, 0.2, -1}},
      -1,
-     {L"3DFACE CPK1 2", L"3DFACE CPZ1 1", L"3DFACE HP1 2", L"3DFACE LP1 2", L"3DFACE PP1 3", L"LINE CLK1 2",
+     {L"3DFACE CPK1 2", L"3DFACE CPZ1 1", L"3DFACE HP1 4", L"3DFACE LP1 2", L"3DFACE PP1 3", L"LINE CLK1 2",
       L"LINE CLZ1 1", L"LINE LL1 2", L"LINE PL1 3", L"POLYLINE M1 1"}},
     {"overlapping collinear axes",
      {{{{'L', {0, 0, 4, 0}}, {'L', {2, 0, 6, 0}}}, {"a", "b"}, 0.3, 0}},
@@ -371,12 +371,12 @@ const DesignCase kDesignCases[] = {
     {"polyline corner with a wall at its vertex",
      {{{{'P', {0, 0, 6, 0, 6, 4}}, {'L', {6, 0, 9, -3}}}, {"p", "d"}, 0.3, 0}},
      256,
-     {L"3DFACE CPK1 2", L"3DFACE CPZ1 1", L"3DFACE HP1 3", L"3DFACE LP1 5", L"3DFACE PP1 3", L"LINE CLK1 2",
+     {L"3DFACE CPK1 2", L"3DFACE CPZ1 1", L"3DFACE HP1 4", L"3DFACE LP1 5", L"3DFACE PP1 3", L"LINE CLK1 2",
       L"LINE CLZ1 1", L"LINE LL1 5", L"LINE PL1 3", L"POLYLINE M1 1"}},
     {"a thin wall whose one face lies in a thick wall",
      {{{{'L', {0, 0, 6, 0}}}, {"a"}, 0.6, 0}, {{{'L', {1, 0.25, 5, 0.25}}}, {"b"}, 0.2, 0}},
      -1,
-     {L"3DFACE ?P1 1", L"3DFACE CPK1 2", L"3DFACE CPZ1 2", L"3DFACE HP1 1", L"3DFACE LP1 1", L"3DFACE PP1 2",
+     {L"3DFACE ?P1 1", L"3DFACE CPK1 2", L"3DFACE CPZ1 2", L"3DFACE HP1 4", L"3DFACE LP1 1", L"3DFACE PP1 2",
       L"LINE ?L1 1", L"LINE CLK1 2", L"LINE CLZ1 2", L"LINE LL1 1", L"LINE PL1 2"}},
     {"zero-length axis",
      {{{{'L', {1, 1, 1, 1}}, {'L', {0, 0, 4, 0}}}, {"z", "a"}, 0.3, 0}},
@@ -404,13 +404,15 @@ V Summarise(const std::filesystem::path& file, const DesignCase& c) {
     for (bool more = acdbEntNext(nullptr, ent) == RTNORM; more; more = acdbEntNext(ent, ent) == RTNORM) {
         resbuf* data = acdbEntGetX(ent, apps);
         std::wstring type, code, group;
-        double p10[3] = {0, 0, 0}, p11[3] = {0, 0, 0};
+        double p10[3] = {0, 0, 0}, p11[3] = {0, 0, 0}, p12[3] = {0, 0, 0}, p13[3] = {0, 0, 0};
         double r = 0, a0 = 0, a1 = 0;
         std::wstring app;
         for (const resbuf* rb = data; rb; rb = rb->rbnext) {
             if (rb->restype == 0) type = rb->resval.rstring;
             if (rb->restype == 10) std::memcpy(p10, rb->resval.rpoint, sizeof p10);
             if (rb->restype == 11) std::memcpy(p11, rb->resval.rpoint, sizeof p11);
+            if (rb->restype == 12) std::memcpy(p12, rb->resval.rpoint, sizeof p12);
+            if (rb->restype == 13) std::memcpy(p13, rb->resval.rpoint, sizeof p13);
             if (rb->restype == 40) r = rb->resval.rreal;
             if (rb->restype == 50) a0 = rb->resval.rreal;
             if (rb->restype == 51) a1 = rb->resval.rreal;
@@ -427,6 +429,9 @@ V Summarise(const std::filesystem::path& file, const DesignCase& c) {
             out << "line " << g << " " << p10[0] << " " << p10[1] << " " << p11[0] << " " << p11[1] << "\n";
         if (type == L"ARC")
             out << "arc " << g << " " << p10[0] << " " << p10[1] << " " << r << " " << a0 << " " << a1 << "\n";
+        if (type == L"3DFACE" && (code == L"HP1" || code == L"SP1"))
+            out << "face " << std::string(code.begin(), code.end()) << " " << p10[0] << " " << p10[1] << " " << p11[0]
+                << " " << p11[1] << " " << p12[0] << " " << p12[1] << " " << p13[0] << " " << p13[1] << "\n";
     }
     acutRelRb(apps);
     V summary;
@@ -470,6 +475,11 @@ void DesignAndCheck(const DesignCase& c, const std::string& file_name, V* out) {
         EXPECT_EQ(v["inner"], 0) << r.out;
     }
     EXPECT_GT(v["faces"], 0) << r.out;
+    // The top faces cover the outline, each part once, and meet edge to edge.
+    ASSERT_TRUE(v.count("cover_HP1")) << r.out;
+    EXPECT_LT(v["cover_HP1"], 1e-4) << r.out;
+    EXPECT_LT(v["overlap_HP1"], 1e-6) << r.out;
+    EXPECT_EQ(v["unshared_HP1"], 0) << r.out;
 }
 
 TEST_P(SketchDesigns, OutlinesEqualTheBufferedAxesWithoutOverlaps) {

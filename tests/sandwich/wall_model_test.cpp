@@ -164,12 +164,16 @@ struct ThicknessCase {
     double thickness;
     bool flexible;  // the core has a flexible layer beside its fixed 0.30
     bool stays;
+    const wchar_t* told;  // why the wall was left out
     friend void PrintTo(const ThicknessCase& c, std::ostream* os) { *os << c.name; }
 };
 const ThicknessCase kThicknessCases[] = {
-    {"ExactFits", 0.30, false, true},         {"ThinnerThanFixed", 0.25, false, false},
-    {"ThickerThanFixed", 0.45, false, false}, {"NoRoomForFlexible", 0.30, true, false},
-    {"RoomForFlexible", 0.45, true, true},    {"BarelyRoomForFlexible", 0.3002, true, true},
+    {"ExactFits", 0.30, false, true, nullptr},
+    {"ThinnerThanFixed", 0.25, false, false, L"1 walls were left out: thickness 0.250, the composition needs 0.300."},
+    {"ThickerThanFixed", 0.45, false, false, L"1 walls were left out: thickness 0.450, the composition needs 0.300."},
+    {"NoRoomForFlexible", 0.30, true, false, L"1 walls were left out: thickness 0.300, the composition needs > 0.300."},
+    {"RoomForFlexible", 0.45, true, true, nullptr},
+    {"BarelyRoomForFlexible", 0.3002, true, true, nullptr},
 };
 
 struct ThicknessFilter : WallModel, ::testing::WithParamInterface<ThicknessCase> {};
@@ -194,8 +198,11 @@ TEST_P(ThicknessFilter, KeepsWallsTheCompositionFits) {
     FreeCompositionLayers(&c);
     EXPECT_EQ(model.walls.count, GetParam().stays ? 1 : 0);
     EXPECT_EQ(model.edges.count, GetParam().stays ? 4 : 0);
-    const bool told = qx::transcript().text.find(L"1 walls were removed.") != std::wstring::npos;
+    const bool told = qx::transcript().text.find(L"walls were left out") != std::wstring::npos;
     EXPECT_EQ(told, !GetParam().stays);
+    if (GetParam().told) {
+        EXPECT_NE(qx::transcript().text.find(GetParam().told), std::wstring::npos);
+    }
 }
 INSTANTIATE_TEST_SUITE_P(Walls, ThicknessFilter, ::testing::ValuesIn(kThicknessCases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -229,7 +236,8 @@ TEST_F(WallModel, FilterRemovesAWallBetweenOthers) {
     EXPECT_EQ(Walls(model)[0].first_edge, 0);
     EXPECT_EQ(Walls(model)[1].first_edge, 4);
     for (int e = 0; e < model.edges.count; ++e) EXPECT_EQ(::Edges(model)[e].wall, e / 4);
-    EXPECT_NE(qx::transcript().text.find(L"1 walls were removed."), std::wstring::npos);
+    EXPECT_NE(qx::transcript().text.find(L"1 walls were left out: thickness 0.200, the composition needs > 0.200."),
+              std::wstring::npos);
 }
 
 // An L corner: the faces of both walls continue into each other and are linked face by face.

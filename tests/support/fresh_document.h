@@ -1,9 +1,11 @@
-// A fresh document as the current one for the life of a test: its own drawing, LISP symbols and functions.
+// A fresh document as the current one for the life of a test: its own drawing, LISP symbols and functions; the
+// host's process-wide state is put back after it.
 #pragma once
 
 #include <algorithm>
 #include <memory>
 
+#include "common/host_state.h"
 #include "core/document.h"
 
 namespace supporttest {
@@ -24,6 +26,7 @@ public:
     FreshDocument& operator=(const FreshDocument&) = delete;
 
 private:
+    qxtest::HostStateGuard host_state_;
     qx::Document* previous_;
     qx::Document* doc_;
 };

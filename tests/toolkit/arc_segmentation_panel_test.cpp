@@ -32,11 +32,13 @@ struct ArcDialog {
 };
 ArcDialog arc;
 
+// As the product's dialogs show the panel's errors: a null text changes nothing, an empty one clears.
 void ShowPanelError(ads_hdlg handle, const wchar_t* text) {
+    if (!text) return;
     if (handle)
-        ads_set_tile(handle, L"error", text ? text : L"");
+        ads_set_tile(handle, L"error", text);
     else
-        arc.errors_without_dialog.push_back(text ? text : L"");
+        arc.errors_without_dialog.push_back(text);
 }
 
 int ArcInit(ads_hdlg handle, void*) { return ArcPanelInstall(handle, &arc.record); }

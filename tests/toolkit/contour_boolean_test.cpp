@@ -83,11 +83,17 @@ TEST(ContourBoolean, DisjointNestedAndTouchingContours) {
         EXPECT_EQ(out.size(), 0);
     }
     {
-        Contour a(Rect(0, 0, 3, 3)), b(Rect(1, 1, 2, 2));
+        // B inside A: A with a hole, as two pieces cut apart along a line through B; A's marked edge goes with them.
+        Contour a({{0, 0, kContourVertex, kMarkFirst}, {3, 0}, {3, 3}, {0, 3}}), b(Rect(1, 1, 2, 2));
         List out;
-        ContourCombine(&a, &b, &out);  // B inside A: the hole cannot be shown, A comes back whole
-        ASSERT_EQ(out.size(), 1);
-        EXPECT_NEAR(Area(out[0]), -9, 1e-9);
+        ContourCombine(&a, &b, &out);
+        ASSERT_EQ(out.size(), 2);
+        EXPECT_NEAR(Area(out[0]), -4, 1e-9);
+        EXPECT_NEAR(Area(out[1]), -4, 1e-9);
+        int marked = 0;
+        for (int i = 0; i < 2; ++i)
+            for (int k = 0; k < out[i].count; ++k) marked += ContourVertices(out[i])[k].flags == kMarkFirst;
+        EXPECT_EQ(marked, 2);  // the bottom edge, in two pieces
     }
     {
         Contour a(Rect(0, 0, 1, 1)), b(Rect(1, 1, 2, 2));  // one common corner

@@ -14,8 +14,9 @@ using namespace fixtures;
 
 namespace {
 
-// A star-shaped contour about (cx, cy); some edges become arcs bulging in or out by a part of their chord.
-std::vector<V> RandomContour(std::mt19937& rng, double cx, double cy) {
+// A star-shaped contour about (cx, cy), 1 to 3 times size from it; some edges become arcs bulging in or out by a part
+// of their chord.
+std::vector<V> RandomContour(std::mt19937& rng, double cx, double cy, double size = 1) {
     std::uniform_real_distribution<double> unit(0, 1);
     const int n = 3 + static_cast<int>(unit(rng) * 6);
     std::vector<double> angles;
@@ -23,7 +24,7 @@ std::vector<V> RandomContour(std::mt19937& rng, double cx, double cy) {
     std::sort(angles.begin(), angles.end());
     std::vector<V> corners;
     for (double a : angles) {
-        const double r = 1 + 2 * unit(rng);
+        const double r = size * (1 + 2 * unit(rng));
         corners.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
     }
     std::vector<V> out;
@@ -190,6 +191,88 @@ TEST(ContourRandom, GridContoursWithSharedEdgesAgreeWithShapely) {
         a = GridContour(rng);
         b = GridContour(rng);
     });
+}
+
+bool Simple(const std::vector<V>& v) {
+    Contour c(v);
+    return ContourIsSimple(&c);
+}
+
+const char* kCompareCombine = R"PY(
+import json, sys
+from shapely.geometry import Polygon
+from shapely.ops import unary_union
+for case in json.load(open(sys.argv[1])):
+    a, b = Polygon(case["a"]), Polygon(case["b"])
+    pieces = [Polygon(r) for r in case["r"]]
+    got = unary_union(pieces)
+    overlap = sum(p.area for p in pieces) - got.area
+    print("%.9f %.9f" % (got.symmetric_difference(a.difference(b)).area, overlap))
+)PY";
+
+// ContourCombine on pairs of every relation, crossing, apart, A inside B and B inside A (a hole, which comes back as
+// pieces without holes): the pieces are simple and clockwise, do not overlap, and cover what shapely's difference
+// covers.
+TEST(ContourRandom, CombineAgreesWithShapelyWhateverTheRelation) {
+    std::mt19937 rng(35);
+    std::uniform_real_distribution<double> near(-0.3, 0.3), far(6, 9);
+    const double sizes[] = {0.15, 0.2, 3, 1};  // B inside A, inside A, round A, of A's size somewhere
+    std::ostringstream json;
+    json.precision(12);
+    json << "[";
+    int holes = 0;
+    const int cases = 200;
+    for (int i = 0; i < cases; ++i) {
+        const double size = sizes[i % 4];
+        const bool apart = i % 4 == 3 && i % 8 == 7;
+        std::vector<V> va, vb;
+        do {
+            va = RandomContour(rng, 0, 0);
+            vb = RandomContour(rng, apart ? far(rng) : near(rng), near(rng), size);
+        } while (!Simple(va) || !Simple(vb));
+        Contour a(va), b(vb);
+        List out;
+        ContourCombine(&a, &b, &out);
+        holes += out.size() > 1 && size < 1;
+        for (int k = 0; k < out.size(); ++k) {
+            contour copy;
+            ContourCopy(&out[k], &copy);
+            EXPECT_TRUE(ContourIsClockwise(&copy)) << "case " << i;
+            EXPECT_TRUE(ContourIsSimple(&copy)) << "case " << i;
+            ContourFree(&copy);
+        }
+        Contour ca(va), cb(vb);
+        json << (i ? "," : "") << "{\"a\":";
+        WriteRing(json, ca.c);
+        json << ",\"b\":";
+        WriteRing(json, cb.c);
+        json << ",\"r\":[";
+        for (int k = 0; k < out.size(); ++k) {
+            if (k) json << ",";
+            WriteRing(json, out[k]);
+        }
+        json << "]}";
+    }
+    json << "]";
+    EXPECT_GT(holes, 50);  // the case the pieces are for comes up often
+
+    const std::string base = std::string(QX_TEST_TMP) + "/combine";
+    std::ofstream(base + ".json") << json.str();
+    std::ofstream(base + ".py") << kCompareCombine;
+    FILE* pipe = popen(("/usr/bin/python3 " + base + ".py " + base + ".json").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char line[256];
+    int row = 0;
+    while (fgets(line, sizeof line, pipe)) {
+        std::istringstream is(line);
+        double wrong = 1, overlap = 1;
+        is >> wrong >> overlap;
+        EXPECT_LT(wrong, 2e-4) << "case " << row;
+        EXPECT_LT(overlap, 2e-4) << "case " << row;
+        ++row;
+    }
+    EXPECT_EQ(pclose(pipe), 0);
+    EXPECT_EQ(row, cases);
 }
 
 }  // namespace

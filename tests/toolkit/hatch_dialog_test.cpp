@@ -118,8 +118,11 @@ TEST(HatchDialog, OkChecksEveryValue) {
 TEST(HatchDialog, SettingsCopiedFromPickedEntities) {
     DialogSession s(L"click copy\n0,0\nclick copy\n15,0\nclick copy\n2,10\nclick copy\n50,50\nclick accept\n");
     const ads_point origin = {0, 0, 0}, a = {10, 0, 0}, b = {20, 0, 0}, c = {0, 10, 0}, d = {5, 10, 0};
-    resbuf* hatch = acutBuildList(RTDXF0, L"HATCH", 10, origin, 2, L"ANSI31", 70, 0, 71, 0, 91, 0, 75, 0, 76, 1, 52,
-                                  kThirty, 41, 2.0, 77, 0, 98, 0, 0);
+    // A hatch is picked by its boundary: a square with a corner at the origin.
+    const ads_point v1 = {1, 0, 0}, v2 = {1, 1, 0}, v3 = {0, 1, 0};
+    resbuf* hatch = acutBuildList(RTDXF0, L"HATCH", 10, origin, 2, L"ANSI31", 70, 0, 71, 0, 91, 1, 92, 2, 72, 0, 73, 1,
+                                  93, 4, 10, origin, 10, v1, 10, v2, 10, v3, 97, 0, 75, 0, 76, 1, 52, kThirty, 41, 2.0,
+                                  77, 0, 98, 0, 0);
     ASSERT_EQ(acdbEntMake(hatch), RTNORM);
     acutRelRb(hatch);
     acdbRegApp(L"ACAD");

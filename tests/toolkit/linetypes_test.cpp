@@ -141,6 +141,10 @@ TEST(DrawingScale, QxmerThenUseri1Then50) {
 
 TEST(SysVars, ByType) {
     supporttest::InputSession session;
+    short kept_echo = 1;
+    double kept_ltscale = 1;
+    ASSERT_EQ(GetSysVar(L"CMDECHO", RTSHORT, &kept_echo), 0);
+    ASSERT_EQ(GetSysVar(L"LTSCALE", RTREAL, &kept_ltscale), 0);
     double ltscale = 2.5;
     EXPECT_EQ(SetSysVar(L"LTSCALE", RTREAL, &ltscale), 0);
     ltscale = 0;
@@ -157,6 +161,8 @@ TEST(SysVars, ByType) {
     EXPECT_EQ(GetSysVar(L"CELTYPE", RTSHORT, &echo), -1) << "another type";
     EXPECT_EQ(GetSysVar(L"CMDECHO", RTLONG, &echo), -1);
     EXPECT_EQ(GetSysVar(L"NOSUCHVAR", RTSHORT, &echo), -1);
+    SetSysVar(L"CMDECHO", RTSHORT, &kept_echo);
+    SetSysVar(L"LTSCALE", RTREAL, &kept_ltscale);
 }
 
 }  // namespace

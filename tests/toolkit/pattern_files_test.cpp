@@ -94,7 +94,9 @@ const std::string kValues =
     "EMPTY:\r\n"
     "WALLINT: 0.3,0.4, abc, 0,  2x\r\n"
     "BARE\r\n"
-    "TRAIL: 1,\r\n";
+    "TRAIL: 1,\r\n"
+    "FULL: 0.01, 0.02, 0.03, 0.04, 0.05, 0.06, 0.07, 0.08, 0.09, 0.1, 0.11, 0.12, 0.13, 0.14, 0.15, 0.16\r\n"
+    "LONG: 0.01, 0.02, 0.03, 0.04, 0.05, 0.06, 0.07, 0.08, 0.09, 0.1, 0.11, 0.12, 0.13, 0.14, 0.15, 0.160\r\n";
 
 struct PatternFiles : ::testing::Test {
     supporttest::InputSession session;
@@ -317,6 +319,12 @@ TEST_F(PatternFiles, ValueListsAsATable) {
         {L"BARE", false, 0, {}},
         {L"TRAIL", false, 0, {L"1.000", L"1.000"}},
         {L"WALL", false, -1, {}},
+        {L"FULL",
+         true,
+         0,
+         {L"10", L"20", L"30", L"40", L"50", L"60", L"70", L"80", L"90", L"100", L"110", L"120", L"130", L"140", L"150",
+          L"160"}},                // 99 characters: the most a line holds
+        {L"LONG", false, -1, {}},  // one more: refused whole, not cut in the middle of a value
     };
     const std::wstring file = (folder / "values.par").wstring();
     for (const auto& c : cases) {
@@ -328,7 +336,32 @@ TEST_F(PatternFiles, ValueListsAsATable) {
     }
     grow_array values{};
     EXPECT_EQ(ReadValueList(L"nosuch.par", L"SANDWICH", &values), -1);
-    EXPECT_EQ(qx::transcript().alerts, (std::vector<std::wstring>{L"Cannot find nosuch.par"}));
+    EXPECT_EQ(qx::transcript().alerts,
+              (std::vector<std::wstring>{file + L", line 10: the line is longer than 99 characters.",
+                                         L"Cannot find nosuch.par"}));
+}
+
+// The shipped value lists: every value of each line reaches the dialogs, the free-width text first among the widths.
+TEST_F(PatternFiles, ShippedValueLists) {
+    qx::set_support_path({fs::path(QX_SOURCE_DIR "/data").wstring()});
+    qx::lisp::evaluate_text(L"(setq QX_UNITS_M-MM nil)");
+    const struct {
+        const wchar_t* section;
+        std::vector<std::wstring> values;
+    } cases[] = {
+        {L"SANDWICH",
+         {L"free", L"0.010", L"0.020", L"0.030", L"0.040", L"0.050", L"0.060", L"0.080", L"0.100", L"0.120", L"0.140",
+          L"0.150", L"0.160", L"0.180", L"0.200", L"0.250", L"0.300"}},
+        {L"WALLEXT", {L"0.300", L"0.365", L"0.375", L"0.400", L"0.440", L"0.450", L"0.500"}},
+        {L"WALLINT", {L"0.080", L"0.100", L"0.115", L"0.125", L"0.150", L"0.175", L"0.200", L"0.250", L"0.300"}},
+    };
+    for (const auto& c : cases) {
+        grow_array values{};
+        EXPECT_EQ(ReadValueList(L"QX058.PAR", c.section, &values), 0) << c.section;
+        EXPECT_EQ(Entries(values), c.values) << c.section;
+        ArrayFree(&values);
+    }
+    EXPECT_TRUE(qx::transcript().alerts.empty());
 }
 
 // Lines longer than the buffers, without line ends, with stray bytes: cut, never overrun (the sanitizers watch).
@@ -337,14 +370,16 @@ TEST(TextFile, LongAndBrokenLinesAreCut) {
     text_file file;
     TextFileFromBytes(bytes.data(), bytes.size(), &file);
     wchar_t line[kTextLineSize];
-    ASSERT_EQ(TextFileGetLine(&file, line, kTextLineSize), 1);
+    ASSERT_EQ(TextFileGetLine(&file, line, kTextLineSize), 2);  // cut
     EXPECT_EQ(std::wstring(line), L"*" + std::wstring(98, L'\u00E9'));
     ASSERT_EQ(TextFileGetLine(&file, line, kTextLineSize), 1);
     EXPECT_EQ(std::wstring(line), L"");
+    EXPECT_EQ(TextFileLineNumber(&file), 2);
     ASSERT_EQ(TextFileGetLine(&file, line, kTextLineSize), 1);
     EXPECT_EQ(std::wstring(line), L"*A\r");
     ASSERT_EQ(TextFileGetLine(&file, line, kTextLineSize), 1);
     EXPECT_EQ(std::wstring(line), L"x");
+    EXPECT_EQ(TextFileLineNumber(&file), 4);
     EXPECT_EQ(TextFileGetLine(&file, line, kTextLineSize), 0);
     EXPECT_EQ(TextFileGetc(&file), -1);
 }

@@ -13,9 +13,16 @@ namespace {
 
 struct SharedServices : ::testing::Test {
     supporttest::FreshDocument doc;
+    short cmdecho = 1, regenmode = 1;  // the session's, put back after the test
     void SetUp() override {
         qx::clear_transcript();
+        cmdecho = Short(L"CMDECHO");
+        regenmode = Short(L"REGENMODE");
         SetShort(L"REGENMODE", 0);
+    }
+    void TearDown() override {
+        SetShort(L"CMDECHO", cmdecho);
+        SetShort(L"REGENMODE", regenmode);
     }
     static void SetShort(const wchar_t* name, short value) {
         resbuf rb{};

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string>
 
+#include "common/file_size_limit.h"
+#include "core/files.h"
 #include "editor/transcript.h"
 #include "environment.h"
 #include "profile.h"
@@ -86,6 +88,69 @@ TEST(Profile, WritingKeepsTheRestOfTheFile) {
     EXPECT_TRUE(WritePrivateProfileStringW(L"B", nullptr, nullptr, file.c_str()));
     EXPECT_EQ(read(folder / "FORMAT.DAT"), "; kept\r\n[A]\r\nz=\r\n\r\n[C]\r\n0=297\r\n");
     EXPECT_FALSE(WritePrivateProfileStringW(L"A", L"x", L"1", (folder / "no" / "F.DAT").wstring().c_str()));
+}
+
+// A file written back keeps the encoding it was read in; a write cut short by a full disk leaves it whole and says so.
+TEST(Profile, WritingKeepsTheEncodingAndAFullDiskLosesNothing) {
+    const fs::path folder = fresh_folder("profile_encoding");
+    const std::wstring file = (folder / "FORMAT.DAT").wstring();
+    struct Case {
+        std::string bytes, written;
+    };
+    const Case cases[] = {
+        {"[A]\r\nn=\x8A"
+         "ablona\r\n",
+         "[A]\r\nn=\x8A"
+         "ablona\r\nv=\xF2\r\n"},                                                    // CP1250
+        {"[A]\r\nn=\xC5\xA0\r\n", "[A]\r\nn=\xC5\xA0\r\nv=\xC5\x88\r\n"},            // UTF-8
+        {"\xEF\xBB\xBF[A]\r\nn=1\r\n", "\xEF\xBB\xBF[A]\r\nn=1\r\nv=\xC5\x88\r\n"},  // with its mark
+    };
+    for (const Case& c : cases) {
+        write(folder / "FORMAT.DAT", c.bytes);
+        EXPECT_TRUE(WritePrivateProfileStringW(L"A", L"v", L"\u0148", file.c_str()));
+        EXPECT_EQ(read(folder / "FORMAT.DAT"), c.written);
+    }
+    qx::clear_transcript();
+    {
+        qxtest::FileSizeLimit disk(8);
+        EXPECT_FALSE(WritePrivateProfileStringW(L"A", L"w", L"a longer value than the disk holds", file.c_str()));
+    }
+    EXPECT_EQ(read(folder / "FORMAT.DAT"), cases[2].written);
+    EXPECT_NE(
+        qx::transcript().text.find(L"cannot write " + file + L": File too large; the file there is left as it was"),
+        std::wstring::npos)
+        << qx::transcript().text;
+}
+
+// Files of the installed data folder, which may be read-only, are read there until the user has his own copy in his
+// data folder, where every write goes; the installed file never changes.
+TEST(Profile, InstalledFilesAreWrittenToTheUsersDataFolder) {
+    const fs::path installed = fresh_folder("installed_data"), user = fresh_folder("user_data");
+    const std::wstring data = qx::data_folder();
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const std::string old_xdg = xdg ? xdg : "";
+    qx::set_data_folder(installed.wstring());
+    setenv("XDG_DATA_HOME", user.c_str(), 1);
+    fs::create_directories(installed / "DAT");
+    write(installed / "DAT" / "FORMAT.DAT", "[A]\r\nx=1\r\n");
+    const std::wstring file = (installed / "dat" / "format.dat").wstring();  // as the product may spell it
+    EXPECT_EQ(get(L"A", L"x", file), L"1");
+    EXPECT_TRUE(WritePrivateProfileStringW(L"A", L"y", L"2", file.c_str()));
+    EXPECT_EQ(read(installed / "DAT" / "FORMAT.DAT"), "[A]\r\nx=1\r\n");
+    EXPECT_EQ(read(user / "qxcad" / "DAT" / "FORMAT.DAT"), "[A]\r\nx=1\r\ny=2\r\n");
+    EXPECT_EQ(get(L"A", L"y", file), L"2");
+    // A user's data folder that cannot be made: the write fails with the reason, the installed file stays.
+    write(user / "file", "");
+    setenv("XDG_DATA_HOME", (user / "file").c_str(), 1);
+    qx::clear_transcript();
+    EXPECT_FALSE(WritePrivateProfileStringW(L"A", L"z", L"3", file.c_str()));
+    EXPECT_NE(qx::transcript().text.find(L"FORMAT.DAT: Not a directory"), std::wstring::npos) << qx::transcript().text;
+    EXPECT_EQ(read(installed / "DAT" / "FORMAT.DAT"), "[A]\r\nx=1\r\n");
+    qx::set_data_folder(data);
+    if (xdg)
+        setenv("XDG_DATA_HOME", old_xdg.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
 }
 
 TEST(Environment, ValuesFromTheProcessAndTheInstalledDefaults) {
@@ -169,6 +234,19 @@ TEST_F(Registry, ValuesSurviveInTheFile) {
     EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
     EXPECT_EQ(RegCloseKey(key), ERROR_INVALID_HANDLE);
     EXPECT_EQ(RegQueryValueExW(key, L"Name", nullptr, &type, nullptr, &size), ERROR_INVALID_HANDLE);
+}
+
+// A registry file in the ANSI code page stays in it when a value is written.
+TEST_F(Registry, WrittenBackInItsEncoding) {
+    write(folder_ / "registry.reg", "[HKEY_CURRENT_USER\\Software]\r\n\"\x8A\"=dword:00000001\r\n");
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software", 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+    const DWORD two = 2;
+    EXPECT_EQ(RegSetValueExW(key, L"\u0148", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&two), 4), ERROR_SUCCESS);
+    RegCloseKey(key);
+    EXPECT_NE(read(folder_ / "registry.reg").find("\"\x8A\"=dword:00000001\r\n\"\xF2\"=dword:00000002\r\n"),
+              std::string::npos)
+        << read(folder_ / "registry.reg");
 }
 
 // Lines that cannot be read are reported with the file and line and skipped; the rest is read.

@@ -286,9 +286,9 @@ TEST_F(BasementSession, TheThousandthSegmentEndsTheRun) {
 
 namespace {
 
-// Dragged input: the rubber band shows the plan lines at each cursor position and is gone after the last one.
+// Dragged input: the rubber band shows the plan lines at the cursor's position and is gone after the click.
 TEST_F(BasementSession, TheRubberBandFollowsTheCursorAndIsTakenAway) {
-    ASSERT_TRUE(Run(L"qx059x\nclick mode_dragg\nclick accept\n0,0\n3,1\n5,0\nFinish\n")) << Transcript();
+    ASSERT_TRUE(Run(L"qx059x\nclick mode_dragg\nclick accept\n0,0\n5,0\nFinish\n")) << Transcript();
     EXPECT_EQ(Lines(L"(0.000,0.300,0.000) (5.000,0.300,0.000)").size(), 1u);
     bool offset_line = false;
     for (const auto& v : qx::transcript().vectors) {

@@ -1,4 +1,5 @@
-// A fresh drawing as the current document for one test, and small helpers over result-buffer lists.
+// A fresh drawing as the current document for one test (the host's process-wide state put back after it), and small
+// helpers over result-buffer lists.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,8 +10,9 @@
 #include <vector>
 
 #include "ads.h"
-#include "core/document.h"
 #include "ads/ads_resbuf.h"
+#include "common/host_state.h"
+#include "core/document.h"
 
 namespace adstest {
 
@@ -32,6 +34,7 @@ public:
     qx::Document& document() { return *doc_; }
 
 private:
+    qxtest::HostStateGuard host_state_;
     qx::Document* previous_;
     qx::Document* doc_;
 };

@@ -63,7 +63,9 @@ TEST_F(Output, AlertsAndHelpGoToTheirLogs) {
     EXPECT_EQ(qx::transcript().alerts, std::vector<std::wstring>{L"Cannot open file"});
     ASSERT_EQ(qx::transcript().help_calls.size(), 1u);
     EXPECT_EQ(qx::transcript().help_calls[0].topic, L"960");
-    EXPECT_TRUE(qx::transcript().text.empty());
+    // The user is told what was asked for, as no help viewer shows it.
+    EXPECT_EQ(qx::transcript().text,
+              L"\nHelp on topic \"960\" of Quavex.hlp was asked for; no help file is installed.");
 }
 
 TEST_F(Output, FullRedrawClearsTransientVectors) {

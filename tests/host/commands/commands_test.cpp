@@ -274,14 +274,14 @@ TEST(Commands, ZoomExtentsAndCentre) {
     qx::queue_script_text(L"._ZOOM\n_P\n._ZOOM\n_P\n");
     s.run();
     acedGetVar(L"VIEWSIZE", &rb);
-    EXPECT_NEAR(rb.resval.rreal, 12, 1e-9);  // the extents: 20 wide over an aspect of 1000 / 600
+    EXPECT_NEAR(rb.resval.rreal, 12.6, 1e-9);  // the extents: 20 wide over an aspect of 1000 / 600, 2.5% margins
     acedGetVar(L"VIEWCTR", &rb);
     EXPECT_NEAR(rb.resval.rpoint[0], 10, 1e-9);
     EXPECT_NEAR(rb.resval.rpoint[1], 3, 1e-9);
 }
 
 TEST(Commands, NamedUcsRestoreWorldPrevious) {
-    Session s(L"_UCS\n0,0,3\n_UCS\n_S\nFLOOR1\n_UCS\n_W\n_UCS\n_R\nFLOOR1\n_UCS\n_P\n_UCS\n_R\nNONE\n");
+    Session s(L"_UCS\n0,0,3\n\n_UCS\n_S\nFLOOR1\n_UCS\n_W\n_UCS\n_R\nFLOOR1\n_UCS\n_P\n_UCS\n_R\nNONE\n");
     s.run();
     EXPECT_EQ(qx::current_ucs().origin[2], 0);  // previous of FLOOR1 is the world
     EXPECT_TRUE(s.db().find_record(L"UCS", L"FLOOR1"));
@@ -422,6 +422,41 @@ TEST(Commands, TerminalShowsTheRunningDialog) {
     EXPECT_EQ(status, DLGOK);
     EXPECT_NE(s.transcript().find(L"\nDialog outer: "), std::wstring::npos) << s.transcript();
     EXPECT_NE(s.transcript().find(L"plain"), std::wstring::npos);
+}
+
+void Help(ads_callback_packet*) { acedHelp(L"/help/Quavex.hlp", L"1205", 1); }
+
+// At the terminal what an event brings to say shows below the dialog drawn again, just above the next prompt: an event
+// the dialog cannot take, and a help request (which topic of which file, and that no help file is installed).
+TEST(Commands, TerminalShowsWhatAnEventSaidBelowTheDialogDrawnAgain) {
+    Session s;
+    std::istringstream typed("click nosuch\nclick help\nclick plain\n");
+    std::streambuf* before = std::cin.rdbuf(typed.rdbuf());
+    qx::set_terminal_input(true);
+    int dcl = -1;
+    const std::wstring file = (fs::path(QX_SOURCE_DIR) / "tests/fixtures/dcl/sample.dcl").wstring();
+    ASSERT_EQ(ads_load_dialog(file.c_str(), &dcl), RTNORM);
+    ads_hdlg h = nullptr;
+    ASSERT_EQ(ads_new_dialog(L"outer", dcl, nullptr, &h), RTNORM);
+    ads_action_tile(h, L"plain", EndDialog);
+    ads_action_tile(h, L"help", Help);
+    int status = -1;
+    ASSERT_EQ(ads_start_dialog(h, &status), RTNORM);
+    ads_unload_dialog(dcl);
+    std::cin.rdbuf(before);
+    EXPECT_EQ(status, DLGOK);
+    const std::wstring& t = s.transcript();
+    const std::wstring prompt = L"\nDialog outer: \n";  // the prompt, then the next output
+    for (const std::wstring note : {L"\nDialog input: dialog \"outer\" has no tile \"nosuch\"\n",
+                                    L"\nHelp on topic \"1205\" of /help/Quavex.hlp was asked for; no help file is "
+                                    L"installed.\nDialog outer: "}) {
+        const size_t at = t.find(note);
+        ASSERT_NE(at, std::wstring::npos) << t;
+        const size_t asked = t.rfind(prompt, at);
+        ASSERT_NE(asked, std::wstring::npos) << t;
+        EXPECT_NE(t.substr(asked, at - asked).find(L"[plain]"), std::wstring::npos) << "drawn again before: " << t;
+        EXPECT_EQ(t.find(L"[plain]", at), t.find(L"[plain]", t.find(prompt, at))) << "nothing drawn after: " << t;
+    }
 }
 
 }  // namespace

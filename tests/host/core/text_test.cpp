@@ -66,6 +66,32 @@ TEST(Text, AnsiRoundTripAndUnknownCodePages) {
     EXPECT_EQ(qx::from_code_page(kAnsiName, "NO_SUCH_PAGE"), kName);  // the ANSI code page
 }
 
+// A file written back keeps the encoding it was read in; text its code page cannot hold makes it UTF-8, never '?'.
+TEST(Text, FilesAreWrittenBackInTheirEncoding) {
+    using qx::TextEncoding;
+    struct Case {
+        std::string bytes;
+        std::wstring added;
+        std::string written;
+    };
+    const Case cases[] = {
+        {kAnsiName, L" \u0148", kAnsiName + " \xF2"},           // CP1250 stays CP1250
+        {"\xC5\x9A", L" \u0148", "\xC5\x9A \xC5\x88"},          // UTF-8 stays UTF-8
+        {"\xEF\xBB\xBF\xC5\x9A", L"", "\xEF\xBB\xBF\xC5\x9A"},  // with its mark
+        {"a\x98", L"", "a\x98"},                                // a byte CP1250 leaves undefined comes back as it was
+        {kAnsiName, L" \u65E5",
+         "\xC5\x9A"
+         "ciana \xE6\x97\xA5"},               // ANSI cannot hold it: UTF-8
+        {"plain", L" \u0148", "plain \xF2"},  // plain ASCII: as the writer's files are (here ANSI)
+    };
+    for (const Case& c : cases) {
+        const TextEncoding encoding = qx::text_encoding(c.bytes, TextEncoding::ansi);
+        EXPECT_EQ(qx::encode_text(qx::decode_text(c.bytes) + c.added, encoding), c.written) << c.bytes;
+    }
+    EXPECT_EQ(qx::text_encoding("plain", TextEncoding::utf8), TextEncoding::utf8);
+    EXPECT_EQ(qx::text_encoding("\xEF\xBB\xBF\x8C", TextEncoding::utf8), TextEncoding::ansi);  // its mark is dropped
+}
+
 // Names fold alike whatever locale the process runs in.
 TEST(Text, CaseFoldingIgnoresTheProcessLocale) {
     for (const char* locale : {"C", "C.UTF-8"}) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -443,6 +444,60 @@ TEST(DialogRuntime, TerminalTyposLeaveTheDialogOpen) {
     EXPECT_EQ(status, DLGOK);
     EXPECT_FALSE(dialog_script_failed());
     EXPECT_EQ(s.messages.size(), 2u);
+}
+
+// The width's action as dialogs check a typed value: a width not above 0 is refused with a message in the error tile
+// and the cursor put back into the box; a good one is taken.
+double g_width = 0;
+void CheckWidth(ads_callback_packet* p) {
+    Log(p, L"width");
+    const double w = std::wcstod(p->value, nullptr);
+    if (w <= 0) {
+        ads_set_tile(p->dialog, L"error", L"The width must be positive.");
+        ads_mode_tile(p->dialog, L"width", MODE_SETFOCUS);
+        return;
+    }
+    ads_set_tile(p->dialog, L"error", L"");
+    g_width = w;
+}
+
+// A value the dialog refused is not replaced by the old one at OK: the OK checks it again (reason 2, the box is left),
+// and while the dialog still refuses it the OK does not happen; in a script that is the script's error, at the
+// terminal the dialog waits for a mended value. Other tiles may be used meanwhile; Cancel ends the dialog whatever
+// the box holds.
+TEST(DialogRuntime, RefusedValueHoldsTheOk) {
+    struct Case {
+        std::vector<std::wstring> script;
+        bool terminal;
+        int status;
+        double width;
+        size_t messages;
+    };
+    const Case cases[] = {
+        {{L"set width -1", L"click accept"}, false, DLGALLDONE, 2.5, 1},
+        {{L"set width -1", L"set width 3", L"click accept"}, false, DLGOK, 3, 0},
+        {{L"set width -1", L"click accept", L"set width 4", L"click accept"}, true, DLGOK, 4, 1},
+        {{L"set width -1", L"select kinds 1", L"click accept"}, false, DLGALLDONE, 2.5, 1},
+        {{L"set width -1", L"click cancel"}, false, DLGCANCEL, 2.5, 0},
+    };
+    for (const Case& c : cases) {
+        Session s(c.script);
+        if (c.terminal) set_dialog_line_from_terminal([] { return true; });
+        g_width = 2.5;
+        g_rec = Record{};
+        ads_hdlg h = nullptr;
+        ASSERT_EQ(ads_new_dialog(L"outer", s.dcl, NULLCB, &h), RTNORM);
+        ads_action_tile(h, L"width", CheckWidth);
+        int status = -99;
+        ASSERT_EQ(ads_start_dialog(h, &status), RTNORM);
+        EXPECT_EQ(status, c.status) << c.script.size();
+        EXPECT_EQ(g_width, c.width) << c.script.size();
+        ASSERT_EQ(s.messages.size(), c.messages) << c.script.size();
+        if (c.messages) {
+            EXPECT_NE(s.messages[0].find(L"The width must be positive."), std::wstring::npos);
+        }
+    }
+    EXPECT_EQ(g_rec.calls.back(), L"width 1 -1") << "Cancel leaves the box unchecked";
 }
 
 // Radio clusters: the cluster's value is the key of the chosen button, kept in step both ways.

@@ -23,6 +23,16 @@ TEST(CommandLine, EnterRepeatsTheLastCommand) {
     EXPECT_EQ(qx::script_error_count(), 0) << qx::first_script_error();
 }
 
+// Enter after an unknown name runs the last command that ran, not the unknown name again; the message shows the name
+// as it was typed.
+TEST(CommandLine, EnterAfterAnUnknownNameRepeatsTheLastCommand) {
+    Session s(L"LINE\n0,0\n1,0\n\nfrob\n\n2,0\n3,0\n\n");
+    s.run();
+    EXPECT_EQ(Types(s.db()), (V{L"LINE", L"LINE"})) << s.transcript();
+    EXPECT_EQ(qx::script_error_count(), 1) << qx::first_script_error();
+    EXPECT_EQ(qx::first_script_error(), L"script line 5: Unknown command \"frob\".  Press F1 for help.");
+}
+
 TEST(CommandLine, ScriptErrorsAreCountedAndTheSessionGoesOn) {
     Session s(
         L"FOO\n"

@@ -1,4 +1,5 @@
-// A fresh drawing and a fresh input queue for one test: the script text is all the input there is.
+// A fresh drawing and a fresh input queue for one test: the script text is all the input there is; the host's
+// process-wide state is put back after it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,11 +10,12 @@
 #include <vector>
 
 #include "ads.h"
-#include "core/document.h"
-#include "apps/session.h"
-#include "commands/command_line.h"
 #include "ads/ads_names.h"
 #include "ads/ads_resbuf.h"
+#include "apps/session.h"
+#include "commands/command_line.h"
+#include "common/host_state.h"
+#include "core/document.h"
 #include "db/database.h"
 #include "editor/input_queue.h"
 #include "editor/selection_sets.h"
@@ -52,6 +54,7 @@ public:
     void run() { qx::run_command_line(); }
 
 private:
+    qxtest::HostStateGuard host_state_;
     qx::Document* previous_;
     qx::Document* doc_;
 };

@@ -199,14 +199,17 @@ int Sampler(ads_point, ads_matrix) {
     return RTNORM;
 }
 
-// Every point in a row is a cursor position; the last one is the answer.
-TEST(InputFunctions, DragCallsTheSamplerPerPoint) {
-    Session s(L"1,1\n2,2\n3,3\nnext\n");
+// A point line is the click that ends a drag: the sampler sees the cursor there, and the next point line answers the
+// next prompt, as it does when the lines come one by one from standard input.
+TEST(InputFunctions, DragEndsAtEachPoint) {
+    Session s(L"1,1\n2,2\nnext\n");
     g_samples = 0;
     ads_point p;
     EXPECT_EQ(acedDragGen(nullptr, L"\nDrag: ", 0, Sampler, p), RTNORM);
-    EXPECT_EQ(g_samples, 3);
-    EXPECT_EQ(p[0], 3);
+    EXPECT_EQ(g_samples, 1);
+    EXPECT_EQ(p[0], 1);
+    EXPECT_EQ(acedDragGen(nullptr, L"\nDrag: ", 0, Sampler, p), RTNORM);
+    EXPECT_EQ(p[0], 2);
     ACHAR text[kInputTextMax];
     EXPECT_EQ(acedGetString(0, L"", text), RTNORM);
     EXPECT_STREQ(text, L"next");

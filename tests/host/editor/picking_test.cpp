@@ -3,6 +3,7 @@
 #include "editor/picking.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <numbers>
 
@@ -11,6 +12,7 @@
 
 using edtest::Line;
 using edtest::Make;
+using edtest::Rb;
 using edtest::Session;
 
 namespace {
@@ -207,6 +209,164 @@ TEST(InteractiveSelection, SingleSelectionAndFilter) {
     qx::queue_script_text(L"ALL\n\n");
     edtest::Rb filter(acutBuildList(RTDXF0, L"CIRCLE", 0));
     EXPECT_EQ(acedSSGet(nullptr, nullptr, nullptr, filter.get(), ss), RTERROR);  // nothing passes
+}
+
+}  // namespace
+
+// Entities taken by what they draw: an INSERT by its block's entities where the insert puts them, a HATCH by its
+// boundary. The fixture's blocks keep their geometry away from their base point, as fills placed at 0,0 do.
+namespace {
+
+using V = std::vector<qx::db::Handle>;
+
+void Block(const wchar_t* name, const ads_point base, std::initializer_list<resbuf*> entities) {
+    ASSERT_EQ(acdbEntMake(Rb(acutBuildList(RTDXF0, L"BLOCK", 2, name, 70, 0, 10, base, 0)).get()), RTNORM);
+    for (resbuf* e : entities) ASSERT_EQ(acdbEntMake(Rb(e).get()), RTNORM);
+    ASSERT_EQ(acdbEntMake(Rb(acutBuildList(RTDXF0, L"ENDBLK", 0)).get()), RTKWORD);
+}
+
+resbuf* Square(double x0, double y0, double side) {
+    const ads_point a = {x0, y0, 0}, b = {x0 + side, y0, 0}, c = {x0 + side, y0 + side, 0}, d = {x0, y0 + side, 0};
+    return acutBuildList(RTDXF0, L"LWPOLYLINE", 90, 4, 70, 1, 10, a, 10, b, 10, c, 10, d, 0);
+}
+
+resbuf* Circle(double x, double y, double r) {
+    const ads_point c = {x, y, 0};
+    return acutBuildList(RTDXF0, L"CIRCLE", 10, c, 40, r, 0);
+}
+
+// An INSERT; angles in radians as ADS lists give them.
+qx::db::Handle Insert(const wchar_t* block, double x, double y, double scale = 1, double angle = 0) {
+    const ads_point at = {x, y, 0};
+    return Make(acutBuildList(RTDXF0, L"INSERT", 2, block, 10, at, 41, scale, 42, scale, 50, angle, 0));
+}
+
+qx::db::Handle MInsert(const wchar_t* block, double x, double y, int columns, int rows, double dx, double dy) {
+    const ads_point at = {x, y, 0};
+    return Make(acutBuildList(RTDXF0, L"INSERT", 2, block, 10, at, 70, columns, 71, rows, 44, dx, 45, dy, 0));
+}
+
+// A hatch whose group 10 is the origin (its elevation) and whose boundary is a 10-unit square at (x0, y0).
+qx::db::Handle Hatch(double x0, double y0) {
+    qx::db::Groups data = {{100, L"AcDbEntity"},
+                           {8, L"0"},
+                           {100, L"AcDbHatch"},
+                           {10, qx::db::Point{0, 0, 0}},
+                           {210, qx::db::Point{0, 0, 1}},
+                           {2, L"SOLID"},
+                           {70, 1},
+                           {71, 0},
+                           {91, 1},
+                           {92, 2},
+                           {72, 0},
+                           {73, 1},
+                           {93, 4}};
+    for (auto [x, y] : {std::pair{x0, y0}, {x0 + 10, y0}, {x0 + 10, y0 + 10}, {x0, y0 + 10}})
+        data.emplace_back(10, qx::db::Point{x, y, 0, false});
+    data.insert(data.end(), {{97, 0}, {75, 0}, {76, 1}, {98, 0}});
+    qx::db::Database& d = qx::db::current_database();
+    return d.add_entity(d.model_space(), L"HATCH", data);
+}
+
+struct SelectionCase {
+    const wchar_t* answers;  // at "Select objects: ", up to Enter
+    int expected;            // the index of the entity of the test, -1 for nothing
+};
+
+TEST(SelectionByGeometry, InsertsByTheirBlocksInPlace) {
+    Session s;
+    const ads_point origin = {0, 0, 0}, arm_base = {1, 0, 0}, arm_end = {3, 0, 0};
+    Block(L"FILL", origin, {Square(500, 500, 10)});
+    Block(L"ARM", arm_base, {acutBuildList(RTDXF0, L"LINE", 10, arm_base, 11, arm_end, 0)});
+    // Twice as large, turned a quarter: the arm runs up from (-5,-5) to (-5,-1).
+    const V made = {Insert(L"FILL", 0, 0), Insert(L"ARM", -5, -5, 2, std::numbers::pi / 2)};
+    const SelectionCase cases[] = {
+        {L"510,505\n", 0},               // on the square's edge, far from the insertion point
+        {L"0,0\n", -1},                  // the insertion point draws nothing
+        {L"W\n495,495\n515,515\n", 0},   // the square wholly inside
+        {L"W\n-1,-1\n505,505\n", -1},    // the insertion point inside, the square not
+        {L"C\n505,509\n506,520\n", 0},   // crossing its upper edge
+        {L"C\n502,502\n508,508\n", -1},  // inside the outline, touching nothing drawn
+        {L"-5.01,-3\n", 1},              // on the turned arm
+        {L"-3,-5\n", -1},                // where the arm would be unturned
+        {L"C\n-6,-1.5\n-4,-1.2\n", 1},
+    };
+    for (const SelectionCase& c : cases) {
+        const V expected = c.expected < 0 ? V{} : V{made[static_cast<size_t>(c.expected)]};
+        EXPECT_EQ(Selected(std::wstring(c.answers) + L"\n", expected.empty() ? RTERROR : RTNORM), expected)
+            << c.answers;
+    }
+}
+
+TEST(SelectionByGeometry, NestedBlocksAndArrays) {
+    Session s;
+    const ads_point origin = {0, 0, 0}, at = {10, 0, 0};
+    Block(L"RING", origin, {Circle(0, 0, 1)});
+    // A ring twice as large at (10,0) of the outer block; the outer insert turned a quarter at (100,100) puts its
+    // centre at (100,110), radius 2.
+    Block(L"OUTER", origin, {acutBuildList(RTDXF0, L"INSERT", 2, L"RING", 10, at, 41, 2.0, 42, 2.0, 0)});
+    const auto outer = Insert(L"OUTER", 100, 100, 1, std::numbers::pi / 2);
+    // Three columns 10 apart, two rows 20 apart: rings at (0..20, -50..-30).
+    const auto array = MInsert(L"RING", 0, -50, 3, 2, 10, 20);
+    EXPECT_EQ(Picked(L"102,110\n"), outer);
+    EXPECT_EQ(Picked(L"100,110\n", RTERROR), 0u);
+    EXPECT_EQ(Picked(L"21,-30\n"), array);  // the last cell
+    EXPECT_EQ(Selected(L"W\n97,107\n103,113\n\n"), V{outer});
+    EXPECT_EQ(Selected(L"W\n-2,-52\n2,-48\n\n", RTERROR), V{});  // one cell is not the whole array
+    EXPECT_EQ(Selected(L"C\n19,-29\n25,-25\n\n"), V{array});
+    EXPECT_EQ(Selected(L"W\n-2,-52\n22,-28\n\n"), V{array});
+}
+
+TEST(SelectionByGeometry, HatchByItsBoundary) {
+    Session s;
+    const auto hatch = Hatch(40, 40);
+    EXPECT_EQ(Picked(L"50,45\n"), hatch);
+    EXPECT_EQ(Picked(L"0,0\n", RTERROR), 0u);
+    EXPECT_EQ(Selected(L"W\n39,39\n51,51\n\n"), V{hatch});
+    EXPECT_EQ(Selected(L"W\n-1,-1\n45,45\n\n", RTERROR), V{});
+}
+
+// The extents hold what inserts draw; a mirrored insert turns its arcs the other way.
+TEST(SelectionByGeometry, ExtentsOfWhatIsDrawn) {
+    Session s;
+    EXPECT_FALSE(qx::drawing_extents());
+    const ads_point origin = {0, 0, 0};
+    Block(L"FILL", origin, {Square(500, 500, 10)});
+    Block(L"QUARTER", origin,
+          {acutBuildList(RTDXF0, L"ARC", 10, origin, 40, 10.0, 50, 0.0, 51, std::numbers::pi / 2, 0)});
+    Line(0, 0, 10, 10);
+    Insert(L"FILL", 0, 0);
+    const ads_point at = {-100, 0, 0};
+    const auto mirrored = Make(acutBuildList(RTDXF0, L"INSERT", 2, L"QUARTER", 10, at, 41, -1.0, 42, 1.0, 0));
+    const auto box = qx::drawing_extents();
+    ASSERT_TRUE(box);
+    EXPECT_NEAR(box->first.x, -110, 1e-9);
+    EXPECT_NEAR(box->first.y, 0, 1e-9);
+    EXPECT_NEAR(box->second.x, 510, 1e-9);
+    EXPECT_NEAR(box->second.y, 510, 1e-9);
+    EXPECT_EQ(Picked(L"-107.0711,7.0711\n"), mirrored);    // the arc now runs from 90 to 180 degrees
+    EXPECT_EQ(Picked(L"-92.9289,7.0711\n", RTERROR), 0u);  // and no more from 0 to 90
+}
+
+// What is kept of a block's geometry follows its changes, those of a block it draws and their take-back.
+TEST(SelectionByGeometry, BlockChangesReachPicks) {
+    Session s;
+    const ads_point origin = {0, 0, 0}, at = {10, 0, 0};
+    Block(L"RING", origin, {Circle(0, 0, 1)});
+    Block(L"OUTER", origin, {acutBuildList(RTDXF0, L"INSERT", 2, L"RING", 10, at, 0)});
+    const auto outer = Insert(L"OUTER", 0, 0);
+    EXPECT_EQ(Picked(L"11,0\n"), outer);
+    qx::db::Database& d = s.db();
+    const qx::db::Handle circle = d.entities(d.find_block(L"RING")).front();
+    d.begin_group();
+    qx::db::put_group(d.modify(circle)->data, qx::db::Group(40, qx::db::Value(3.0)));
+    d.end_group();
+    EXPECT_EQ(Picked(L"11,0\n", RTERROR), 0u);
+    EXPECT_EQ(Picked(L"13,0\n"), outer);
+    ASSERT_TRUE(d.take_back());
+    EXPECT_EQ(Picked(L"11,0\n"), outer);
+    d.set_erased(circle, true);
+    EXPECT_EQ(Picked(L"11,0\n", RTERROR), 0u);
 }
 
 }  // namespace

@@ -62,15 +62,14 @@ TEST(LispDepth, ReaderEvaluatorAndValuesStopAtTheLimit) {
     EXPECT_EQ(evaluate_text(L"(setq a (list a))", &error), kDepthMessage);
     EXPECT_EQ(evaluate_text(L"a").substr(0, 3), L"(((");
 
-    // A chain a module stores, deeper than LISP can hold, is refused when LISP reads it.
+    // A chain a module stores, deeper than LISP can hold, is refused as it is stored; the symbol stays unbound.
     resbuf* chain = nullptr;
     resbuf** tail = &chain;
     for (int i = 0; i < 3 * kMaxLispDepth; ++i, tail = &(*tail)->rbnext) *tail = acutNewRb(RTLB);
     for (int i = 0; i < 3 * kMaxLispDepth; ++i, tail = &(*tail)->rbnext) *tail = acutNewRb(RTLE);
     Rb deep(chain);
-    ASSERT_EQ(acedPutSym(L"DEEP", deep.get()), RTNORM);
-    EXPECT_EQ(evaluate_text(L"DEEP", &error), kDepthMessage);
-    EXPECT_TRUE(error);
+    EXPECT_EQ(acedPutSym(L"DEEP", deep.get()), RTERROR);
+    EXPECT_EQ(evaluate_text(L"DEEP", &error), L"nil");
 }
 
 }  // namespace

@@ -181,7 +181,12 @@ TEST(Screen, InsertsPlaceTheirBlocksAndColourByBlock) {
                        std::numbers::pi / 2, 0));
     const ads_point at2 = {5, -5, 0};
     Make(acutBuildList(RTDXF0, L"INSERT", 2, L"PIECE", 8, L"RED", 10, at2, 0));
+    // An array of three columns four apart.
+    const ads_point at3 = {-8, 8.05, 0};
+    Make(acutBuildList(RTDXF0, L"INSERT", 2, L"PIECE", 10, at3, 70, 3, 71, 1, 44, 4.0, 0));
     const Picture p = Draw();
+    for (double x : {-7.0, -3.0, 1.0}) EXPECT_EQ(At(p, x, 8.05), kWhite) << x;
+    EXPECT_EQ(At(p, -5, 8.05), kBlack);
     EXPECT_EQ(At(p, -5.05, -3), kGreen) << "BYBLOCK takes the insert's colour";
     EXPECT_EQ(At(p, -5.05, -0.6), kBlack);
     EXPECT_EQ(At(p, 6, -4.95), kRed) << "BYBLOCK of a BYLAYER insert: the insert's layer";
@@ -230,6 +235,184 @@ TEST(Screen, NothingOutsideTheExtents) {
     }
 }
 
+// The lit pixels of a picture of kView: how many, the box of their centres in drawing units, and how many bands of
+// rows with lit pixels there are (lines of text).
+struct Lit {
+    int count = 0, bands = 0;
+    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+};
+Lit LitPixels(const Picture& p) {
+    Lit lit;
+    bool last_row_lit = false;
+    for (int y = 0; y < p.height; ++y) {
+        bool row_lit = false;
+        for (int x = 0; x < p.width; ++x) {
+            if (p.at(x, y) == kBlack) continue;
+            const double wx = (x + 0.5 - 100) / 10, wy = (100 - y - 0.5) / 10;
+            ++lit.count;
+            row_lit = true;
+            lit.x0 = std::min(lit.x0, wx), lit.x1 = std::max(lit.x1, wx);
+            lit.y0 = std::min(lit.y0, wy), lit.y1 = std::max(lit.y1, wy);
+        }
+        if (row_lit && !last_row_lit) ++lit.bands;
+        last_row_lit = row_lit;
+    }
+    return lit;
+}
+
+void MText(const wchar_t* text, double x, double y, double width, int attachment) {
+    qx::db::Database& d = qx::db::current_database();
+    d.add_entity(d.model_space(), L"MTEXT",
+                 {{10, qx::db::Point{x, y, 0}},
+                  {40, qx::db::Value(1.0)},
+                  {41, qx::db::Value(width)},
+                  {71, attachment},
+                  {1, text}});
+}
+
+// MTEXT: paragraphs and lines wrapped at the width, placed by the attachment point, format codes not drawn.
+TEST(Screen, MTextWrapsAndAttaches) {
+    struct Case {
+        const wchar_t* text;
+        double x, y, width;
+        int attachment;
+        int lines;
+        double left, bottom, right, top;  // the box the text must keep to
+    };
+    const Case cases[] = {
+        {L"AB CD EF", -9, 9, 0, 1, 1, -9, 7.5, 0, 9.05},     // one line from the top left corner
+        {L"AB CD EF", -9, 9, 2.5, 1, 3, -9, 3, -6.5, 9.05},  // wrapped word by word
+        {L"AB CD EF", 9, -9, 0, 9, 1, 2, -9, 9.05, -7.5},    // by the bottom right corner
+        {L"AB\\PCD", 0, 0, 0, 5, 2, -1.2, -1.5, 1.2, 1.5},   // two paragraphs about their middle
+        {L"{\\fArial|b1;AB}\\P\\H2x;CD", 0, 0, 0, 5, 2, -1.2, -1.5, 1.2, 1.5},
+    };
+    for (const Case& c : cases) {
+        Session s;
+        MText(c.text, c.x, c.y, c.width, c.attachment);
+        const Lit lit = LitPixels(Draw());
+        EXPECT_GT(lit.count, 20 * c.lines) << c.text;
+        EXPECT_EQ(lit.bands, c.lines) << c.text << " " << c.width;
+        EXPECT_GE(lit.x0, c.left) << c.text;
+        EXPECT_GE(lit.y0, c.bottom) << c.text;
+        EXPECT_LE(lit.x1, c.right) << c.text;
+        EXPECT_LE(lit.y1, c.top) << c.text;
+    }
+    // Format codes draw nothing of their own.
+    Session plain;
+    MText(L"AB\\PCD", 0, 0, 0, 5);
+    const Picture expected = Draw();
+    Session coded;
+    MText(L"{\\fArial|b1;A}B\\PC\\LD", 0, 0, 0, 5);
+    EXPECT_EQ(Draw().pixels, expected.pixels);
+}
+
+// A dimension whose block the host made empty shows its measurement at its text point.
+TEST(Screen, DimensionTextWhereItsBlockDrawsNothing) {
+    Session s;
+    s.db().set_header(L"$DIMTXT", {qx::db::Group(40, qx::db::Value(1.0))});
+    const ads_point a = {-5, -3, 0}, b = {5, -3, 0}, text_at = {0, 1, 0};
+    Make(acutBuildList(RTDXF0, L"DIMENSION", 10, b, 11, text_at, 13, a, 14, b, 70, 0, 0));
+    const Lit lit = LitPixels(Draw());
+    EXPECT_GT(lit.count, 50);
+    EXPECT_GT(lit.x1 - lit.x0, 4) << "\"10.0000\" is about 5.7 units long";
+    EXPECT_LT(lit.x1 - lit.x0, 7);
+    EXPECT_NEAR((lit.x0 + lit.x1) / 2, 0, 0.3);
+    EXPECT_NEAR((lit.y0 + lit.y1) / 2, 1, 0.3);
+}
+
+// Along a line at y from x0 to x1: the lengths in pixels of its runs of ink (positive) and of gap (negative).
+std::vector<int> Runs(const Picture& p, double y, double x0, double x1) {
+    std::vector<int> runs;
+    const auto from = kView.pixel(x0, y), to = kView.pixel(x1, y);
+    for (int x = static_cast<int>(from[0]); x <= static_cast<int>(to[0]); ++x) {
+        const int sign = p.at(x, static_cast<int>(from[1])) == kBlack ? -1 : 1;
+        if (!runs.empty() && (runs.back() > 0) == (sign > 0))
+            runs.back() += sign;
+        else
+            runs.push_back(sign);
+    }
+    return runs;
+}
+
+// Linetypes dash lines, by the entity's own or its layer's, scaled by LTSCALE and the entity's scale; a pattern too
+// fine to show stays a continuous line.
+TEST(Screen, LinetypesDashLines) {
+    Session s;
+    qx::db::Database& d = s.db();
+    d.add_record(L"LTYPE", {{2, L"DASHED"},
+                            {70, 0},
+                            {3, L"__ __"},
+                            {72, 65},
+                            {73, 2},
+                            {40, qx::db::Value(0.75)},
+                            {49, qx::db::Value(0.5)},
+                            {74, 0},
+                            {49, qx::db::Value(-0.25)},
+                            {74, 0}});
+    d.add_record(L"LAYER", {{2, L"HIDDEN"}, {70, 0}, {62, 1}, {6, L"DASHED"}});
+    const ads_point a = {-9, -6.05, 0}, b = {9, -6.05, 0};
+    Make(acutBuildList(RTDXF0, L"LINE", 6, L"DASHED", 10, a, 11, b, 0));
+    Line(-9, -3.05, 9, -3.05, L"HIDDEN");
+    const ads_point c = {-9, -0.05, 0}, e = {9, -0.05, 0};
+    Make(acutBuildList(RTDXF0, L"LINE", 8, L"HIDDEN", 6, L"CONTINUOUS", 10, c, 11, e, 0));
+    const ads_point f = {-9, 2.95, 0}, g = {9, 2.95, 0};
+    Make(acutBuildList(RTDXF0, L"LINE", 6, L"DASHED", 48, 2.0, 10, f, 11, g, 0));
+    const ads_point h = {-9, 5.95, 0}, k = {9, 5.95, 0};
+    Make(acutBuildList(RTDXF0, L"LINE", 6, L"DASHED", 48, 0.01, 10, h, 11, k, 0));
+    struct Case {
+        double y;
+        int dash, gap;  // in pixels; 0 for a continuous line
+    };
+    auto check = [&](const Picture& p, const Case& c) {
+        const std::vector<int> runs = Runs(p, c.y, -8.5, 8.5);
+        if (c.dash == 0) {
+            EXPECT_EQ(runs, std::vector<int>{static_cast<int>(runs.front())}) << c.y;
+            EXPECT_GT(runs.front(), 0) << c.y;
+            return;
+        }
+        ASSERT_GT(runs.size(), 4u) << c.y;
+        for (std::size_t i = 1; i + 1 < runs.size(); ++i)
+            EXPECT_NEAR(std::abs(runs[i]), runs[i] > 0 ? c.dash : c.gap, 1) << c.y << " run " << i;
+    };
+    const Case cases[] = {{-6.05, 5, 2}, {-3.05, 5, 2}, {-0.05, 0, 0}, {2.95, 10, 5}, {5.95, 0, 0}};
+    const Picture p = Draw();
+    for (const Case& c : cases) check(p, c);
+    d.set_header(L"$LTSCALE", {qx::db::Group(40, qx::db::Value(2.0))});
+    const Picture twice = Draw();
+    check(twice, {-6.05, 10, 5});
+    check(twice, {-3.05, 10, 5});
+}
+
+// A drawing far from its saved view is shown whole, with a margin round it as ZOOM Extents leaves.
+TEST(Screen, ViewOfTheDrawing) {
+    Session s(L"LINE\n100000,100000\n100100,100050\n\n");
+    s.run();
+    const View saved = qx::screen::current_view();
+    const View shown = qx::screen::view_of_drawing();
+    EXPECT_NEAR(shown.centre_x, 100050, 1e-6);
+    EXPECT_NEAR(shown.centre_y, 100025, 1e-6);
+    qx::queue_script_text(L"ZOOM\nE\n");
+    s.run();
+    const View zoomed = qx::screen::current_view();
+    for (const View& v : {shown, zoomed}) {
+        const Picture p = qx::screen::draw(s.db(), v);
+        int left = p.width, right = -1;
+        for (int y = 0; y < p.height; ++y) {
+            for (int x = 0; x < p.width; ++x) {
+                if (p.at(x, y) == kBlack) continue;
+                left = std::min(left, x), right = std::max(right, x);
+                ASSERT_TRUE(x > 2 && x < p.width - 3 && y > 2 && y < p.height - 3) << x << "," << y;
+            }
+        }
+        EXPECT_GT(right - left, p.width * 9 / 10);
+    }
+    EXPECT_EQ(saved.centre_x, 5);
+    // A view that shows a part of the drawing stays as it is.
+    qx::queue_script_text(L"ZOOM\nC\n100000,100000\n10\n");
+    s.run();
+    EXPECT_NEAR(qx::screen::view_of_drawing().centre_x, 100000, 1e-6);
+}
+
 // PNGOUT writes the picture; Escape at either prompt writes nothing.
 TEST(Screen, PngoutWritesAPicture) {
     const fs::path file = fs::path(QX_TEST_TMP) / "pngout.png";
@@ -253,6 +436,8 @@ TEST(Screen, PngoutWritesAPicture) {
     EXPECT_EQ(big_endian(16), qx::screen::current_view().width_px);
     EXPECT_EQ(big_endian(20), qx::screen::current_view().height_px);
     EXPECT_NE(s.transcript().find(L"Enter file name <Drawing1.png>: "), std::wstring::npos);
+    EXPECT_NE(s.transcript().find(L"A picture of 1000 by 600 pixels written to " + file.wstring() + L"."),
+              std::wstring::npos);
 }
 
 }  // namespace

@@ -61,8 +61,8 @@ TEST_F(BandsAndSweep, InsulationBandWithItsBorderLines) {
     EXPECT_EQ(groups.size(), 4u);
     EXPECT_EQ(Count(L"(4.900,0.100,0.000) (0.100,0.100,0.000)"), 1);
     EXPECT_EQ(SysVar(L"CMDECHO"), 1);
-    // The packing band erases the border when told so.
-    ASSERT_TRUE(Run(L"(qx0579)\n2.5,0\nYes\nclick accept\n0.05\n2.5,1\n")) << Transcript();
+    // The packing band erases the border when told so (picked between two corners of the zigzag that touch it).
+    ASSERT_TRUE(Run(L"(qx0579)\n2.525,0\nYes\nclick accept\n0.05\n2.5,1\n")) << Transcript();
     EXPECT_EQ(Count(L"POLYLINE"), 0);
 }
 

@@ -47,6 +47,49 @@ TEST_F(CompositionLibrary, AddRenameOverwriteChooseAndDelete) {
     EXPECT_EQ(Library(), DefaultRecord("MYWALL"));
 }
 
+// Delete asks its question even while questions are switched off (their preset "no" would make it do nothing): "ne"
+// keeps the record, "ano" deletes it.
+TEST_F(CompositionLibrary, DeleteAsksWhileQuestionsAreOff) {
+    WriteLibrary(DefaultRecord("FIRST") + DefaultRecord("LAST"));
+    Run(L"(setq qx_dotaz_yn nil)\n");
+    ASSERT_TRUE(RunClean(
+        L"qx057x\nclick library_button\nclick image1\nclick del_button\nclick ne\nclick del_button\nclick ano\n"
+        L"click accept\ncancel\n"));
+    EXPECT_EQ(Library(), DefaultRecord("LAST"));
+}
+
+// Adding a record writes the library back in the encoding it was read in; a name its code page cannot hold makes an
+// ANSI library UTF-8 rather than a "?".
+TEST_F(CompositionLibrary, AddingKeepsTheLibrarysEncoding) {
+    const std::string utf8 = DefaultRecord(
+        "\xC5\xBD"
+        "ula \xCE\xA9");  // "Žula Ω": Ω is not in CP1250
+    const std::string ansi = DefaultRecord(
+        "\x8E"
+        "ula");  // "Žula" in CP1250
+    struct Case {
+        std::string library;
+        std::wstring name;
+        std::string written;
+    };
+    const Case cases[] = {
+        {utf8, L"NEW", utf8 + DefaultRecord("NEW")},
+        {"\xEF\xBB\xBF" + utf8, L"NEW", "\xEF\xBB\xBF" + utf8 + DefaultRecord("NEW")},
+        {ansi, L"\u0160ablona",
+         ansi + DefaultRecord("\x8A"
+                              "ablona")},
+        {ansi, L"\u03A9",
+         DefaultRecord("\xC5\xBD"
+                       "ula") +
+             DefaultRecord("\xCE\xA9")},
+    };
+    for (const Case& c : cases) {
+        WriteLibrary(c.library);
+        ASSERT_TRUE(RunClean(L"qx057x\nclick library_add_button\nset rename_edit " + c.name + L"\ncancel\n"));
+        EXPECT_EQ(Library(), c.written);
+    }
+}
+
 // The chooser lists the layers of the selected record with their widths, and the sum.
 TEST_F(CompositionLibrary, ChooserShowsTheLayersOfTheSelectedRecord) {
     ASSERT_TRUE(Run(L"qx057x\nclick library_button\nclick image3\ncancel\ncancel\n"));

@@ -13,7 +13,8 @@ TEST(ExampleSandwich, OuterWallsOfTheHouseBecomeSandwichWalls) {
     const std::string source = QX_SOURCE_DIR;
     const Result r = Qxcad({source + "/examples/house.dxf", "-s", source + "/examples/house.scr", "-o", out});
     ASSERT_EQ(r.status, 0) << r.out;
-    EXPECT_NE(r.out.find("7 walls were removed."), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("7 walls were left out: thickness 0.150, the composition needs > 0.200."), std::string::npos)
+        << r.out;
     const Result audit = Shell(
         "/usr/bin/python3 -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); a=d.audit(); m=d.modelspace(); "
         "print(len(a.errors), len(m.query('INSERT[layer==\\\"S1TK0012H\\\"]')), "

@@ -94,6 +94,27 @@ TEST(Session, PngOption) {
     EXPECT_EQ(Qxcad({"--no-modules", "--png", "/no/such/folder/view.png"}).status, 1);
 }
 
+// Point lines at a drag prompt are clicks: the walls of a dragged run come out the same whether the script is given
+// with -s or typed into standard input, two segments with a corner, no diagonal.
+TEST(Session, DraggedPointsFromAFileAndFromStandardInputDrawAlike) {
+    const std::string script = "(setq QXE5 0)\nqx050-00x\nclick mode_dragg\nclick accept\n0,0\n4,0\n4,3\nFinish\n";
+    const std::string by_file = TempPath("drag-file.dxf").string(), by_input = TempPath("drag-input.dxf").string();
+    ASSERT_EQ(Qxcad({"-s", Write("drag.scr", script), "-o", by_file}).status, 0);
+    ASSERT_EQ(Qxcad({"-o", by_input}, script).status, 0);
+    const Result same =
+        Shell("/usr/bin/python3 " + Quote(std::string(QX_SOURCE_DIR) + "/tests/scenarios/product/compare_drawings.py") +
+              " " + Quote(by_input) + " " + Quote(by_file) + " 0 0 0");
+    EXPECT_EQ(same.out.rfind("same ", 0), 0u) << same.out;
+    // The run has its corner: no wall runs from (0,0) towards (4,3), while walls were drawn.
+    const Result plan = Shell(
+        "/usr/bin/python3 -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); "
+        "ls=[(l.dxf.end-l.dxf.start) for l in d.modelspace().query('LINE')]; "
+        "print(len(ls), sum(1 for v in ls if abs(v.x*3-v.y*4)<1e-6 and v.magnitude>1))\" " +
+        Quote(by_file));
+    EXPECT_NE(plan.out.find(" 0\n"), std::string::npos) << plan.out;
+    EXPECT_NE(plan.out.rfind("0 ", 0), 0u) << "walls were drawn: " << plan.out;
+}
+
 TEST(Session, HelpAndVersion) {
     Result r = Qxcad({"--help"});
     EXPECT_EQ(r.status, 0);

@@ -1,5 +1,5 @@
-// qxcad at a terminal (a pseudo-terminal here): lines are edited and recalled, Escape and Ctrl-C cancel the command
-// and the session goes on, Ctrl-D at an empty line ends it.
+// qxcad at a terminal (a pseudo-terminal here): lines are edited and commands recalled, Escape and Ctrl-C cancel the
+// command and the session goes on, Ctrl-D at an empty line ends it.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -111,8 +111,8 @@ TEST(Terminal, EditingHistoryEscapeAndCtrlC) {
     ASSERT_TRUE(t.Expect("*Cancel*")) << t.Output();
     ASSERT_TRUE(t.Prompt("Command: ")) << t.Output();
 
-    // Up twice recalls CIRCLE (the last line typed was its centre).
-    t.Type("\x1b[A\x1b[A\r");
+    // Up recalls CIRCLE: the history holds the commands typed, not the answers to their prompts (its centre).
+    t.Type("\x1b[A\r");
     ASSERT_TRUE(t.Prompt("Specify center point")) << t.Output();
     t.Type("1,1\r");
     ASSERT_TRUE(t.Prompt("Specify radius")) << t.Output();

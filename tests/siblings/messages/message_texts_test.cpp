@@ -138,7 +138,7 @@ TEST(MessageTexts, FormatsTakeTheCallersArguments) {
     const std::vector<std::string> text_or_nothing = {"", "%s"};  // one text argument, which may go unused
     const Row rows[] = {
         {{L"qxads02", 3616}, {"%d"}},          {{L"qxads02", 3617}, {"%d"}},
-        {{L"qxads02", 3602}, {"%d"}},          {{L"qxads02", 3519}, {"%d"}},
+        {{L"qxads02", 3602}, {"%d%s%s"}},      {{L"qxads02", 3519}, {"%d"}},
         {{L"qxads02", 3599}, {"%d"}},          {{L"qxads02", 3600}, {"%d"}},
         {{L"qxads02", 3517}, {"%s"}},          {{L"qxads02", 3601}, {"%s"}},
         {{L"qxads02", 3613}, {"%s"}},          {{L"qxads02", 3615}, {"%s"}},

@@ -114,7 +114,7 @@ TEST_F(WallCrossing, ATIsRefused) {
     ASSERT_TRUE(Run(L"qx050-00x\nclick accept\n12,5\n16,5\nFinish\n"));
     const auto before = Summary();
     ASSERT_TRUE(Run(L"qx704x\nclick accept\n11.85,2\n14,5.15\n"));
-    EXPECT_TRUE(Printed(L"The point does not lie on the wall."));
+    EXPECT_TRUE(Printed(L"The walls do not cross there, or the point lies off the wall."));
     EXPECT_EQ(Summary(), before);
 }
 

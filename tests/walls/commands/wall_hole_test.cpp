@@ -64,14 +64,14 @@ struct WallHole : WallSession {
     }
 };
 
-// A hole as deep as the wall is thick: the wall's left plan line and face are divided around it, the wall line
-// across the opening joins the wall's part; the hole is a part of type "03" linked to the wall by QX_PAR, with its
-// line and face on the far side, caps, bottom and top faces, and the text of its dimensions.
+// A hole as deep as the wall is thick: the wall's left plan line and both its faces are divided around it, the wall
+// line across the opening joins the wall's part; the hole is a part of type "03" linked to the wall by QX_PAR on its
+// line on the far side, with caps, bottom and top faces and no face at its depth, and the text of its dimensions.
 TEST_F(WallHole, ThroughHoleInA3DWall) {
     ASSERT_TRUE(Run(kWall));
     ASSERT_TRUE(Run(Hole(L"1.25,0.15", L"set depth_hole_edit 0.3\n")));
-    EXPECT_EQ(Lines(L"QX_WW:LL1"),
-              Sorted(V{L"LINE S1TK0012S QX_WW:LL1 G2:03 (1.250,-0.150,0.000) (2.500,-0.150,0.000)",
+    EXPECT_EQ(Sorted(Linked(L"QX_WW:LL1")),
+              Sorted(V{L"LINE S1TK0012S QX_WW:LL1 G2:03 QX_PAR:G1 (1.250,-0.150,0.000) (2.500,-0.150,0.000)",
                        L"LINE S1TK0012U G1:00 QX_WW:LL1 (1.250,0.150,0.000) (2.500,0.150,0.000)",
                        L"LINE S1TK0012S QX_WW:LL1 G1:00 (0.000,0.150,0.000) (1.250,0.150,0.000)",
                        L"LINE S1TK0012S QX_WW:LL1 G1:00 (2.500,0.150,0.000) (5.000,0.150,0.000)"}));
@@ -84,9 +84,8 @@ TEST_F(WallHole, ThroughHoleInA3DWall) {
                        L"(2.500,0.150,2.800) (1.250,0.150,2.800)",
                        L"3DFACE S1TK0013 G1:00 QX_WW:LP1 (2.500,0.150,0.000) (5.000,0.150,0.000) "
                        L"(5.000,0.150,2.800) (2.500,0.150,2.800)"}));
-    EXPECT_EQ(Linked(L"G2:03 QX_WW:LP1"),
-              V{L"3DFACE S1TK0013 G2:03 QX_WW:LP1 QX_PAR:G1 (1.250,-0.150,0.700) (2.500,-0.150,0.700) "
-                L"(2.500,-0.150,2.100) (1.250,-0.150,2.100)"});
+    EXPECT_EQ(Count(L"G2:03 QX_WW:LP1"), 0);
+    EXPECT_EQ(Members(L"G1", L"PP1"), 4);
     for (const wchar_t* code : {L"CLZ1", L"CLK1", L"CPZ1", L"CPK1", L"SP1", L"HP1"})
         EXPECT_EQ(Count(std::wstring(L"G2:03 QX_WW:") + code), 1) << code;
     const auto text = Lines(L"TEXT S1TK0012W G2:03");
@@ -98,22 +97,20 @@ TEST_F(WallHole, ThroughHoleInA3DWall) {
     // The values go back to the symbols for the next hole.
     EXPECT_EQ(qx::lisp::evaluate_text(L"acad_var_hole_depth"), L"0.3");
     EXPECT_EQ(qx::lisp::evaluate_text(L"acad_var_hole_text"), L"nil");  // no label: the text has no space
-    EXPECT_EQ(AuditSaved("holes/through.dxf"), "0 25\n");
+    EXPECT_EQ(AuditSaved("holes/through.dxf"), "0 27\n");
 }
 
 // With the origin of the user's coordinates moved, the same input makes the same hole, moved with it.
 TEST_F(WallHole, InAMovedUcs) {
-    ASSERT_TRUE(Run(L"._UCS\n10,1,0\n"));
+    ASSERT_TRUE(Run(L"._UCS\n10,1,0\n\n"));
     ASSERT_TRUE(Run(kWall));
     ASSERT_TRUE(Run(Hole(L"1.25,0.15", L"set depth_hole_edit 0.3\n")));
-    EXPECT_EQ(Linked(L"G2:03 QX_WW:LP1"),
-              V{L"3DFACE S1TK0013 G2:03 QX_WW:LP1 QX_PAR:G1 (11.250,0.850,0.700) (12.500,0.850,0.700) "
-                L"(12.500,0.850,2.100) (11.250,0.850,2.100)"});
+    EXPECT_EQ(Linked(L"G2:03 QX_PAR"),
+              V{L"LINE S1TK0012S QX_WW:LL1 G2:03 QX_PAR:G1 (11.250,0.850,0.000) (12.500,0.850,0.000)"});
     EXPECT_EQ(Members(L"G1", L"LL1"), 3);
     ASSERT_TRUE(Run(Hole(L"1.25,0", L"set width_hole_edit 1.0\n")));
-    EXPECT_EQ(Linked(L"G2:03 QX_WW:LP1"),
-              V{L"3DFACE S1TK0013 G2:03 QX_WW:LP1 QX_PAR:G1 (11.250,0.850,0.700) (12.250,0.850,0.700) "
-                L"(12.250,0.850,2.100) (11.250,0.850,2.100)"});
+    EXPECT_EQ(Linked(L"G2:03 QX_PAR"),
+              V{L"LINE S1TK0012S QX_WW:LL1 G2:03 QX_PAR:G1 (11.250,0.850,0.000) (12.250,0.850,0.000)"});
     ASSERT_TRUE(Run(L"qx254x\n1.25,0\nclick delete_hole_button\n"));
     EXPECT_EQ(Lines(L"QX_WW:LL1"), V{L"LINE S1TK0012S G1:00 QX_WW:LL1 (10.000,1.150,0.000) (15.000,1.150,0.000)"});
     EXPECT_EQ(Members(L"G1", L"LP1"), 1);
@@ -243,9 +240,8 @@ TEST_F(WallHole, RefusedInTheErrorTile) {
 TEST_F(WallHole, RefusedOffsetKeepsThePlace) {
     ASSERT_TRUE(Run(kWall));
     ASSERT_TRUE(Run(Hole(L"1.25,0.15", L"set qxf6 4.5\nset depth_hole_edit 0.3\n")));
-    EXPECT_EQ(Linked(L"G2:03 QX_WW:LP1"),
-              V{L"3DFACE S1TK0013 G2:03 QX_WW:LP1 QX_PAR:G1 (1.250,-0.150,0.700) (2.500,-0.150,0.700) "
-                L"(2.500,-0.150,2.100) (1.250,-0.150,2.100)"});
+    EXPECT_EQ(Linked(L"G2:03 QX_PAR"),
+              V{L"LINE S1TK0012S QX_WW:LL1 G2:03 QX_PAR:G1 (1.250,-0.150,0.000) (2.500,-0.150,0.000)"});
     EXPECT_FALSE(Printed(L"The hole does not fit in the wall."));  // the accept found nothing to refuse
 }
 

@@ -1,6 +1,6 @@
 // The strata of new walls: a run drawn with a composition that asks for layers gets them along its walls after the
 // user has picked the face the layers are laid from; with QX_SOLID one SOLID fill per wall instead. The composition
-// is written into the drawing before the command, which loads it from there.
+// is written into the drawing and loaded from there, as opening the drawing does.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -37,6 +37,7 @@ void WriteTwoLayerComposition() {
     ArrayAdd(&c.layers, sizeof rest, &rest);
     ASSERT_EQ(WriteCompositionBlock(&c), 0);
     FreeCompositionLayers(&c);
+    qx::send_to_modules(AcRx::kLoadDwgMsg, &qx::current_document());
 }
 
 // Saves the drawing and runs the python statements on it (the document as d) with /usr/bin/python3; its output.

@@ -1,4 +1,4 @@
-// UCS (world, previous, named: restore, save, delete; a new origin) and LINETYPE "Load" from a .lin file.
+// LINETYPE: "Load" from a .lin file, "Set" the current linetype.
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -18,39 +18,6 @@
 namespace qx {
 
 namespace {
-
-int ucs_named(const std::wstring& action) {
-    std::wstring name;
-    int s = RTNORM;
-    if (action == L"Restore") {
-        if ((s = ask_text(L"\nEnter name of UCS to restore or [?]: ", L"", name)) != RTNORM) return s;
-        if (upper(name) == L"*WORLD*" || upper(name) == L"WORLD") {
-            set_world_ucs();
-            return RTNORM;
-        }
-        if (!restore_named_ucs(name)) {
-            acutPrintf(L"\nCannot find UCS %ls.", name.c_str());
-            return RTERROR;
-        }
-        return RTNORM;
-    }
-    if (action == L"Save") {
-        if ((s = ask_text(L"\nEnter name to save current UCS or [?]: ", L"", name)) != RTNORM) return s;
-        if (!save_named_ucs(name)) {
-            acutPrintf(L"\nInvalid UCS name.");
-            return RTERROR;
-        }
-        return RTNORM;
-    }
-    if ((s = ask_text(L"\nEnter UCS name(s) to delete <none>: ", L"", name)) != RTNORM) return s;
-    db::Database& d = db::current_database();
-    for (const auto& entry : d.objects()) {
-        const db::Object& o = *entry.second;
-        if (o.type == L"UCS" && !o.erased && acutWcMatch(o.name().c_str(), name.c_str()) == RTNORM)
-            d.set_erased(o.handle, true);
-    }
-    return RTNORM;
-}
 
 std::optional<LinetypeDefinition> read_linetype(const std::wstring& path, const std::wstring& name) {
     std::ifstream in(to_path(path), std::ios::binary);
@@ -113,40 +80,6 @@ int load_linetype() {
 }
 
 }  // namespace
-
-int ucs_command() {
-    acedInitGet(0, L"NAmed Previous World Restore Save Del");
-    ads_point origin;
-    const int s =
-        acedGetPoint(nullptr, L"\nSpecify origin of UCS or [NAmed/Previous/World/Restore/Save/Del] <World>: ", origin);
-    if (s == RTCAN) return RTCAN;
-    if (s == RTNONE) {
-        set_world_ucs();
-        return RTNORM;
-    }
-    if (s == RTNORM) {  // a new origin, axes kept
-        Ucs ucs = current_ucs();
-        ucs.origin = to_world(origin);
-        set_current_ucs(ucs);
-        return RTNORM;
-    }
-    const std::wstring kw = last_input_text();
-    if (kw == L"World") {
-        set_world_ucs();
-        return RTNORM;
-    }
-    if (kw == L"Previous") {
-        restore_previous_ucs();
-        return RTNORM;
-    }
-    if (kw == L"NAmed") {
-        std::wstring action;
-        const int a = ask_keyword(L"\nEnter an option [Restore/Save/Delete]: ", L"Restore Save Delete", L"", action);
-        if (a != RTNORM) return a == RTNONE ? RTNORM : a;
-        return ucs_named(action == L"Delete" ? L"Del" : action);
-    }
-    return ucs_named(kw);
-}
 
 int linetype_command() {
     for (;;) {

@@ -1,0 +1,101 @@
+// The picture qxcad draws with --png, judged by what must hold of its pixels: the drawing is visible, MTEXT and the
+// text of dimensions are drawn, dashed lines have gaps.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <vector>
+
+#include "common/qxcad_run.h"
+
+namespace {
+
+using namespace qxrun;
+
+// What picture.py prints of a picture for the commands, line by line.
+std::vector<std::string> Looked(const std::string& png, const std::string& commands = "") {
+    const Result r =
+        Shell("/usr/bin/python3 " QX_SOURCE_DIR "/tests/scenarios/host/picture.py " + Quote(png) + " " + commands);
+    std::vector<std::string> lines;
+    std::istringstream in(r.out);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::vector<int> Numbers(const std::string& line) {
+    std::istringstream in(line.substr(line.find(' ') + 1));
+    std::vector<int> out;
+    for (int n; in >> n;) out.push_back(n);
+    return out;
+}
+
+// A drawing far from the origin whose saved view is at the origin is drawn whole, clear of the picture's border.
+TEST(Picture, DrawingOutsideItsSavedViewIsShownWhole) {
+    const std::string far = TempPath("far.dxf").string();
+    ASSERT_EQ(Qxcad({"--no-modules", "-o", far}, "LINE\n100000,100000\n100100,100050\n\nZOOM\nC\n0,0\n10\n").status, 0);
+    const std::string png = TempPath("far.png").string();
+    const Result r = Qxcad({"--no-modules", far, "--png", png, "-s", Write("nothing.scr", "")});
+    ASSERT_EQ(r.status, 0) << r.out;
+    const auto lines = Looked(png);
+    ASSERT_GE(lines.size(), 2u);
+    const std::vector<int> lit = Numbers(lines[1]);  // count, then the box
+    ASSERT_EQ(lit.size(), 5u) << lines[1];
+    EXPECT_GT(lit[1], 2);
+    EXPECT_GT(lit[2], 2);
+    EXPECT_LT(lit[3], 997);
+    EXPECT_LT(lit[4], 597);
+    EXPECT_GT(lit[3] - lit[1], 900) << "the line fills the picture's width but its margin";
+}
+
+// At ten pixels a unit (the view from (0,0) to (100,60)), the pixel (x, y) is the point (x/10, 60 - y/10). MTEXT
+// "AB CD EF" 3 high at (10,50), wrapped at a width of 8, lies in (100..180, 100..200) and nowhere right of it; a line
+// along y = 19.95 in the reader's DASHED (dashes 1.27, gaps 0.254) has dashes of 12 or 13 pixels and gaps of 2 or 3;
+// the text of a dimension from (30,5) to (70,5) stands above its line at y = 10.
+TEST(Picture, TextsAndLinetypes) {
+    const std::string drawing = TempPath("texts.dxf").string();
+    const std::string program = Write("texts.py",
+                                      "import sys, ezdxf\n"
+                                      "doc = ezdxf.new('R2010', setup=True)\n"
+                                      "msp = doc.modelspace()\n"
+                                      "msp.add_mtext('AB CD EF', dxfattribs={'insert': (10, 50), 'char_height': 3, "
+                                      "'width': 8, 'attachment_point': 1})\n"
+                                      "msp.add_line((10, 19.95), (90, 19.95), dxfattribs={'linetype': 'DASHED'})\n"
+                                      "msp.add_linear_dim(base=(50, 10), p1=(30, 5), p2=(70, 5), "
+                                      "override={'dimtxt': 3}).render()\n"
+                                      "doc.saveas(sys.argv[1])\n");
+    ASSERT_EQ(Shell("/usr/bin/python3 " + Quote(program) + " " + Quote(drawing)).status, 0);
+    const std::string png = TempPath("texts.png").string();
+    const Result r =
+        Qxcad({"--no-modules", drawing, "--png", png, "-s", Write("window.scr", "ZOOM\nW\n0,0\n100,60\n")});
+    ASSERT_EQ(r.status, 0) << r.out;
+    const auto lines = Looked(png, "count 100 100 180 200 count 190 90 400 200 runs 400 150 850 count 400 440 600 498");
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_GT(Numbers(lines[2])[0], 200) << "the MTEXT is drawn";
+    EXPECT_EQ(Numbers(lines[3])[0], 0) << "wrapped at its width";
+    const std::vector<int> runs = Numbers(lines[4]);
+    ASSERT_GT(runs.size(), 10u) << lines[4];
+    for (std::size_t i = 1; i + 1 < runs.size(); ++i) {
+        if (runs[i] > 0)
+            EXPECT_NEAR(runs[i], 12.7, 1) << lines[4];
+        else
+            EXPECT_NEAR(-runs[i], 2.54, 1) << lines[4];
+    }
+    EXPECT_GT(Numbers(lines[5])[0], 100) << "the dimension's text is drawn";
+}
+
+// A TEXT of no width (41 0) draws nothing and leaves the rest of the picture: the line after it is drawn.
+TEST(Picture, TextOfNoWidthLeavesTheRest) {
+    const std::string drawing = Write("no-width.dxf",
+                                      "0\nSECTION\n2\nENTITIES\n"
+                                      "0\nTEXT\n8\n0\n10\n1\n20\n1\n30\n0\n40\n2\n41\n0\n1\nZERO\n"
+                                      "0\nLINE\n8\n0\n10\n10\n20\n19.95\n30\n0\n11\n90\n21\n19.95\n31\n0\n"
+                                      "0\nENDSEC\n0\nEOF\n");
+    const std::string png = TempPath("no-width.png").string();
+    const Result r =
+        Qxcad({"--no-modules", drawing, "--png", png, "-s", Write("window2.scr", "ZOOM\nW\n0,0\n100,60\n")});
+    ASSERT_EQ(r.status, 0) << r.out;
+    const auto lines = Looked(png, "count 100 400 900 400");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_GT(Numbers(lines[2])[0], 790);
+}
+
+}  // namespace

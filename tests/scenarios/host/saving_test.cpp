@@ -1,0 +1,84 @@
+// Saving never loses a drawing: on a full disk the old drawing and its backup stay as they were and the session
+// fails with the reason; a save, a picture or a drawing file that fails inside a script fails the session; a save
+// says what it wrote.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "common/qxcad_run.h"
+
+namespace {
+
+using namespace qxrun;
+
+bool Has(const Result& r, const std::string& text) { return r.out.find(text) != std::string::npos; }
+
+// A folder nobody may write in. Permissions do not stop root, so then the system's own read-only folder stands in.
+std::string ReadOnlyFolder() {
+    const fs::path folder = TempPath("read-only");
+    fs::create_directories(folder);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    const fs::path probe = folder / "probe";
+    if (!std::ofstream(probe)) return folder.string();
+    fs::remove(probe);
+    return "/sys";
+}
+
+// A drawing with a circle, saved over one with a line: the circle's file and the line's backup.
+struct Drawings {
+    std::string file = TempPath("kept.dxf").string();
+    std::string backup = TempPath("kept.bak").string();
+};
+
+Drawings CircleOverLine() {
+    Drawings d;
+    fs::remove(d.file);
+    fs::remove(d.backup);
+    EXPECT_EQ(Qxcad({"--no-modules", "-o", d.file}, "LINE\n0,0\n1,0\n\n").status, 0);
+    const Result r = Qxcad({"--no-modules", "-s", Write("circle.scr", "CIRCLE\n0,0\n1\nSAVE\n" + d.file + "\nY\n")});
+    EXPECT_TRUE(Has(r, "Saved the drawing as " + d.file + " (the file it replaced is kept as " + d.backup + ")."))
+        << r.out;
+    EXPECT_EQ(Geometry(d.file), "CIRCLE 0,0 r1\n");
+    EXPECT_EQ(Geometry(d.backup), "LINE 0,0 1,0\n");
+    return d;
+}
+
+TEST(Saving, FullDiskLeavesTheDrawingAndItsBackup) {
+    const Drawings d = CircleOverLine();
+    // The program's own save at the end (-o), then QSAVE in a script: neither fits in 2 KiB.
+    Result r = QxcadOnFullDisk(4, {"--no-modules", d.file, "-o", d.file}, "LINE\n5,5\n6,6\n\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(Has(r, "qxcad: cannot write " + d.file + ": File too large; the file there is left as it was"))
+        << r.out;
+    r = QxcadOnFullDisk(4, {"--no-modules", d.file, "-s", Write("qsave.scr", "LINE\n5,5\n6,6\n\nQSAVE\n")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(Has(r, "qsave.scr line 5: Cannot save the drawing: cannot write " + d.file)) << r.out;
+    EXPECT_EQ(Geometry(d.file), "CIRCLE 0,0 r1\n");
+    EXPECT_EQ(Geometry(d.backup), "LINE 0,0 1,0\n");
+    for (const auto& entry : fs::directory_iterator(fs::path(d.file).parent_path()))
+        EXPECT_EQ(entry.path().filename().string().find(".new"), std::string::npos) << "left behind: " << entry.path();
+}
+
+// Each failure inside a script ends the session with status 1, naming the script line; the session goes on.
+TEST(Saving, FailuresInsideAScriptFailTheSession) {
+    const std::string folder = ReadOnlyFolder();
+    struct Case {
+        std::string script;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"SAVE\n" + folder + "/drawing.dxf\n",
+         "line 6: Cannot save the drawing: cannot write " + folder + "/drawing.dxf"},
+        {"PNGOUT\n" + folder + "/view.png\n\n", "line 7: cannot write " + folder + "/view.png"},
+        {"-INSERT\nno_such_sheet\n", "line 6: \"no_such_sheet\": Can't find file in search path."},
+    };
+    for (const Case& c : cases) {
+        const Result r =
+            Qxcad({"--no-modules", "-s", Write("failing.scr", "LINE\n0,0\n1,0\n\n" + c.script + "CIRCLE\n0,0\n1\n")});
+        EXPECT_EQ(r.status, 1) << c.script << r.out;
+        EXPECT_TRUE(Has(r, "failing.scr " + c.error)) << r.out;
+        EXPECT_TRUE(Has(r, "Specify radius")) << "the session went on: " << r.out;
+    }
+    EXPECT_FALSE(fs::exists(folder + "/drawing.dxf"));
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+// Selection and extents as a user meets them in qxcad: inserts are taken where their blocks draw (blocks inside
+// blocks, arrays), hatches by their boundary. Each drawing is judged by where an independent reader finds its geometry.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+
+#include "common/qxcad_run.h"
+
+namespace {
+
+using namespace qxrun;
+
+// What drawing_box.py prints of a saved drawing, by its first word ("drawn", "extents", "view", "audit").
+std::map<std::string, std::string> Box(const std::string& dxf) {
+    const Result r = Shell("/usr/bin/python3 " QX_SOURCE_DIR "/tests/scenarios/host/drawing_box.py " + Quote(dxf));
+    std::map<std::string, std::string> out;
+    std::istringstream in(r.out);
+    for (std::string line; std::getline(in, line);) {
+        const auto space = line.find(' ');
+        if (space != std::string::npos) out[line.substr(0, space)] = line.substr(space + 1);
+    }
+    return out;
+}
+
+// Runs a script on a drawing (a new one when `from` is empty) and saves the result under `name`.
+std::string Drawing(const std::string& name, const std::string& script, const std::string& from = "") {
+    const std::string out = TempPath(name + ".dxf").string();
+    std::vector<std::string> args = {"--no-modules", "-s", Write(name + ".scr", script), "-o", out};
+    if (!from.empty()) args.insert(args.begin() + 1, from);
+    const Result r = Qxcad(args);
+    EXPECT_EQ(r.status, 0) << r.out;
+    return out;
+}
+
+// A drawing written by the independent reader from Python lines that fill model space `msp` of document `doc`.
+std::string Written(const std::string& name, const std::string& lines) {
+    const std::string out = TempPath(name + ".dxf").string();
+    const std::string program =
+        Write(name + ".py", "import sys, ezdxf\ndoc = ezdxf.new('R2010')\nmsp = doc.modelspace()\n" + lines +
+                                "doc.saveas(sys.argv[1])\n");
+    const Result r = Shell("/usr/bin/python3 " + Quote(program) + " " + Quote(out));
+    EXPECT_EQ(r.status, 0) << r.out;
+    return out;
+}
+
+// A fill placed at 0,0 draws a square from (500,500) to (510,510); a line runs from (0,0) to (10,10).
+TEST(SelectionByGeometry, InsertAwayFromItsInsertionPoint) {
+    const std::string fill = Drawing("fill", "RECTANG\n500,500\n510,510\n");
+    const std::string drawing =
+        Drawing("with-fill", "-INSERT\n" + fill + "\n0,0\n1\n1\n0\nLINE\n0,0\n10,10\n\nZOOM\nE\n");
+    auto shown = Box(drawing);
+    EXPECT_EQ(shown["drawn"], "0.0000 0.0000 510.0000 510.0000");
+    EXPECT_EQ(shown["extents"], shown["drawn"]) << "the saved extents hold the fill";
+    EXPECT_EQ(shown["view"].substr(0, 18), "255.0000 255.0000 ") << "ZOOM E shows the fill";
+    EXPECT_EQ(shown["audit"], "0");
+
+    const std::string windowed = Drawing("fill-window", "ERASE\nW\n495,495\n515,515\n\n", drawing);
+    EXPECT_EQ(Box(windowed)["drawn"], "0.0000 0.0000 10.0000 10.0000") << "the window took the fill";
+    const std::string picked = Drawing("fill-pick", "MOVE\n510,505\n\n0,0\n100,0\n", drawing);
+    EXPECT_EQ(Box(picked)["drawn"], "0.0000 0.0000 610.0000 510.0000") << "the pick took the fill";
+}
+
+// A drawing of the fill moved by (100,0) is inserted turned a quarter: the fill lies at (-510..-500, 600..610).
+TEST(SelectionByGeometry, NestedInsert) {
+    const std::string fill = Drawing("inner-fill", "RECTANG\n500,500\n510,510\n");
+    const std::string outer = Drawing("outer", "-INSERT\n" + fill + "\n100,0\n1\n1\n0\n");
+    const std::string drawing = Drawing("nested", "-INSERT\n" + outer + "\n0,0\n1\n1\n90\nLINE\n0,0\n10,10\n\n");
+    EXPECT_EQ(Box(drawing)["extents"], "-510.0000 0.0000 10.0000 610.0000");
+    const std::string picked = Drawing("nested-pick", "ERASE\n-500,605\n\n", drawing);
+    EXPECT_EQ(Box(picked)["drawn"], "0.0000 0.0000 10.0000 10.0000");
+    const std::string crossed = Drawing("nested-crossing", "ERASE\nC\n-505,609\n-504,620\n\n", drawing);
+    EXPECT_EQ(Box(crossed)["drawn"], "0.0000 0.0000 10.0000 10.0000");
+}
+
+// Rings of radius 1 in three columns 10 apart and two rows 20 apart from (0,-50), and a hatch whose boundary is the
+// square (40,40)-(50,50): a crossing at the last ring and a pick on the hatch's edge take them.
+TEST(SelectionByGeometry, ArrayAndHatch) {
+    const std::string drawing = Written("array-hatch",
+                                        "ring = doc.blocks.new('RING')\n"
+                                        "ring.add_circle((0, 0), 1)\n"
+                                        "msp.add_blockref('RING', (0, -50)).grid(size=(2, 3), spacing=(20, 10))\n"
+                                        "hatch = msp.add_hatch(color=3)\n"
+                                        "hatch.paths.add_polyline_path([(40, 40), (50, 40), (50, 50), (40, 50)])\n"
+                                        "msp.add_line((0, 0), (10, 10))\n");
+    const std::string saved = Drawing("array-hatch-saved", "ZOOM\nE\n", drawing);
+    EXPECT_EQ(Box(saved)["extents"], "-1.0000 -51.0000 50.0000 50.0000");
+    const std::string erased = Drawing("array-hatch-erased", "ERASE\nC\n19,-29\n25,-25\n50,45\n\n", drawing);
+    EXPECT_EQ(Box(erased)["drawn"], "0.0000 0.0000 10.0000 10.0000");
+    const std::string windowed = Drawing("array-hatch-window", "ERASE\nW\n-2,-52\n51,51\n0,0\n\n", drawing);
+    EXPECT_EQ(Box(windowed)["drawn"], "") << "the window took the whole array and the hatch, the pick the line";
+}
+
+}  // namespace

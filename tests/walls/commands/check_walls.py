@@ -1,0 +1,148 @@
+#!/usr/bin/python3
+"""Geometry of the walls and foundations in a saved drawing (run with Debian's /usr/bin/python3: ezdxf, shapely).
+
+check_walls.py MODE FILE [ARGS]
+
+  entities FILE          every model-space entity, one line each and sorted: handle, kind, layer, points rounded
+                         to 4 decimals and xdata; two drawings are the same entity for entity when these agree
+  zrange FILE            the lowest and highest z of the corners of the 3DFACEs
+  plane FILE X0 Y0 X1 Y1 the 3DFACEs standing in the vertical plane through the two plan points: their united area,
+                         the area where they overlap, and their number
+  faces FILE             one line per 3DFACE, sorted: its QX_WW code, its plan extent, its z range and its area
+  lines FILE CODE        one line per LINE of the QX_WW code, sorted: its plan end points
+  arcs FILE CODE         one line per ARC of the QX_WW code: its sweep in degrees and the plan point in its middle
+  profile FILE           the heights of the foundation profiles' vertices (QX_BASE), each once, from the lowest
+"""
+import math
+import sys
+
+import ezdxf
+from shapely.geometry import Polygon
+from shapely.ops import unary_union
+
+
+def code_of(e):
+    if not e.has_xdata("QX_WW"):
+        return "-"
+    return [v for t, v in e.get_xdata("QX_WW") if t == 1000][0]
+
+
+def corners(face):
+    return [face.dxf.vtx0, face.dxf.vtx1, face.dxf.vtx2, face.dxf.vtx3]
+
+
+def area(points):
+    """The area of a planar quadrilateral (two triangles)."""
+    def triangle(a, b, c):
+        return (b - a).cross(c - a).magnitude / 2
+    return triangle(points[0], points[1], points[2]) + triangle(points[0], points[2], points[3])
+
+
+def number(v):
+    return "%.4f" % (0.0 if abs(v) < 0.00005 else v)
+
+
+def entities(doc):
+    lines = []
+    for e in doc.modelspace():
+        points = []
+        for name in ("start", "end", "center", "insert", "vtx0", "vtx1", "vtx2", "vtx3", "location"):
+            if e.dxf.hasattr(name):
+                points.append("(" + ",".join(number(c) for c in e.dxf.get(name)) + ")")
+        for name in ("radius", "start_angle", "end_angle"):
+            if e.dxf.hasattr(name):
+                points.append(number(e.dxf.get(name)))
+        if e.dxftype() == "POLYLINE":
+            points += ["(" + ",".join(number(c) for c in v.dxf.location) + ")" for v in e.vertices]
+        xdata = []
+        if e.xdata:
+            for app, tags in e.xdata.data.items():
+                xdata.append(app + ":" + ",".join(str(t.value) for t in tags if t.code != 1001))
+        lines.append(" ".join([e.dxf.handle, e.dxftype(), e.dxf.layer] + points + xdata))
+    return sorted(lines)
+
+
+def zrange(doc):
+    faces = doc.modelspace().query("3DFACE")
+    zs = [p.z for f in faces for p in corners(f)]
+    return ["z %s %s" % (number(min(zs)), number(max(zs)))]
+
+
+def plane(doc, x0, y0, x1, y1):
+    length = math.hypot(x1 - x0, y1 - y0)
+    ux, uy = (x1 - x0) / length, (y1 - y0) / length
+    polygons = []
+    for f in doc.modelspace().query("3DFACE"):
+        ps = corners(f)
+        # Off the plane: a corner away from the line through the two points.
+        if any(abs((p.x - x0) * uy - (p.y - y0) * ux) > 0.0001 for p in ps):
+            continue
+        polygon = Polygon([((p.x - x0) * ux + (p.y - y0) * uy, p.z) for p in ps])
+        if polygon.area > 1e-9:
+            polygons.append(polygon)
+    united = unary_union(polygons).area if polygons else 0.0
+    total = sum(p.area for p in polygons)
+    return ["area %.3f overlap %.3f faces %d" % (united, max(total - united, 0.0), len(polygons))]
+
+
+def faces(doc):
+    lines = []
+    for f in doc.modelspace().query("3DFACE"):
+        ps = corners(f)
+        xs, ys, zs = [p.x for p in ps], [p.y for p in ps], [p.z for p in ps]
+        lines.append("%s x %s %s y %s %s z %s %s area %.3f" % (
+            code_of(f), number(min(xs)), number(max(xs)), number(min(ys)), number(max(ys)), number(min(zs)),
+            number(max(zs)), area(ps)))
+    return sorted(lines)
+
+
+def lines(doc, code):
+    out = []
+    for e in doc.modelspace().query("LINE"):
+        if code_of(e) == code:
+            ends = sorted([(e.dxf.start.x, e.dxf.start.y), (e.dxf.end.x, e.dxf.end.y)])
+            out.append(" ".join("(%s,%s)" % (number(x), number(y)) for x, y in ends))
+    return sorted(out)
+
+
+def arcs(doc, code):
+    lines = []
+    for a in doc.modelspace().query("ARC"):
+        if code_of(a) != code:
+            continue
+        sweep = (a.dxf.end_angle - a.dxf.start_angle) % 360
+        middle = math.radians(a.dxf.start_angle + sweep / 2)
+        c, r = a.dxf.center, a.dxf.radius
+        lines.append("sweep %.1f middle (%.3f,%.3f)" % (sweep, c.x + r * math.cos(middle), c.y + r * math.sin(middle)))
+    return sorted(lines)
+
+
+def profile(doc):
+    heights = []
+    for e in doc.modelspace():
+        if e.has_xdata("QX_BASE"):
+            heights += [v for t, v in e.get_xdata("QX_BASE") if t == 1040]
+    return ["heights " + " ".join(sorted({number(h) for h in heights}, key=float))]
+
+
+def main():
+    mode, doc = sys.argv[1], ezdxf.readfile(sys.argv[2])
+    args = sys.argv[3:]
+    if mode == "entities":
+        out = entities(doc)
+    elif mode == "zrange":
+        out = zrange(doc)
+    elif mode == "plane":
+        out = plane(doc, *(float(a) for a in args))
+    elif mode == "faces":
+        out = faces(doc)
+    elif mode == "lines":
+        out = lines(doc, args[0])
+    elif mode == "arcs":
+        out = arcs(doc, args[0])
+    else:
+        out = profile(doc)
+    print("\n".join(out))
+
+
+main()
