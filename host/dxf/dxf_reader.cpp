@@ -997,7 +997,7 @@ private:
     }
 
     // A block record the BLOCKS section left without its BLOCK and ENDBLK gets them, so that its entities have a
-    // block to be written in.
+    // block to be written in; one without a name gets an anonymous one now (else the next reading would name it).
     void complete_blocks(db::Database& db) {
         const Object* table = db.find(db.table(L"BLOCK_RECORD"));
         if (!table) return;
@@ -1008,7 +1008,7 @@ private:
         }
     }
 
-    Handle add_block_part(db::Database& db, const Object& record, const wchar_t* type) {
+    Handle add_block_part(db::Database& db, Object& record, const wchar_t* type) {
         Object o;
         o.owner = record.handle;
         o.type = type;
@@ -1017,6 +1017,7 @@ private:
             o.data.insert(o.data.end(), {Group(2, record.name()), Group(70, 0), Group(10, db::Point{}),
                                          Group(3, record.name()), Group(1, L"")});
         db::add_subclass_markers(o.type, o.data);
+        if (o.type == L"BLOCK" && record.name().empty()) name_block(db, o, &record);
         Handle h = db.add(std::move(o), false);
         if (!h) fail(tokens_.line(), "no handle is left for the block " + narrow(record.name()));
         return h;

@@ -185,6 +185,11 @@ TEST(DxfBadFiles, SavedAgainTheSame) {
         "  0\nBLOCK\n  5\nA2\n100\nAcDbEntity\n  8\n0\n100\nAcDbBlockBegin\n  2\nDOOR\n 70\n0\n 10\n1\n 20\n0\n"
         "  0\nENDBLK\n  5\nA3\n100\nAcDbEntity\n  8\n0\n100\nAcDbBlockEnd\n  0\nENDSEC\n"
         "  0\nSECTION\n  2\nOBJECTS\n  0\nXRECORD\n  5\nB0\n100\nAcDbXrecord\n340\nA0\n  0\nENDSEC\n  0\nEOF\n",
+        // A block record without a name and without a block (the block made for it was named at the second reading).
+        "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  0\nENDSEC\n  0\nSECTION\n  2\nTABLES\n"
+        "  0\nTABLE\n  2\nBLOCK_RECORD\n  5\n1\n100\nAcDbSymbolTable\n 70\n1\n"
+        "  0\nBLOCK_RECORD\n  5\n34\n330\n1\n100\nAcDbSymbolTableRecord\n100\nAcDbBlockTableRecord\n"
+        "  0\nENDTAB\n  0\nENDSEC\n  0\nEOF\n",
     };
     for (const std::string& text : cases) {
         SCOPED_TRACE(text);
