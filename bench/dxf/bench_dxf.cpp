@@ -1,6 +1,14 @@
 // Writes and reads a drawing of 100,000 LINEs, each with xdata; reports MB/s and the database's bytes per entity.
+// Reading it once from a fresh start ("one shot") is set beside the floor of parsing its text: from_chars of every
+// real number in it, which no reader of the file can go below.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "db/database.h"
 #include "dxf/dxf.h"
@@ -61,6 +69,53 @@ void BM_ReadLines(benchmark::State& state) {
     state.counters["bytes_per_entity"] = per_entity;
 }
 
+// One reading, as a user's open does: the reader's buffers and the heap start cold. Best of the repetitions.
+void BM_ReadLinesOneShot(benchmark::State& state) {
+    static const std::string text = dxf::write_dxf(drawing());
+    for (auto _ : state) {
+        std::string error;
+        auto db = dxf::read_dxf(text, &error);
+        if (!db) state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(db.get());
+        state.PauseTiming();
+        db.reset();
+        malloc_trim(0);
+        state.ResumeTiming();
+    }
+}
+
+// The floor: every value line of a real group (10-59, 1010-1059) parsed with from_chars, the lines found with memchr.
+void BM_ParseFloorOfLines(benchmark::State& state) {
+    static const std::string text = dxf::write_dxf(drawing());
+    std::size_t reals = 0;
+    for (auto _ : state) {
+        double sum = 0;
+        reals = 0;
+        const char* p = text.data();
+        const char* const end = p + text.size();
+        while (p < end) {
+            const char* code_end = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
+            if (!code_end) break;
+            int code = 0;
+            const char* digits = p;
+            while (*digits == ' ') ++digits;
+            std::from_chars(digits, code_end, code);
+            const char* value = code_end + 1;
+            const char* value_end = static_cast<const char*>(std::memchr(value, '\n', std::size_t(end - value)));
+            if (!value_end) break;
+            if ((code >= 10 && code < 60) || (code >= 1010 && code < 1060)) {
+                double v = 0;
+                std::from_chars(value, value_end, v);
+                sum += v;
+                ++reals;
+            }
+            p = value_end + 1;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["reals"] = double(reals);
+}
+
 // Making the lines through the database with the undo journal recording, and the heap the drawing takes.
 void BM_MakeLines(benchmark::State& state) {
     double per_entity = 0;
@@ -85,5 +140,11 @@ void BM_MakeLines(benchmark::State& state) {
 
 BENCHMARK(BM_WriteLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadLinesOneShot)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseFloorOfLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MakeLines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -1,13 +1,14 @@
 #!/usr/bin/python3
-"""Opening and saving a mixed drawing: qxcad against ezdxf's readfile plus saveas, in the same run.
+"""Opening and saving a mixed drawing: qxcad against ezdxf's readfile plus saveas, each in a process of its own.
 
-Drawings of 20,000 and 200,000 entities (lines with xdata, circles, arcs, light polylines, texts, points, inserts of a
-block) are made with ezdxf as AC1021 files. qxcad opens each, runs an empty script and saves it (--no-modules; the
-whole process is timed, its start included); ezdxf reads and saves the same file in this process. The best of three
-counts. Printed: seconds, the ratio ezdxf / qxcad, qxcad's peak resident memory against the file's size, and the
-growth of each time from 20,000 to 200,000 entities.
+Drawings of 20,000 and 200,000 entities hold what users' drawings hold: lines, light polylines with bulged segments,
+texts, circles, arcs, inserts of a block and hatches whose boundaries have arcs; a quarter of the entities carry
+xdata. They are made with ezdxf as AC1021 files. qxcad opens each, runs an empty script and saves it (--no-modules);
+ezdxf reads and saves the same file. Both run as child processes, turn about, five times; the best time counts, and
+each side's peak resident memory is that child's own (wait4), never the parent's. Printed: seconds and peak MB of
+both, the ratio ezdxf / qxcad, and the growth of each time from 20,000 to 200,000 entities.
 
-    /usr/bin/python3 bench/dxf/dxf_open_save_bench.py [path/to/qxcad]   (default: build-release/out/qxcad)
+    /usr/bin/python3 bench/dxf/dxf_open_save_bench.py [path/to/qxcad]   (default: build-rel/out/qxcad)
 """
 import os
 import subprocess
@@ -18,14 +19,15 @@ import time
 import ezdxf
 
 SIZES = (20_000, 200_000)
-REPEATS = 3
+REPEATS = 5
+PEER = 'import sys, ezdxf; ezdxf.readfile(sys.argv[1]).saveas(sys.argv[2])'
 
 
 def qxcad_path():
     if len(sys.argv) > 1:
         return sys.argv[1]
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-    for build in ('build-release', 'build'):
+    for build in ('build-rel', 'build-release', 'build'):
         path = os.path.join(root, build, 'out', 'qxcad')
         if os.path.exists(path):
             return path
@@ -36,6 +38,7 @@ def make_drawing(path, count):
     doc = ezdxf.new('R2007')
     doc.appids.new('QXBENCH')
     doc.layers.add('WALLS', color=1)
+    doc.layers.add('TEXT', color=3)
     block = doc.blocks.new('DOOR')
     block.add_line((0, 0), (0, 0.9))
     block.add_arc((0, 0), 0.9, 0, 90)
@@ -45,44 +48,41 @@ def make_drawing(path, count):
         x, y = (i % 1000) * 3.0, (i // 1000) * 3.0
         kind = i % kinds
         if kind == 0:
-            line = msp.add_line((x, y), (x + 2.5, y + 1.25), dxfattribs={'layer': 'WALLS'})
-            line.set_xdata('QXBENCH', [(1000, 'segment'), (1070, i % 100), (1040, x * 1.25)])
+            e = msp.add_line((x, y), (x + 2.5, y + 1.25), dxfattribs={'layer': 'WALLS'})
         elif kind == 1:
-            msp.add_circle((x, y), 0.75)
+            e = msp.add_lwpolyline([(x, y, 0), (x + 2, y, 0.4142), (x + 2, y + 1, 0), (x, y + 1, -0.25)],
+                                   format='xyb', close=True, dxfattribs={'layer': 'WALLS'})
         elif kind == 2:
-            msp.add_arc((x, y), 1.1, 15, 160)
+            e = msp.add_text(f'Room {i}', dxfattribs={'insert': (x, y), 'height': 0.25, 'layer': 'TEXT'})
         elif kind == 3:
-            msp.add_lwpolyline([(x, y), (x + 1, y), (x + 1, y + 1), (x, y + 1)], close=True)
+            e = msp.add_circle((x, y), 0.75)
         elif kind == 4:
-            msp.add_text(f'Room {i}', dxfattribs={'insert': (x, y), 'height': 0.25})
+            e = msp.add_arc((x, y), 1.1, 15, 160)
         elif kind == 5:
-            msp.add_point((x, y))
+            e = msp.add_blockref('DOOR', (x, y), dxfattribs={'rotation': 90})
         else:
-            msp.add_blockref('DOOR', (x, y), dxfattribs={'rotation': 90})
+            e = msp.add_hatch(color=8)
+            e.paths.add_polyline_path([(x, y, 0), (x + 2, y, 0.5), (x + 2, y + 2, 0), (x, y + 2, 0)], is_closed=True)
+        if i % 4 == 0:
+            e.set_xdata('QXBENCH', [(1000, 'segment'), (1070, i % 100), (1040, x * 1.25)])
     doc.saveas(path)
 
 
-def run_qxcad(qxcad, args):
-    """Seconds and peak resident memory (MB) of one qxcad run."""
+def run(command):
+    """Seconds and peak resident memory (MB) of one child process."""
     start = time.perf_counter()
-    child = subprocess.Popen([qxcad] + args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    child = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     _, status, usage = os.wait4(child.pid, 0)
     elapsed = time.perf_counter() - start
     if status != 0:
-        sys.exit(f'qxcad failed: {" ".join(args)}')
+        sys.exit(f'failed: {" ".join(command)}')
     return elapsed, usage.ru_maxrss / 1024
-
-
-def run_ezdxf(source, target):
-    start = time.perf_counter()
-    ezdxf.readfile(source).saveas(target)
-    return time.perf_counter() - start
 
 
 def main():
     qxcad = qxcad_path()
-    print(f'qxcad: {qxcad}')
-    print(f'{"entities":>9} {"file MB":>8} {"qxcad s":>8} {"ezdxf s":>8} {"ratio":>6} {"qxcad peak MB":>14}')
+    print(f'qxcad: {qxcad}; ezdxf {ezdxf.__version__}; load average {os.getloadavg()[0]:.1f} at the start')
+    print(f'{"entities":>9} {"file MB":>8} {"qxcad s":>8} {"qxcad MB":>9} {"ezdxf s":>8} {"ezdxf MB":>9} {"ratio":>6}')
     times = {}
     with tempfile.TemporaryDirectory() as folder:
         script = os.path.join(folder, 'empty.scr')
@@ -91,17 +91,18 @@ def main():
         for count in SIZES:
             source = os.path.join(folder, f'mixed_{count}.dxf')
             make_drawing(source, count)
-            saved = os.path.join(folder, 'saved.dxf')
-            runs = [run_qxcad(qxcad, [source, '--no-modules', '-s', script, '-o', saved]) for _ in range(REPEATS)]
-            ours = min(t for t, _ in runs)
-            peak = max(m for _, m in runs)
-            theirs = min(run_ezdxf(source, os.path.join(folder, 'ezdxf.dxf')) for _ in range(REPEATS))
-            times[count] = (ours, theirs)
+            ours, theirs = [], []
+            for _ in range(REPEATS):
+                ours.append(run([qxcad, source, '--no-modules', '-s', script, '-o', os.path.join(folder, 'qx.dxf')]))
+                theirs.append(run([sys.executable, '-c', PEER, source, os.path.join(folder, 'ezdxf.dxf')]))
+            our_s, their_s = min(t for t, _ in ours), min(t for t, _ in theirs)
+            times[count] = (our_s, their_s)
             size = os.path.getsize(source) / 1e6
-            print(f'{count:>9} {size:>8.1f} {ours:>8.3f} {theirs:>8.3f} {theirs / ours:>6.1f} {peak:>14.1f}')
+            print(f'{count:>9} {size:>8.1f} {our_s:>8.3f} {max(m for _, m in ours):>9.1f} {their_s:>8.3f} '
+                  f'{max(m for _, m in theirs):>9.1f} {their_s / our_s:>6.1f}')
     small, large = SIZES
     print(f'growth from {small} to {large}: qxcad {times[large][0] / times[small][0]:.2f}x, '
-          f'ezdxf {times[large][1] / times[small][1]:.2f}x')
+          f'ezdxf {times[large][1] / times[small][1]:.2f}x; load average {os.getloadavg()[0]:.1f} at the end')
 
 
 if __name__ == '__main__':

@@ -137,18 +137,20 @@ void Database::journal(JournalEntry entry) {
     unit->entries.push_back(std::move(entry));
 }
 
-Handle Database::add(Object obj, bool append) {
+Handle Database::add(Object obj, bool append) { return add(std::make_unique<Object>(std::move(obj)), append); }
+
+Handle Database::add(std::unique_ptr<Object> obj, bool append) {
     Scope scope(*this);
-    if (obj.handle == 0) obj.handle = next_handle_;
-    if (obj.handle > kLastHandle || !all_finite(obj.data) || !all_finite(obj.xdata)) return 0;
-    Handle h = obj.handle;
+    if (obj->handle == 0) obj->handle = next_handle_;
+    if (obj->handle > kLastHandle || !all_finite(obj->data) || !all_finite(obj->xdata)) return 0;
+    Handle h = obj->handle;
     auto [slot, inserted] = objects_.try_emplace(h);
     if (!inserted) return 0;
     next_handle_ = std::max(next_handle_, h + 1);
-    if (obj.type == L"DICTIONARY" && obj.owner == 0 && named_objects_ == 0) named_objects_ = h;
-    if (obj.type == L"TABLE") tables_.push_back(h);
-    Handle owner = obj.owner;
-    slot->second = std::make_unique<Object>(std::move(obj));
+    if (obj->type == L"DICTIONARY" && obj->owner == 0 && named_objects_ == 0) named_objects_ = h;
+    if (obj->type == L"TABLE") tables_.push_back(h);
+    Handle owner = obj->owner;
+    slot->second = std::move(obj);
     if (std::find(tables_.begin(), tables_.end(), owner) != tables_.end()) unsettled_.push_back(h);  // a record
     block_changed(h);
     JournalEntry created;

@@ -130,6 +130,8 @@ public:
     // Refused (0 is returned) when no handle is left or a number in the data or xdata is not finite.
     // When `append` is true and the owner exists, the object joins the end of the owner's children. Journaled.
     Handle add(Object obj, bool append = true);
+    // The same for an object the caller made on the heap (the DXF reader), which the database keeps as it is.
+    Handle add(std::unique_ptr<Object> obj, bool append = true);
     // The object with handle `h`, its current state journaled first so the change can be taken back.
     // The caller changes it in place. nullptr when there is none.
     Object* modify(Handle h);

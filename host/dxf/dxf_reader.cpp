@@ -256,8 +256,9 @@ private:
 // Where an object was read.
 enum class Section { Tables, Blocks, Entities, Objects };
 
+// An object as read, made on the heap once: the database takes it over as it is.
 struct Item {
-    Object obj;
+    std::unique_ptr<Object> obj;
     Section section;
     int line;
 };
@@ -551,8 +552,9 @@ private:
     }
 
     // One object: head (handle, 102 groups, owner), data, xdata.
-    Object object(std::wstring type) {
-        Object o;
+    std::unique_ptr<Object> object(std::wstring type) {
+        auto made = std::make_unique<Object>();
+        Object& o = *made;
         o.type = std::move(type);
         bool head = true, owner = false, in_xdata = false;
         RawGroup r;
@@ -597,7 +599,7 @@ private:
         std::move(xdata_.begin(), xdata_.end(), std::back_inserter(o.xdata));
         data_.clear();
         xdata_.clear();
-        return o;
+        return made;
     }
 
     // A point of the object read so far whose Y (and Z) come later.
@@ -664,9 +666,9 @@ private:
             } else if (std::wstring type = text(g);
                        std::ranges::find(db::kTableTypes, type) != std::end(db::kTableTypes)) {
                 // Records whose table lacks its head: the table they belong to.
-                Object table;
-                table.type = L"TABLE";
-                table.data = {Group(2, type)};
+                auto table = std::make_unique<Object>();
+                table->type = L"TABLE";
+                table->data = {Group(2, type)};
                 items_.push_back({std::move(table), Section::Tables, g.line});
                 const int line = g.line;
                 items_.push_back({object(std::move(type)), Section::Tables, line});
@@ -697,6 +699,9 @@ private:
             // A table or its records among entities or objects would be a table of the drawing twice over.
             if (type == L"TABLE" || std::ranges::find(db::kTableTypes, type) != std::end(db::kTableTypes))
                 fail(line, std::string(trim(g.value)) + " outside the TABLES section");
+            // A block's head or end elsewhere would belong to no block, and be left out of the saved file.
+            if (section != Section::Blocks && (type == L"BLOCK" || type == L"ENDBLK"))
+                fail(line, std::string(trim(g.value)) + " outside the BLOCKS section");
             items_.push_back({object(std::move(type)), section, line});
         }
     }
@@ -713,16 +718,16 @@ private:
         std::unordered_set<Handle> seen;
         Handle top = 0;
         for (Item& it : items_) {
-            if (!it.obj.handle) continue;
-            if (it.obj.handle > db::kLastHandle)
-                fail(it.line, "handle " + hex_string(it.obj.handle) + " is beyond the last handle");
-            if (!seen.insert(it.obj.handle).second) it.obj.handle = 0;
-            top = std::max(top, it.obj.handle);
+            if (!it.obj->handle) continue;
+            if (it.obj->handle > db::kLastHandle)
+                fail(it.line, "handle " + hex_string(it.obj->handle) + " is beyond the last handle");
+            if (!seen.insert(it.obj->handle).second) it.obj->handle = 0;
+            top = std::max(top, it.obj->handle);
         }
         for (Item& it : items_) {
-            if (it.obj.handle) continue;
+            if (it.obj->handle) continue;
             if (top == db::kLastHandle) fail(it.line, "no handle is left for this object");
-            it.obj.handle = ++top;
+            it.obj->handle = ++top;
         }
         // What the reader adds itself (records and blocks an older file lacks) takes handles above the file's.
         db->set_next_handle(top + 1);
@@ -732,9 +737,10 @@ private:
 
         Handle table = 0, block = 0, complex = 0;
         Handle model = 0, paper = 0;
+        std::vector<std::unique_ptr<Object>> among_objects;
         for (std::size_t i = 0; i < items_.size(); ++i) {
             Item& it = items_[i];
-            Object& o = it.obj;
+            Object& o = *it.obj;
             Handle h = o.handle;
             if (o.type == L"TABLE") {
                 // A table is known by its name, its first group. One the file gives without a name is named after
@@ -744,8 +750,8 @@ private:
                 if (name != o.data.end() && name->is_string() && !name->as_string().empty())
                     std::rotate(o.data.begin(), name, name + 1);
                 else if (i + 1 < items_.size() && items_[i + 1].section == Section::Tables &&
-                         items_[i + 1].obj.type != L"TABLE")
-                    o.data.insert(o.data.begin(), Group(2, items_[i + 1].obj.type));
+                         items_[i + 1].obj->type != L"TABLE")
+                    o.data.insert(o.data.begin(), Group(2, items_[i + 1].obj->type));
                 else
                     continue;
                 if (Handle same = db->table(o.data.front().as_string())) {
@@ -758,14 +764,14 @@ private:
                 case Section::Tables:
                     if (o.type == L"TABLE") {
                         o.owner = 0;
-                        table = db->add(std::move(o), false);
+                        table = db->add(std::move(it.obj), false);
                     } else {
                         if (!table) fail(it.line, "a table record outside a table");
                         if (const std::wstring name = db->find(table)->name(); o.type != name)
                             fail(it.line, narrow(o.type) + " in the " + narrow(name) + " table");
                         if (!old_) db::add_subclass_markers(o.type, o.data);
                         o.owner = table;
-                        db->add(std::move(o), true);
+                        db->add(std::move(it.obj), true);
                     }
                     break;
                 case Section::Blocks:
@@ -774,20 +780,25 @@ private:
                         if (rec && rec->type != L"BLOCK_RECORD") rec = nullptr;
                         if (o.name().empty()) name_block(*db, o, rec);
                         if (!rec) rec = db->find(db->find_block(o.name()));
+                        // A second block of a name (or of a record) keeps its entities under a name of its own.
+                        if (rec && rec->block_begin) {
+                            name_block(*db, o, nullptr);
+                            rec = nullptr;
+                        }
                         if (!rec) rec = db->find(new_block_record(*db, o.name(), it.line));
                         block = rec->handle;
                         o.owner = block;
-                        db->add(std::move(o), false);
+                        db->add(std::move(it.obj), false);
                         rec->block_begin = h;
                     } else if (o.type == L"ENDBLK") {
                         if (!block) fail(it.line, "ENDBLK without its BLOCK");
                         o.owner = block;
-                        db->add(std::move(o), false);
+                        db->add(std::move(it.obj), false);
                         db->find(block)->block_end = h;
                         block = complex = 0;
                     } else {
                         if (!block) fail(it.line, "an entity outside a block in the BLOCKS section");
-                        complex = place_entity(*db, o, block, complex);
+                        complex = place_entity(*db, std::move(it.obj), block, complex);
                     }
                     break;
                 case Section::Entities: {
@@ -802,13 +813,22 @@ private:
                         space = owner->handle;
                     else if (paper && o.owner != model && db::group_int(o.data, 67) == 1)
                         space = paper;
-                    complex = place_entity(*db, o, space, complex);
+                    complex = place_entity(*db, std::move(it.obj), space, complex);
                     break;
                 }
                 case Section::Objects:
-                    db->add(std::move(o), false);
+                    among_objects.push_back(std::move(it.obj));
                     break;
             }
+        }
+        // An entity the file gives among the objects joins its block's entities (its block record may come later
+        // in the file); else it would count as an entity that no block holds, and be left out of the saved file.
+        for (std::unique_ptr<Object>& o : among_objects) {
+            const Object* owner = db->find(o->owner);
+            if (owner && owner->type == L"BLOCK_RECORD" && o->type != L"DICTIONARY" && o->type != L"XRECORD")
+                place_entity(*db, std::move(o), owner->handle, 0);
+            else
+                db->add(std::move(o), false);
         }
 
         for (db::HeaderVariable& v : header_) {
@@ -856,7 +876,7 @@ private:
         if (name.empty()) {
             if (!block_names_gathered_)
                 for (const Item& it : items_)
-                    if (it.obj.type == L"BLOCK") block_names_.insert(upper(it.obj.name()));
+                    if (it.obj && it.obj->type == L"BLOCK") block_names_.insert(upper(it.obj->name()));
             block_names_gathered_ = true;
             do name = L"*U" + std::to_wstring(anonymous_++);
             while (block_names_.count(upper(name)) || db.find_block(name));
@@ -979,7 +999,7 @@ private:
     }
 
     // A block record the BLOCKS section left without its BLOCK and ENDBLK gets them, so that its entities have a
-    // block to be written in.
+    // block to be written in; one without a name gets an anonymous one now (else the next reading would name it).
     void complete_blocks(db::Database& db) {
         const Object* table = db.find(db.table(L"BLOCK_RECORD"));
         if (!table) return;
@@ -990,7 +1010,7 @@ private:
         }
     }
 
-    Handle add_block_part(db::Database& db, const Object& record, const wchar_t* type) {
+    Handle add_block_part(db::Database& db, Object& record, const wchar_t* type) {
         Object o;
         o.owner = record.handle;
         o.type = type;
@@ -999,25 +1019,26 @@ private:
             o.data.insert(o.data.end(), {Group(2, record.name()), Group(70, 0), Group(10, db::Point{}),
                                          Group(3, record.name()), Group(1, L"")});
         db::add_subclass_markers(o.type, o.data);
+        if (o.type == L"BLOCK" && record.name().empty()) name_block(db, o, &record);
         Handle h = db.add(std::move(o), false);
         if (!h) fail(tokens_.line(), "no handle is left for the block " + narrow(record.name()));
         return h;
     }
 
     // Puts an entity into its block (or under the open POLYLINE/INSERT); answers the complex entity still open.
-    static Handle place_entity(db::Database& db, Object& o, Handle space, Handle complex) {
-        bool sub = o.type == L"VERTEX" || o.type == L"ATTRIB" || o.type == L"SEQEND";
+    static Handle place_entity(db::Database& db, std::unique_ptr<Object> o, Handle space, Handle complex) {
+        bool sub = o->type == L"VERTEX" || o->type == L"ATTRIB" || o->type == L"SEQEND";
         if (sub && complex) {
             // Owned by the open POLYLINE or INSERT, whatever owner the file gives (some programs name the block
             // record there): the walk through the drawing goes from a sub-entity to its owner's next one.
-            o.owner = complex;
-            bool seqend = o.type == L"SEQEND";
+            o->owner = complex;
+            bool seqend = o->type == L"SEQEND";
             Handle h = db.add(std::move(o), false);
             db.find(complex)->children.push_back(h);
             return seqend ? 0 : complex;
         }
-        o.owner = space;
-        bool opens = o.type == L"POLYLINE" || (o.type == L"INSERT" && db::group_int(o.data, 66) == 1);
+        o->owner = space;
+        bool opens = o->type == L"POLYLINE" || (o->type == L"INSERT" && db::group_int(o->data, 66) == 1);
         Handle h = db.add(std::move(o), true);
         return opens ? h : 0;
     }

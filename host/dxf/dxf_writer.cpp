@@ -4,7 +4,7 @@
 #include <cmath>
 #include <ostream>
 #include <set>
-#include <unordered_set>
+#include <vector>
 
 #include "core/file_writer.h"
 #include "core/text.h"
@@ -266,7 +266,7 @@ private:
 
     void object(const Object& obj) {
         flush_piece();
-        written_.insert(obj.handle);
+        written_.push_back(obj.handle);
         head(obj);
         if (obj.type == L"DICTIONARY") {
             // Entries naming erased objects are left out.
@@ -302,7 +302,7 @@ private:
             if (db_.find(h) && std::find(order.begin(), order.end(), h) == order.end()) order.push_back(h);
         for (Handle t : order) {
             const Object& table = *db_.find(t);
-            written_.insert(t);
+            written_.push_back(t);
             // A table's name comes before its handle.
             str(0, L"TABLE");
             const bool named = !table.data.empty() && table.data.front().code == 2;
@@ -364,8 +364,13 @@ private:
     void objects() {
         begin_section(L"OBJECTS");
         if (const Object* nod = db_.find(db_.named_objects())) object(*nod);
+        // The objects come in handle order: the sorted list of those written is walked beside them.
+        std::sort(written_.begin(), written_.end());
+        const std::size_t count = written_.size();
+        std::size_t at = 0;
         for (const auto& [h, obj] : db_.objects()) {
-            if (obj->erased || written_.count(h) || db_.is_entity(h)) continue;
+            while (at < count && written_[at] < h) ++at;
+            if (obj->erased || (at < count && written_[at] == h) || db_.is_entity(h)) continue;
             object(*obj);
         }
         str(0, L"ENDSEC");
@@ -374,7 +379,7 @@ private:
     const db::Database& db_;
     std::ostream* sink_;
     std::string out_;
-    std::unordered_set<Handle> written_;
+    std::vector<Handle> written_;  // the objects written so far
 };
 
 }  // namespace

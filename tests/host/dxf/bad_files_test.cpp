@@ -40,6 +40,10 @@ TEST(DxfBadFiles, RefusedWithTheLine) {
                                          "3.0\n 21\n4.0\n 31\n0.0\n"
                                          "  0\nENDSEC\n  0\nSECTION\n  2\nOBJECTS");
     int line_at = line_of(with_line, "  0\nLINE\n  5\nFF");
+    // An ENDBLK the fuzzer put among the objects was left out of the saved file, and a pointer to it with it.
+    const std::string block_end_among_objects =
+        replaced(good, "  0\nENDSEC\n  0\nEOF",
+                 "  0\nENDBLK\n  5\nFF\n330\n1F\n100\nAcDbEntity\n  8\n0\n100\nAcDbBlockEnd\n  0\nENDSEC\n  0\nEOF");
     const BadFile cases[] = {
         {"empty", "", "line 1: unexpected end of file"},
         {"binary cut in its first text", std::string("AutoCAD Binary DXF\r\n\x1a\0\0\0SECTION", 31),
@@ -80,6 +84,11 @@ TEST(DxfBadFiles, RefusedWithTheLine) {
          "line " + std::to_string(line_of(good, "  0\nVPORT\n")) + ": ENDBLK in the VPORT table"},
         {"table record among entities", replaced(with_line, "  0\nLINE\n  5\nFF\n", "  0\nLAYER\n  5\nFF\n"),
          "line " + std::to_string(line_at) + ": LAYER outside the TABLES section"},
+        {"block among entities", replaced(with_line, "  0\nLINE\n  5\nFF\n", "  0\nBLOCK\n  5\nFF\n"),
+         "line " + std::to_string(line_at) + ": BLOCK outside the BLOCKS section"},
+        {"block end among objects", block_end_among_objects,
+         "line " + std::to_string(line_of(block_end_among_objects, "  0\nENDBLK\n  5\nFF")) +
+             ": ENDBLK outside the BLOCKS section"},
         {"no handle left",
          replaced(with_line, "  0\nLINE\n  5\nFF\n", "  0\nPOINT\n  5\nFFFFFFFFFFFFFFFE\n 10\n0\n 20\n0\n  0\nLINE\n"),
          "line " + std::to_string(line_at + 8) + ": no handle is left for this object"},
@@ -168,6 +177,19 @@ TEST(DxfBadFiles, SavedAgainTheSame) {
         // A header without $ACADVER whose text is in the code page (the saved file gave $ACADVER last, and its texts
         // before it were read back in the code page though written in UTF-8).
         "  0\nSECTION\n  2\nHEADER\n  9\n$PROJECTNAME\n  1\nDom\xB9\n  0\nENDSEC\n  0\nEOF\n",
+        // Two blocks of one name, and a pointer to the first one's BLOCK, which the file leaves out (the pointer was
+        // written at the first save and null at the second).
+        "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  0\nENDSEC\n  0\nSECTION\n  2\nBLOCKS\n"
+        "  0\nBLOCK\n  5\nA0\n100\nAcDbEntity\n  8\n0\n100\nAcDbBlockBegin\n  2\nDOOR\n 70\n0\n 10\n0\n 20\n0\n"
+        "  0\nENDBLK\n  5\nA1\n100\nAcDbEntity\n  8\n0\n100\nAcDbBlockEnd\n"
+        "  0\nBLOCK\n  5\nA2\n100\nAcDbEntity\n  8\n0\n100\nAcDbBlockBegin\n  2\nDOOR\n 70\n0\n 10\n1\n 20\n0\n"
+        "  0\nENDBLK\n  5\nA3\n100\nAcDbEntity\n  8\n0\n100\nAcDbBlockEnd\n  0\nENDSEC\n"
+        "  0\nSECTION\n  2\nOBJECTS\n  0\nXRECORD\n  5\nB0\n100\nAcDbXrecord\n340\nA0\n  0\nENDSEC\n  0\nEOF\n",
+        // A block record without a name and without a block (the block made for it was named at the second reading).
+        "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  0\nENDSEC\n  0\nSECTION\n  2\nTABLES\n"
+        "  0\nTABLE\n  2\nBLOCK_RECORD\n  5\n1\n100\nAcDbSymbolTable\n 70\n1\n"
+        "  0\nBLOCK_RECORD\n  5\n34\n330\n1\n100\nAcDbSymbolTableRecord\n100\nAcDbBlockTableRecord\n"
+        "  0\nENDTAB\n  0\nENDSEC\n  0\nEOF\n",
     };
     for (const std::string& text : cases) {
         SCOPED_TRACE(text);

@@ -90,3 +90,51 @@ TEST(DxfReadBack, BlockRecordWithoutBlockIsCompleted) {
     EXPECT_NE(made.find(made.find(rec)->block_begin), nullptr);
     EXPECT_NE(made.find(made.find(rec)->block_end), nullptr);
 }
+
+// An entity the file gives among the objects, owned by a block record, joins that block's entities (it was left out
+// of the saved file).
+TEST(DxfReadBack, EntityAmongObjectsJoinsItsBlock) {
+    const db::Database made;
+    std::string text = dxf::write_dxf(made);
+    std::ostringstream line;
+    line << "  0\nLINE\n  5\n4000\n330\n"
+         << std::hex << std::uppercase << made.model_space()
+         << "\n100\nAcDbEntity\n  8\n0\n100\nAcDbLine\n 10\n0\n 20\n0\n 30\n0\n 11\n1\n 21\n0\n 31\n0\n";
+    text.insert(text.rfind("  0\nENDSEC\n  0\nEOF"), line.str());
+    std::string error;
+    auto db = dxf::read_dxf(text, &error);
+    ASSERT_TRUE(db) << error;
+    EXPECT_EQ(db->entities(db->model_space()), (std::vector<db::Handle>{0x4000}));
+    expect_reads_back(text, "entity_among_objects.dxf");
+}
+
+// A second block of a name keeps its entities under a name of its own; the first keeps the name (its BLOCK was left
+// out of the saved file, the second taking its place in the block record).
+TEST(DxfReadBack, SecondBlockOfANameIsKept) {
+    std::string text = dxf::write_dxf(db::Database());
+    const std::string block =
+        "  0\nBLOCK\n  5\n%B\n100\nAcDbEntity\n  8\n0\n100\nAcDbBlockBegin\n  2\nDOOR\n 70\n0\n 10\n0\n 20\n0\n 30\n0\n"
+        "  0\nCIRCLE\n  5\n%C\n100\nAcDbEntity\n  8\n0\n100\nAcDbCircle\n 10\n0\n 20\n0\n 30\n0\n 40\n%R\n"
+        "  0\nENDBLK\n  5\n%E\n100\nAcDbEntity\n  8\n0\n100\nAcDbBlockEnd\n";
+    auto filled = [&](const char* b, const char* c, const char* r, const char* e) {
+        std::string s = block;
+        for (auto [key, value] : {std::pair{"%B", b}, {"%C", c}, {"%R", r}, {"%E", e}})
+            s.replace(s.find(key), 2, value);
+        return s;
+    };
+    text.insert(text.find("  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES"),
+                filled("A0", "A1", "1.0", "A2") + filled("B0", "B1", "2.0", "B2"));
+    std::string error;
+    auto db = dxf::read_dxf(text, &error);
+    ASSERT_TRUE(db) << error;
+    const db::Object* first = db->find(db->find_block(L"DOOR"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->block_begin, 0xA0u);
+    EXPECT_EQ(first->children, (std::vector<db::Handle>{0xA1}));
+    const db::Object* second = db->find(db->find(0xB0)->owner);
+    ASSERT_NE(second, first);
+    EXPECT_EQ(second->block_begin, 0xB0u);
+    EXPECT_EQ(second->block_end, 0xB2u);
+    EXPECT_EQ(second->children, (std::vector<db::Handle>{0xB1}));
+    expect_reads_back(text, "second_block_of_a_name.dxf");
+}
