@@ -333,8 +333,8 @@ void ShuffledSizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(Union_Contour)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Union_Clipper)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
-// The merge tries the walls from the end of the list again after every join, so in an order of no plan the tries
-// grow with the square of the walls; a try that cannot join costs little.
+// In an order of no plan the region grown by the merge is ragged for long, with many holes on its way: the cost is
+// in the joins themselves, as a wall passed over is tried again only when a join comes near it.
 BENCHMARK(UnionShuffled_Contour)->Apply(ShuffledSizes);
 BENCHMARK(UnionShuffled_Clipper)->Apply(ShuffledSizes);
 BENCHMARK(Union_Geos)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);

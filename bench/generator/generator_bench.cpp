@@ -1,6 +1,8 @@
 // Views and sections of generated buildings of about 1k to 16k faces through qxadssa, with the time of each phase,
 // the pair passes with their spatial index and (up to a size) the plain passes that test every pair, whose drawings
-// must be the same; and, on the same faces, Open CASCADE's polygonal hidden-line removal.
+// must be the same; and, on the same faces, Open CASCADE's polygonal hidden-line removal. The view runs twice: as
+// users run it, and with the merging of coinciding lines off ("view, no merge"), which Open CASCADE does not do
+// either, so that both sides draw the same; there the two take turns, and the best of five runs of each counts.
 //   bench_generator [largest face count, 16000] [largest count for the plain passes, 4000] [folder]
 // With a folder, every run's drawing is written there (view-1000.txt, section-1000.txt, ...), so that the drawings
 // of two builds can be compared.
@@ -14,6 +16,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "apps/document.h"
@@ -117,6 +120,8 @@ double Total(const Phases& p) {
     return t;
 }
 
+constexpr int kRounds = 5;
+
 #ifdef QX_BENCH_OCCT
 struct OcctResult {
     double mesh = 0, hlr = 0;
@@ -185,35 +190,50 @@ int main(int argc, char** argv) {
     gentest::ParamFile view = gentest::ParamFile::View("0 -50 1", "0 50 1");
     view.filters = {"S1XX001"};
     view.step = "0.2";
+    gentest::ParamFile unmerged = view;
+    unmerged.overlap = "0";
     gentest::ParamFile section;
     section.step = "0.2";
     section.sections = {"-1 4 0", "1000 4 0"};
     section.directions = {"-1 -20 0"};
     section.filters = {"S1XX001"};
 
-    std::printf("%-8s %6s %6s %7s %7s | %7s %7s %7s %7s %7s %8s %6s | %8s %s | %s\n", "run", "faces", "lines", "pieces",
-                "drawn", "walk", "cut", "overlap", "hidden", "output", "total", "ms/kf", "plain", "same",
+    std::printf("%-15s %6s %6s %7s %7s | %7s %7s %7s %7s %7s %8s %6s | %8s %s | %s\n", "run", "faces", "lines",
+                "pieces", "drawn", "walk", "cut", "overlap", "hidden", "output", "total", "ms/kf", "plain", "same",
                 "Open CASCADE");
     for (int target = 1000; target <= largest; target *= 2) {
         // Four floors of about 98 faces per bay (the column of 32 at arc step 0.2) and 60 per floor: each doubling
         // doubles the bays along the facade.
         gentest::BuildingSize size{1, 4};
         size.bays = std::max(1, static_cast<int>(std::lround((target - 240) / 392.0)));
-        for (const auto& [name, params] : {std::pair{"view", view}, std::pair{"section", section}}) {
-            const bool view_run = std::string(name) == "view";
-            // The best of three runs, phase by phase: the machine may be busy with other work.
-            RunResult indexed = RunOnce(size, params, true, view_run);
-            for (int again = 0; again < 2; ++again) {
+        for (const auto& [name, file, params] :
+             {std::tuple{"view", "view", view}, std::tuple{"view, no merge", "view-no-merge", unmerged},
+              std::tuple{"section", "section", section}}) {
+            const bool peer_run = params.overlap.has_value();
+            // The best of five runs, phase by phase: the machine may be busy with other work.
+            RunResult indexed = RunOnce(size, params, true, peer_run);
+#ifdef QX_BENCH_OCCT
+            OcctResult occt;
+            if (peer_run) occt = RunOcct(indexed.phases.face_records);
+#endif
+            for (int again = 1; again < kRounds; ++again) {
                 const RunResult next = RunOnce(size, params, true, false);
                 for (auto& [name, seconds] : indexed.phases.seconds)
                     seconds = std::min(seconds, next.phases.seconds.at(name));
+#ifdef QX_BENCH_OCCT
+                if (peer_run) {
+                    const OcctResult o = RunOcct(indexed.phases.face_records);
+                    occt.mesh = std::min(occt.mesh, o.mesh);
+                    occt.hlr = std::min(occt.hlr, o.hlr);
+                }
+#endif
             }
             const Phases& p = indexed.phases;
             if (!drawings.empty())
-                std::ofstream(drawings / (std::string(name) + "-" + std::to_string(target) + ".txt"))
+                std::ofstream(drawings / (std::string(file) + "-" + std::to_string(target) + ".txt"))
                     << indexed.drawing;
             auto at = [&](const wchar_t* phase) { return p.seconds.count(phase) ? p.seconds.at(phase) : 0.0; };
-            std::printf("%-8s %6d %6d %7d %7d | %7.3f %7.3f %7.3f %7.3f %7.3f %8.3f %6.1f |", name, p.faces, p.lines,
+            std::printf("%-15s %6d %6d %7d %7d | %7.3f %7.3f %7.3f %7.3f %7.3f %8.3f %6.1f |", name, p.faces, p.lines,
                         p.pieces, indexed.entities, at(L"walk"), at(L"cut"), at(L"overlap"), at(L"hidden"),
                         at(L"output"), Total(p), 1e6 * Total(p) / std::max(p.faces, 1));
             if (p.faces <= plain_up_to) {
@@ -223,11 +243,12 @@ int main(int argc, char** argv) {
                 std::printf(" %8s %s |", "-", "    ");
             }
 #ifdef QX_BENCH_OCCT
-            if (view_run) {
-                const OcctResult o = RunOcct(p.face_records);
-                std::printf(" %d faces: mesh %.3f s, HLR %.3f s, %d visible and %d hidden edges", o.faces, o.mesh,
-                            o.hlr, o.visible, o.hidden);
-            }
+            if (peer_run)
+                std::printf(
+                    " %d faces: mesh %.3f s, HLR %.3f s, %d visible and %d hidden edges; ours / HLR %.2f, "
+                    "ours / (mesh + HLR) %.2f",
+                    occt.faces, occt.mesh, occt.hlr, occt.visible, occt.hidden, Total(p) / occt.hlr,
+                    Total(p) / (occt.mesh + occt.hlr));
 #endif
             std::printf("\n");
             std::fflush(stdout);

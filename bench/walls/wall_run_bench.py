@@ -1,24 +1,29 @@
 #!/usr/bin/env python3
 """Wall runs drawn from a script through qxcad: the cost of a segment against the walls already in the drawing.
 
-Drawings holding 100, 500, 1,000 and 5,000 walls are made first (runs of a staircase of straight segments, saved by
-qxcad). On each, qxcad then draws one more run of RUN segments from a script; the time of the same session without
-the run (opening the drawing and loading the modules) is taken off, and what remains is divided by RUN. The best
-of five sessions counts. A last line gives a run of 999 segments (the table holds 1,000) on a new drawing.
+Drawings holding 5,000 and 20,000 walls are made first (runs of a staircase of straight segments, saved by qxcad).
+On each, and on a new drawing, qxcad then draws one more run from a script under callgrind, which counts the
+instructions spent inside the WALL command only (not opening the drawing, loading the modules or saving): once a
+run of LONG segments, once of SHORT. What the longer run costs more, divided by the segments it has more, is the
+cost of a segment, without what the command spends once (its dialog, the first look-ups in the drawing); the whole
+command divided by LONG is given beside it. Instruction counts do not depend on what else the machine runs, so one
+session each is enough; the "against none" columns compare with the new drawing.
 
     bench/walls/wall_run_bench.py [path/to/qxcad]      (default: build-release/out/qxcad, else build/out/qxcad)
 """
 import os
+import re
 import subprocess
 import sys
 import tempfile
-import time
 
 # The first command loads the drawing's default sets; the parameters are set after it.
 PARAMETERS = ('(qx058_init)\n(setq QXA1 0.0 QXD1 0.3 QXD1N 0.15 QXH1 2.8 QXB1 0.0 QXE1 0 QXE3 1 QXZT 0 QXZV 0 QXHP 0 QXSP 0 '
               'QXE5 0 QX_050_5 1 QX_050_6 1 QX_050_7 0 QX_SOLID_COLOR 8 QX_SOLID 0 QXZO "3")')
-RUN = 999  # the longest run the segment table holds: long enough to stand out of the session's own time
-REPEATS = 5
+RUN = 999  # the longest run the segment table holds
+LONG, SHORT = RUN, 499
+WALLS = (0, 5000, 20000)
+COMMAND = '*WallCommand00*'  # the function that runs one WALL command
 
 
 def qxcad_path():
@@ -53,41 +58,51 @@ def write(folder, name, lines):
     return path
 
 
-def session(qxcad, args):
-    start = time.perf_counter()
-    done = subprocess.run([qxcad] + args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    elapsed = time.perf_counter() - start
+def run(command):
+    done = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     if done.returncode != 0:
-        sys.exit(f'qxcad failed: {" ".join(args)}')
-    return elapsed
+        sys.exit(f'failed: {" ".join(command)}\n{done.stderr[-2000:]}')
+    return done.stderr
 
 
-def best(qxcad, args):
-    return min(session(qxcad, args) for _ in range(REPEATS))
+def instructions(qxcad, args, folder):
+    """The instructions callgrind counts inside the WALL commands of one qxcad session."""
+    out = os.path.join(folder, 'callgrind.out')
+    run(['valgrind', '--tool=callgrind', '--collect-atstart=no', f'--toggle-collect={COMMAND}',
+         f'--callgrind-out-file={out}', qxcad] + args)
+    with open(out) as f:
+        text = f.read()
+    totals = re.search(r'^totals:\s*(\d+)', text, re.M) or re.search(r'^summary:\s*(\d+)', text, re.M)
+    os.remove(out)
+    return int(totals.group(1))
 
 
 def main():
     qxcad = qxcad_path()
     with tempfile.TemporaryDirectory() as folder:
-        empty = write(folder, 'empty.scr', [PARAMETERS])
         print(f'qxcad: {qxcad}')
-        print(f'{"walls in the drawing":>22} {"ms per segment":>15}')
-        for walls in (100, 500, 1000, 5000):
-            lines = [PARAMETERS]
-            made, row = 0, 0
-            while made < walls:
-                count = min(999, walls - made)
-                lines += staircase(count, 0, 40 * row)
-                made += count
-                row += 1
-            drawing = os.path.join(folder, f'walls_{walls}.dxf')
-            session(qxcad, ['-s', write(folder, f'make_{walls}.scr', lines), '-o', drawing])
-            run = write(folder, 'run.scr', [PARAMETERS] + staircase(RUN, -3000, -3000))
-            cost = (best(qxcad, [drawing, '-s', run]) - best(qxcad, [drawing, '-s', empty])) / RUN
-            print(f'{walls:>22} {cost * 1000:>15.3f}')
-        run = write(folder, 'run_999.scr', [PARAMETERS] + staircase(999, 0, 0))
-        cost = (best(qxcad, ['-s', run]) - best(qxcad, ['-s', empty])) / 999
-        print(f'{"a run of 999, new":>22} {cost * 1000:>15.3f}')
+        print(f'{"walls in the drawing":>22} {"instructions per segment":>25} {"against none":>13} '
+              f'{"whole command / segments":>25} {"against none":>13}')
+        scripts = {n: write(folder, f'run_{n}.scr', [PARAMETERS] + staircase(n, -3000, -3000)) for n in (LONG, SHORT)}
+        base = None
+        for walls in WALLS:
+            drawing = []
+            if walls:
+                lines = [PARAMETERS]
+                made, row = 0, 0
+                while made < walls:
+                    count = min(RUN, walls - made)
+                    lines += staircase(count, 0, 40 * row)
+                    made += count
+                    row += 1
+                drawing = [os.path.join(folder, f'walls_{walls}.dxf')]
+                run([qxcad, '-s', write(folder, f'make_{walls}.scr', lines), '-o', drawing[0]])
+            counts = {n: instructions(qxcad, drawing + ['-s', scripts[n]], folder) for n in (LONG, SHORT)}
+            per_segment = (counts[LONG] - counts[SHORT]) / (LONG - SHORT)
+            whole = counts[LONG] / LONG
+            base = base or (per_segment, whole)
+            print(f'{walls:>22,} {per_segment:>25,.0f} {per_segment / base[0] - 1:>+12.1%} '
+                  f'{whole:>25,.0f} {whole / base[1] - 1:>+12.1%}')
 
 
 if __name__ == '__main__':

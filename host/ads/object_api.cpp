@@ -1135,12 +1135,10 @@ void AcDbBlockTableRecordIterator::step(bool forward, bool skip_deleted) {
 Acad::ErrorStatus AcDbBlockTableRecordIterator::seek(AcDbObjectId id) {
     qx::db::Database* d = qx::database_of(database_);
     if (!d) return Acad::eNoDatabase;
-    const auto& order = d->entities(record_);
-    const auto it = std::find(order.begin(), order.end(), id.handle().value());
-    if (it == order.end()) return Acad::eInvalidInput;
-    const std::size_t index = static_cast<std::size_t>(it - order.begin());
-    if (!live(index)) return Acad::eWasErased;
-    index_ = index;
+    const std::optional<std::size_t> index = d->child_index(record_, id.handle().value());
+    if (!index) return Acad::eInvalidInput;
+    if (!live(*index)) return Acad::eWasErased;
+    index_ = *index;
     return Acad::eOk;
 }
 

@@ -159,6 +159,7 @@ Handle Database::add(std::unique_ptr<Object> obj, bool append) {
     journal(std::move(created));
     if (Object* parent = append ? find(owner) : nullptr) {
         parent->children.push_back(h);
+        slot->second->place = parent->children.size() - 1;
         JournalEntry inserted;
         inserted.kind = JournalEntry::ChildInserted;
         inserted.handle = owner;
@@ -290,6 +291,20 @@ const std::vector<Handle>& Database::entities(Handle block_record) const {
     static const std::vector<Handle> none;
     const Object* rec = find(block_record);
     return rec ? rec->children : none;
+}
+
+std::optional<std::size_t> Database::child_index(Handle owner, Handle child) const {
+    const Object* parent = find(owner);
+    const Object* obj = find(child);
+    if (!parent || !obj) return std::nullopt;
+    const std::vector<Handle>& order = parent->children;
+    if (obj->place < order.size() && order[obj->place] == child) return obj->place;
+    std::optional<std::size_t> index;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (const Object* o = find(order[i])) o->place = i;
+        if (order[i] == child) index = i;
+    }
+    return index;
 }
 
 // --- Symbol tables -------------------------------------------------------------------------------------------------

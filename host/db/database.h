@@ -37,6 +37,9 @@ struct Object {
     std::vector<Handle> children;
     Handle block_begin = 0;  // a block record's BLOCK entity
     Handle block_end = 0;    // a block record's ENDBLK entity
+    // Where the object stood in its owner's children when it was last appended or looked up there. Only a hint:
+    // the order changes in many ways, so Database::child_index checks it before use.
+    mutable std::size_t place = 0;
 
     const Group* get(int code) const { return find_group(data, code); }
     std::wstring string(int code, std::wstring_view fallback = L"") const { return group_string(data, code, fallback); }
@@ -160,6 +163,9 @@ public:
     bool is_entity(Handle h) const;
     // Entities of a block record in order (erased ones included; check Object::erased).
     const std::vector<Handle>& entities(Handle block_record) const;
+    // Where `child` stands in `owner`'s children; nullopt when it is not there. In logarithmic time while the order
+    // only grows at its end; after another change, the first look-up takes the places of all children again.
+    std::optional<std::size_t> child_index(Handle owner, Handle child) const;
 
     // --- Symbol tables ---------------------------------------------------------------------------------------------
     // Every TABLE object in the order added (one that a take-back removed is no longer found).

@@ -21,8 +21,14 @@ namespace {
 
 constexpr std::int64_t kSelectionSetTag = 0x5353;  // "SS"
 
+// A set's members in their order, and the same members sorted, so that adding one need not walk the set.
+struct SelectionSet {
+    std::vector<EntityName> order;
+    std::set<EntityName> members;
+};
+
 struct SetTable {
-    std::map<std::int64_t, std::vector<EntityName>> open;
+    std::map<std::int64_t, SelectionSet> open;
     std::int64_t next_serial = 1;
     std::vector<EntityName> previous;   // the last set acedSSGet made
     std::vector<EntityName> pickfirst;  // acedSSSetFirst
@@ -35,7 +41,7 @@ SetTable& table() {
 
 InteractiveSelection g_interactive;
 
-std::vector<EntityName>* set_of(const ads_name ss) {
+SelectionSet* set_of(const ads_name ss) {
     if (!ss || ss[1] != kSelectionSetTag) return nullptr;
     auto it = table().open.find(ss[0]);
     return it == table().open.end() ? nullptr : &it->second;
@@ -281,12 +287,11 @@ std::vector<EntityName> all_entities() {
 int new_set(std::vector<EntityName> members, ads_name result) {
     SetTable& t = table();
     if (static_cast<int>(t.open.size()) >= kMaxOpenSelectionSets) return RTERROR;
-    std::vector<EntityName> unique;
-    std::set<EntityName> seen;
+    SelectionSet made;
     for (const EntityName& e : members)
-        if (seen.insert(e).second) unique.push_back(e);
+        if (made.members.insert(e).second) made.order.push_back(e);
     const std::int64_t serial = t.next_serial++;
-    t.open.emplace(serial, std::move(unique));
+    t.open.emplace(serial, std::move(made));
     result[0] = serial;
     result[1] = kSelectionSetTag;
     return RTNORM;
@@ -298,7 +303,7 @@ int make_selection_set(const std::vector<EntityName>& entities, ads_name result)
     if (entities.empty() || !result) return RTERROR;
     ads_name made;
     if (new_set(entities, made) != RTNORM) return RTERROR;
-    table().previous = *set_of(made);
+    table().previous = set_of(made)->order;
     result[0] = made[0];
     result[1] = made[1];
     return RTNORM;
@@ -312,7 +317,7 @@ int open_selection_set_count() { return static_cast<int>(table().open.size()); }
 
 std::vector<EntityName> selection_set_members(const ads_name ss) {
     const auto* s = set_of(ss);
-    return s ? *s : std::vector<EntityName>{};
+    return s ? s->order : std::vector<EntityName>{};
 }
 
 void free_all_selection_sets() { table().open.clear(); }
@@ -359,7 +364,7 @@ int acedSSFree(const ads_name ss) {
 int acedSSLength(const ads_name ss, long* length) {
     const auto* s = qx::set_of(ss);
     if (!s || !length) return RTERROR;
-    *length = static_cast<long>(s->size());
+    *length = static_cast<long>(s->order.size());
     return RTNORM;
 }
 
@@ -374,7 +379,7 @@ int acedSSAdd(const ads_name ent, const ads_name ss, ads_name result) {
     auto* s = qx::set_of(ss);
     if (!s || !ent) return RTERROR;
     const qx::EntityName e = qx::as_entity(ent);
-    if (std::find(s->begin(), s->end(), e) == s->end()) s->push_back(e);
+    if (s->members.insert(e).second) s->order.push_back(e);
     result[0] = ss[0];
     result[1] = ss[1];
     return RTNORM;
@@ -383,24 +388,24 @@ int acedSSAdd(const ads_name ent, const ads_name ss, ads_name result) {
 int acedSSDel(const ads_name ent, const ads_name ss) {
     auto* s = qx::set_of(ss);
     if (!s || !ent) return RTERROR;
-    auto it = std::find(s->begin(), s->end(), qx::as_entity(ent));
-    if (it == s->end()) return RTERROR;
-    s->erase(it);
+    const qx::EntityName e = qx::as_entity(ent);
+    if (!s->members.erase(e)) return RTERROR;
+    s->order.erase(std::find(s->order.begin(), s->order.end(), e));
     return RTNORM;
 }
 
 int acedSSName(const ads_name ss, long index, ads_name result) {
     const auto* s = qx::set_of(ss);
-    if (!s || !result || index < 0 || index >= static_cast<long>(s->size())) return RTERROR;
-    result[0] = (*s)[static_cast<std::size_t>(index)][0];
-    result[1] = (*s)[static_cast<std::size_t>(index)][1];
+    if (!s || !result || index < 0 || index >= static_cast<long>(s->order.size())) return RTERROR;
+    result[0] = s->order[static_cast<std::size_t>(index)][0];
+    result[1] = s->order[static_cast<std::size_t>(index)][1];
     return RTNORM;
 }
 
 int acedSSMemb(const ads_name ent, const ads_name ss) {
     const auto* s = qx::set_of(ss);
     if (!s || !ent) return RTERROR;
-    return std::find(s->begin(), s->end(), qx::as_entity(ent)) != s->end() ? RTNORM : RTERROR;
+    return s->members.count(qx::as_entity(ent)) ? RTNORM : RTERROR;
 }
 
 int acedSSSetFirst(const ads_name pickfirst, const ads_name grips) {
@@ -410,6 +415,6 @@ int acedSSSetFirst(const ads_name pickfirst, const ads_name grips) {
     }
     const auto* s = qx::set_of(pickfirst);
     if (!s) return RTERROR;
-    qx::table().pickfirst = *s;
+    qx::table().pickfirst = s->order;
     return RTNORM;
 }

@@ -171,8 +171,10 @@ int acedRedraw(const ads_name ent, int mode) {
         std::vector<std::array<std::int64_t, 2>> names = qx::selection_set_members(ent);
         if (!qx::is_selection_set_name(ent)) names = {call.name};
         for (const auto& n : names) {
-            std::erase(t.highlighted, n);
-            if (mode == kRedrawHighlight) t.highlighted.push_back(n);
+            if (mode == kRedrawHighlight)
+                t.highlighted.insert(n);
+            else
+                t.highlighted.erase(n);
         }
     }
     return RTNORM;

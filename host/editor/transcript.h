@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,7 @@ struct Transcript {
     std::vector<HelpCall> help_calls;      // acedHelp and the help calls of other layers
     std::vector<RedrawCall> redraws;       // every acedRedraw call
     std::vector<TransientVector> vectors;  // acedGrDraw / acedGrVecs since the last full redraw
-    std::vector<std::array<std::int64_t, 2>> highlighted;
+    std::set<std::array<std::int64_t, 2>> highlighted;
     std::vector<std::wstring>
         status_bar;     // "meter LABEL MIN-MAX", "pos N", "restore"  // by acedRedraw mode 3, not yet unhighlighted
     bool echo = false;  // copy printed text to standard output (qxcad turns it on)

@@ -33,6 +33,7 @@ contour_box ContourBox(const contour& c);
 inline bool ContourBoxesOverlap(const contour_box& a, const contour_box& b) {
     return a.minx <= b.maxx && b.minx <= a.maxx && a.miny <= b.maxy && b.miny <= a.maxy;
 }
+inline contour_box Widened(contour_box b, double d) { return {b.minx - d, b.miny - d, b.maxx + d, b.maxy + d}; }
 // The box of one segment (pm an arc's middle, null for a straight segment), widened by the tolerance.
 // MeasuredSegmentBox is its general way, through the segment's shape.
 contour_box MeasuredSegmentBox(const contour_vertex& p0, const contour_vertex* pm, const contour_vertex& p1);

@@ -1,8 +1,10 @@
 // Regions with holes: union of two regions and the merge of a list of regions.
 #include "toolkit/region.h"
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -294,14 +296,42 @@ int MergeList(GrowingRegion& growing, region_list* in, region_list* out) {
         chained[k] = 0;
         --left;
     };
-    std::vector<hole_state> states;  // of the contours of the region being grown
-    while (last >= 0) {
+    // A region grows by the regions of the chain, tried from its end down; after each join the tries start again
+    // at the end. A region tried without joining can join later only if a region joined since comes near it, so
+    // the tried ones are listed in a grid by their boxes, and only those near a join are tried again, highest
+    // first, before the tries go on down the chain: the joins come in the same order as trying them all would.
+    double extent = 0;
+    int measured = 0;
+    for (const contour_box& b : boxes)
+        if (b.minx <= b.maxx && b.miny <= b.maxy) {
+            extent += std::max(b.maxx - b.minx, b.maxy - b.miny);
+            ++measured;
+        }
+    const double cell = measured > 0 && extent > 0 ? extent / measured : 1;
+    CellGrid tried;
+    std::vector<int> listed(total, -1);  // the growing region the region was last listed for
+    std::vector<int> listed_now;         // the regions listed for this one
+    std::set<int> again;                 // regions tried that a join came near
+    std::vector<hole_state> states;      // of the contours of the region being grown
+    for (int grown = 0; last >= 0; ++grown) {
         region current = items[last];
         contour_box current_box = boxes[last];
         unchain(last);
         states.clear();
         growing.Start(&current, states);
-        for (int k = last; k >= 0;) {
+        tried.Reset(cell);
+        listed_now.clear();
+        again.clear();
+        for (int untried = last;;) {
+            int k = untried;
+            if (!again.empty()) {
+                k = *again.rbegin();
+                again.erase(k);
+            } else if (untried >= 0) {
+                untried = before[untried];
+            } else {
+                break;
+            }
             const bool joined =
                 ContourBoxesOverlap(current_box, boxes[k]) && JoinGrowing(&growing, &states, &items[k], boxes[k], k);
             if (joined) {
@@ -309,9 +339,18 @@ int MergeList(GrowingRegion& growing, region_list* in, region_list* out) {
                 unchain(k);
                 current_box = growing.Box();
                 PrintPercent(kMsgMergeStep, total, left);
-                k = last;  // regions passed over so far may meet the grown region
-            } else {
-                k = before[k];
+                const contour_box near = Widened(boxes[k], 10 * system_tolerance);
+                if (tried.Reaches(near)) {
+                    tried.Query(
+                        near, [&](int i, unsigned) { return chained[i] != 0; }, [&](int i) { again.insert(i); });
+                } else {  // a region too large for the grid's cells: every region tried is tried again
+                    for (int i : listed_now)
+                        if (chained[i]) again.insert(i);
+                }
+            } else if (listed[k] != grown) {
+                tried.Insert(boxes[k], k);
+                listed[k] = grown;
+                listed_now.push_back(k);
             }
             if (g_contour_hooks.user_break && g_contour_hooks.user_break()) {
                 in->count = 0;

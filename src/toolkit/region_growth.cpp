@@ -35,8 +35,6 @@ bool SameVertexBits(const contour_vertex& a, const contour_vertex& b) {
     return SamePlaceBits(a, b) && a.type == b.type && a.flags == b.flags;
 }
 
-contour_box Widened(contour_box b, double d) { return {b.minx - d, b.miny - d, b.maxx + d, b.maxy + d}; }
-
 contour_box Joined(const contour_box& a, const contour_box& b) {
     return {std::min(a.minx, b.minx), std::min(a.miny, b.miny), std::max(a.maxx, b.maxx), std::max(a.maxy, b.maxy)};
 }
@@ -216,21 +214,6 @@ inline void CellGrid::Push(int* head, const contour_box& box, int index, unsigne
 }
 
 // floor(v / cell) without a library call; the boxes met here lie within reach of the cast.
-inline std::int64_t CellGrid::CellOf(double v) const {
-    const double q = v * inverse_;
-    const auto i = static_cast<std::int64_t>(q);
-    return i > q ? i - 1 : i;
-}
-
-template <typename F>
-void CellGrid::ForCells(const contour_box& box, F f) const {
-    if (box.minx > box.maxx || box.miny > box.maxy) return;
-    const std::int64_t x0 = CellOf(box.minx), x1 = CellOf(box.maxx), y0 = CellOf(box.miny), y1 = CellOf(box.maxy);
-    for (std::int64_t x = x0; x <= x1; ++x)
-        for (std::int64_t y = y0; y <= y1; ++y)
-            f((static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(y));
-}
-
 bool CellGrid::Reaches(const contour_box& box, double inverse) {
     if (box.minx > box.maxx || box.miny > box.maxy) return true;
     const double nx = (box.maxx - box.minx) * inverse + 2, ny = (box.maxy - box.miny) * inverse + 2;  // at most

@@ -81,8 +81,18 @@ private:
     };
     static constexpr int kFree = -2;
     template <typename F>
-    void ForCells(const contour_box& box, F f) const;
-    std::int64_t CellOf(double v) const;
+    void ForCells(const contour_box& box, F f) const {
+        if (box.minx > box.maxx || box.miny > box.maxy) return;
+        const std::int64_t x0 = CellOf(box.minx), x1 = CellOf(box.maxx), y0 = CellOf(box.miny), y1 = CellOf(box.maxy);
+        for (std::int64_t x = x0; x <= x1; ++x)
+            for (std::int64_t y = y0; y <= y1; ++y)
+                f((static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(y));
+    }
+    std::int64_t CellOf(double v) const {
+        const double q = v * inverse_;
+        const auto i = static_cast<std::int64_t>(q);
+        return i > q ? i - 1 : i;
+    }
     int* Find(std::uint64_t key);  // the cell's head, null when nothing was ever listed in it
     int* Add(std::uint64_t key);   // the cell's head, the cell made when it has none
     void Grow();

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "floor_fixture.h"
 
@@ -273,6 +275,36 @@ TEST_F(WallModel, GroupFilterNamesEachGroupOnce) {
     EXPECT_EQ(names.find(floor.segments[0]->group_app), 0u);
     acutRelRb(filter);
     acedSSFree(all);
+}
+
+// Picking one entity of two of three wall groups selects every entity of those two, in the drawing's order, and
+// nothing of the third.
+TEST_F(WallModel, GroupSelectionTakesTheWholeGroupsPicked) {
+    const std::wstring first = Run({{0, 0}, {4, 0}})[0]->group_app, other = Run({{0, 3}, {4, 3}})[0]->group_app,
+                       last = Run({{0, 6}, {4, 6}, {4, 9}})[0]->group_app;
+    ASSERT_NE(first, other);
+    ads_name all{0, 0}, picked{0, 0}, groups{0, 0};
+    AllEntities(all);
+    using Name = std::pair<long, long>;
+    std::vector<Name> expected;
+    bool took_first = false, took_last = false;
+    ads_name ent;
+    for (long i = 0; acedSSName(all, i, ent) == RTNORM; ++i) {
+        const bool in_first = CarriesXdata(ent, first.c_str()), in_last = CarriesXdata(ent, last.c_str());
+        if (!in_first && !in_last) continue;
+        bool& took = in_first ? took_first : took_last;
+        if (!took) acedSSAdd(ent, took_first || took_last ? picked : nullptr, picked);
+        took = true;
+        expected.emplace_back(ent[0], ent[1]);
+    }
+    ASSERT_EQ(SelectGroupsOfSelection(picked, groups), 0);
+    std::vector<Name> selected;
+    for (long i = 0; acedSSName(groups, i, ent) == RTNORM; ++i) selected.emplace_back(ent[0], ent[1]);
+    EXPECT_EQ(selected, expected);
+    EXPECT_GT(expected.size(), 4u);
+    acedSSFree(all);
+    acedSSFree(picked);
+    acedSSFree(groups);
 }
 
 }  // namespace

@@ -107,7 +107,7 @@ TEST_F(SelectionTest, HighlightingASetHighlightsItsMembers) {
     EXPECT_EQ(qx::transcript().highlighted.size(), 2u);
     acedRedraw(e[0], kRedrawUnhighlight);
     ASSERT_EQ(qx::transcript().highlighted.size(), 1u);
-    EXPECT_EQ(qx::transcript().highlighted[0][0], e[2][0]);
+    EXPECT_EQ((*qx::transcript().highlighted.begin())[0], e[2][0]);
     acedRedraw(ss, kRedrawUnhighlight);
     EXPECT_TRUE(qx::transcript().highlighted.empty());
 }

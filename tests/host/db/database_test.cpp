@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "host/db/db_summary.h"
@@ -47,6 +48,30 @@ TEST(Database, EntitiesGetMarkersLayerAndOrder) {
 }
 
 // Numbers keep their kind whatever their C++ type.
+// The place of an entity in its space's order stays right through every way the order changes: appends, a move
+// to another place, a take-back, and children listed directly (as the DXF reader lists them).
+TEST(Database, ChildIndexFollowsTheOrder) {
+    Database db;
+    const Handle ms = db.model_space();
+    std::vector<Handle> lines;
+    for (int i = 0; i < 4; ++i) lines.push_back(add_line(db, {0, double(i), 0}, {1, double(i), 0}));
+    auto check = [&](const char* when) {
+        const std::vector<Handle>& order = db.entities(ms);
+        for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(db.child_index(ms, order[i]), i) << when;
+    };
+    check("appended");
+    db.insert_child(ms, lines[3], lines[0]);  // to the front
+    check("moved");
+    EXPECT_EQ(db.child_index(ms, lines[3]), 0u);
+    EXPECT_TRUE(db.take_back());
+    check("taken back");
+    std::vector<Handle>& children = db.modify(ms)->children;
+    std::rotate(children.begin(), children.end() - 1, children.end());  // the last one first
+    check("listed directly");
+    EXPECT_EQ(db.child_index(db.paper_space(), lines[0]), std::nullopt) << "not in that order";
+    EXPECT_EQ(db.child_index(ms, 0xFFFFFF), std::nullopt);
+}
+
 TEST(Database, GroupValuesKeepTheirKind) {
     EXPECT_TRUE(Group(40, 2.5).is_real());
     EXPECT_EQ(Group(40, 2.5f).as_real(), 2.5);
