@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,14 @@ inline std::string Write(const std::string& name, const std::string& text) {
     const fs::path p = TempPath(name);
     std::ofstream(p, std::ios::binary) << text;
     return p.string();
+}
+
+// A file's bytes, empty when it cannot be read.
+inline std::string Read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
 
 // The shell command that runs the program with the arguments, each passed as it stands, and standard input from the

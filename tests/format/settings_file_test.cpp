@@ -11,13 +11,6 @@ namespace {
 
 using namespace qxrun;
 
-std::string Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 TEST(SettingsFile, FormatDatKeepsItsEncodingAndSurvivesAFullDisk) {
     const fs::path dat = TempPath("format-dat");
     fs::remove_all(dat);

@@ -12,13 +12,6 @@ namespace {
 
 using namespace qxrun;
 
-std::string Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::string AddScript(const std::string& name) {
     return Write("add-" + name + ".scr", "qx057x\nclick library_add_button\nset rename_edit " + name + "\ncancel\n");
 }
