@@ -403,48 +403,41 @@ namespace {
 
 void EndDialog(ads_callback_packet* cpkt) { ads_done_dialog(cpkt->dialog, DLGOK); }
 
-// At the terminal the running dialog is shown before each event the user types.
-TEST(Commands, TerminalShowsTheRunningDialog) {
-    Session s;
-    std::istringstream typed("click plain\n");
+void Help(ads_callback_packet*) { acedHelp(L"/help/Quavex.hlp", L"1205", 1); }
+
+// Runs the sample's dialog "outer" on events typed at the terminal: "plain" ends it with OK, "help" asks for help.
+// Answers the dialog's status.
+int RunOuterAtTheTerminal(const char* events) {
+    std::istringstream typed(events);
     std::streambuf* before = std::cin.rdbuf(typed.rdbuf());
     qx::set_terminal_input(true);
     int dcl = -1;
     const std::wstring file = (fs::path(QX_SOURCE_DIR) / "tests/fixtures/dcl/sample.dcl").wstring();
-    ASSERT_EQ(ads_load_dialog(file.c_str(), &dcl), RTNORM);
-    ads_hdlg h = nullptr;
-    ASSERT_EQ(ads_new_dialog(L"outer", dcl, nullptr, &h), RTNORM);
-    ads_action_tile(h, L"plain", EndDialog);
     int status = -1;
-    ASSERT_EQ(ads_start_dialog(h, &status), RTNORM);
+    ads_hdlg h = nullptr;
+    if (ads_load_dialog(file.c_str(), &dcl) == RTNORM && ads_new_dialog(L"outer", dcl, nullptr, &h) == RTNORM) {
+        ads_action_tile(h, L"plain", EndDialog);
+        ads_action_tile(h, L"help", Help);
+        if (ads_start_dialog(h, &status) != RTNORM) status = -1;
+    }
     ads_unload_dialog(dcl);
     std::cin.rdbuf(before);
-    EXPECT_EQ(status, DLGOK);
+    return status;
+}
+
+// At the terminal the running dialog is shown before each event the user types.
+TEST(Commands, TerminalShowsTheRunningDialog) {
+    Session s;
+    EXPECT_EQ(RunOuterAtTheTerminal("click plain\n"), DLGOK);
     EXPECT_NE(s.transcript().find(L"\nDialog outer: "), std::wstring::npos) << s.transcript();
     EXPECT_NE(s.transcript().find(L"plain"), std::wstring::npos);
 }
-
-void Help(ads_callback_packet*) { acedHelp(L"/help/Quavex.hlp", L"1205", 1); }
 
 // At the terminal what an event brings to say shows below the dialog drawn again, just above the next prompt: an event
 // the dialog cannot take, and a help request (which topic of which file, and that no help file is installed).
 TEST(Commands, TerminalShowsWhatAnEventSaidBelowTheDialogDrawnAgain) {
     Session s;
-    std::istringstream typed("click nosuch\nclick help\nclick plain\n");
-    std::streambuf* before = std::cin.rdbuf(typed.rdbuf());
-    qx::set_terminal_input(true);
-    int dcl = -1;
-    const std::wstring file = (fs::path(QX_SOURCE_DIR) / "tests/fixtures/dcl/sample.dcl").wstring();
-    ASSERT_EQ(ads_load_dialog(file.c_str(), &dcl), RTNORM);
-    ads_hdlg h = nullptr;
-    ASSERT_EQ(ads_new_dialog(L"outer", dcl, nullptr, &h), RTNORM);
-    ads_action_tile(h, L"plain", EndDialog);
-    ads_action_tile(h, L"help", Help);
-    int status = -1;
-    ASSERT_EQ(ads_start_dialog(h, &status), RTNORM);
-    ads_unload_dialog(dcl);
-    std::cin.rdbuf(before);
-    EXPECT_EQ(status, DLGOK);
+    EXPECT_EQ(RunOuterAtTheTerminal("click nosuch\nclick help\nclick plain\n"), DLGOK);
     const std::wstring& t = s.transcript();
     const std::wstring prompt = L"\nDialog outer: \n";  // the prompt, then the next output
     for (const std::wstring note : {L"\nDialog input: dialog \"outer\" has no tile \"nosuch\"\n",
