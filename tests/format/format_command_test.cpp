@@ -1,10 +1,8 @@
 // The sheet-format command as a user runs it: ZuQxModule's QXFORMATx draws the rectangle, format.crx shows its
 // dialog, and the sheet drawing or the custom frame lands in the drawing; Escape and Cancel change nothing.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -13,6 +11,7 @@
 
 #include "apps/document.h"
 #include "apps/modules.h"
+#include "common/shell.h"
 #include "dcl/dialog_runtime.h"
 #include "host/dxf/dxf_support.h"
 #include "host/editor/editor_session.h"
@@ -196,14 +195,9 @@ TEST_F(FormatCommand, LargeRecentWidthWrittenBackUnchanged) {
     std::ofstream(dat_ / "FORMAT.DAT") << "[COMBO_WIDTHMM]\n0=1e64\n1=500\n";
     const fs::path script = dat_ / "sheet.scr", out = dat_ / "sheet.dxf";
     std::ofstream(script) << "(setq QX_UNITS_M-MM T)\n(setq qxmer 50)\nQXFORMATx\n0,0\n14850,10500\nclick 1\n0,0\n";
-    const std::string command = "QXDAT=" + dat_.string() + " " + QX_OUT_DIR + "/qxcad -s " + script.string() + " -o " +
-                                out.string() + " </dev/null 2>&1";
-    std::string text;
-    FILE* p = popen(command.c_str(), "r");
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, p)) text += buffer;
-    const int status = pclose(p);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
+    const auto [status, text] = qxtest::Shell("QXDAT=" + dat_.string() + " " + QX_OUT_DIR + "/qxcad -s " +
+                                              script.string() + " -o " + out.string() + " </dev/null");
+    EXPECT_EQ(status, 0) << text;
     std::ifstream dat(dat_ / "FORMAT.DAT");
     std::string line;
     while (std::getline(dat, line) && line.rfind("[COMBO_WIDTHMM]", 0) != 0) {
@@ -222,14 +216,9 @@ TEST_F(FormatCommand, DialogShownAtTheTerminal) {
     const fs::path out = dat_ / "terminal.dxf";
     std::ofstream(in) << "(setq QX_UNITS_M-MM T)\n(setq qxmer 50)\nQXFORMATx\n0,0\n14850,10500\nfrob\n"
                          "click 1002\nset 1011 300\nclick 1\n0,0\n";
-    const std::string command =
-        "QXDAT=" + dat_.string() + " " + QX_OUT_DIR + "/qxcad -i -o " + out.string() + " < " + in.string() + " 2>&1";
-    std::string text;
-    FILE* p = popen(command.c_str(), "r");
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, p)) text += buffer;
-    const int status = pclose(p);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
+    const auto [status, text] = qxtest::Shell("QXDAT=" + dat_.string() + " " + QX_OUT_DIR + "/qxcad -i -o " +
+                                              out.string() + " < " + in.string());
+    EXPECT_EQ(status, 0) << text;
     for (const char* shown :
          {"Dialog FormatDlg \"Formát výkresu\" icon 107\n", "  *1001 radio \"Standardní formát\" [x]\n",
           "   1023 label \"297 x 210  mm\"", "   1007 combo \"A4 na šířku 297 x 210\" selected 0 (disabled)\n",
