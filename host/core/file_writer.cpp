@@ -95,8 +95,11 @@ bool write_file_safely(const fs::path& path, const std::function<void(std::ostre
     NewFile file;
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     for (;;) {
-        file.path = folder / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "-" +
-                              std::to_string(++counter) + ".new");
+        std::string name = ".";
+        name += target.filename().string();
+        name.append(".").append(std::to_string(::getpid())).append("-").append(std::to_string(++counter));
+        name += ".new";
+        file.path = folder / name;
         file.fd = ::open(file.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (file.fd >= 0) break;
         if (errno != EEXIST) {
