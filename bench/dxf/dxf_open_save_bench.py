@@ -5,8 +5,8 @@ Drawings of 20,000 and 200,000 entities hold what users' drawings hold: lines, l
 texts, circles, arcs, inserts of a block and hatches whose boundaries have arcs; a quarter of the entities carry
 xdata. They are made with ezdxf as AC1021 files. qxcad opens each, runs an empty script and saves it (--no-modules);
 ezdxf reads and saves the same file. Both run as child processes, turn about, five times; the best time counts, and
-each side's peak resident memory is that child's own (wait4), never the parent's. Printed: seconds and peak MB of
-both, the ratio ezdxf / qxcad, and the growth of each time from 20,000 to 200,000 entities.
+each side's peak resident memory is that child's own (by /usr/bin/time), never the parent's. Printed: seconds and
+peak MB of both, the ratio ezdxf / qxcad, and the growth of each time from 20,000 to 200,000 entities.
 
 Given several qxcad programs (two builds, before and after a change), each takes its turn in the same rounds, so that
 their figures are set side by side under the same load.
@@ -72,14 +72,18 @@ def make_drawing(path, count):
 
 
 def run(command):
-    """Seconds and peak resident memory (MB) of one child process."""
-    start = time.perf_counter()
-    child = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    _, status, usage = os.wait4(child.pid, 0)
-    elapsed = time.perf_counter() - start
-    if status != 0:
-        sys.exit(f'failed: {" ".join(command)}')
-    return elapsed, usage.ru_maxrss / 1024
+    """Seconds and peak resident memory (MB) of one child process.
+
+    The peak is taken by /usr/bin/time: a child started from this process directly would count this process's own
+    memory (the drawing made with ezdxf) as its peak, since the kernel keeps the larger of the two across exec."""
+    with tempfile.NamedTemporaryFile('r') as peak:
+        start = time.perf_counter()
+        status = subprocess.call(['/usr/bin/time', '-f', '%M', '-o', peak.name] + command,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        elapsed = time.perf_counter() - start
+        if status != 0:
+            sys.exit(f'failed: {" ".join(command)}')
+        return elapsed, int(peak.read().split()[-1]) / 1024
 
 
 def main():
