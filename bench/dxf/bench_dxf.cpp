@@ -1,12 +1,23 @@
 // Writes and reads a drawing of 100,000 LINEs, each with xdata; reports MB/s and the database's bytes per entity.
-// Reading it once from a fresh start ("one shot") is set beside the floor of parsing its text: from_chars of every
-// real number in it, which no reader of the file can go below.
+// Reading it once in a fresh process ("one shot", as opening a drawing in qxcad does) is set beside the floor of
+// parsing its text: from_chars of every real number in it, which no reader of the file can go below.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -69,18 +80,67 @@ void BM_ReadLines(benchmark::State& state) {
     state.counters["bytes_per_entity"] = per_entity;
 }
 
-// One reading, as a user's open does: the reader's buffers and the heap start cold. Best of the repetitions.
+std::filesystem::path lines_path() {
+    return std::filesystem::temp_directory_path() / ("bench_dxf_lines_" + std::to_string(getpid()) + ".dxf");
+}
+
+// The file of the drawing, written once for the one-shot readings.
+const std::filesystem::path& lines_file() {
+    static const std::filesystem::path path = [] {
+        std::ofstream(lines_path(), std::ios::binary) << dxf::write_dxf(drawing());
+        return lines_path();
+    }();
+    return path;
+}
+
+double cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Run as `bench_dxf --read-once FILE`: loads the file's text, then prints the milliseconds one read_dxf of it takes,
+// elapsed and of the processor (user and system: on a busy machine the steadier of the two).
+int read_once(const char* file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto start = std::chrono::steady_clock::now();
+    const double cpu_start = cpu_ms();
+    std::string error;
+    auto db = dxf::read_dxf(text, &error);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double cpu = cpu_ms() - cpu_start;
+    if (!db) return 1;
+    std::printf("%.3f %.3f\n", ms, cpu);
+    return 0;
+}
+
+// One reading in a process of its own, as a user's open does: the heap starts empty, so every page the drawing
+// takes is a new one. (A reading in this process would reuse the pages an earlier drawing left, and time less.)
 void BM_ReadLinesOneShot(benchmark::State& state) {
-    static const std::string text = dxf::write_dxf(drawing());
+    const std::string file = lines_file().string();
     for (auto _ : state) {
-        std::string error;
-        auto db = dxf::read_dxf(text, &error);
-        if (!db) state.SkipWithError(error.c_str());
-        benchmark::DoNotOptimize(db.get());
-        state.PauseTiming();
-        db.reset();
-        malloc_trim(0);
-        state.ResumeTiming();
+        int pipe_ends[2];
+        if (pipe(pipe_ends) != 0) return state.SkipWithError("no pipe");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
+        char self[] = "/proc/self/exe", flag[] = "--read-once";
+        char* argv[] = {self, flag, const_cast<char*>(file.c_str()), nullptr};
+        pid_t child = 0;
+        const int spawned = posix_spawn(&child, self, &actions, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(pipe_ends[1]);
+        char answer[64] = {};
+        const ssize_t got = spawned == 0 ? read(pipe_ends[0], answer, sizeof answer - 1) : -1;
+        close(pipe_ends[0]);
+        int status = 0;
+        if (spawned == 0) waitpid(child, &status, 0);
+        if (got <= 0 || status != 0) return state.SkipWithError("the reading process failed");
+        char* rest = nullptr;
+        state.SetIterationTime(std::strtod(answer, &rest) / 1000);
+        state.counters["cpu_ms"] = std::strtod(rest, nullptr);
     }
 }
 
@@ -141,10 +201,20 @@ void BM_MakeLines(benchmark::State& state) {
 BENCHMARK(BM_WriteLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadLinesOneShot)
+    ->UseManualTime()
     ->Iterations(1)
     ->Repetitions(5)
     ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseFloorOfLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MakeLines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string_view(argv[1]) == "--read-once") return read_once(argv[2]);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ignored;
+    std::filesystem::remove(lines_path(), ignored);
+    return 0;
+}

@@ -5,10 +5,13 @@ Drawings of 20,000 and 200,000 entities hold what users' drawings hold: lines, l
 texts, circles, arcs, inserts of a block and hatches whose boundaries have arcs; a quarter of the entities carry
 xdata. They are made with ezdxf as AC1021 files. qxcad opens each, runs an empty script and saves it (--no-modules);
 ezdxf reads and saves the same file. Both run as child processes, turn about, five times; the best time counts, and
-each side's peak resident memory is that child's own (wait4), never the parent's. Printed: seconds and peak MB of
-both, the ratio ezdxf / qxcad, and the growth of each time from 20,000 to 200,000 entities.
+each side's peak resident memory is that child's own (by /usr/bin/time), never the parent's. Printed: seconds and
+peak MB of both, the ratio ezdxf / qxcad, and the growth of each time from 20,000 to 200,000 entities.
 
-    /usr/bin/python3 bench/dxf/dxf_open_save_bench.py [path/to/qxcad]   (default: build-rel/out/qxcad)
+Given several qxcad programs (two builds, before and after a change), each takes its turn in the same rounds, so that
+their figures are set side by side under the same load.
+
+    /usr/bin/python3 bench/dxf/dxf_open_save_bench.py [path/to/qxcad ...]   (default: build-rel/out/qxcad)
 """
 import os
 import subprocess
@@ -23,14 +26,14 @@ REPEATS = 5
 PEER = 'import sys, ezdxf; ezdxf.readfile(sys.argv[1]).saveas(sys.argv[2])'
 
 
-def qxcad_path():
+def qxcad_paths():
     if len(sys.argv) > 1:
-        return sys.argv[1]
+        return sys.argv[1:]
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     for build in ('build-rel', 'build-release', 'build'):
         path = os.path.join(root, build, 'out', 'qxcad')
         if os.path.exists(path):
-            return path
+            return [path]
     sys.exit('qxcad not found: build it, or give its path')
 
 
@@ -69,20 +72,26 @@ def make_drawing(path, count):
 
 
 def run(command):
-    """Seconds and peak resident memory (MB) of one child process."""
-    start = time.perf_counter()
-    child = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    _, status, usage = os.wait4(child.pid, 0)
-    elapsed = time.perf_counter() - start
-    if status != 0:
-        sys.exit(f'failed: {" ".join(command)}')
-    return elapsed, usage.ru_maxrss / 1024
+    """Seconds and peak resident memory (MB) of one child process.
+
+    The peak is taken by /usr/bin/time: a child started from this process directly would count this process's own
+    memory (the drawing made with ezdxf) as its peak, since the kernel keeps the larger of the two across exec."""
+    with tempfile.NamedTemporaryFile('r') as peak:
+        start = time.perf_counter()
+        status = subprocess.call(['/usr/bin/time', '-f', '%M', '-o', peak.name] + command,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        elapsed = time.perf_counter() - start
+        if status != 0:
+            sys.exit(f'failed: {" ".join(command)}')
+        return elapsed, int(peak.read().split()[-1]) / 1024
 
 
 def main():
-    qxcad = qxcad_path()
-    print(f'qxcad: {qxcad}; ezdxf {ezdxf.__version__}; load average {os.getloadavg()[0]:.1f} at the start')
-    print(f'{"entities":>9} {"file MB":>8} {"qxcad s":>8} {"qxcad MB":>9} {"ezdxf s":>8} {"ezdxf MB":>9} {"ratio":>6}')
+    programs = qxcad_paths()
+    print(f'ezdxf {ezdxf.__version__}; load average {os.getloadavg()[0]:.1f} at the start')
+    for n, qxcad in enumerate(programs):
+        print(f'qxcad #{n}: {qxcad}')
+    print(f'{"entities":>9} {"file MB":>8} {"program":>8} {"seconds":>8} {"peak MB":>8} {"ezdxf s / it":>13}')
     times = {}
     with tempfile.TemporaryDirectory() as folder:
         script = os.path.join(folder, 'empty.scr')
@@ -91,18 +100,24 @@ def main():
         for count in SIZES:
             source = os.path.join(folder, f'mixed_{count}.dxf')
             make_drawing(source, count)
-            ours, theirs = [], []
+            ours = [[] for _ in programs]
+            theirs = []
             for _ in range(REPEATS):
-                ours.append(run([qxcad, source, '--no-modules', '-s', script, '-o', os.path.join(folder, 'qx.dxf')]))
+                for n, qxcad in enumerate(programs):
+                    saved = os.path.join(folder, 'qx.dxf')
+                    ours[n].append(run([qxcad, source, '--no-modules', '-s', script, '-o', saved]))
                 theirs.append(run([sys.executable, '-c', PEER, source, os.path.join(folder, 'ezdxf.dxf')]))
-            our_s, their_s = min(t for t, _ in ours), min(t for t, _ in theirs)
-            times[count] = (our_s, their_s)
             size = os.path.getsize(source) / 1e6
-            print(f'{count:>9} {size:>8.1f} {our_s:>8.3f} {max(m for _, m in ours):>9.1f} {their_s:>8.3f} '
-                  f'{max(m for _, m in theirs):>9.1f} {their_s / our_s:>6.1f}')
+            their_s = min(t for t, _ in theirs)
+            rows = [(f'qxcad #{n}', min(t for t, _ in runs), max(m for _, m in runs)) for n, runs in enumerate(ours)]
+            rows.append(('ezdxf', their_s, max(m for _, m in theirs)))
+            for name, seconds, peak in rows:
+                times[(count, name)] = seconds
+                print(f'{count:>9} {size:>8.1f} {name:>8} {seconds:>8.3f} {peak:>8.1f} {their_s / seconds:>13.1f}')
     small, large = SIZES
-    print(f'growth from {small} to {large}: qxcad {times[large][0] / times[small][0]:.2f}x, '
-          f'ezdxf {times[large][1] / times[small][1]:.2f}x; load average {os.getloadavg()[0]:.1f} at the end')
+    names = [f'qxcad #{n}' for n in range(len(programs))] + ['ezdxf']
+    growth = ', '.join(f'{name} {times[(large, name)] / times[(small, name)]:.2f}x' for name in names)
+    print(f'growth from {small} to {large}: {growth}; load average {os.getloadavg()[0]:.1f} at the end')
 
 
 if __name__ == '__main__':

@@ -21,8 +21,8 @@ namespace qx::db {
 // One object of the drawing.
 struct Object {
     Handle handle = 0;
-    Handle owner = 0;   // 0 for the tables and the named-object dictionary
-    std::wstring type;  // DXF type: "LINE", "LAYER", "TABLE", "BLOCK_RECORD", "DICTIONARY", "XRECORD", ...
+    Handle owner = 0;  // 0 for the tables and the named-object dictionary
+    Name type;         // DXF type: "LINE", "LAYER", "TABLE", "BLOCK_RECORD", "DICTIONARY", "XRECORD", ...
     bool erased = false;
     // The type's own groups in file order, subclass markers (100) included; no 0, 5, 330 owner, 102 groups or xdata.
     Groups data;

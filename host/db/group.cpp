@@ -1,7 +1,40 @@
 #include "db/group.h"
 
+#include <functional>
+#include <mutex>
+#include <unordered_set>
 
 namespace qx::db {
+
+namespace {
+
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::wstring_view s) const { return std::hash<std::wstring_view>()(s); }
+};
+
+const std::wstring& empty_name() {
+    static const std::wstring* empty = new std::wstring;
+    return *empty;
+}
+
+}  // namespace
+
+Name::Name() : text_(&empty_name()) {}
+
+Name::Name(std::wstring_view text) {
+    if (text.empty()) {
+        text_ = &empty_name();
+        return;
+    }
+    // Made on the heap and never destroyed, so that names stay valid while static objects are torn down.
+    static std::mutex* lock = new std::mutex;
+    static auto* names = new std::unordered_set<std::wstring, NameHash, std::equal_to<>>;
+    std::lock_guard guard(*lock);
+    auto found = names->find(text);
+    if (found == names->end()) found = names->emplace(text).first;
+    text_ = &*found;
+}
 
 ValueKind value_kind(int code) {
     if (code >= 0 && code <= 9) return code == 5 ? ValueKind::HandleString : ValueKind::String;

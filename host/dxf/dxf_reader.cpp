@@ -371,9 +371,21 @@ private:
 
     std::wstring text(const RawGroup& g) {
         std::wstring out;
+        decode(g, out);
+        return out;
+    }
+
+    // A type or the text of a name code: decoded into a buffer kept from group to group, then found among the names.
+    db::Name name(const RawGroup& g) {
+        decode(g, name_buffer_);
+        return db::Name(name_buffer_);
+    }
+
+    void decode(const RawGroup& g, std::wstring& out) {
         if (std::all_of(g.value.begin(), g.value.end(), [](char c) { return (c & 0x80) == 0; })) {
-            // ASCII, the same in every encoding; made in place (assigning a range would build it twice).
-            out = std::wstring(g.value.begin(), g.value.end());
+            // ASCII, the same in every encoding; copied in place (assigning a range would build it twice).
+            out.resize(g.value.size());
+            std::copy(g.value.begin(), g.value.end(), out.begin());
         } else if (!legacy_) {
             if (!decode_utf8(g.value, out)) fail(g.value_at, "text is not valid UTF-8");
         } else {
@@ -412,7 +424,6 @@ private:
             }
             out = std::move(decoded);
         }
-        return out;
     }
 
     // Reads the next group with its value; a point takes its Y (and Z) groups along. With `scattered`, a point whose
@@ -461,6 +472,7 @@ private:
             }
             case ValueKind::String:
             case ValueKind::Unknown:
+                if (db::is_name_code(code)) return Group(code, name(g));
                 return Group(code, text(g));
         }
         return Group(code, text(g));
@@ -552,10 +564,10 @@ private:
     }
 
     // One object: head (handle, 102 groups, owner), data, xdata.
-    std::unique_ptr<Object> object(std::wstring type) {
+    std::unique_ptr<Object> object(db::Name type) {
         auto made = std::make_unique<Object>();
         Object& o = *made;
-        o.type = std::move(type);
+        o.type = type;
         bool head = true, owner = false, in_xdata = false;
         RawGroup r;
         while (!object_ends()) {
@@ -663,15 +675,14 @@ private:
             if (v == "ENDSEC") return;
             if (v == "TABLE") {
                 items_.push_back({object(L"TABLE"), Section::Tables, g.line});
-            } else if (std::wstring type = text(g);
-                       std::ranges::find(db::kTableTypes, type) != std::end(db::kTableTypes)) {
+            } else if (db::Name type = name(g); std::ranges::find(db::kTableTypes, type) != std::end(db::kTableTypes)) {
                 // Records whose table lacks its head: the table they belong to.
                 auto table = std::make_unique<Object>();
                 table->type = L"TABLE";
-                table->data = {Group(2, type)};
+                table->data = {Group(2, type.str())};
                 items_.push_back({std::move(table), Section::Tables, g.line});
                 const int line = g.line;
-                items_.push_back({object(std::move(type)), Section::Tables, line});
+                items_.push_back({object(type), Section::Tables, line});
             } else {
                 fail(g.line, "expected TABLE in the TABLES section");
             }
@@ -681,7 +692,7 @@ private:
                 if (trim(g.value) == "ENDTAB") break;
                 if (trim(g.value) == "ENDSEC" || trim(g.value) == "TABLE") fail(g.line, "a table without ENDTAB");
                 int line = g.line;
-                items_.push_back({object(text(g)), Section::Tables, line});
+                items_.push_back({object(name(g)), Section::Tables, line});
             }
         }
     }
@@ -694,7 +705,7 @@ private:
             if (trim(g.value) == "ENDSEC") return;
             if (trim(g.value) == "EOF" || trim(g.value) == "SECTION") fail(g.line, "a section without ENDSEC");
             int line = g.line;
-            std::wstring type = text(g);
+            const db::Name type = name(g);
             if (type.empty()) fail(line, "an object without a type");
             // A table or its records among entities or objects would be a table of the drawing twice over.
             if (type == L"TABLE" || std::ranges::find(db::kTableTypes, type) != std::end(db::kTableTypes))
@@ -702,7 +713,7 @@ private:
             // A block's head or end elsewhere would belong to no block, and be left out of the saved file.
             if (section != Section::Blocks && (type == L"BLOCK" || type == L"ENDBLK"))
                 fail(line, std::string(trim(g.value)) + " outside the BLOCKS section");
-            items_.push_back({object(std::move(type)), section, line});
+            items_.push_back({object(type), section, line});
         }
     }
 
@@ -715,15 +726,22 @@ private:
         // Handles: every one unique; objects without one get fresh handles above all others. A handle the file gives
         // twice (older programs give a POLYLINE's handle to its first VERTEX too) stays with the first object, so
         // that the file's pointers to it keep their meaning; the second object gets a fresh handle.
-        std::unordered_set<Handle> seen;
+        // The handles given, with the place of their object in the file, sorted: of a run of equal handles, the
+        // first keeps it.
+        std::vector<std::pair<Handle, std::size_t>> given;
+        given.reserve(items_.size());
         Handle top = 0;
-        for (Item& it : items_) {
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            const Item& it = items_[i];
             if (!it.obj->handle) continue;
             if (it.obj->handle > db::kLastHandle)
                 fail(it.line, "handle " + hex_string(it.obj->handle) + " is beyond the last handle");
-            if (!seen.insert(it.obj->handle).second) it.obj->handle = 0;
+            given.emplace_back(it.obj->handle, i);
             top = std::max(top, it.obj->handle);
         }
+        std::sort(given.begin(), given.end());
+        for (std::size_t k = 1; k < given.size(); ++k)
+            if (given[k].first == given[k - 1].first) items_[given[k].second].obj->handle = 0;
         for (Item& it : items_) {
             if (it.obj->handle) continue;
             if (top == db::kLastHandle) fail(it.line, "no handle is left for this object");
@@ -1053,6 +1071,7 @@ private:
 
     Tokens tokens_;
     RawGroup coordinate_;
+    std::wstring name_buffer_;
     bool legacy_ = true;  // until $ACADVER says otherwise
     bool old_ = true;
     std::string codepage_ = "ANSI_1250";

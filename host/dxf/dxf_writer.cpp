@@ -162,6 +162,7 @@ private:
                 real(g.as_real());
                 break;
             case 2:
+            case 6:
                 str(g.code, g.as_string());
                 break;
             case 3: {

@@ -79,6 +79,27 @@ TEST(Database, GroupValuesKeepTheirKind) {
     EXPECT_EQ(Group(90, std::size_t{7}).as_int(), 7);
 }
 
+// Types and names (subclass markers, layers, ...) are held once for all objects, yet read, compare and change as
+// any text does.
+TEST(Database, NamesReadAsTexts) {
+    EXPECT_EQ(&Name(L"LINE").str(), &Name(std::wstring(L"LI") + L"NE").str());
+    EXPECT_EQ(Name(), Name(L""));
+    EXPECT_TRUE(Name(L"LINE") == L"LINE");
+    EXPECT_FALSE(Name(L"LINE") == std::wstring_view(L"LIN"));
+    EXPECT_FALSE(Name(L"LINE") == L"LIN");
+    EXPECT_FALSE(Name(L"LIN") == L"LINE");
+    EXPECT_FALSE(Name(std::wstring_view(L"A\0B", 3)) == L"A");  // a control character read as ^@
+
+    const Group marker(100, L"AcDbLine");
+    Group plain(100, L"");
+    plain.value = std::wstring(L"AcDbLine");  // a marker set as a plain string
+    EXPECT_TRUE(marker.is_string());
+    EXPECT_EQ(marker.as_string(), L"AcDbLine");
+    EXPECT_EQ(marker, plain);
+    EXPECT_NE(marker, Group(100, L"AcDbLin"));
+    EXPECT_NE(marker, Group(1, L"AcDbLine"));
+}
+
 TEST(Database, AnonymousBlocksAreNumbered) {
     Database db;
     Handle u0 = db.add_block(L"*U", Point{});

@@ -20,6 +20,7 @@ inline std::wstring describe(const db::Group& g) {
             out << g.as_real();
             break;
         case 2:
+        case 6:
             out << '"' << g.as_string() << '"';
             break;
         case 3: {
@@ -50,7 +51,7 @@ inline std::wstring summary(const db::Database& db) {
     }
     for (const auto& [h, obj] : db.objects()) {
         if (obj->erased) continue;
-        out << std::hex << h << std::dec << ' ' << obj->type << " owner " << std::hex << obj->owner << std::dec;
+        out << std::hex << h << std::dec << ' ' << obj->type.str() << " owner " << std::hex << obj->owner << std::dec;
         for (const db::Group& g : obj->data) {
             // A table's record count is worked out when the file is written.
             if (obj->type == L"TABLE" && g.code == 70) continue;
