@@ -125,6 +125,15 @@ bool compare_point(const db::Point& a, const double* b, const std::wstring& ops)
            compare_number(a.z, b[2], parts[2]);
 }
 
+std::wstring upper_text(const resbuf* rb) { return rb && rb->resval.rstring ? upper(rb->resval.rstring) : L""; }
+
+// An "<OR" whose operands each ask for one application ("-3" and one 1001 item): the entity passes when it has an
+// application matching any of their patterns, taken together as one pattern.
+struct AppChoice {
+    WcPattern apps;
+    const resbuf* closing;  // the "OR>" item
+};
+
 // The string patterns of one filter, each taken apart once for a whole scan of the drawing: a filter may name
 // thousands of applications or layers, and every entity is matched against it.
 class FilterPatterns {
@@ -134,9 +143,29 @@ public:
         if (it == compiled_.end()) it = compiled_.try_emplace(&item, item.resval.rstring, true).first;
         return it->second.matches(text);
     }
+    // The "<OR" item's operands as one choice of applications; null when one of them is another test.
+    const AppChoice* app_choice(const resbuf& open) {
+        auto it = choices_.find(&open);
+        if (it == choices_.end()) it = choices_.emplace(&open, choice_of(open)).first;
+        return it->second ? &*it->second : nullptr;
+    }
 
 private:
+    static std::optional<AppChoice> choice_of(const resbuf& open) {
+        std::vector<std::wstring> patterns;
+        const resbuf* rb = open.rbnext;
+        while (rb && rb->restype == -3) {
+            const resbuf* app = rb->rbnext;
+            if (!app || app->restype != 1001 || !app->resval.rstring) return std::nullopt;
+            patterns.emplace_back(app->resval.rstring);
+            rb = app->rbnext;
+        }
+        if (patterns.empty() || !rb || rb->restype != -4 || upper_text(rb) != L"OR>") return std::nullopt;
+        return AppChoice{WcPattern(patterns, true), rb};
+    }
+
     std::unordered_map<const resbuf*, WcPattern> compiled_;
+    std::unordered_map<const resbuf*, std::optional<AppChoice>> choices_;
 };
 
 // One plain test: (code . value), with a relational operator for numbers and points.
@@ -180,7 +209,11 @@ bool has_app(const db::Object& obj, const resbuf& item, FilterPatterns& patterns
     return false;
 }
 
-std::wstring upper_text(const resbuf* rb) { return rb && rb->resval.rstring ? upper(rb->resval.rstring) : L""; }
+bool has_app(const db::Object& obj, const WcPattern& apps) {
+    for (const db::Group& g : obj.xdata)
+        if (g.code == 1001 && g.is_string() && apps.matches(g.as_string())) return true;
+    return false;
+}
 
 // Evaluates the operand at rb and moves rb past it; ok turns false for a malformed filter.
 bool eval_operand(const db::Object& obj, const resbuf*& rb, bool& ok, FilterPatterns& patterns) {
@@ -202,6 +235,12 @@ bool eval_operand(const db::Object& obj, const resbuf*& rb, bool& ok, FilterPatt
     }
     if (rb->restype == -4) {
         const std::wstring op = upper_text(rb);
+        if (op == L"<OR") {
+            if (const AppChoice* choice = patterns.app_choice(*rb)) {
+                rb = choice->closing->rbnext;
+                return has_app(obj, choice->apps);
+            }
+        }
         rb = rb->rbnext;
         if (op.starts_with(L"<")) {
             const std::wstring name = op.substr(1);
