@@ -138,10 +138,10 @@ struct AppChoice {
 // thousands of applications or layers, and every entity is matched against it.
 class FilterPatterns {
 public:
-    bool matches(const resbuf& item, const std::wstring& text) {
+    const WcPattern& pattern(const resbuf& item) {
         auto it = compiled_.find(&item);
         if (it == compiled_.end()) it = compiled_.try_emplace(&item, item.resval.rstring, true).first;
-        return it->second.matches(text);
+        return it->second;
     }
     // The "<OR" item's operands as one choice of applications; null when one of them is another test.
     const AppChoice* app_choice(const resbuf& open) {
@@ -174,7 +174,7 @@ bool test_item(const db::Object& obj, const resbuf& item, const std::wstring& op
     if (!value) return false;
     if (value->is_string()) {
         return item.resval.rstring && rb_kind(item.restype) == RbKind::String &&
-               patterns.matches(item, value->as_string());
+               patterns.pattern(item).matches(value->as_string());
     }
     if (value->is_point()) {
         return rb_kind(item.restype) == RbKind::Point && compare_point(value->as_point(), item.resval.rpoint, op);
@@ -202,13 +202,7 @@ bool test_item(const db::Object& obj, const resbuf& item, const std::wstring& op
     return false;
 }
 
-// Whether the entity carries xdata of an application matching the pattern of the 1001 item.
-bool has_app(const db::Object& obj, const resbuf& item, FilterPatterns& patterns) {
-    for (const db::Group& g : obj.xdata)
-        if (g.code == 1001 && g.is_string() && patterns.matches(item, g.as_string())) return true;
-    return false;
-}
-
+// Whether the entity carries xdata of an application matching the pattern.
 bool has_app(const db::Object& obj, const WcPattern& apps) {
     for (const db::Group& g : obj.xdata)
         if (g.code == 1001 && g.is_string() && apps.matches(g.as_string())) return true;
@@ -230,7 +224,7 @@ bool eval_operand(const db::Object& obj, const resbuf*& rb, bool& ok, FilterPatt
             return false;
         }
         for (; rb && rb->restype == 1001; rb = rb->rbnext)
-            if (!rb->resval.rstring || !has_app(obj, *rb, patterns)) all = false;
+            if (!rb->resval.rstring || !has_app(obj, patterns.pattern(*rb))) all = false;
         return all;
     }
     if (rb->restype == -4) {
