@@ -294,12 +294,17 @@ bool wc_match(const std::wstring& text, const std::wstring& pattern, bool ignore
     return false;
 }
 
-WcPattern::WcPattern(const std::wstring& pattern, bool ignore_case) : ignore_case_(ignore_case) {
-    for (std::wstring& alt : alternatives(pattern)) {
-        if (alt.find_first_of(L"#@.*?~[`") != std::wstring::npos)
-            wildcards_.push_back(std::move(alt));
-        else
-            names_.insert(ignore_case ? upper(alt) : std::move(alt));
+WcPattern::WcPattern(const std::wstring& pattern, bool ignore_case)
+    : WcPattern(std::vector<std::wstring>{pattern}, ignore_case) {}
+
+WcPattern::WcPattern(const std::vector<std::wstring>& patterns, bool ignore_case) : ignore_case_(ignore_case) {
+    for (const std::wstring& pattern : patterns) {
+        for (std::wstring& alt : alternatives(pattern)) {
+            if (alt.find_first_of(L"#@.*?~[`") != std::wstring::npos)
+                wildcards_.push_back(std::move(alt));
+            else
+                names_.insert(ignore_case ? upper(alt) : std::move(alt));
+        }
     }
 }
 

@@ -125,18 +125,47 @@ bool compare_point(const db::Point& a, const double* b, const std::wstring& ops)
            compare_number(a.z, b[2], parts[2]);
 }
 
+std::wstring upper_text(const resbuf* rb) { return rb && rb->resval.rstring ? upper(rb->resval.rstring) : L""; }
+
+// An "<OR" whose operands each ask for one application ("-3" and one 1001 item): the entity passes when it has an
+// application matching any of their patterns, taken together as one pattern.
+struct AppChoice {
+    WcPattern apps;
+    const resbuf* closing;  // the "OR>" item
+};
+
 // The string patterns of one filter, each taken apart once for a whole scan of the drawing: a filter may name
 // thousands of applications or layers, and every entity is matched against it.
 class FilterPatterns {
 public:
-    bool matches(const resbuf& item, const std::wstring& text) {
+    const WcPattern& pattern(const resbuf& item) {
         auto it = compiled_.find(&item);
         if (it == compiled_.end()) it = compiled_.try_emplace(&item, item.resval.rstring, true).first;
-        return it->second.matches(text);
+        return it->second;
+    }
+    // The "<OR" item's operands as one choice of applications; null when one of them is another test.
+    const AppChoice* app_choice(const resbuf& open) {
+        auto it = choices_.find(&open);
+        if (it == choices_.end()) it = choices_.emplace(&open, choice_of(open)).first;
+        return it->second ? &*it->second : nullptr;
     }
 
 private:
+    static std::optional<AppChoice> choice_of(const resbuf& open) {
+        std::vector<std::wstring> patterns;
+        const resbuf* rb = open.rbnext;
+        while (rb && rb->restype == -3) {
+            const resbuf* app = rb->rbnext;
+            if (!app || app->restype != 1001 || !app->resval.rstring) return std::nullopt;
+            patterns.emplace_back(app->resval.rstring);
+            rb = app->rbnext;
+        }
+        if (patterns.empty() || !rb || rb->restype != -4 || upper_text(rb) != L"OR>") return std::nullopt;
+        return AppChoice{WcPattern(patterns, true), rb};
+    }
+
     std::unordered_map<const resbuf*, WcPattern> compiled_;
+    std::unordered_map<const resbuf*, std::optional<AppChoice>> choices_;
 };
 
 // One plain test: (code . value), with a relational operator for numbers and points.
@@ -145,7 +174,7 @@ bool test_item(const db::Object& obj, const resbuf& item, const std::wstring& op
     if (!value) return false;
     if (value->is_string()) {
         return item.resval.rstring && rb_kind(item.restype) == RbKind::String &&
-               patterns.matches(item, value->as_string());
+               patterns.pattern(item).matches(value->as_string());
     }
     if (value->is_point()) {
         return rb_kind(item.restype) == RbKind::Point && compare_point(value->as_point(), item.resval.rpoint, op);
@@ -173,14 +202,12 @@ bool test_item(const db::Object& obj, const resbuf& item, const std::wstring& op
     return false;
 }
 
-// Whether the entity carries xdata of an application matching the pattern of the 1001 item.
-bool has_app(const db::Object& obj, const resbuf& item, FilterPatterns& patterns) {
+// Whether the entity carries xdata of an application matching the pattern.
+bool has_app(const db::Object& obj, const WcPattern& apps) {
     for (const db::Group& g : obj.xdata)
-        if (g.code == 1001 && g.is_string() && patterns.matches(item, g.as_string())) return true;
+        if (g.code == 1001 && g.is_string() && apps.matches(g.as_string())) return true;
     return false;
 }
-
-std::wstring upper_text(const resbuf* rb) { return rb && rb->resval.rstring ? upper(rb->resval.rstring) : L""; }
 
 // Evaluates the operand at rb and moves rb past it; ok turns false for a malformed filter.
 bool eval_operand(const db::Object& obj, const resbuf*& rb, bool& ok, FilterPatterns& patterns) {
@@ -197,11 +224,17 @@ bool eval_operand(const db::Object& obj, const resbuf*& rb, bool& ok, FilterPatt
             return false;
         }
         for (; rb && rb->restype == 1001; rb = rb->rbnext)
-            if (!rb->resval.rstring || !has_app(obj, *rb, patterns)) all = false;
+            if (!rb->resval.rstring || !has_app(obj, patterns.pattern(*rb))) all = false;
         return all;
     }
     if (rb->restype == -4) {
         const std::wstring op = upper_text(rb);
+        if (op == L"<OR") {
+            if (const AppChoice* choice = patterns.app_choice(*rb)) {
+                rb = choice->closing->rbnext;
+                return has_app(obj, choice->apps);
+            }
+        }
         rb = rb->rbnext;
         if (op.starts_with(L"<")) {
             const std::wstring name = op.substr(1);

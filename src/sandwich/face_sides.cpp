@@ -1,7 +1,8 @@
 // The face side choice and its propagation along linked walls.
 #include "sandwich/face_sides.h"
 
-#include <cwchar>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "ads.h"
@@ -41,11 +42,11 @@ void Unhighlight(const wall_model* model, std::vector<signed char>& state) {
     }
 }
 
-int WallOfGroup(const wall_model* model, const wchar_t* group) {
-    for (int w = 0; w < model->walls.count; ++w) {
-        if (std::wcscmp(Walls(*model)[w].group_app, group) == 0) return w;
-    }
-    return -1;
+// The walls by their group's application, the first of each name: a pick finds its wall without a walk over all.
+std::unordered_map<std::wstring, int> WallsByGroup(const wall_model* model) {
+    std::unordered_map<std::wstring, int> walls;
+    for (int w = 0; w < model->walls.count; ++w) walls.emplace(Walls(*model)[w].group_app, w);
+    return walls;
 }
 
 const model_edge& Edge(const wall_model* model, int end) { return Edges(*model)[end / 2]; }
@@ -168,6 +169,7 @@ int ChooseWallSides(wall_model* model, int automatic) {
         if (edge.side == SIDE_L) ++face_l[static_cast<std::size_t>(edge.wall)], open_l += open;
         if (edge.side == SIDE_P) ++face_p[static_cast<std::size_t>(edge.wall)], open_p += open;
     }
+    const std::unordered_map<std::wstring, int> walls = WallsByGroup(model);
     std::vector<signed char> state(static_cast<std::size_t>(model->edges.count), -1);
     const bool show = !automatic;
     std::vector<int> settled;
@@ -203,8 +205,9 @@ int ChooseWallSides(wall_model* model, int automatic) {
         const bool read = data && ReadWallEntity(data, &wall, &edge) == 0;
         acutRelRb(data);
         if (!read || (edge.side != SIDE_L && edge.side != SIDE_P)) continue;
-        const int w = WallOfGroup(model, wall.group_app);
-        if (w < 0 || !Open(Walls(*model)[w])) continue;
+        const auto found = walls.find(wall.group_app);
+        if (found == walls.end() || !Open(Walls(*model)[found->second])) continue;
+        const int w = found->second;
         settled.clear();
         Propagate(model, w, edge.side == SIDE_L ? 1 : 0, &settled);
         for (int s : settled) {

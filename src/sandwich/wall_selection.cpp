@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
-#include <cwctype>
 #include <numbers>
 #include <string>
 #include <unordered_set>
@@ -32,52 +31,6 @@ void StartEmpty(ads_name ss) {
     ss[0] = ss[1] = 0;
     acedSSAdd(nullptr, nullptr, ss);
 }
-
-std::wstring Upper(std::wstring text) {
-    for (wchar_t& ch : text) ch = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(ch)));
-    return text;
-}
-
-// The groups met in the selection, each entity's first "$" application once, in the order met; entities on layers
-// whose 8th character is "2" are highlighted meanwhile.
-std::vector<std::wstring> GroupNamesOf(const ads_name ss) {
-    std::vector<std::wstring> names;
-    std::unordered_set<std::wstring> seen;
-    ads_name ent;
-    for (long i = 0; acedSSName(ss, i, ent) == RTNORM; ++i) {
-        wchar_t app[kPartNameSize] = L"$*";
-        JGetEntString(ent, app, RTDXF0);
-        const wchar_t* layer = JGetEntLayer(ent, 0);
-        if (std::wcslen(layer) >= 8 && layer[7] == L'2') acedRedraw(ent, 3);
-        if (app[0] != L'$' || app[1] == L'*' || !seen.insert(app).second) continue;
-        names.push_back(app);
-    }
-    return names;
-}
-
-// Whether an application name is one of the groups: a name is matched as the host's filters match it, ignoring
-// case, and as a pattern when it holds wildcard characters.
-class GroupNames {
-public:
-    explicit GroupNames(const std::vector<std::wstring>& names) {
-        for (const std::wstring& name : names) {
-            if (name.find_first_of(L"#@.*?~[`,") != std::wstring::npos)
-                patterns_.push_back(name);
-            else
-                plain_.insert(Upper(name));
-        }
-    }
-    bool Holds(const wchar_t* app) const {
-        if (plain_.contains(Upper(app))) return true;
-        for (const std::wstring& pattern : patterns_)
-            if (acutWcMatch(app, pattern.c_str()) == RTNORM) return true;
-        return false;
-    }
-
-private:
-    std::unordered_set<std::wstring> plain_;
-    std::vector<std::wstring> patterns_;
-};
 
 }  // namespace
 
@@ -129,7 +82,17 @@ std::wstring WildcardQuoted(const wchar_t* text) {
 resbuf* GroupAppFilter(const ads_name ss, resbuf** tail, int* count) {
     *count = 0;
     *tail = nullptr;
-    const std::vector<std::wstring> names = GroupNamesOf(ss);
+    std::vector<std::wstring> names;
+    std::unordered_set<std::wstring> seen;
+    ads_name ent;
+    for (long i = 0; acedSSName(ss, i, ent) == RTNORM; ++i) {
+        wchar_t app[kPartNameSize] = L"$*";
+        JGetEntString(ent, app, RTDXF0);
+        const wchar_t* layer = JGetEntLayer(ent, 0);
+        if (std::wcslen(layer) >= 8 && layer[7] == L'2') acedRedraw(ent, 3);
+        if (app[0] != L'$' || app[1] == L'*' || !seen.insert(app).second) continue;
+        names.push_back(app);
+    }
     if (names.empty()) return nullptr;
     const std::vector<std::wstring> strings = JoinNames(names, kFilterTextMax);
     *count = static_cast<int>(strings.size());
@@ -154,31 +117,19 @@ resbuf* UnlockedLayerFilter(resbuf** tail) {
 }
 
 int SelectGroupsOfSelection(const ads_name ss, ads_name out) {
-    const std::vector<std::wstring> names = GroupNamesOf(ss);
-    if (names.empty()) return -1;
-    // One filter of one pattern finds the entities of any group; their applications are then looked up among the
-    // groups met. A filter naming every group would match each entity against all of them.
-    resbuf* filter = acutBuildList(-4, L"<NOT", -4, L"<OR", RTDXF0, L"VIEWPORT", RTDXF0, L"XREF", RTDXF0, L"XDEF",
-                                   RTDXF0, L"XDEP", -4, L"OR>", -4, L"NOT>", -3, 1001, L"$*", 0);
-    ads_name candidates{0, 0};
-    const int status = acedSSGet(L"_X", nullptr, nullptr, filter, candidates);
-    acutRelRb(filter);
-    if (status != RTNORM) return -1;
-    const GroupNames groups(names);
-    resbuf apps{nullptr, RTSTR, {}};
-    apps.resval.rstring = const_cast<wchar_t*>(L"$*");
-    bool found = false;
-    ads_name ent;
-    for (long i = 0; acedSSName(candidates, i, ent) == RTNORM; ++i) {
-        resbuf* data = acdbEntGetX(ent, &apps);
-        bool member = false;
-        for (const resbuf* rb = data; rb && !member; rb = rb->rbnext)
-            member = rb->restype == 1001 && rb->resval.rstring && groups.Holds(rb->resval.rstring);
-        acutRelRb(data);
-        if (member) found = acedSSAdd(ent, found ? out : nullptr, out) == RTNORM || found;
-    }
-    acedSSFree(candidates);
-    return found ? 0 : -1;
+    resbuf* apps_tail = nullptr;
+    int count = 0;
+    resbuf* apps = GroupAppFilter(ss, &apps_tail, &count);
+    if (!apps) return -1;
+    filter_chain chain;
+    chain.Add(acutBuildList(-4, L"<NOT", -4, L"<OR", RTDXF0, L"VIEWPORT", RTDXF0, L"XREF", RTDXF0, L"XDEF", RTDXF0,
+                            L"XDEP", -4, L"OR>", -4, L"NOT>", 0));
+    if (count > 1) chain.Add(acutBuildList(-4, L"<OR", 0));
+    chain.Add(apps);
+    if (count > 1) chain.Add(acutBuildList(-4, L"OR>", 0));
+    const int status = acedSSGet(L"_X", nullptr, nullptr, chain.head, out);
+    acutRelRb(chain.head);
+    return status == RTNORM ? 0 : -1;
 }
 
 int SelectEntityGroup(const ads_name ent, ads_name group) {

@@ -70,6 +70,26 @@ const FilterCase kFilterCases[] = {
     {"OR of two -3 groups",
      [] { return acutBuildList(-4, L"<OR", -3, 1001, L"QX_DD", -3, 1001, L"OTHER", -4, L"OR>", 0); },
      {2, 4}},
+    {"OR of application lists, any case, then a layer",
+     [] {
+         return acutBuildList(-4, L"<OR", -3, 1001, L"qx_ww,NONE", -3, 1001, L"QX_D?", -4, L"OR>", 8, L"WALL202", 0);
+     },
+     {2}},
+    {"OR of application tests, one asking for two",
+     [] { return acutBuildList(-4, L"<OR", -3, 1001, L"QX_DD", -3, 1001, L"QX_WW", 1001, L"QX_OP1", -4, L"OR>", 0); },
+     {1, 2}},
+    {"OR of an application test and a type",
+     [] { return acutBuildList(-4, L"<OR", -3, 1001, L"OTHER", RTDXF0, L"ARC", -4, L"OR>", 0); },
+     {2, 4}},
+    {"NOT of an OR of application tests",
+     [] {
+         return acutBuildList(-4, L"<NOT", -4, L"<OR", -3, 1001, L"QX_WW", -3, 1001, L"QX_DD", -4, L"OR>", -4, L"NOT>",
+                              0);
+     },
+     {3, 4}},
+    {"OR of application tests left open",
+     [] { return acutBuildList(-4, L"<OR", -3, 1001, L"QX_DD", -3, 1001, L"OTHER", 0); },
+     {}},
     {"NOT inside AND",
      [] {
          return acutBuildList(-4, L"<and", RTDXF0, L"LINE", -4, L"<not", -3, 1001, L"QX_OP1", -4, L"not>", -4, L"and>",

@@ -144,4 +144,23 @@ TEST(SandwichSessions, BorderFilledWithAPickedHatch) {
               "[['_U', 0.05, 0.785398, 0]]\n");
 }
 
+// SANDWICH widens a window over part of one wall to that whole wall; left at the edge prompt, that wall is the
+// previous selection, so ERASE with Previous takes it and leaves every other wall of both rectangles. Face lines
+// left: rectangle A or B, horizontal or vertical, and their y or x.
+TEST(SandwichSessions, PreviousSelectionIsTheWallsWidenedTo) {
+    const Session s = RunScript("previous-walls",
+                                "qx050-00x\nclick accept\n0,0\n6,0\n6,4\n0,4\nClose\n"
+                                "qx050-00x\nclick accept\n10,0\n16,0\n16,4\n10,4\nClose\n"
+                                "qx057x\nclick library_button\nclick image3\nclick accept\nclick accept\n"
+                                "W\n0,0.1\n7,1\n\n<esc>\nERASE\nP\n\n");
+    ASSERT_EQ(s.run.status, 0) << s.run.out;
+    EXPECT_EQ(Measure(s,
+                      "sorted({('AB'[l.dxf.start.x > 8], 'hv'[abs(l.dxf.start.x - l.dxf.end.x) < 1e-9], "
+                      "round(l.dxf.start.x if abs(l.dxf.start.x - l.dxf.end.x) < 1e-9 else l.dxf.start.y, 2)) "
+                      "for l in m.query('LINE')})"),
+              "[('A', 'h', 3.85), ('A', 'h', 4.15), ('A', 'v', -0.15), ('A', 'v', 0.15), ('A', 'v', 5.85), "
+              "('A', 'v', 6.15), ('B', 'h', -0.15), ('B', 'h', 0.15), ('B', 'h', 3.85), ('B', 'h', 4.15), "
+              "('B', 'v', 9.85), ('B', 'v', 10.15), ('B', 'v', 15.85), ('B', 'v', 16.15)]\n");
+}
+
 }  // namespace
