@@ -874,6 +874,20 @@ void BuildGraph(Graph& g) {
     CutPass(g, g.sb, g.crossings_b);
 }
 
+// Whether a point lies within the tolerance of a segment that is not degenerate.
+bool Touches(const Segment& s, const Point& p) {
+    const double ax = s.p0.x - p.x, ay = s.p0.y - p.y;
+    if (!s.arc) {
+        const double dx = s.p1.x - s.p0.x, dy = s.p1.y - s.p0.y;
+        const double t = std::clamp(-(ax * dx + ay * dy) / (s.length * s.length), 0.0, 1.0);
+        return Length(ax + t * dx, ay + t * dy) < system_tolerance;
+    }
+    const double f = s.Fraction(p.x, p.y);
+    const double distance = f >= 0 && f <= 1 ? std::fabs(std::hypot(p.x - s.cx, p.y - s.cy) - s.r)
+                                             : std::min(std::hypot(ax, ay), std::hypot(s.p1.x - p.x, s.p1.y - p.y));
+    return distance < system_tolerance;
+}
+
 // Where a point lies against a contour's segments: 1 inside, 0 outside, -1 on the boundary (by winding number).
 int PointSide(const std::vector<Segment>& segments, const Point& p) {
     if (std::none_of(segments.begin(), segments.end(), [](const Segment& s) { return s.arc || s.degenerate; })) {
@@ -882,10 +896,8 @@ int PointSide(const std::vector<Segment>& segments, const Point& p) {
         // each.
         int winding = 0;
         for (const Segment& s : segments) {
-            const double ax = s.p0.x - p.x, ay = s.p0.y - p.y;
+            if (Touches(s, p)) return -1;
             const double dx = s.p1.x - s.p0.x, dy = s.p1.y - s.p0.y;
-            const double t = std::clamp(-(ax * dx + ay * dy) / (s.length * s.length), 0.0, 1.0);
-            if (Length(ax + t * dx, ay + t * dy) < system_tolerance) return -1;
             const double left = dx * (p.y - s.p0.y) - (p.x - s.p0.x) * dy;
             if (s.p0.y <= p.y) {
                 if (s.p1.y > p.y && left > 0) ++winding;
@@ -898,20 +910,14 @@ int PointSide(const std::vector<Segment>& segments, const Point& p) {
     double total = 0;
     for (const Segment& s : segments) {
         if (s.degenerate) continue;
+        if (Touches(s, p)) return -1;
         const double ax = s.p0.x - p.x, ay = s.p0.y - p.y, bx = s.p1.x - p.x, by = s.p1.y - p.y;
         const double chord = std::atan2(ax * by - ay * bx, ax * bx + ay * by);
         if (!s.arc) {
-            const double dx = s.p1.x - s.p0.x, dy = s.p1.y - s.p0.y;
-            const double t = std::clamp(-(ax * dx + ay * dy) / (s.length * s.length), 0.0, 1.0);
-            if (Length(ax + t * dx, ay + t * dy) < system_tolerance) return -1;
             total += chord;
             continue;
         }
         const double from_centre = std::hypot(p.x - s.cx, p.y - s.cy);
-        const double f = s.Fraction(p.x, p.y);
-        const double distance =
-            f >= 0 && f <= 1 ? std::fabs(from_centre - s.r) : std::min(std::hypot(ax, ay), std::hypot(bx, by));
-        if (distance < system_tolerance) return -1;
         // Inside the piece of disc between chord and arc, the arc winds once more round the point than its chord.
         const double cx = s.p1.x - s.p0.x, cy = s.p1.y - s.p0.y;
         const double side_p = cx * (p.y - s.p0.y) - cy * (p.x - s.p0.x);
@@ -991,8 +997,8 @@ int ContourEngine::Boolean(contour* a, contour* b, int flags, contour_list* out)
     return g.touch ? 1 : 0;
 }
 
-bool ContourEngine::UnionWithRuns(const contour* a, const std::vector<contour_run>& runs, contour* b,
-                                  contour_list* out) {
+bool ContourEngine::TraceWithRuns(const contour* a, const std::vector<contour_run>& runs, contour* b, bool a_hole,
+                                  contour_list* out, const std::function<int(double x, double y)>& side_of_a) {
     ContourOrient(b, false);
     if (a->count < 2 || b->count < 3) return false;
     Graph& g = tables_->graph;
@@ -1015,7 +1021,22 @@ bool ContourEngine::UnionWithRuns(const contour* a, const std::vector<contour_ru
         if (g.edges[e].run >= 0 && !g.edges[e].visited) runs_traced = false;
     }
     // A contour that tracing took nothing of is judged on the whole contour; so is a run it leaves out.
-    return !g.unsure && out->count > before && a_traced && b_traced && runs_traced;
+    if (g.unsure || out->count == before || !a_traced || !runs_traced) return false;
+    if (b_traced || !g.touch) return true;
+    // B was traced nowhere: the operation on the whole contours adds it as a contour of its own when it lies on the
+    // side of A that is kept (outside for a union, inside a hole), judged at the first point of B clear of A's
+    // segments. Those near B are all here (runs aside), so a point clear of them is clear of A, and the whole of A
+    // tells its side.
+    for (const Segment& s : g.sb) {
+        if (s.degenerate) continue;
+        for (double t : {0.5, 0.25, 0.75}) {
+            const Point p = s.PointAt(t);
+            if (std::none_of(g.sa.begin(), g.sa.end(),
+                             [&](const Segment& x) { return x.run < 0 && !x.degenerate && Touches(x, p); }))
+                return side_of_a(p.x, p.y) == (a_hole ? 0 : 1);
+        }
+    }
+    return true;  // no point of B is clear of A: the whole union leaves B out as well
 }
 
 int ContourEngine::IsSimple(const contour* c) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -81,11 +82,14 @@ public:
 
     int Boolean(contour* a, contour* b, int flags, contour_list* out);
     // The union of A, some of whose vertices stand for runs, with B (oriented counter-clockwise first, as the union
-    // of whole contours does). The traced contours go to out, a vertex of type kContourRun where a trace followed a
-    // run. True when they are what the union of the whole contours gives; false when the runs might change it (a
-    // choice that depends on where A starts, a run not traced, nothing traced, or a contour left whole), out then
-    // is to be dropped.
-    bool UnionWithRuns(const contour* a, const std::vector<contour_run>& runs, contour* b, contour_list* out);
+    // of whole contours does); with a_hole, A is a hole (clockwise) and B is taken out of it, as RegionRelation
+    // takes a B from a hole. The traced contours go to out, a vertex of type kContourRun where a trace followed a
+    // run. True when they are what the operation on the whole contours gives; false when the runs might change it
+    // (a choice that depends on where A starts, a run not traced, nothing traced, A left whole, or B left whole on
+    // the side of A that is kept), out then is to be dropped. side_of_a tells where a point clear of A's segments
+    // lies against the whole of A: 1 inside, 0 outside, -1 when it cannot tell.
+    bool TraceWithRuns(const contour* a, const std::vector<contour_run>& runs, contour* b, bool a_hole,
+                       contour_list* out, const std::function<int(double x, double y)>& side_of_a);
     int IsSimple(const contour* c);
 
 private:

@@ -117,6 +117,24 @@ ray_count RayCrossings(const ring_ray& r, const contour_vertex& a, const contour
     return count;
 }
 
+// Where a point clear of a contour of straight segments lies: 1 inside, 0 outside, by the crossings of a ray from
+// it, the first of the four rays that passes clear of the vertices; -1 when none does.
+int SideOfStraight(const contour& c, double x, double y) {
+    const contour_vertex* v = ContourVertices(c);
+    const int n = c.count;
+    for (int ray = 0; ray < 4; ++ray) {
+        const ring_ray r = RayOf({x, y, 0, kContourVertex, 0}, ray);
+        ray_count count;
+        for (int i = 0; i < n && !count.degenerate; ++i) {
+            const ray_count s = RayCrossings(r, v[i], nullptr, v[RoundIndex(i + 1, n)]);
+            count.degenerate += s.degenerate;
+            count.crossings += s.crossings;
+        }
+        if (!count.degenerate) return count.crossings % 2;
+    }
+    return -1;
+}
+
 double CellSizeOf(const contour& c) {
     const contour_vertex* v = ContourVertices(c);
     double total = 0;
@@ -247,6 +265,7 @@ GrowingRegion::~GrowingRegion() {
     FreeAll();
     ContourFree(&b_copy_);
     array_free(&traced_list_.count, &traced_list_.capacity, &traced_list_.data);
+    array_free(&hole_traced_.count, &hole_traced_.capacity, &hole_traced_.data);
     for (contour_list& list : spare_lists_) array_free(&list.count, &list.capacity, &list.data);
 }
 
@@ -587,6 +606,99 @@ bool GrowingRegion::RelationApart(const hole_record& rec, contour* b, const cont
     return true;
 }
 
+// RegionRelation(hole, b, 1): for a large settled hole from its segments near B, for a settled hole apart from B
+// from the memo's point; else, or where those cannot tell, by the engine with the whole hole.
+int GrowingRegion::HoleRelation(hole_record& rec, contour* b, const contour_box& box_b, const apart_memo* memo,
+                                contour_list* pieces) {
+    if (rec.state.settled && rec.c.count >= kLocalHole) {
+        const near_pieces found = HolePiecesNear(rec, b, box_b, pieces);
+        if (found == near_pieces::traced) return 0;
+        if (found == near_pieces::unsure) return RegionRelation(&rec.c, b, 1, pieces);
+        // Apart: the engine would trace nothing, and the first vertices tell, as RegionRelation takes them.
+        const contour_vertex& h = ContourVertices(rec.c)[0];
+        const double first[3] = {h.x, h.y, h.z};
+        if (ContourPointInside(first, b) != 0) return 2;
+        const int side = SideOfStraight(rec.c, ContourVertices(*b)[0].x, ContourVertices(*b)[0].y);
+        if (side >= 0) return side == 1 ? 3 : 1;
+    }
+    int relation;
+    if (memo && rec.state.settled && RelationApart(rec, b, box_b, memo->p, &relation)) return relation;
+    return RegionRelation(&rec.c, b, 1, pieces);
+}
+
+// The pieces of a settled hole outside B where B reaches into it, as RegionRelation(hole, b, 1) gives them, worked
+// out from the hole's segments near B and the stretches between them, each stretch standing as one run that is
+// copied back into the piece holding it. Apart when no segment of the hole is near B; unsure where the pieces
+// cannot be told so (an arc, a degenerate segment, no piece, a run that does not start and end where its stretch
+// does).
+GrowingRegion::near_pieces GrowingRegion::HolePiecesNear(const hole_record& rec, contour* b, const contour_box& box_b,
+                                                         contour_list* pieces) {
+    const contour& hole = rec.c;
+    const int n = hole.count;
+    const contour_vertex* v = ContourVertices(hole);
+    const contour_box query = Widened(box_b, 10 * system_tolerance);
+    std::vector<int>& locals = hole_locals_;
+    locals.clear();
+    for (int i = 0; i < n; ++i) {
+        const contour_vertex& w = v[RoundIndex(i + 1, n)];
+        double term;
+        if (v[i].type != kContourVertex || SegmentAreaTerm(v[i], nullptr, w, &term) != segment_shape::fine)
+            return near_pieces::unsure;
+        if (ContourBoxesOverlap(SegmentBox(v[i], nullptr, w), query)) locals.push_back(i);
+    }
+    if (locals.empty()) return near_pieces::apart;
+    // The hole from its first segment near B round: those segments, and a run for each stretch between them.
+    std::vector<contour_vertex>& near = hole_near_;
+    near.clear();
+    hole_runs_.clear();
+    hole_spans_.clear();
+    const size_t m = locals.size();
+    for (size_t k = 0; k < m; ++k) {
+        const int s = locals[k], end = locals[(k + 1) % m], first = RoundIndex(s + 1, n);
+        near.push_back(v[s]);
+        if (first == end) continue;
+        const int last = end > 0 ? end - 1 : n - 1;
+        contour_vertex run_vertex = v[first];
+        run_vertex.type = kContourRun;
+        run_vertex.flags = static_cast<std::int32_t>(hole_runs_.size());
+        near.push_back(run_vertex);
+        hole_runs_.push_back({{v[first], v[RoundIndex(first + 1, n)], {}}, 2, {v[last], v[end], {}}, 2});
+        hole_spans_.emplace_back(first, end);
+    }
+    contour near_contour{};  // a view of near, which the engine only reads
+    near_contour.data = near.data();
+    near_contour.count = near_contour.capacity = static_cast<std::int32_t>(near.size());
+    contour_list& traced = hole_traced_;
+    if (!traced.data) ContourListInit(&traced);
+    auto side_of_hole = [&](double x, double y) { return SideOfStraight(hole, x, y); };
+    bool fits = engine_.TraceWithRuns(&near_contour, hole_runs_, b, true, &traced, side_of_hole);
+    const int before = pieces->count;
+    for (int c = 0; c < traced.count && fits; ++c) {
+        const contour& tc = ContourListItems(traced)[c];
+        const contour_vertex* t = ContourVertices(tc);
+        std::vector<contour_vertex>& piece = hole_piece_;
+        piece.clear();
+        for (int i = 0; i < tc.count && fits; ++i) {
+            if (t[i].type != kContourRun) {
+                piece.push_back(t[i]);
+                continue;
+            }
+            const auto [first, end] = hole_spans_[t[i].flags];
+            fits = SamePoint(t[i], v[first]) && SamePoint(t[RoundIndex(i + 1, tc.count)], v[end]);
+            for (int j = first; j != end; j = RoundIndex(j + 1, n)) piece.push_back(v[j]);
+        }
+        if (!fits) break;
+        contour made = MakeContour(piece);
+        ContourListAdd(pieces, &made);
+    }
+    for (int c = 0; c < traced.count; ++c) ContourFree(&ContourListItems(traced)[c]);
+    traced.count = 0;
+    if (fits) return near_pieces::traced;
+    for (int c = before; c < pieces->count; ++c) ContourFree(&ContourListItems(*pieces)[c]);
+    pieces->count = before;
+    return near_pieces::unsure;
+}
+
 // The rows of a large hole's segments, made when the hole is first met and kept for the holes met last. The rows
 // split the hole's box along y; a segment is listed in each row its box reaches.
 const GrowingRegion::hole_rows& GrowingRegion::RowsOf(const hole_record& rec) {
@@ -909,8 +1021,8 @@ bool GrowingRegion::UniteHoles(contour* b_outer, const contour_box& box_b, std::
         const int* known = memo && rec.state.settled ? KnownRelation(*memo, rec.state.serial) : nullptr;
         if (known)
             o.relation = *known;
-        else if (!memo || !rec.state.settled || !RelationApart(rec, b_outer, box_b, memo->p, &o.relation))
-            o.relation = RegionRelation(&rec.c, b_outer, 1, &o.pieces);
+        else
+            o.relation = HoleRelation(rec, b_outer, box_b, memo, &o.pieces);
         // A settled hole stays as it is; a relation that gives pieces comes with a join, after which B is gone. The
         // newest relations are kept, taking the place of the oldest: holes that were replaced.
         if (!known && memo && rec.state.settled && o.relation != 0)
@@ -1125,7 +1237,9 @@ join_result GrowingRegion::Join(region* b, const contour_box& b_box, int id) {
     contour& b_copy = CopyOfB(*outer_b);
     contour_list& traced = traced_list_;
     if (!traced.data) ContourListInit(&traced);
-    const bool sure = engine_.UnionWithRuns(&near_contour, runs, &b_copy, &traced);
+    const bool sure = engine_.TraceWithRuns(&near_contour, runs, &b_copy, false, &traced, [&](double x, double y) {
+        return RingSide({x, y, 0, kContourVertex, 0}, nullptr);
+    });
     auto drop_traced = [&] {
         for (int c = 0; c < traced.count; ++c) ContourFree(&ContourListItems(traced)[c]);
         traced.count = 0;

@@ -241,6 +241,10 @@ private:
     void HoleChanged(const contour_box& box);
     bool RelationApart(const hole_record& rec, contour* b, const contour_box& box_b, const contour_vertex& p,
                        int* relation);
+    int HoleRelation(hole_record& rec, contour* b, const contour_box& box_b, const apart_memo* memo,
+                     contour_list* pieces);
+    enum class near_pieces { traced, apart, unsure };
+    near_pieces HolePiecesNear(const hole_record& rec, contour* b, const contour_box& box_b, contour_list* pieces);
     std::int64_t Band(double v) const;
 
     std::vector<ring_item> ring_;
@@ -312,6 +316,14 @@ private:
         int Row(double y) const { return static_cast<int>(std::clamp((y - y0) * inverse, 0.0, count - 1.0)); }
     };
     static constexpr int kRowsHole = 64;  // vertices from which a hole's segments are looked up by rows
+    static constexpr int kLocalHole = 8;  // vertices from which B is taken out of a hole near B only
+    // Working space of HolePiecesNear: the hole's segments near B, the hole as the engine sees it, its runs with the
+    // stretch each stands for (its first vertex and the vertex it ends at), the contours traced and a piece.
+    std::vector<int> hole_locals_;
+    std::vector<contour_vertex> hole_near_, hole_piece_;
+    std::vector<contour_run> hole_runs_;
+    std::vector<std::pair<int, int>> hole_spans_;
+    contour_list hole_traced_{};
     hole_rows hole_rows_[8];
     unsigned uses_ = 0;
     const hole_rows& RowsOf(const hole_record& rec);
