@@ -715,8 +715,7 @@ TEST_P(RandomSketches, OutlinesEqualTheBufferedAxes) {
 
 INSTANTIATE_TEST_SUITE_P(Merged, RandomSketches, ::testing::Range(1, 9));
 INSTANTIATE_TEST_SUITE_P(Joints, RandomSketches, ::testing::Range(101, 109));
-// The seeds left out (203, 205, 303) give outlines that differ from the buffered axes at arc junctions.
-INSTANTIATE_TEST_SUITE_P(SkewMerged, RandomSketches, ::testing::Values(201, 202, 204, 206, 207, 208));
-INSTANTIATE_TEST_SUITE_P(SkewJoints, RandomSketches, ::testing::Values(301, 302, 304, 305, 306, 307, 308));
+INSTANTIATE_TEST_SUITE_P(SkewMerged, RandomSketches, ::testing::Range(201, 209));
+INSTANTIATE_TEST_SUITE_P(SkewJoints, RandomSketches, ::testing::Range(301, 309));
 
 }  // namespace
