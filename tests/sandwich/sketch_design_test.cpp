@@ -717,5 +717,7 @@ INSTANTIATE_TEST_SUITE_P(Merged, RandomSketches, ::testing::Range(1, 9));
 INSTANTIATE_TEST_SUITE_P(Joints, RandomSketches, ::testing::Range(101, 109));
 INSTANTIATE_TEST_SUITE_P(SkewMerged, RandomSketches, ::testing::Range(201, 209));
 INSTANTIATE_TEST_SUITE_P(SkewJoints, RandomSketches, ::testing::Range(301, 309));
+// The cover's bridge to a hole pooled a point while it held another of the pool, which moved (the sanitizer stops).
+INSTANTIATE_TEST_SUITE_P(PoolMoves, RandomSketches, ::testing::Values(356));
 
 }  // namespace
