@@ -132,7 +132,8 @@ def centred_walls(lines, half):
         at.sort(key=lambda end: math.atan2(end[1][1], end[1][0]))
         for (node, da, ca), (_, db, cb) in zip(at, at[1:] + at[:1]):
             gap = (math.atan2(db[1], db[0]) - math.atan2(da[1], da[0])) % (2 * math.pi)
-            if gap <= math.pi + 1e-9:
+            # Two walls that leave the point the same way have no gap between them to close.
+            if gap <= math.pi + 1e-9 or gap > 2 * math.pi - 1e-6:
                 continue
             # The outer faces: left of the first end, right of the next one counter-clockwise.
             pa = (node[0] - half * da[1], node[1] + half * da[0])
