@@ -49,6 +49,42 @@ int Choose(int count, const ads_point c1, const ads_point c2, double m1, double 
 
 int EdgeOf(int record) { return NodeTable()[record].end_id / 2; }
 
+// Angle from a to b about the centre, turning counter-clockwise when ccw, else clockwise: 0..2*pi.
+double TurnAngle(const double* centre, const double* a, const double* b, bool ccw) {
+    double d = Angle(centre, b) - Angle(centre, a);
+    if (!ccw) d = -d;
+    d = std::fmod(d, 2 * kPi);
+    return d < 0 ? d + 2 * kPi : d;
+}
+
+// Angle of p from a along a stretch of arc of the given sweep, taken within half a turn of the stretch's middle, so
+// that points before the start come out negative.
+double AngleAlong(const double* centre, const double* a, double sweep, const double* p, bool ccw) {
+    const double at = TurnAngle(centre, a, p, ccw);
+    return at > sweep / 2 + kPi ? at - 2 * kPi : at;
+}
+
+// 1 when the point lies past the far end of the record's edge and no other axis meets it there.
+bool BeyondFreeEnd(int record, const double* p) {
+    const int edge = EdgeOf(record);
+    const sketch_edge& e = SketchEdges()[edge];
+    const int end = NodeTable()[record].end_id % 2;
+    const int far = end ? e.start_record : e.end_record;
+    if (NextEndAtNode(far) != far) return false;
+    const double* here = PoolPoint(NodeTable()[record].point);
+    const double* there = PoolPoint(NodeTable()[far].point);
+    if (e.middle < 0) {
+        double back[3];
+        EndDirection(edge, 1 - end, back);
+        return (p[0] - there[0]) * back[0] + (p[1] - there[1]) * back[1] < -kTol;
+    }
+    const sketch_entity& entity = SketchEntities()[e.entity];
+    const double* centre = PoolPoint(entity.centre);
+    const bool ccw = (entity.direction == 1) == (end == 0);
+    const double sweep = TurnAngle(centre, here, there, ccw);
+    return AngleAlong(centre, here, sweep, p, ccw) > sweep + kTol;
+}
+
 void SetCorners(int record, std::int32_t right, std::int32_t next_left) {
     NodeTable()[record].right_corner = right;
     NodeTable()[record].next_left_corner = next_left;
@@ -183,10 +219,15 @@ void CornerFromFaces(int record, const int face[3], const int next_face[3]) {
         }
     }
     // No crossing leaves a step at the node: each face keeps its own end there.
-    if (found >= 0)
-        SetCorners(record, found, found);
-    else
+    if (found < 0) {
         SetCorners(record, face[0], next_face[1]);
+        return;
+    }
+    // A wall that ends freely short of the corner leaves its neighbour's face uncut: that face keeps its end at the
+    // node, else the cut from the node to the corner would open a gap past the short wall's end.
+    const double* x = PoolPoint(found);
+    SetCorners(record, BeyondFreeEnd(NextEndAtNode(record), x) ? face[0] : found,
+               BeyondFreeEnd(record, x) ? next_face[1] : found);
 }
 
 int ComputeCorners() {
@@ -267,6 +308,24 @@ void AddPolygon(const std::vector<PolygonVertex>& vertices) {
     ArrayAdd(&regions, sizeof(region), &r);
 }
 
+// An arc run shorter than its corners' set-backs: the corner at its end comes before the one at its start. The walls
+// at both ends cover the whole face then, and the face shrinks to its point half way along the run; the face would
+// otherwise run the long way round the circle.
+void ShortArcFace(const sketch_edge& edge, std::int32_t start, std::int32_t end, std::int32_t* first,
+                  std::int32_t* last) {
+    const sketch_entity& entity = SketchEntities()[edge.entity];
+    const bool ccw = entity.direction == 1;
+    const double c[3] = {PoolPoint(entity.centre)[0], PoolPoint(entity.centre)[1], 0.0};
+    const double* a = PoolPoint(start);
+    const double sweep = TurnAngle(c, a, PoolPoint(end), ccw);
+    if (AngleAlong(c, a, sweep, PoolPoint(*last), ccw) >= AngleAlong(c, a, sweep, PoolPoint(*first), ccw) - kTol)
+        return;
+    const double radius = PlaneDistance(c, PoolPoint(*first));
+    const double angle = Angle(c, a) + (ccw ? sweep / 2 : -sweep / 2);
+    const double middle[3] = {c[0] + radius * std::cos(angle), c[1] + radius * std::sin(angle), 0.0};
+    *first = *last = PoolPlan(middle);
+}
+
 }  // namespace
 
 int BuildFacePolygons() {
@@ -286,6 +345,10 @@ int BuildFacePolygons() {
         std::int32_t crossing = -1;
         if (ShortRunCrossing(a, b, d, c, &crossing) == 0) b = c = crossing;
         if (ShortRunCrossing(d, e, a, g, &crossing) == 0) e = g = crossing;
+        if (arc) {
+            ShortArcFace(edges[i], a, d, &b, &c);
+            ShortArcFace(edges[i], a, d, &g, &e);
+        }
         const std::int32_t tag = static_cast<std::int32_t>(4 * i);
         std::vector<PolygonVertex> v;
         v.push_back({a, kContourVertex, tag + FACE_START_CAP});

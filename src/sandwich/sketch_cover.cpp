@@ -143,7 +143,8 @@ void Bridge(ring& outer, const ring& hole) {
     std::size_t m = 0;
     for (std::size_t k = 1; k < hole.size(); ++k)
         if (PoolPoint(hole[k])[0] > PoolPoint(hole[m])[0]) m = k;
-    const double* mp = PoolPoint(hole[m]);
+    // A copy: pooling the point hit below may move the pool.
+    const double mp[2] = {PoolPoint(hole[m])[0], PoolPoint(hole[m])[1]};
     // The nearest crossing of the ring with the ray to the right of that point.
     double nearest = std::numeric_limits<double>::infinity();
     std::size_t at = outer.size();

@@ -5,7 +5,8 @@ FILE, written by the sketch design tests; with a drawing, the outline and the fa
 of the wall application QX_WW instead) and prints one line per measure:
   dangles N        outline pieces that do not close up into faces (with cut edges and invalid rings)
   difference A     area of the symmetric difference between the union of the faces and the union of the axes
-                   buffered by their thickness and side with mitred joins
+                   buffered by their thickness and side with mitred joins (for centred walls: at every point
+                   where axes of one chain meet, faces of arcs running on along their circles to the mitre)
   overlap A        largest area shared by the regions of two walls
   repeated L       length of outline drawn more than once (two walls drawing one boundary)
   inner N          outline lines not on the boundary of the walls: a wall's line inside another wall (or outside
@@ -51,6 +52,101 @@ def chord_points(arc, corners):
                 on.append(t)
     ts = [0.0] + sorted(set(on)) + [sweep]
     return [(cx + r * math.cos(a0 + t), cy + r * math.sin(a0 + t)) for t in ts]
+
+
+def circle_of(points):
+    """The circle (cx, cy, r) of an axis whose many points lie on one circle (an arc), else None."""
+    if len(points) < 9:
+        return None
+    (ax, ay), (bx, by), (cx, cy) = points[0], points[len(points) // 2], points[-1]
+    d = 2 * (ax * (by - cy) + bx * (cy - ay) + cx * (ay - by))
+    if abs(d) < 1e-12:
+        return None
+    ux = ((ax * ax + ay * ay) * (by - cy) + (bx * bx + by * by) * (cy - ay) + (cx * cx + cy * cy) * (ay - by)) / d
+    uy = ((ax * ax + ay * ay) * (cx - bx) + (bx * bx + by * by) * (ax - cx) + (cx * cx + cy * cy) * (bx - ax)) / d
+    r = math.hypot(ax - ux, ay - uy)
+    if any(abs(math.hypot(x - ux, y - uy) - r) > 1e-6 for x, y in points):
+        return None
+    return ux, uy, r
+
+
+def face_crossings(p, d, circle, q, e, other):
+    """Crossings of two faces: the line through p along d, or the circle about the centre of its axis through p."""
+    if circle is None and other is None:
+        det = d[0] * -e[1] + e[0] * d[1]
+        if abs(det) < 1e-12:
+            return []
+        t = ((q[0] - p[0]) * -e[1] + e[0] * (q[1] - p[1])) / det
+        return [(p[0] + t * d[0], p[1] + t * d[1])]
+    if circle is None:
+        return face_crossings(q, e, other, p, d, circle)
+    c = Point(circle[0], circle[1]).buffer(math.hypot(p[0] - circle[0], p[1] - circle[1]), 2048).exterior
+    if other is None:
+        far = 1e3
+        g = LineString([(q[0] - far * e[0], q[1] - far * e[1]), (q[0] + far * e[0], q[1] + far * e[1])])
+    else:
+        g = Point(other[0], other[1]).buffer(math.hypot(q[0] - other[0], q[1] - other[1]), 2048).exterior
+    x = c.intersection(g)
+    return [(pt.x, pt.y) for pt in getattr(x, "geoms", [x]) if not pt.is_empty and pt.geom_type == "Point"]
+
+
+def face_path(start, end, circle):
+    """The face from start to end: straight, or the shorter way round the circle of an arc."""
+    if circle is None:
+        return [start, end]
+    cx, cy, _ = circle
+    a0 = math.atan2(start[1] - cy, start[0] - cx)
+    a1 = math.atan2(end[1] - cy, end[0] - cx)
+    turn = (a1 - a0 + math.pi) % (2 * math.pi) - math.pi
+    r0, r1 = math.hypot(start[0] - cx, start[1] - cy), math.hypot(end[0] - cx, end[1] - cy)
+    n = 64
+    return [(cx + (r0 + (r1 - r0) * k / n) * math.cos(a0 + turn * k / n),
+             cy + (r0 + (r1 - r0) * k / n) * math.sin(a0 + turn * k / n)) for k in range(n + 1)]
+
+
+def centred_walls(lines, half):
+    """The walls of centred axes: each piece between the points where axes meet buffered with flat ends, and at every
+    such point the gap of more than half a turn between two neighbouring walls closed up to where their outer faces
+    cross, as a mitred join closes it; the face of an arc runs on along its circle to that crossing."""
+    lines = [g for g in lines if g.length > 0]
+    circles = [circle_of(list(g.coords)) for g in lines]
+    noded = unary_union(lines)
+    pieces = [g for g in getattr(noded, "geoms", [noded]) if g.geom_type == "LineString" and g.length > 0]
+    walls = [g.buffer(half, cap_style=2, join_style=2, mitre_limit=50) for g in pieces]
+    ends = defaultdict(list)
+    for g in pieces:
+        mid = g.interpolate(0.5, normalized=True)
+        circle = next((c for c, a in zip(circles, lines) if c and a.distance(mid) < 1e-7), None)
+        coords = list(g.coords)
+        for node, nxt in ((coords[0], coords[1]), (coords[-1], coords[-2])):
+            d = (nxt[0] - node[0], nxt[1] - node[1])
+            if circle:
+                # The tangent, turned the way the piece leaves the node.
+                t = (-(node[1] - circle[1]), node[0] - circle[0])
+                d = t if t[0] * d[0] + t[1] * d[1] > 0 else (-t[0], -t[1])
+            n = math.hypot(*d)
+            ends[(round(node[0], 6), round(node[1], 6))].append((node, (d[0] / n, d[1] / n), circle))
+    for at in ends.values():
+        if len(at) < 2:
+            continue
+        at.sort(key=lambda end: math.atan2(end[1][1], end[1][0]))
+        for (node, da, ca), (_, db, cb) in zip(at, at[1:] + at[:1]):
+            gap = (math.atan2(db[1], db[0]) - math.atan2(da[1], da[0])) % (2 * math.pi)
+            # Two walls that leave the point the same way have no gap between them to close.
+            if gap <= math.pi + 1e-9 or gap > 2 * math.pi - 1e-6:
+                continue
+            # The outer faces: left of the first end, right of the next one counter-clockwise.
+            pa = (node[0] - half * da[1], node[1] + half * da[0])
+            pb = (node[0] + half * db[1], node[1] - half * db[0])
+            found = face_crossings(pa, da, ca, pb, db, cb)
+            if not found:
+                continue
+            x = min(found, key=lambda p: math.hypot(p[0] - node[0], p[1] - node[1]))
+            if math.hypot(x[0] - node[0], x[1] - node[1]) > 50 * half:
+                continue
+            fill = Polygon([node] + face_path(pa, x, ca) + face_path(x, pb, cb)[1:])
+            walls.append(fill if fill.is_valid else fill.buffer(0))
+    return walls
 
 
 def read_drawing(name, walls, arcs, faces):
@@ -127,16 +223,16 @@ def main():
     expected = []
     for axes in chains.values():
         thickness, side = axes[0][0], axes[0][1]
+        lines = [LineString([(round(x, 9), round(y, 9)) for x, y in p]) for _, _, p in axes]
+        if side == 0:
+            expected += centred_walls(lines, thickness / 2)
+            continue
         # Axes of one chain are noded and joined where exactly two meet, so those joins are mitred.
-        noded = unary_union([LineString(p) for _, _, p in axes])
+        noded = unary_union(lines)
         merged = noded if noded.geom_type == "LineString" else linemerge(noded)
-        parts = list(merged.geoms) if merged.geom_type == "MultiLineString" else [merged]
-        for part in parts:
-            if side == 0:
-                expected.append(part.buffer(thickness / 2, cap_style=2, join_style=2, mitre_limit=50))
-            else:
-                # A positive distance buffers the left side; the wall of side +1 lies right of its axis.
-                expected.append(part.buffer(-side * thickness, single_sided=True, join_style=2, mitre_limit=50))
+        for part in list(merged.geoms) if merged.geom_type == "MultiLineString" else [merged]:
+            # A positive distance buffers the left side; the wall of side +1 lies right of its axis.
+            expected.append(part.buffer(-side * thickness, single_sided=True, join_style=2, mitre_limit=50))
     expected = unary_union(expected)
 
     all_lines = [g for gs in plan.values() for g in gs]

@@ -715,8 +715,11 @@ TEST_P(RandomSketches, OutlinesEqualTheBufferedAxes) {
 
 INSTANTIATE_TEST_SUITE_P(Merged, RandomSketches, ::testing::Range(1, 9));
 INSTANTIATE_TEST_SUITE_P(Joints, RandomSketches, ::testing::Range(101, 109));
-// The seeds left out (202-205, 303, 307) give outlines that differ from the buffered axes at arc junctions.
-INSTANTIATE_TEST_SUITE_P(SkewMerged, RandomSketches, ::testing::Values(201, 206, 207, 208));
-INSTANTIATE_TEST_SUITE_P(SkewJoints, RandomSketches, ::testing::Values(301, 302, 304, 305, 306, 308));
+// 210 and 251 have an arc leaving a point the same way as a wall beside it.
+INSTANTIATE_TEST_SUITE_P(SkewMerged, RandomSketches,
+                         ::testing::Values(201, 202, 203, 204, 205, 206, 207, 208, 210, 251));
+INSTANTIATE_TEST_SUITE_P(SkewJoints, RandomSketches, ::testing::Range(301, 309));
+// The cover's bridge to a hole pooled a point while it held another of the pool, which moved (the sanitizer stops).
+INSTANTIATE_TEST_SUITE_P(PoolMoves, RandomSketches, ::testing::Values(356));
 
 }  // namespace

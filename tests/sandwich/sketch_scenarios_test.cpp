@@ -1,0 +1,88 @@
+// Walls designed from a sketch, through qxcad, judged with shapely: the plan outline against the axes buffered by half
+// the thickness, and the top and bottom faces covering the outline once, edge to edge.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <numbers>
+#include <sstream>
+
+#include "common/qxcad_run.h"
+
+namespace {
+
+using namespace qxrun;
+
+// Designs the sketch the script draws (walls 0.3 thick with top and bottom faces) and measures the drawing against
+// the axes, one "axis CHAIN THICKNESS SIDE x y x y ..." line each.
+std::map<std::string, double> DesignAndMeasure(const std::string& name, const std::string& sketch,
+                                               const std::string& axes) {
+    const std::string script =
+        Write(name + ".scr", sketch +
+                                 "qx058x\nclick accept\nALL\n\nset wall_width_edt_key 0.3\n"
+                                 "set draw_up_face_key 1\nset draw_down_face_key 1\nclick accept\n\n");
+    const std::string axes_file = Write(name + "-axes.txt", axes);
+    const std::string out = TempPath(name + ".dxf").string();
+    std::map<std::string, double> v;
+    const Result r = Qxcad({"-s", script, "-o", out});
+    EXPECT_EQ(r.status, 0) << r.out;
+    if (r.status != 0) return v;
+    const Result check = Shell("/usr/bin/python3 " QX_SOURCE_DIR "/tests/sandwich/check_sketch_design.py " +
+                               Quote(axes_file) + " " + Quote(out));
+    EXPECT_EQ(check.status, 0) << check.out;
+    std::istringstream in(check.out);
+    for (std::string key; in >> key;) in >> v[key];
+    return v;
+}
+
+// The outline equals the buffered axes; the top and bottom faces cover it once and meet edge to edge.
+void ExpectOutlineAndCover(const std::map<std::string, double>& v) {
+    ASSERT_TRUE(v.count("difference"));
+    EXPECT_LT(v.at("difference"), 0.002);
+    EXPECT_EQ(v.at("dangles"), 0);
+    for (const std::string code : {"HP1", "SP1"}) {
+        ASSERT_TRUE(v.count("cover_" + code));
+        EXPECT_LT(v.at("cover_" + code), 1e-4);
+        EXPECT_LT(v.at("overlap_" + code), 1e-6);
+        EXPECT_EQ(v.at("unshared_" + code), 0);
+    }
+}
+
+// An axis line for the checker: the arc about (cx, cy) counter-clockwise from a0 to a1 degrees, finely divided.
+std::string ArcAxis(const std::string& chain, double cx, double cy, double r, double a0, double a1) {
+    std::ostringstream s;
+    s.precision(12);
+    s << "axis " << chain << " 0.3 0";
+    for (int k = 0; k <= 720; ++k) {
+        const double t = (a0 + (a1 - a0) * k / 720) * std::numbers::pi / 180;
+        s << " " << cx + r * std::cos(t) << " " << cy + r * std::sin(t);
+    }
+    return s.str() + "\n";
+}
+
+TEST(SketchScenarios, TopAndBottomFacesCoverTheOutlineAtTAndXJunctions) {
+    const auto v =
+        DesignAndMeasure("sketch-cover", "PLINE\n0,0\n10,0\n10,8\n0,8\nC\nLINE\n4,0\n4,5.5\n\nLINE\n2,3\n7,3\n\n",
+                         "axis r 0.3 0 0 0 10 0 10 8 0 8 0 0\naxis a 0.3 0 4 0 4 5.5\naxis b 0.3 0 2 3 7 3\n");
+    ExpectOutlineAndCover(v);
+}
+
+// A wall crosses an arc wall at a shallow angle and ends 0.2 past its axis, short of where its face meets the arc's
+// outer face: the arc's outer face runs on over the wall's end (a gap of 0.045 m2 opened there).
+TEST(SketchScenarios, ArcFaceRunsOnPastAWallEndingShortOfTheCorner) {
+    const auto v = DesignAndMeasure("sketch-short-end", "ARC\nC\n0,0\n5,0\n0,5\nLINE\n4.8,0\n4.8,1.6\n\n",
+                                    ArcAxis("a", 0, 0, 5, 0, 90) + "axis b 0.3 0 4.8 0 4.8 1.6\n");
+    ExpectOutlineAndCover(v);
+}
+
+// A short piece of an arc wall between two walls that cover all of its faces: a half circle of radius 1 touching a
+// wall below it and crossed by a wide arc just before. Its outer face ran the long way round the circle, over the
+// yard (2.6 m2 too much outline).
+TEST(SketchScenarios, ShortArcPieceKeepsToItsOwnStretchOfCircle) {
+    const auto v =
+        DesignAndMeasure("sketch-short-arc", "ARC\nC\n0,4\n0,0\n0,8\nARC\nC\n4,4\n3,4\n5,4\nLINE\n3,3\n5,3\n\n",
+                         ArcAxis("g", 0, 4, 4, -90, 90) + ArcAxis("g", 4, 4, 1, 180, 360) + "axis g 0.3 0 3 3 5 3\n");
+    ExpectOutlineAndCover(v);
+}
+
+}  // namespace
