@@ -423,6 +423,7 @@ std::size_t Database::dict_position(Handle dict, std::wstring_view key) const {
     auto index = dict_keys_.find(dict);
     if (index == dict_keys_.end()) {
         index = dict_keys_.emplace(dict, std::unordered_map<std::wstring, std::size_t>{}).first;
+        index->second.reserve(d->data.size() / 2);  // at most one key in each two groups
         for (std::size_t i = 0; i + 1 < d->data.size(); ++i) {
             const Group& k = d->data[i];
             if (k.code == 3 && k.is_string() && d->data[i + 1].is_ref())
