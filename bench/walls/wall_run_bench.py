@@ -9,7 +9,10 @@ cost of a segment, without what the command spends once (its dialog, the first l
 command divided by LONG is given beside it. Instruction counts do not depend on what else the machine runs, so one
 session each is enough; the "against none" columns compare with the new drawing.
 
-    bench/walls/wall_run_bench.py [path/to/qxcad]      (default: build-release/out/qxcad, else build/out/qxcad)
+    bench/walls/wall_run_bench.py [path/to/qxcad ...]  (default: build-release/out/qxcad, else build/out/qxcad)
+
+Given several programs (a build before a change and one after it), the first makes the drawings and each is measured
+on them, the figures side by side.
 """
 import os
 import re
@@ -26,14 +29,14 @@ WALLS = (0, 5000, 20000)
 COMMAND = '*WallCommand00*'  # the function that runs one WALL command
 
 
-def qxcad_path():
+def qxcad_paths():
     if len(sys.argv) > 1:
-        return sys.argv[1]
+        return sys.argv[1:]
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     for build in ('build-release', 'build'):
         path = os.path.join(root, build, 'out', 'qxcad')
         if os.path.exists(path):
-            return path
+            return [path]
     sys.exit('qxcad not found: build it, or give its path')
 
 
@@ -78,13 +81,14 @@ def instructions(qxcad, args, folder):
 
 
 def main():
-    qxcad = qxcad_path()
+    programs = qxcad_paths()
     with tempfile.TemporaryDirectory() as folder:
-        print(f'qxcad: {qxcad}')
-        print(f'{"walls in the drawing":>22} {"instructions per segment":>25} {"against none":>13} '
+        for i, qxcad in enumerate(programs):
+            print(f'qxcad {i + 1}: {qxcad}')
+        print(f'{"walls in the drawing":>22} {"qxcad":>5} {"instructions per segment":>25} {"against none":>13} '
               f'{"whole command / segments":>25} {"against none":>13}')
         scripts = {n: write(folder, f'run_{n}.scr', [PARAMETERS] + staircase(n, -3000, -3000)) for n in (LONG, SHORT)}
-        base = None
+        base = {}
         for walls in WALLS:
             drawing = []
             if walls:
@@ -96,13 +100,14 @@ def main():
                     made += count
                     row += 1
                 drawing = [os.path.join(folder, f'walls_{walls}.dxf')]
-                run([qxcad, '-s', write(folder, f'make_{walls}.scr', lines), '-o', drawing[0]])
-            counts = {n: instructions(qxcad, drawing + ['-s', scripts[n]], folder) for n in (LONG, SHORT)}
-            per_segment = (counts[LONG] - counts[SHORT]) / (LONG - SHORT)
-            whole = counts[LONG] / LONG
-            base = base or (per_segment, whole)
-            print(f'{walls:>22,} {per_segment:>25,.0f} {per_segment / base[0] - 1:>+12.1%} '
-                  f'{whole:>25,.0f} {whole / base[1] - 1:>+12.1%}')
+                run([programs[0], '-s', write(folder, f'make_{walls}.scr', lines), '-o', drawing[0]])
+            for i, qxcad in enumerate(programs):
+                counts = {n: instructions(qxcad, drawing + ['-s', scripts[n]], folder) for n in (LONG, SHORT)}
+                per_segment = (counts[LONG] - counts[SHORT]) / (LONG - SHORT)
+                whole = counts[LONG] / LONG
+                first = base.setdefault(i, (per_segment, whole))
+                print(f'{walls:>22,} {i + 1:>5} {per_segment:>25,.0f} {per_segment / first[0] - 1:>+12.1%} '
+                      f'{whole:>25,.0f} {whole / first[1] - 1:>+12.1%}')
 
 
 if __name__ == '__main__':

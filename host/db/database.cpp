@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <unordered_set>
 
 #include "core/document.h"
 #include "core/text.h"
@@ -24,12 +23,16 @@ struct Database::JournalEntry {
     std::optional<Groups> header_before;
 };
 
+namespace {
+std::uint64_t g_journal_units = 0;
+}
+
 // A group of changes taken back together, or a mark.
 struct Database::JournalUnit {
+    std::uint64_t serial = ++g_journal_units;  // what Object::journaled_in names
     bool mark = false;
-    std::wstring name;  // the command, "GROUP" for a group the user began, "" for a change outside both
+    std::wstring name;  // the command, "GROUP" for a group the user began, "" for changes outside both
     std::vector<JournalEntry> entries;
-    std::unordered_set<Handle> saved;  // objects whose state before the unit is already recorded (or created in it)
 };
 
 // The journal outside the command that runs.
@@ -98,6 +101,16 @@ Database& Database::operator=(Database&&) noexcept = default;
 
 // --- Objects -------------------------------------------------------------------------------------------------------
 
+ObjectList Database::objects() const { return ObjectList(sorted_order()); }
+
+const std::vector<ObjectList::Entry>& Database::sorted_order() const {
+    if (!order_sorted_) {
+        std::sort(order_.begin(), order_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        order_sorted_ = true;
+    }
+    return order_;
+}
+
 Object* Database::find(Handle h) {
     auto it = objects_.find(h);
     return it == objects_.end() ? nullptr : it->second.get();
@@ -108,11 +121,15 @@ const Object* Database::find(Handle h) const {
     return it == objects_.end() ? nullptr : it->second.get();
 }
 
-// Every public change runs inside a scope: outside a group, the entries of one change form one unit.
+// Every public change runs inside a scope: outside a group, the entries of one change form one unit. Inside a
+// command, the changes outside its groups share one unit, as they become one step at its end anyway.
 struct Database::Scope {
     Database& db;
     bool opened;
     explicit Scope(Database& d) : db(d), opened(d.recording_ && !d.group_open_ && d.op_depth_ == 0) {
+        if (opened && d.command_open() && !d.journal_.empty() && !d.journal_.back().mark &&
+            d.journal_.back().name.empty())
+            opened = false;
         if (opened) db.journal_.emplace_back();
         ++db.op_depth_;
     }
@@ -133,7 +150,8 @@ void Database::journal(JournalEntry entry) {
     ++changes_;
     JournalUnit* unit = current_unit();
     if (!unit) return;
-    if (entry.kind == JournalEntry::Created || entry.kind == JournalEntry::Changed) unit->saved.insert(entry.handle);
+    if (entry.kind == JournalEntry::Created || entry.kind == JournalEntry::Changed)
+        if (Object* obj = find(entry.handle)) obj->journaled_in = unit->serial;
     unit->entries.push_back(std::move(entry));
 }
 
@@ -144,6 +162,7 @@ Handle Database::add(std::unique_ptr<Object> obj, bool append) {
     if (obj->handle == 0) obj->handle = next_handle_;
     if (obj->handle > kLastHandle || !all_finite(obj->data) || !all_finite(obj->xdata)) return 0;
     Handle h = obj->handle;
+    obj->journaled_in = 0;  // a copy of another object is not journaled with it
     auto [slot, inserted] = objects_.try_emplace(h);
     if (!inserted) return 0;
     next_handle_ = std::max(next_handle_, h + 1);
@@ -151,6 +170,8 @@ Handle Database::add(std::unique_ptr<Object> obj, bool append) {
     if (obj->type == L"TABLE") tables_.push_back(h);
     Handle owner = obj->owner;
     slot->second = std::move(obj);
+    if (!order_.empty() && order_.back().first > h) order_sorted_ = false;
+    order_.emplace_back(h, slot->second.get());
     if (std::find(tables_.begin(), tables_.end(), owner) != tables_.end()) unsettled_.push_back(h);  // a record
     block_changed(h);
     JournalEntry created;
@@ -177,7 +198,7 @@ Object* Database::modify(Handle h) {
     unsettle(h);
     dict_keys_.erase(h);
     JournalUnit* unit = current_unit();
-    if (!unit || unit->saved.count(h)) return obj;
+    if (!unit || obj->journaled_in == unit->serial) return obj;
     // Snapshot without the children: changes to the order are journaled entry by entry.
     std::vector<Handle> children = std::move(obj->children);
     JournalEntry entry;
@@ -230,7 +251,7 @@ Status Database::insert_child(Handle owner, Handle child, Handle before) {
 }
 
 void Database::set_next_handle(Handle h) {
-    Handle used = objects_.empty() ? 1 : objects_.rbegin()->first + 1;
+    Handle used = objects_.empty() ? 1 : sorted_order().back().first + 1;
     next_handle_ = std::max(h, used);
 }
 
@@ -336,9 +357,7 @@ void Database::settle_names() const {
         }
         const Object* rec = find(h);
         const Object* tab = rec ? find(rec->owner) : nullptr;
-        if (!tab || tab->type != L"TABLE" ||
-            std::find(tab->children.begin(), tab->children.end(), h) == tab->children.end())
-            continue;
+        if (!tab || tab->type != L"TABLE" || !child_index(tab->handle, h)) continue;
         const Group* name = find_group(rec->data, 2);
         std::wstring key = upper(name && name->is_string() ? name->as_string() : L"");
         names_[tab->handle].records[key].push_back(h);
@@ -404,6 +423,7 @@ std::size_t Database::dict_position(Handle dict, std::wstring_view key) const {
     auto index = dict_keys_.find(dict);
     if (index == dict_keys_.end()) {
         index = dict_keys_.emplace(dict, std::unordered_map<std::wstring, std::size_t>{}).first;
+        index->second.reserve(d->data.size() / 2);  // at most one key in each two groups
         for (std::size_t i = 0; i + 1 < d->data.size(); ++i) {
             const Group& k = d->data[i];
             if (k.code == 3 && k.is_string() && d->data[i + 1].is_ref())
@@ -714,6 +734,9 @@ void Database::remove_with_children(Handle h) {
     if (it == objects_.end()) return;
     std::unique_ptr<Object> obj = std::move(it->second);
     objects_.erase(it);
+    // Taken back in reverse order of creation, the object is mostly the last in the order.
+    auto at = std::find_if(order_.rbegin(), order_.rend(), [&](const auto& e) { return e.first == h; });
+    if (at != order_.rend()) order_.erase(std::next(at).base());
     dict_keys_.erase(h);
     for (Handle c : obj->children)
         if (const Object* child = find(c); child && child->owner == h) remove_with_children(c);
@@ -760,11 +783,9 @@ void Database::end_command() {
         if (unit.mark) continue;
         if (step.entries.empty()) {
             step.entries = std::move(unit.entries);
-            step.saved = std::move(unit.saved);
             continue;
         }
         std::move(unit.entries.begin(), unit.entries.end(), std::back_inserter(step.entries));
-        step.saved.merge(unit.saved);
     }
     const bool keep = outer_->keep_empty_command || !step.entries.empty();
     journal_ = std::move(outer_->units);
@@ -775,7 +796,6 @@ void Database::end_command() {
     if (group_open_ && !journal_.empty()) {
         JournalUnit& group = journal_.back();
         std::move(step.entries.begin(), step.entries.end(), std::back_inserter(group.entries));
-        group.saved.merge(step.saved);
         return;
     }
     journal_.push_back(std::move(step));

@@ -5,7 +5,7 @@
 #pragma once
 
 #include <cstddef>
-#include <map>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +40,9 @@ struct Object {
     // Where the object stood in its owner's children when it was last appended or looked up there. Only a hint:
     // the order changes in many ways, so Database::child_index checks it before use.
     mutable std::size_t place = 0;
+    // The undo journal's unit that holds the object's state from before that unit (or its creation), so that a unit
+    // records it once; 0 for none.
+    std::uint64_t journaled_in = 0;
 
     const Group* get(int code) const { return find_group(data, code); }
     std::wstring string(int code, std::wstring_view fallback = L"") const { return group_string(data, code, fallback); }
@@ -101,6 +104,36 @@ struct FileExtras {
     std::vector<std::pair<std::wstring, Groups>> sections;  // unknown sections (THUMBNAILIMAGE, ACDSDATA, ...)
 };
 
+// The objects of a database in handle order, as (handle, object) pairs. Walked by position, so that objects added
+// while a caller walks the list (with higher handles, as new objects get) are walked too and nothing is invalidated.
+class ObjectList {
+public:
+    using Entry = std::pair<Handle, Object*>;
+    class iterator {
+    public:
+        iterator(const std::vector<Entry>& list, std::size_t at) : list_(&list), at_(at) {}
+        Entry operator*() const { return (*list_)[at_]; }
+        iterator& operator++() {
+            ++at_;
+            return *this;
+        }
+        bool operator==(std::default_sentinel_t) const { return at_ >= list_->size(); }
+
+    private:
+        const std::vector<Entry>* list_;
+        std::size_t at_;
+    };
+    explicit ObjectList(const std::vector<Entry>& list) : list_(list) {}
+    iterator begin() const { return {list_, 0}; }
+    std::default_sentinel_t end() const { return {}; }
+    std::size_t size() const { return list_.size(); }
+    bool empty() const { return list_.empty(); }
+    const Entry& back() const { return list_.back(); }
+
+private:
+    const std::vector<Entry>& list_;
+};
+
 class Database {
 public:
     // A new drawing: the host's default tables (layer "0"; linetypes BYBLOCK, BYLAYER, CONTINUOUS; style and dimension
@@ -127,7 +160,7 @@ public:
     Object* find(Handle h);
     const Object* find(Handle h) const;
     // Every object in handle order (creation order).
-    const std::map<Handle, std::unique_ptr<Object>>& objects() const { return objects_; }
+    ObjectList objects() const;
 
     // Adds an object. A handle of 0 gets the next free handle; a given handle must be free and at most kLastHandle.
     // Refused (0 is returned) when no handle is left or a number in the data or xdata is not finite.
@@ -285,7 +318,12 @@ private:
     std::size_t dict_position(Handle dict, std::wstring_view key) const;
     mutable std::unordered_map<Handle, std::unordered_map<std::wstring, std::size_t>> dict_keys_;
 
-    std::map<Handle, std::unique_ptr<Object>> objects_;
+    // The objects by handle, and the same in handle order: kept sorted while handles only grow (new objects), and
+    // sorted again at the next walk after an object with a lower handle came in (files from other programs).
+    std::unordered_map<Handle, std::unique_ptr<Object>> objects_;
+    mutable std::vector<ObjectList::Entry> order_;
+    mutable bool order_sorted_ = true;
+    const std::vector<ObjectList::Entry>& sorted_order() const;
     std::vector<HeaderVariable> header_;
     Handle next_handle_ = 1;
     Handle named_objects_ = 0;

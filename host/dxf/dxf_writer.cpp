@@ -224,7 +224,7 @@ private:
     }
 
     Handle handseed() const {
-        Handle top = db_.objects().empty() ? 0 : db_.objects().rbegin()->first;
+        Handle top = db_.objects().empty() ? 0 : db_.objects().back().first;
         return std::max(db_.next_handle(), top + 1);
     }
 

@@ -72,6 +72,31 @@ TEST(Database, ChildIndexFollowsTheOrder) {
     EXPECT_EQ(db.child_index(ms, 0xFFFFFF), std::nullopt);
 }
 
+// The objects are walked in handle order whatever order they came in; one added during a walk is walked too, and one
+// whose creation is taken back is gone from the walk.
+TEST(Database, ObjectsWalkInHandleOrder) {
+    Database db;
+    db.clear_journal();
+    for (Handle h : {Handle(0x9000), Handle(0x8000), Handle(0xA000)}) {
+        Object obj;
+        obj.handle = h;
+        obj.type = L"XRECORD";
+        ASSERT_EQ(db.add(std::move(obj), false), h);
+    }
+    Handle last = 0, added = 0;
+    bool ordered = true;
+    for (const auto& [h, obj] : db.objects()) {
+        ordered = ordered && h > last && obj->handle == h;
+        last = h;
+        if (h == 0x8000) added = add_line(db, {0, 0, 0}, {1, 0, 0});
+    }
+    EXPECT_TRUE(ordered);
+    EXPECT_EQ(last, added);
+    EXPECT_EQ(db.objects().back().first, added);
+    EXPECT_TRUE(db.take_back());
+    EXPECT_EQ(db.objects().back().first, Handle(0xA000));
+}
+
 TEST(Database, GroupValuesKeepTheirKind) {
     EXPECT_TRUE(Group(40, 2.5).is_real());
     EXPECT_EQ(Group(40, 2.5f).as_real(), 2.5);
@@ -374,4 +399,31 @@ TEST(Undo, TakingBackACreationTakesItsUnrecordedSubEntities) {
     EXPECT_TRUE(db.take_back());
     EXPECT_EQ(db.find(poly), nullptr);
     EXPECT_EQ(db.find(vertex), nullptr);
+}
+
+// Inside a command the changes outside its groups share one unit: a take-back inside the command reaches its group
+// only, and the command as a whole is one step that puts back what every change replaced.
+TEST(Undo, CommandChangesShareOneStep) {
+    Database db;
+    Handle a = add_line(db, {0, 0, 0}, {1, 0, 0});
+    db.clear_journal();
+    const std::wstring before = qx::test::summary(db);
+    db.begin_command(L"CMD");
+    put_group(db.modify(a)->data, Group(62, 1));
+    put_group(db.modify(a)->data, Group(62, 2));
+    db.begin_group();
+    put_group(db.modify(a)->data, Group(62, 3));
+    add_line(db, {0, 1, 0}, {1, 1, 0});
+    db.end_group();
+    Handle b = add_line(db, {0, 2, 0}, {1, 2, 0});
+    put_group(db.modify(b)->data, Group(62, 4));
+    EXPECT_EQ(db.take_back(), L"");  // the loose changes after the group
+    EXPECT_EQ(db.find(b), nullptr);
+    EXPECT_EQ(db.take_back(), L"GROUP");
+    EXPECT_EQ(db.find(a)->integer(62), 2);
+    add_line(db, {0, 3, 0}, {1, 3, 0});
+    db.end_command();
+    EXPECT_EQ(db.take_back(), L"CMD");
+    EXPECT_EQ(qx::test::summary(db), before);
+    EXPECT_FALSE(db.take_back());
 }

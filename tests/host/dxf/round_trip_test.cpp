@@ -27,7 +27,7 @@ TEST(DxfRoundTrip, EverythingTheHostModelsComesBackEqual) {
     // New handles continue above the ones in the file.
     db::Handle h =
         back->add_entity(back->model_space(), L"LINE", {db::Group(10, db::Point{}), db::Group(11, db::Point{1, 1, 0})});
-    EXPECT_GT(h, db.objects().rbegin()->first);
+    EXPECT_GT(h, db.objects().back().first);
 
     auto fresh = test::scratch("new.dxf");
     ASSERT_TRUE(dxf::write_dxf_file(db::Database(), fresh, &error)) << error;
