@@ -122,21 +122,6 @@ std::vector<Vec3> outline(const Primitive& p) {
     return points;
 }
 
-// The points that bound a primitive in plan: a segment's ends; an arc's ends and the quadrant points it passes.
-std::vector<Vec3> bounding_points(const Primitive& p) {
-    if (!p.arc) return {p.a, p.b};
-    auto at = [&](double angle) {
-        return Vec3{p.centre[0] + p.radius * std::cos(angle), p.centre[1] + p.radius * std::sin(angle), p.centre[2]};
-    };
-    const double sweep = normalize_angle(p.end - p.start);
-    const bool full = !(sweep >= 1e-12 && sweep <= 2 * kPi);
-    std::vector<Vec3> points;
-    if (!full) points = {at(p.start), at(p.end)};
-    for (int quadrant = 0; quadrant < 4; ++quadrant)
-        if (full || angle_within(quadrant * kPi / 2, p.start, p.end)) points.push_back(at(quadrant * kPi / 2));
-    return points;
-}
-
 // A box in space (a block's geometry in its own coordinates) or in plan (z unused); empty until a point is added.
 struct Box {
     Vec3 lo{HUGE_VAL, HUGE_VAL, HUGE_VAL}, hi{-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
@@ -162,6 +147,26 @@ struct Box {
         return out;
     }
 };
+
+// Adds what bounds a primitive in plan: a segment's ends; an arc's ends and the quadrant points it passes.
+void add_bounds(Box& box, const Primitive& p) {
+    if (!p.arc) {
+        box.add(p.a);
+        box.add(p.b);
+        return;
+    }
+    auto at = [&](double angle) {
+        return Vec3{p.centre[0] + p.radius * std::cos(angle), p.centre[1] + p.radius * std::sin(angle), p.centre[2]};
+    };
+    const double sweep = normalize_angle(p.end - p.start);
+    const bool full = !(sweep >= 1e-12 && sweep <= 2 * kPi);
+    if (!full) {
+        box.add(at(p.start));
+        box.add(at(p.end));
+    }
+    for (int quadrant = 0; quadrant < 4; ++quadrant)
+        if (full || angle_within(quadrant * kPi / 2, p.start, p.end)) box.add(at(quadrant * kPi / 2));
+}
 
 // Whether the segment from a to b meets the box in plan (Liang-Barsky clipping).
 bool segment_meets(const Vec3& a, const Vec3& b, const Box& r) {
@@ -408,8 +413,7 @@ const BlockBox& block_box(const db::Database& d, db::Handle block, std::vector<d
         found.draws.insert(found.draws.end(), drawn.draws.begin(), drawn.draws.end());
     }
     path.pop_back();
-    for (const Primitive& p : plain.out)
-        for (const Vec3& v : bounding_points(p)) found.box.add(v);
+    for (const Primitive& p : plain.out) add_bounds(found.box, p);
     std::sort(found.draws.begin(), found.draws.end());
     found.draws.erase(std::unique(found.draws.begin(), found.draws.end()), found.draws.end());
     return cache[block] = std::move(found);
@@ -474,11 +478,13 @@ std::vector<db::Handle> entities_in_window(const Point3& a, const Point3& b, boo
 std::optional<std::pair<Point3, Point3>> drawing_extents() {
     const db::Database& d = db::current_database();
     Box box;
+    Collector c(d, nullptr);  // one for every entity, so that its list of primitives is made once
     for (db::Handle h : d.entities(d.model_space())) {
         const db::Object* o = d.find(h);
         if (!o || o->erased) continue;
-        for (const Primitive& p : primitives(d, Placement{}, *o, h))
-            for (const Vec3& v : bounding_points(p)) box.add(v);
+        c.out.clear();
+        c.entity(*o, Placement{}, h, true);
+        for (const Primitive& p : c.out) add_bounds(box, p);
     }
     if (box.empty()) return std::nullopt;
     return std::pair{Point3{box.lo[0], box.lo[1], box.lo[2]}, Point3{box.hi[0], box.hi[1], box.hi[2]}};
