@@ -206,6 +206,7 @@ private:
         int hole;
         int relation;
         contour_list pieces;
+        int start;  // where B only touches the hole: the vertex the hole starts at from now on; else -1
     };
 
     bool IsMiddle(int i) const { return ring_[i].v.type == kContourArcMiddle; }
@@ -222,6 +223,7 @@ private:
     void LabelRing();
     void AddHoleFirst(const contour* added, int count);
     void ReplaceHole(int h, const contour_list& pieces);
+    void TurnHole(int h, int start);
     void RemoveHole(int h);
     void LabelHoles();
     bool UniteHoles(contour* b_outer, const contour_box& box_b, std::vector<hole_outcome>* outcomes, apart_memo* memo);
@@ -242,9 +244,10 @@ private:
     bool RelationApart(const hole_record& rec, contour* b, const contour_box& box_b, const contour_vertex& p,
                        int* relation);
     int HoleRelation(hole_record& rec, contour* b, const contour_box& box_b, const apart_memo* memo,
-                     contour_list* pieces);
+                     contour_list* pieces, int* start);
+    bool StraightNear(const hole_record& rec, const contour_box& box_b);
     enum class near_pieces { traced, apart, unsure };
-    near_pieces HolePiecesNear(const hole_record& rec, contour* b, const contour_box& box_b, contour_list* pieces);
+    near_pieces HolePiecesNear(const hole_record& rec, contour* b, contour_list* pieces);
     std::int64_t Band(double v) const;
 
     std::vector<ring_item> ring_;
