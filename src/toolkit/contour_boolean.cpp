@@ -1399,3 +1399,24 @@ int HoleTouchedFromOutside(const contour& a, const std::vector<int>& near, const
     }
     return start < 0 ? 0 : start;
 }
+
+bool ContourCleanClockwise(const contour& c) {
+    const int n = c.count;
+    const contour_vertex* v = ContourVertices(c);
+    if (n < 3 || v[0].type != kContourVertex) return false;
+    for (int i = 1; i < n; ++i)
+        if (v[i].type != kContourVertex && (v[i].type != kContourArcMiddle || v[i - 1].type == kContourArcMiddle))
+            return false;
+    double sum = 0;
+    for (int i = 0; i < n;) {
+        const int j = RoundIndex(i + 1, n);
+        const bool arc = v[j].type == kContourArcMiddle;
+        double term = 0;
+        if (SegmentAreaTerm(v[i], arc ? &v[j] : nullptr, v[RoundIndex(i + (arc ? 2 : 1), n)], &term) !=
+            segment_shape::fine)
+            return false;
+        sum += term;
+        i += arc ? 2 : 1;
+    }
+    return sum > system_tolerance;
+}

@@ -12,6 +12,9 @@
 
 // Cleans the contour (as ContourIsClockwise does) and turns it round unless it runs as asked.
 void ContourOrient(contour* c, bool clockwise);
+// Whether ContourOrient(c, true) would leave the contour (of at least 3 vertices) as it is: its vertex types well
+// formed, no segment for the cleaning to drop, and running clockwise.
+bool ContourCleanClockwise(const contour& c);
 // What A minus B answers when A and B do not meet: nothing; a copy of A when A lies outside B; and besides, when B
 // lies inside A, A with that hole, as pieces without holes.
 enum class apart { nothing, outside, outside_and_holes };

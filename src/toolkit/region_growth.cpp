@@ -160,6 +160,11 @@ void OrientHole(contour* hole, hole_state* state) {
         return;
     }
     if (state->settled) return;
+    if (ContourCleanClockwise(*hole)) {  // orienting would leave it as it is
+        state->settled = true;
+        state->box = ContourBox(*hole);
+        return;
+    }
     const std::vector<contour_vertex> before(ContourVertices(*hole), ContourVertices(*hole) + hole->count);
     ContourOrient(hole, true);
     state->settled = hole->count == static_cast<int>(before.size()) &&
