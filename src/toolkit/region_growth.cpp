@@ -545,20 +545,6 @@ void GrowingRegion::OutlineChanged(const std::vector<contour_vertex>& before) {
         if (!matched_after_[k]) SegmentChanged(*segments_after_[k].a, segments_after_[k].m, *segments_after_[k].b, 1);
 }
 
-// A hole with this box came into the hole grid or left it: the regions near it that lie in a hole are tried again.
-void GrowingRegion::HoleChanged(const contour_box& box) {
-    if (near_grid_.Empty()) return;
-    if (!near_grid_.Reaches(box)) {
-        ++answers_;
-        return;
-    }
-    near_grid_.Query(
-        box, [&](int id, unsigned epoch) { return memos_[id].epoch == epoch && memos_[id].near_empty; },
-        [&](int id) {
-            if (memos_[id].inside) memos_[id].refused = 0;
-        });
-}
-
 // The segment of a contour (closed, no arc middle first) that starts at vertex i: its middle, or null, and its end.
 struct contour_segment {
     const contour_vertex* middle;
@@ -1011,7 +997,7 @@ void GrowingRegion::TurnHole(int h, int start) {
 
 void GrowingRegion::RemoveHole(int h) {
     hole_record& rec = holes_[h];
-    if (rec.state.settled && rec.c.count >= 3) HoleChanged(rec.state.box);  // it leaves the grid
+    if (rec.state.settled && rec.c.count >= 3) ++answers_;  // it leaves the grid
     if (rec.prev >= 0)
         holes_[rec.prev].next = rec.next;
     else
@@ -1046,7 +1032,7 @@ bool GrowingRegion::UniteHoles(contour* b_outer, const contour_box& box_b, std::
         OrientHole(&rec.c, &rec.state);
         if (rec.state.settled && !was_settled && rec.c.count >= 3) {
             hole_grid_.Insert(rec.state.box, h);
-            HoleChanged(rec.state.box);
+            ++answers_;
         }
         if (rec.c.count >= 3 && !ContourBoxesOverlap(rec.state.box, box_b)) continue;
         hole_outcome o{h, 0, {}, -1};
