@@ -632,7 +632,8 @@ int GrowingRegion::HoleRelation(hole_record& rec, contour* b, const contour_box&
     return RegionRelation(&rec.c, b, 1, pieces);
 }
 
-// The segments of the hole near B's box, in hole_locals_; false when the hole has an arc or a degenerate segment.
+// The segments of a settled hole near B's box, in hole_locals_; false when the hole has an arc. (Orienting drops
+// degenerate segments, so a settled hole has none.)
 bool GrowingRegion::StraightNear(const hole_record& rec, const contour_box& box_b) {
     const contour& hole = rec.c;
     const int n = hole.count;
@@ -641,11 +642,8 @@ bool GrowingRegion::StraightNear(const hole_record& rec, const contour_box& box_
     std::vector<int>& locals = hole_locals_;
     locals.clear();
     for (int i = 0; i < n; ++i) {
-        const contour_vertex& w = v[RoundIndex(i + 1, n)];
-        double term;
-        if (v[i].type != kContourVertex || SegmentAreaTerm(v[i], nullptr, w, &term) != segment_shape::fine)
-            return false;
-        if (ContourBoxesOverlap(SegmentBox(v[i], nullptr, w), query)) locals.push_back(i);
+        if (v[i].type != kContourVertex) return false;
+        if (ContourBoxesOverlap(SegmentBox(v[i], nullptr, v[RoundIndex(i + 1, n)]), query)) locals.push_back(i);
     }
     return true;
 }
