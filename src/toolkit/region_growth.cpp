@@ -641,9 +641,20 @@ bool GrowingRegion::StraightNear(const hole_record& rec, const contour_box& box_
     const contour_box query = Widened(box_b, 10 * system_tolerance);
     std::vector<int>& locals = hole_locals_;
     locals.clear();
+    // A segment's box, its ends' box widened by the tolerance, misses the query where both ends lie beyond one of
+    // the query's sides by more than the tolerance: a bit for each side, per vertex.
+    const double t = system_tolerance;
+    auto beyond = [&](const contour_vertex& p) {
+        return (p.x - t > query.maxx ? 1u : 0u) | (p.x + t < query.minx ? 2u : 0u) | (p.y - t > query.maxy ? 4u : 0u) |
+               (p.y + t < query.miny ? 8u : 0u);
+    };
+    const unsigned first = beyond(v[0]);
+    unsigned here = first;
     for (int i = 0; i < n; ++i) {
         if (v[i].type != kContourVertex) return false;
-        if (ContourBoxesOverlap(SegmentBox(v[i], nullptr, v[RoundIndex(i + 1, n)]), query)) locals.push_back(i);
+        const unsigned next = i + 1 < n ? beyond(v[i + 1]) : first;
+        if ((here & next) == 0) locals.push_back(i);
+        here = next;
     }
     return true;
 }
