@@ -1301,6 +1301,33 @@ int HoleTouchedFromOutside(const contour& a, const std::vector<int>& near, const
         std::vector<int> nodes_a, shared;
     } work;  // kept from call to call
     auto& [sa, sb, ta, tb, nodes_a, shared] = work;
+    // The vertices of A near B, each its own node (two within the tolerance of each other would be one).
+    nodes_a.clear();
+    for (int i : near) nodes_a.push_back(i), nodes_a.push_back(RoundIndex(i + 1, na));
+    std::sort(nodes_a.begin(), nodes_a.end());
+    nodes_a.erase(std::unique(nodes_a.begin(), nodes_a.end()), nodes_a.end());
+    auto near_point = [](const contour_vertex& p, const contour_vertex& q) {
+        const double dx = p.x - q.x, dy = p.y - q.y, dz = p.z - q.z;
+        return std::fabs(dx) < system_tolerance && std::fabs(dy) < system_tolerance &&
+               dx * dx + dy * dy + dz * dz < system_tolerance * system_tolerance;
+    };
+    // The vertex of A that each vertex of B shares, -1 for none.
+    shared.assign(nb, -1);
+    bool any = false;
+    for (int j = 0; j < nb; ++j)
+        for (int k : nodes_a) {
+            if (!near_point(va[k], vb[j])) continue;
+            if (shared[j] >= 0 || std::find(shared.begin(), shared.end(), k) != shared.end()) return -1;
+            shared[j] = k;
+            any = true;
+        }
+    if (!any) return -1;
+    for (size_t k = 0; k < nodes_a.size(); ++k)
+        for (size_t m = k + 1; m < nodes_a.size(); ++m)
+            if (near_point(va[nodes_a[k]], va[nodes_a[m]])) return -1;
+    for (int j = 0; j < nb; ++j)
+        for (int m = j + 1; m < nb; ++m)
+            if (near_point(vb[j], vb[m])) return -1;
     sa.clear();
     for (int i : near) sa.push_back(MakeSegment(At(va[i]), nullptr, At(va[RoundIndex(i + 1, na)]), 0));
     Segments(b, sb);
@@ -1328,33 +1355,6 @@ int HoleTouchedFromOutside(const contour& a, const std::vector<int>& near, const
         if (cut(sa[i], ta[i])) return -1;
     for (size_t j = 0; j < sb.size(); ++j)
         if (cut(sb[j], tb[j])) return -1;
-    // The vertices of A near B, each its own node (two within the tolerance of each other would be one).
-    nodes_a.clear();
-    for (int i : near) nodes_a.push_back(i), nodes_a.push_back(RoundIndex(i + 1, na));
-    std::sort(nodes_a.begin(), nodes_a.end());
-    nodes_a.erase(std::unique(nodes_a.begin(), nodes_a.end()), nodes_a.end());
-    auto near_point = [](const contour_vertex& p, const contour_vertex& q) {
-        const double dx = p.x - q.x, dy = p.y - q.y, dz = p.z - q.z;
-        return std::fabs(dx) < system_tolerance && std::fabs(dy) < system_tolerance &&
-               dx * dx + dy * dy + dz * dz < system_tolerance * system_tolerance;
-    };
-    for (size_t k = 0; k < nodes_a.size(); ++k)
-        for (size_t m = k + 1; m < nodes_a.size(); ++m)
-            if (near_point(va[nodes_a[k]], va[nodes_a[m]])) return -1;
-    for (int j = 0; j < nb; ++j)
-        for (int m = j + 1; m < nb; ++m)
-            if (near_point(vb[j], vb[m])) return -1;
-    // The vertex of A that each vertex of B shares, -1 for none.
-    shared.assign(nb, -1);
-    bool any = false;
-    for (int j = 0; j < nb; ++j)
-        for (int k : nodes_a) {
-            if (!near_point(va[k], vb[j])) continue;
-            if (shared[j] >= 0 || std::find(shared.begin(), shared.end(), k) != shared.end()) return -1;
-            shared[j] = k;
-            any = true;
-        }
-    if (!any) return -1;
     auto in_near = [&](int i) { return std::find(near.begin(), near.end(), i) - near.begin(); };
     auto reverse = [](double d) { return d > kPi ? d - kPi : d + kPi; };
     // The edge that follows an edge arriving at a node in the direction reverse to back, where A's edge leaves in
