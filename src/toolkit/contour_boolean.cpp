@@ -1400,7 +1400,7 @@ int HoleTouchedFromOutside(const contour& a, const std::vector<int>& near, const
     return start < 0 ? 0 : start;
 }
 
-bool ContourCleanClockwise(const contour& c) {
+bool ContourCleanClockwise(const contour& c, contour_box* box) {
     const int n = c.count;
     const contour_vertex* v = ContourVertices(c);
     if (n < 3 || v[0].type != kContourVertex) return false;
@@ -1408,15 +1408,21 @@ bool ContourCleanClockwise(const contour& c) {
         if (v[i].type != kContourVertex && (v[i].type != kContourArcMiddle || v[i - 1].type == kContourArcMiddle))
             return false;
     double sum = 0;
+    contour_box b{1e300, 1e300, -1e300, -1e300};
     for (int i = 0; i < n;) {
         const int j = RoundIndex(i + 1, n);
         const bool arc = v[j].type == kContourArcMiddle;
+        const contour_vertex* middle = arc ? &v[j] : nullptr;
+        const contour_vertex& end = v[RoundIndex(i + (arc ? 2 : 1), n)];
         double term = 0;
-        if (SegmentAreaTerm(v[i], arc ? &v[j] : nullptr, v[RoundIndex(i + (arc ? 2 : 1), n)], &term) !=
-            segment_shape::fine)
-            return false;
+        if (SegmentAreaTerm(v[i], middle, end, &term) != segment_shape::fine) return false;
         sum += term;
+        const contour_box s = SegmentBox(v[i], middle, end);  // as ContourBox takes them
         i += arc ? 2 : 1;
+        if (s.minx > s.maxx) continue;
+        b = {std::min(b.minx, s.minx), std::min(b.miny, s.miny), std::max(b.maxx, s.maxx), std::max(b.maxy, s.maxy)};
     }
-    return sum > system_tolerance;
+    if (!(sum > system_tolerance)) return false;
+    *box = b;
+    return true;
 }

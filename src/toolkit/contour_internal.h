@@ -12,9 +12,6 @@
 
 // Cleans the contour (as ContourIsClockwise does) and turns it round unless it runs as asked.
 void ContourOrient(contour* c, bool clockwise);
-// Whether ContourOrient(c, true) would leave the contour (of at least 3 vertices) as it is: its vertex types well
-// formed, no segment for the cleaning to drop, and running clockwise.
-bool ContourCleanClockwise(const contour& c);
 // What A minus B answers when A and B do not meet: nothing; a copy of A when A lies outside B; and besides, when B
 // lies inside A, A with that hole, as pieces without holes.
 enum class apart { nothing, outside, outside_and_holes };
@@ -41,6 +38,9 @@ struct contour_box {
     double minx, miny, maxx, maxy;
 };
 contour_box ContourBox(const contour& c);
+// Whether ContourOrient(c, true) would leave the contour (of at least 3 vertices) as it is: its vertex types well
+// formed, no segment for the cleaning to drop, and running clockwise; box then gets its ContourBox.
+bool ContourCleanClockwise(const contour& c, contour_box* box);
 inline bool ContourBoxesOverlap(const contour_box& a, const contour_box& b) {
     return a.minx <= b.maxx && b.minx <= a.maxx && a.miny <= b.maxy && b.miny <= a.maxy;
 }

@@ -160,9 +160,8 @@ void OrientHole(contour* hole, hole_state* state) {
         return;
     }
     if (state->settled) return;
-    if (ContourCleanClockwise(*hole)) {  // orienting would leave it as it is
+    if (ContourCleanClockwise(*hole, &state->box)) {  // orienting would leave it as it is
         state->settled = true;
-        state->box = ContourBox(*hole);
         return;
     }
     const std::vector<contour_vertex> before(ContourVertices(*hole), ContourVertices(*hole) + hole->count);
