@@ -463,7 +463,9 @@ void GrowingRegion::GatherOutline(std::vector<contour_vertex>* v) const {
 
 // The band of rows or columns of the rays that a coordinate lies in.
 std::int64_t GrowingRegion::Band(double v) const {
-    return static_cast<std::int64_t>(std::clamp(std::floor(v / band_), -1e15, 1e15));
+    const double q = std::clamp(v / band_, -1e15, 1e15);
+    const auto i = static_cast<std::int64_t>(q);  // floor without a library call
+    return i > q ? i - 1 : i;
 }
 
 // What was found of the regions tried no longer holds.
