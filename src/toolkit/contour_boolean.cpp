@@ -41,6 +41,19 @@ double NodeDirection(double a) {
     return a > kTwoPi - kAngleTolerance ? a - kTwoPi : a;
 }
 
+// The direction of a vector, NodeDirection(atan2(dy, dx)). Along an axis, where most drawn segments run, it takes
+// atan2's exact answers there (+-0, +-pi, +-pi/2) without the library call.
+double Heading(double dx, double dy) {
+    if (dy == 0) {
+        if (dx > 0) return NodeDirection(dy);
+        if (dx < 0) return NodeDirection(std::copysign(kPi, dy));
+    } else if (dx == 0) {
+        if (dy > 0) return NodeDirection(kPi / 2);
+        if (dy < 0) return NodeDirection(-kPi / 2);
+    }
+    return NodeDirection(std::atan2(dy, dx));
+}
+
 // The circle through three points, the second lying between the other two; false when they give none.
 bool CircleFrom3Points(const Point& p1, const Point& p2, const Point& p3, double* cx, double* cy, double* r, int* ccw) {
     const ads_point a = {p1.x, p1.y, p1.z}, m = {p2.x, p2.y, p2.z}, b = {p3.x, p3.y, p3.z};
@@ -115,7 +128,7 @@ Segment MakeSegment(const Point& p0, const Point* pm, const Point& p1, std::int3
         s.length = s.sweep * s.r;
     } else {
         s.length = Length(p1.x - p0.x, p1.y - p0.y);
-        s.heading = NodeDirection(std::atan2(p1.y - p0.y, p1.x - p0.x));
+        s.heading = Heading(p1.x - p0.x, p1.y - p0.y);
     }
     if (s.length < system_tolerance) {
         s.degenerate = true;
@@ -174,7 +187,7 @@ struct RunEnds {
 RunEnds EndsOf(const contour_run& run) {
     // A straight end needs only its direction, an arc is measured whole for its centre too; the segments of a run
     // are never degenerate.
-    auto heading = [](const contour_vertex* p) { return NodeDirection(std::atan2(p[1].y - p[0].y, p[1].x - p[0].x)); };
+    auto heading = [](const contour_vertex* p) { return Heading(p[1].x - p[0].x, p[1].y - p[0].y); };
     auto arc = [](const contour_vertex* p) {
         const Point pm = At(p[1]);
         return MakeSegment(At(p[0]), &pm, At(p[2]), 0);
