@@ -110,8 +110,8 @@ struct Segment {
     }
 };
 
-Segment MakeSegment(const Point& p0, const Point* pm, const Point& p1, std::int32_t flags) {
-    Segment s;
+// Makes a segment over one as default-constructed, in place (a segment is large to copy).
+void FillSegment(Segment& s, const Point& p0, const Point* pm, const Point& p1, std::int32_t flags) {
     s.p0 = p0;
     s.p1 = p1;
     s.flags = flags;
@@ -120,7 +120,7 @@ Segment MakeSegment(const Point& p0, const Point* pm, const Point& p1, std::int3
         s.pm = *pm;
         if (!CircleFrom3Points(p0, *pm, p1, &s.cx, &s.cy, &s.r, &s.ccw)) {
             s.degenerate = true;
-            return s;
+            return;
         }
         s.a0 = std::atan2(p0.y - s.cy, p0.x - s.cx);
         const double a1 = std::atan2(p1.y - s.cy, p1.x - s.cx);
@@ -132,7 +132,7 @@ Segment MakeSegment(const Point& p0, const Point* pm, const Point& p1, std::int3
     }
     if (s.length < system_tolerance) {
         s.degenerate = true;
-        return s;
+        return;
     }
     s.reach = system_tolerance / s.length;
     s.minx = std::min(p0.x, p1.x);
@@ -155,6 +155,11 @@ Segment MakeSegment(const Point& p0, const Point* pm, const Point& p1, std::int3
     s.miny -= system_tolerance;
     s.maxx += system_tolerance;
     s.maxy += system_tolerance;
+}
+
+Segment MakeSegment(const Point& p0, const Point* pm, const Point& p1, std::int32_t flags) {
+    Segment s;
+    FillSegment(s, p0, pm, p1, flags);
     return s;
 }
 
@@ -166,10 +171,10 @@ void Segments(const contour& c, std::vector<Segment>& segments) {
     for (int i = 0; i < n;) {
         if (n > 2 && v[RoundIndex(i + 1, n)].type == kContourArcMiddle) {
             const Point pm = At(v[RoundIndex(i + 1, n)]);
-            segments.push_back(MakeSegment(At(v[i]), &pm, At(v[RoundIndex(i + 2, n)]), v[i].flags));
+            FillSegment(segments.emplace_back(), At(v[i]), &pm, At(v[RoundIndex(i + 2, n)]), v[i].flags);
             i += 2;
         } else {
-            segments.push_back(MakeSegment(At(v[i]), nullptr, At(v[RoundIndex(i + 1, n)]), v[i].flags));
+            FillSegment(segments.emplace_back(), At(v[i]), nullptr, At(v[RoundIndex(i + 1, n)]), v[i].flags);
             i += 1;
         }
     }
@@ -236,10 +241,10 @@ void SegmentsWithRuns(const contour& c, const std::vector<contour_run>& runs, st
             i += 1;
         } else if (n > 2 && v[RoundIndex(i + 1, n)].type == kContourArcMiddle) {
             const Point pm = At(v[RoundIndex(i + 1, n)]);
-            segments.push_back(MakeSegment(At(v[i]), &pm, At(v[RoundIndex(i + 2, n)]), v[i].flags));
+            FillSegment(segments.emplace_back(), At(v[i]), &pm, At(v[RoundIndex(i + 2, n)]), v[i].flags);
             i += 2;
         } else {
-            segments.push_back(MakeSegment(At(v[i]), nullptr, At(v[RoundIndex(i + 1, n)]), v[i].flags));
+            FillSegment(segments.emplace_back(), At(v[i]), nullptr, At(v[RoundIndex(i + 1, n)]), v[i].flags);
             i += 1;
         }
     }
@@ -566,6 +571,7 @@ struct CellHeads {
 // The working tables of one operation.
 struct Graph {
     std::vector<contour_node> nodes;
+    std::vector<double> node_x;  // the nodes' x side by side, for the scan of Register
     std::vector<contour_edge> edges;
     std::vector<OutRecord> records;
     std::vector<OutRecord> ordered;  // per node: sorted records plus the copies that wrap past 2*pi
@@ -592,11 +598,12 @@ struct Graph {
     std::vector<int> next_out;  // per record, the next record of an edge leaving the same node; -1 after the last
     std::vector<contour_vertex> traced;
     PairWork pairs;
-    std::vector<double> cuts, unused_crossings;
+    std::vector<double> unused_crossings;
 
     // Empties the tables; what they hold stays allocated for the next operation.
     void Reset() {
         nodes.clear();
+        node_x.clear();
         edges.clear();
         records.clear();
         next_out.clear();
@@ -640,13 +647,18 @@ struct Graph {
             indexed = true;
             for (size_t k = 0; k < nodes.size(); ++k) AddToCell(static_cast<int>(k));
         }
-        int near = 0;  // nodes within the tolerance, counted only when checking
+        int near = 0;  // nodes within the tolerance, when checking: whether more than one
         if (!indexed) {
-            for (size_t k = 0; k < nodes.size() && (found < 0 || checking); ++k)
-                if (Near(nodes[k], p, centre)) {
-                    if (found < 0) found = static_cast<int>(k);
-                    ++near;
-                }
+            // Most points are new nodes, away in x from every node: x alone rules nodes out first. Past the first
+            // near node only a second one matters.
+            const size_t n = node_x.size();
+            size_t k = 0;
+            for (; k < n && found < 0; ++k)
+                if (std::fabs(node_x[k] - p.x) < system_tolerance && Near(nodes[k], p, centre))
+                    found = static_cast<int>(k);
+            near = found < 0 ? 0 : 1;
+            for (; checking && k < n && near < 2; ++k)
+                if (std::fabs(node_x[k] - p.x) < system_tolerance && Near(nodes[k], p, centre)) ++near;
         } else {
             // Only the cells that the tolerance square round the point reaches.
             const std::int64_t x0 = CellOf(p.x - system_tolerance), x1 = CellOf(p.x + system_tolerance);
@@ -672,6 +684,7 @@ struct Graph {
         }
         const int index = static_cast<int>(nodes.size());
         nodes.push_back({p, centre});
+        node_x.push_back(p.x);
         if (indexed) AddToCell(index);
         return index;
     }
@@ -712,11 +725,19 @@ void AppendRun(Graph& g, const Segment& x) {
     g.edges.push_back({node, ends.back, end_reference, ends.last_ccw, 0, 0, 0, 0, 0, x.run});
 }
 
+// The piece of X from t0 to t1 as an edge; centre is the node of an arc's centre.
+void AppendPiece(Graph& g, const Segment& x, int centre, double t0, double t1) {
+    const int node = g.Register(x.PointAt(t0), false);
+    const int edge = static_cast<int>(g.edges.size());
+    const int reference = x.arc ? centre : node;
+    g.AddRecord({node, edge, x.DirectionAt(t0), reference, 0});
+    g.edges.push_back({node, x.ReverseAt(t1), reference, x.ccw, x.arc ? 1 : 0, 0, x.flags, x.cx, x.cy, -1});
+}
+
 // Cuts every segment of X at its crossings and appends its pieces as edges, registering their nodes. Answers the
 // number of segments left out because they were degenerate.
 int CutPass(Graph& g, const std::vector<Segment>& xs, Crossings& crossings) {
     int failures = 0;
-    std::vector<double>& cuts = g.cuts;
     for (size_t i = 0; i < xs.size(); ++i) {
         const Segment& x = xs[i];
         if (x.run >= 0) {
@@ -730,24 +751,19 @@ int CutPass(Graph& g, const std::vector<Segment>& xs, Crossings& crossings) {
         }
         std::vector<double>& ts = crossings[i];
         if (ts.size() > 1) std::sort(ts.begin(), ts.end());
+        const int centre = x.arc ? g.Register({x.cx, x.cy, x.p0.z}, true) : -1;
+        // Each cut ends the piece before it and starts the next one.
         const double ex = x.reach;
-        cuts.clear();
-        cuts.push_back(0.0);
-        double last = -1e300;
+        double t0 = 0, last = -1e300;
         for (double t : ts) {
             if (t - last < ex) continue;  // a neighbour too close to the one kept before
             last = t;
-            if (t >= ex && t <= 1 - ex) cuts.push_back(t);
+            if (t >= ex && t <= 1 - ex) {
+                AppendPiece(g, x, centre, t0, t);
+                t0 = t;
+            }
         }
-        const int centre = x.arc ? g.Register({x.cx, x.cy, x.p0.z}, true) : -1;
-        for (size_t k = 0; k < cuts.size(); ++k) {
-            const double t0 = cuts[k], t1 = k + 1 < cuts.size() ? cuts[k + 1] : 1.0;
-            const int node = g.Register(x.PointAt(t0), false);
-            const int edge = static_cast<int>(g.edges.size());
-            const int reference = x.arc ? centre : node;
-            g.AddRecord({node, edge, x.DirectionAt(t0), reference, 0});
-            g.edges.push_back({node, x.ReverseAt(t1), reference, x.ccw, x.arc ? 1 : 0, 0, x.flags, x.cx, x.cy, -1});
-        }
+        AppendPiece(g, x, centre, t0, 1.0);
     }
     return failures;
 }
