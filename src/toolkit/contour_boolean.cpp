@@ -41,15 +41,15 @@ double NodeDirection(double a) {
     return a > kTwoPi - kAngleTolerance ? a - kTwoPi : a;
 }
 
-// The direction of a vector, NodeDirection(atan2(dy, dx)). Along an axis, where most drawn segments run, it takes
-// atan2's exact answers there (+-0, +-pi, +-pi/2) without the library call.
+// The direction of a vector, NodeDirection(atan2(dy, dx)). Along an axis, where most drawn segments run, atan2's
+// answers are exact (+-0, +-pi, +-pi/2) and their directions are taken without the library call.
 double Heading(double dx, double dy) {
     if (dy == 0) {
-        if (dx > 0) return NodeDirection(dy);
-        if (dx < 0) return NodeDirection(std::copysign(kPi, dy));
+        if (dx > 0) return dy;   // +-0 stays as it is
+        if (dx < 0) return kPi;  // -pi wraps to pi exactly
     } else if (dx == 0) {
-        if (dy > 0) return NodeDirection(kPi / 2);
-        if (dy < 0) return NodeDirection(-kPi / 2);
+        if (dy > 0) return kPi / 2;
+        if (dy < 0) return -kPi / 2 + kTwoPi;  // as WrapAngle takes it round
     }
     return NodeDirection(std::atan2(dy, dx));
 }
@@ -291,11 +291,12 @@ struct PairWork {
 // reach the other contour's box take part: a large contour against a small one sorts a few segments, not all.
 template <typename Meet>
 void OverlappingPairs(const std::vector<Segment>& xs, const std::vector<Segment>& ys, PairWork& work, Meet meet_pair) {
-    if (xs.size() * ys.size() <= 256) {  // few enough to test every pair
-        for (size_t i = 0; i < xs.size(); ++i) {
+    const size_t nx = xs.size(), ny = ys.size();
+    if (nx * ny <= 256) {  // few enough to test every pair
+        for (size_t i = 0; i < nx; ++i) {
             const Segment& x = xs[i];
             if (x.degenerate) continue;
-            for (size_t j = 0; j < ys.size(); ++j) {
+            for (size_t j = 0; j < ny; ++j) {
                 const Segment& y = ys[j];
                 if (!y.degenerate && x.minx <= y.maxx && y.minx <= x.maxx && x.miny <= y.maxy && y.miny <= x.maxy)
                     meet_pair(static_cast<int>(i), static_cast<int>(j));
@@ -651,14 +652,20 @@ struct Graph {
         if (!indexed) {
             // Most points are new nodes, away in x from every node: x alone rules nodes out first. Past the first
             // near node only a second one matters.
+            const double* x = node_x.data();
             const size_t n = node_x.size();
+            const double t = system_tolerance;
             size_t k = 0;
-            for (; k < n && found < 0; ++k)
-                if (std::fabs(node_x[k] - p.x) < system_tolerance && Near(nodes[k], p, centre))
-                    found = static_cast<int>(k);
-            near = found < 0 ? 0 : 1;
-            for (; checking && k < n && near < 2; ++k)
-                if (std::fabs(node_x[k] - p.x) < system_tolerance && Near(nodes[k], p, centre)) ++near;
+            while (k < n && !(std::fabs(x[k] - p.x) < t && Near(nodes[k], p, centre))) ++k;
+            if (k < n) {
+                found = static_cast<int>(k);
+                near = 1;
+                for (++k; checking && k < n; ++k)
+                    if (std::fabs(x[k] - p.x) < t && Near(nodes[k], p, centre)) {
+                        near = 2;
+                        break;
+                    }
+            }
         } else {
             // Only the cells that the tolerance square round the point reaches.
             const std::int64_t x0 = CellOf(p.x - system_tolerance), x1 = CellOf(p.x + system_tolerance);
