@@ -569,6 +569,16 @@ struct CellHeads {
     }
 };
 
+// The side of the cells that index the nodes of a larger operation: the mean length of the segments.
+double CellSize(const std::vector<Segment>& a, const std::vector<Segment>& b) {
+    double total = 0;
+    size_t n = 0;
+    for (const auto* set : {&a, &b})
+        for (const Segment& s : *set)
+            if (!s.degenerate && s.run < 0) total += s.length, ++n;
+    return std::max(4 * system_tolerance, n ? total / n : 1.0);
+}
+
 // The working tables of one operation.
 struct Graph {
     std::vector<contour_node> nodes;
@@ -582,6 +592,8 @@ struct Graph {
     bool touch = false;
     int count_a = 0;  // edges of the first contour
     double cell = 1;
+    // The segments whose mean length sizes the cells, measured once the cells are needed.
+    const std::vector<Segment>* cell_sets[2] = {nullptr, nullptr};
 
     std::uint64_t CellKey(std::int64_t ix, std::int64_t iy, bool centre) const {
         return (static_cast<std::uint64_t>(ix) * 0x9E3779B97F4A7C15ull) ^
@@ -611,6 +623,7 @@ struct Graph {
         ordered.clear();
         cell_head.Clear();
         cell_next.clear();
+        cell_sets[0] = cell_sets[1] = nullptr;
         node_count_between = 0;
         touch = false;
         count_a = 0;
@@ -646,6 +659,7 @@ struct Graph {
         int found = -1;
         if (!indexed && nodes.size() > 16) {
             indexed = true;
+            cell = CellSize(*cell_sets[0], *cell_sets[1]);
             for (size_t k = 0; k < nodes.size(); ++k) AddToCell(static_cast<int>(k));
         }
         int near = 0;  // nodes within the tolerance, when checking: whether more than one
@@ -757,7 +771,11 @@ int CutPass(Graph& g, const std::vector<Segment>& xs, Crossings& crossings) {
             continue;
         }
         std::vector<double>& ts = crossings[i];
-        if (ts.size() > 1) std::sort(ts.begin(), ts.end());
+        if (ts.size() == 2) {  // the usual case, as std::sort orders two
+            if (ts[1] < ts[0]) std::swap(ts[0], ts[1]);
+        } else if (ts.size() > 2) {
+            std::sort(ts.begin(), ts.end());
+        }
         const int centre = x.arc ? g.Register({x.cx, x.cy, x.p0.z}, true) : -1;
         // Each cut ends the piece before it and starts the next one.
         const double ex = x.reach;
@@ -887,18 +905,10 @@ void AppendTraced(const Graph& g, int start, contour_list* out) {
     ContourListAdd(out, &c);
 }
 
-double CellSize(const std::vector<Segment>& a, const std::vector<Segment>& b) {
-    double total = 0;
-    size_t n = 0;
-    for (const auto* set : {&a, &b})
-        for (const Segment& s : *set)
-            if (!s.degenerate && s.run < 0) total += s.length, ++n;
-    return std::max(4 * system_tolerance, n ? total / n : 1.0);
-}
-
 // Cuts A against B and B against A into g.
 void BuildGraph(Graph& g) {
-    g.cell = CellSize(g.sa, g.sb);
+    g.cell_sets[0] = &g.sa;
+    g.cell_sets[1] = &g.sb;
     ClearCrossings(g.crossings_a, g.sa.size());
     ClearCrossings(g.crossings_b, g.sb.size());
     OverlappingPairs(g.sa, g.sb, g.pairs,
@@ -1080,7 +1090,7 @@ int ContourEngine::IsSimple(const contour* c) {
     Graph& g = tables_->graph;
     g.Reset();
     Segments(*c, g.sa);
-    g.cell = CellSize(g.sa, g.sa);
+    g.cell_sets[0] = g.cell_sets[1] = &g.sa;
     ClearCrossings(g.crossings_a, g.sa.size());
     // Each pair comes in both orders, so the crossings along the second of a pair are dropped: its own pair gives them.
     OverlappingPairs(g.sa, g.sa, g.pairs, [&](int i, int j) {
