@@ -492,13 +492,14 @@ struct OutRecord {
     int edge;
     double direction;
     int reference;
+    int next;     // the next record of an edge leaving the same node, -1 after the last (in Graph::records)
     double bend;  // signed distance of the reference node along the right-hand normal of the direction
 };
 
 struct contour_node {
     Point point;
     bool centre;
-    // The records of the edges leaving it, in order of creation: the first, the last (chained by Graph::next_out)
+    // The records of the edges leaving it, in order of creation: the first, the last (chained by OutRecord::next)
     // and how many.
     int first_out = -1, last_out = -1, out_count = 0;
     // The node's ordered records in Graph::ordered: its one record, or its records sorted and the copies that wrap
@@ -608,7 +609,6 @@ struct Graph {
     // Working space of the operation kept from call to call.
     std::vector<Segment> sa, sb;
     Crossings crossings_a, crossings_b;
-    std::vector<int> next_out;  // per record, the next record of an edge leaving the same node; -1 after the last
     std::vector<contour_vertex> traced;
     PairWork pairs;
     std::vector<double> unused_crossings;
@@ -619,7 +619,6 @@ struct Graph {
         node_x.clear();
         edges.clear();
         records.clear();
-        next_out.clear();
         ordered.clear();
         cell_head.Clear();
         cell_next.clear();
@@ -711,15 +710,14 @@ struct Graph {
     }
 
     // Appends the record of an edge leaving a node, after the node's earlier ones.
-    void AddRecord(const OutRecord& r) {
+    void AddRecord(int node, int edge, double direction, int reference) {
         const int index = static_cast<int>(records.size());
-        records.push_back(r);
-        next_out.push_back(-1);
-        contour_node& n = nodes[r.node];
+        records.push_back({node, edge, direction, reference, -1, 0});
+        contour_node& n = nodes[node];
         if (n.out_count++ == 0)
             n.first_out = index;
         else
-            next_out[n.last_out] = index;
+            records[n.last_out].next = index;
         n.last_out = index;
     }
 
@@ -742,7 +740,7 @@ void AppendRun(Graph& g, const Segment& x) {
     const int start_reference = ends.first_arc ? g.Register(ends.first_centre, true) : node;
     const int end_reference = ends.last_arc ? g.Register(ends.last_centre, true) : node;
     const int edge = static_cast<int>(g.edges.size());
-    g.AddRecord({node, edge, ends.leave, start_reference, 0});
+    g.AddRecord(node, edge, ends.leave, start_reference);
     g.edges.push_back({node, ends.back, end_reference, ends.last_ccw, 0, 0, 0, 0, 0, x.run});
 }
 
@@ -751,7 +749,7 @@ void AppendPiece(Graph& g, const Segment& x, int centre, double t0, double t1) {
     const int node = g.Register(x.PointAt(t0), false);
     const int edge = static_cast<int>(g.edges.size());
     const int reference = x.arc ? centre : node;
-    g.AddRecord({node, edge, x.DirectionAt(t0), reference, 0});
+    g.AddRecord(node, edge, x.DirectionAt(t0), reference);
     g.edges.push_back({node, x.ReverseAt(t1), reference, x.ccw, x.arc ? 1 : 0, 0, x.flags, x.cx, x.cy, -1});
 }
 
@@ -821,7 +819,7 @@ void OrderNodes(Graph& g) {
             if (node.out_count == 1) g.ordered.push_back(g.records[node.first_out]);
             continue;
         }
-        for (int r = node.first_out; r >= 0; r = g.next_out[r]) {
+        for (int r = node.first_out; r >= 0; r = g.records[r].next) {
             OutRecord record = g.records[r];
             record.bend = Bend(g, record.node, record.reference, record.direction);
             g.ordered.push_back(record);
