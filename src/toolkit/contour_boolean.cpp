@@ -502,8 +502,8 @@ struct contour_node {
     // The records of the edges leaving it, in order of creation: the first, the last (chained by OutRecord::next)
     // and how many.
     int first_out = -1, last_out = -1, out_count = 0;
-    // The node's ordered records in Graph::ordered: its one record, or its records sorted and the copies that wrap
-    // past 2*pi.
+    // The node's ordered records in Graph::ordered, its records sorted and the copies that wrap past 2*pi; a node
+    // of one record is left out (its record_count 1) and its record read in place.
     int first_record = 0, record_count = 0;
 };
 
@@ -815,10 +815,7 @@ void OrderNodes(Graph& g) {
     for (contour_node& node : g.nodes) {
         node.first_record = static_cast<int>(g.ordered.size());
         node.record_count = node.out_count;
-        if (node.out_count < 2) {  // one way on, or none: no order needed
-            if (node.out_count == 1) g.ordered.push_back(g.records[node.first_out]);
-            continue;
-        }
+        if (node.out_count < 2) continue;  // one way on, or none: no order needed
         for (int r = node.first_out; r >= 0; r = g.records[r].next) {
             OutRecord record = g.records[r];
             record.bend = Bend(g, record.node, record.reference, record.direction);
@@ -859,8 +856,8 @@ int Successor(const Graph& g, int e) {
     const contour_edge& edge = g.edges[e];
     const int node = g.EndNode(e);
     const contour_node& n = g.nodes[node];
+    if (n.record_count == 1) return g.records[n.first_out].edge;
     const OutRecord* records = g.ordered.data() + n.first_record;
-    if (n.record_count == 1) return records[0].edge;
     const double bend = Bend(g, node, edge.reference_node, edge.reverse_direction);
     for (int i = 0; i < n.record_count; ++i)
         if (Compare(records[i].direction, records[i].bend, edge.reverse_direction, bend) > 0) return records[i].edge;
