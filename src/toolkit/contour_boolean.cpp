@@ -1119,10 +1119,13 @@ namespace {
 void NormaliseTypes(contour* c) {
     contour_vertex* v = ContourVertices(*c);
     const int n = c->count;
-    for (int i = 0; i < n; ++i)
-        if (v[i].type != kContourVertex && v[i].type != kContourArcMiddle) v[i].type = kContourVertex;
-    for (int i = 1; i < n; ++i)
-        if (v[i].type == kContourArcMiddle && v[i - 1].type == kContourArcMiddle) v[i].type = kContourVertex;
+    // One pass: a type of neither kind becomes a vertex, then a middle after a middle does.
+    for (int i = 0, before = kContourVertex; i < n; ++i) {
+        int type = v[i].type;
+        if ((type != kContourVertex && type != kContourArcMiddle) || (type == kContourArcMiddle && before == type))
+            v[i].type = type = kContourVertex;
+        before = type;
+    }
     if (n == 0 || v[0].type != kContourArcMiddle) return;
     if (n < 3 || v[n - 1].type == kContourArcMiddle) {
         v[0].type = kContourVertex;
