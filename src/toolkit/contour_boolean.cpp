@@ -1331,3 +1331,136 @@ int CombineContours(contour* a, contour* b, contour_list* out, apart answer) {
 int ContourCombine(contour* a, contour* b, contour_list* out) {
     return CombineContours(a, b, out, apart::outside_and_holes);
 }
+
+int HoleTouchedFromOutside(const contour& a, const std::vector<int>& near, const contour& b) {
+    const int na = a.count, nb = b.count;
+    const contour_vertex* va = ContourVertices(a);
+    const contour_vertex* vb = ContourVertices(b);
+    if (near.empty() || near.size() > 64 || nb < 3 || nb > 64) return -1;
+    for (int j = 0; j < nb; ++j)
+        if (vb[j].type != kContourVertex) return -1;
+    thread_local struct {
+        std::vector<Segment> sa, sb;
+        Crossings ta, tb;
+        std::vector<int> nodes_a, shared;
+    } work;  // kept from call to call
+    auto& [sa, sb, ta, tb, nodes_a, shared] = work;
+    sa.clear();
+    for (int i : near) sa.push_back(MakeSegment(At(va[i]), nullptr, At(va[RoundIndex(i + 1, na)]), 0));
+    Segments(b, sb);
+    // No segment is cut: the edges are the segments as they stand.
+    ClearCrossings(ta, sa.size());
+    ClearCrossings(tb, sb.size());
+    for (size_t i = 0; i < sa.size(); ++i)
+        for (size_t j = 0; j < sb.size(); ++j) {
+            const Segment &x = sa[i], &y = sb[j];
+            if (x.degenerate || y.degenerate) return -1;
+            if (x.minx <= y.maxx && y.minx <= x.maxx && x.miny <= y.maxy && y.miny <= x.maxy)
+                PairCrossings(x, y, ta[i], tb[j]);
+        }
+    auto cut = [](const Segment& s, std::vector<double>& ts) {
+        std::sort(ts.begin(), ts.end());
+        double last = -1e300;
+        for (double t : ts) {
+            if (t - last < s.reach) continue;
+            last = t;
+            if (t >= s.reach && t <= 1 - s.reach) return true;
+        }
+        return false;
+    };
+    for (size_t i = 0; i < sa.size(); ++i)
+        if (cut(sa[i], ta[i])) return -1;
+    for (size_t j = 0; j < sb.size(); ++j)
+        if (cut(sb[j], tb[j])) return -1;
+    // The vertices of A near B, each its own node (two within the tolerance of each other would be one).
+    nodes_a.clear();
+    for (int i : near) nodes_a.push_back(i), nodes_a.push_back(RoundIndex(i + 1, na));
+    std::sort(nodes_a.begin(), nodes_a.end());
+    nodes_a.erase(std::unique(nodes_a.begin(), nodes_a.end()), nodes_a.end());
+    auto near_point = [](const contour_vertex& p, const contour_vertex& q) {
+        const double dx = p.x - q.x, dy = p.y - q.y, dz = p.z - q.z;
+        return std::fabs(dx) < system_tolerance && std::fabs(dy) < system_tolerance &&
+               dx * dx + dy * dy + dz * dz < system_tolerance * system_tolerance;
+    };
+    for (size_t k = 0; k < nodes_a.size(); ++k)
+        for (size_t m = k + 1; m < nodes_a.size(); ++m)
+            if (near_point(va[nodes_a[k]], va[nodes_a[m]])) return -1;
+    for (int j = 0; j < nb; ++j)
+        for (int m = j + 1; m < nb; ++m)
+            if (near_point(vb[j], vb[m])) return -1;
+    // The vertex of A that each vertex of B shares, -1 for none.
+    shared.assign(nb, -1);
+    bool any = false;
+    for (int j = 0; j < nb; ++j)
+        for (int k : nodes_a) {
+            if (!near_point(va[k], vb[j])) continue;
+            if (shared[j] >= 0 || std::find(shared.begin(), shared.end(), k) != shared.end()) return -1;
+            shared[j] = k;
+            any = true;
+        }
+    if (!any) return -1;
+    auto in_near = [&](int i) { return std::find(near.begin(), near.end(), i) - near.begin(); };
+    auto reverse = [](double d) { return d > kPi ? d - kPi : d + kPi; };
+    // The edge that follows an edge arriving at a node in the direction reverse to back, where A's edge leaves in
+    // direction out_a and B's in out_b: 0 for A's, 1 for B's, as the engine orders a node's edges and turns there.
+    auto successor = [](double back, double out_a, double out_b) {
+        struct record {
+            double direction;
+            int side;
+        };
+        record r[4] = {{out_a, 0}, {out_b, 1}};
+        if (Compare(out_a, 0, out_b, 0) > 0) std::swap(r[0], r[1]);
+        int size = 2;
+        for (int i = 0; i < 2; ++i) {
+            r[size++] = {r[i].direction + kTwoPi, r[i].side};
+            if (r[i].direction > kAngleTolerance) break;
+        }
+        for (int i = 0; i < size; ++i)
+            if (Compare(r[i].direction, 0, back, 0) > 0) return r[i].side;
+        return r[0].side;
+    };
+    // Whether a direction lies inside the wedge turning counter-clockwise from one direction to another, away from
+    // both; unsure (2) within the angle tolerance of either.
+    auto inside = [](double d, double from, double to) {
+        const double span = WrapAngle(to - from), at = WrapAngle(d - from);
+        if (at < kAngleTolerance || kTwoPi - at < kAngleTolerance || std::fabs(at - span) < kAngleTolerance) return 2;
+        return at < span ? 1 : 0;
+    };
+    int start = -1;
+    for (int e = 0; e < nb; ++e) {  // B's edges in order, each with the node it arrives at
+        const int j = RoundIndex(e + 1, nb), k = shared[j];
+        if (k < 0) continue;
+        const long in_a = in_near(k > 0 ? k - 1 : na - 1), out_a = in_near(k);
+        if (in_a == static_cast<long>(near.size()) || out_a == static_cast<long>(near.size())) return -1;
+        const double back_a = reverse(sa[in_a].heading), leave_a = sa[out_a].heading;
+        const double back_b = reverse(sb[e].heading), leave_b = sb[j].heading;
+        // B lies outside the hole: their wedges at the node do not overlap.
+        for (int w : {inside(leave_b, back_a, leave_a), inside(back_b, back_a, leave_a), inside(back_a, leave_b, back_b),
+                      inside(leave_a, leave_b, back_b)})
+            if (w != 0) return -1;
+        if (successor(back_a, leave_a, leave_b) != 0) return -1;  // the face of the hole turns onto B
+        if (start < 0 && successor(back_b, leave_a, leave_b) == 0) start = k;
+    }
+    return start < 0 ? 0 : start;
+}
+
+bool ContourCleanClockwise(const contour& c) {
+    const int n = c.count;
+    const contour_vertex* v = ContourVertices(c);
+    if (n < 3 || v[0].type != kContourVertex) return false;
+    for (int i = 1; i < n; ++i)
+        if (v[i].type != kContourVertex && (v[i].type != kContourArcMiddle || v[i - 1].type == kContourArcMiddle))
+            return false;
+    double sum = 0;
+    for (int i = 0; i < n;) {
+        const int j = RoundIndex(i + 1, n);
+        const bool arc = v[j].type == kContourArcMiddle;
+        double term = 0;
+        if (SegmentAreaTerm(v[i], arc ? &v[j] : nullptr, v[RoundIndex(i + (arc ? 2 : 1), n)], &term) !=
+            segment_shape::fine)
+            return false;
+        sum += term;
+        i += arc ? 2 : 1;
+    }
+    return sum > system_tolerance;
+}

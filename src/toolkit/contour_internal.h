@@ -12,6 +12,9 @@
 
 // Cleans the contour (as ContourIsClockwise does) and turns it round unless it runs as asked.
 void ContourOrient(contour* c, bool clockwise);
+// Whether ContourOrient(c, true) would leave the contour (of at least 3 vertices) as it is: its vertex types well
+// formed, no segment for the cleaning to drop, and running clockwise.
+bool ContourCleanClockwise(const contour& c);
 // What A minus B answers when A and B do not meet: nothing; a copy of A when A lies outside B; and besides, when B
 // lies inside A, A with that hole, as pieces without holes.
 enum class apart { nothing, outside, outside_and_holes };
@@ -21,6 +24,13 @@ int CombineContours(contour* a, contour* b, contour_list* out, apart answer);
 int ClipPiece(int kind, const double* points, contour* c, contour_list* out, bool fallback);
 // ContourPointInside on a cleaned copy of the contour (at least 3 vertices); the piece runs to original's vertex 0.
 int PointInsideCleaned(const double* point, contour* cleaned, const contour* original);
+
+// A hole A (clockwise, straight and clean) that B (counter-clockwise, clean) touches from outside at vertices they
+// share, cutting no segment: the engine then gives A minus B as A itself, traced from the vertex where it first
+// steps from one of B's edges onto A, or from A's vertex 0 when it steps onto A nowhere; answers that vertex. near
+// lists, in order, the segments of A (by their first vertex) whose boxes meet B's box. -1 where B does more than
+// touch A so, or where the outcome cannot be told without the engine.
+int HoleTouchedFromOutside(const contour& a, const std::vector<int>& near, const contour& b);
 
 // The index i of a contour of n vertices, taken round past the end (i below 2n): the step after a vertex without
 // a division.

@@ -63,6 +63,13 @@ struct ring_ray {
     }
 };
 
+// A point inside a box off its middle, where rays along x and y keep clear of the vertices that walls on a grid
+// line up on.
+contour_vertex OffMiddle(const contour_box& box) {
+    return {box.minx + 0.5377 * (box.maxx - box.minx), box.miny + 0.4689 * (box.maxy - box.miny), 0, kContourVertex,
+            0};
+}
+
 // The relation of the hole with this serial to the memo's region, when the memo has it.
 const int* KnownRelation(const apart_memo& memo, std::uint64_t serial) {
     for (int k = 0; k < std::min<int>(memo.relation_count, std::size(memo.relations)); ++k)
@@ -153,6 +160,11 @@ void OrientHole(contour* hole, hole_state* state) {
         return;
     }
     if (state->settled) return;
+    if (ContourCleanClockwise(*hole)) {  // orienting would leave it as it is
+        state->settled = true;
+        state->box = ContourBox(*hole);
+        return;
+    }
     const std::vector<contour_vertex> before(ContourVertices(*hole), ContourVertices(*hole) + hole->count);
     ContourOrient(hole, true);
     state->settled = hole->count == static_cast<int>(before.size()) &&
@@ -533,20 +545,6 @@ void GrowingRegion::OutlineChanged(const std::vector<contour_vertex>& before) {
         if (!matched_after_[k]) SegmentChanged(*segments_after_[k].a, segments_after_[k].m, *segments_after_[k].b, 1);
 }
 
-// A hole with this box came into the hole grid or left it: the regions near it that lie in a hole are tried again.
-void GrowingRegion::HoleChanged(const contour_box& box) {
-    if (near_grid_.Empty()) return;
-    if (!near_grid_.Reaches(box)) {
-        ++answers_;
-        return;
-    }
-    near_grid_.Query(
-        box, [&](int id, unsigned epoch) { return memos_[id].epoch == epoch && memos_[id].near_empty; },
-        [&](int id) {
-            if (memos_[id].inside) memos_[id].refused = 0;
-        });
-}
-
 // The segment of a contour (closed, no arc middle first) that starts at vertex i: its middle, or null, and its end.
 struct contour_segment {
     const contour_vertex* middle;
@@ -606,19 +604,27 @@ bool GrowingRegion::RelationApart(const hole_record& rec, contour* b, const cont
     return true;
 }
 
-// RegionRelation(hole, b, 1): for a large settled hole from its segments near B, for a settled hole apart from B
-// from the memo's point; else, or where those cannot tell, by the engine with the whole hole.
+// RegionRelation(hole, b, 1): for a settled hole that B only touches from outside, the vertex it starts at from
+// now on (in start, the hole staying as it is; -1 otherwise); for a large settled hole from its segments near B,
+// for a settled hole apart from B from the memo's point; else, or where those cannot tell, by the engine with the
+// whole hole.
 int GrowingRegion::HoleRelation(hole_record& rec, contour* b, const contour_box& box_b, const apart_memo* memo,
-                                contour_list* pieces) {
+                                contour_list* pieces, int* start) {
+    *start = -1;
+    const bool straight = rec.state.settled && StraightNear(rec, box_b);
+    if (straight && !hole_locals_.empty() && (*start = HoleTouchedFromOutside(rec.c, hole_locals_, *b)) >= 0) return 0;
     if (rec.state.settled && rec.c.count >= kLocalHole) {
-        const near_pieces found = HolePiecesNear(rec, b, box_b, pieces);
+        const near_pieces found = straight ? HolePiecesNear(rec, b, pieces) : near_pieces::unsure;
         if (found == near_pieces::traced) return 0;
         if (found == near_pieces::unsure) return RegionRelation(&rec.c, b, 1, pieces);
-        // Apart: the engine would trace nothing, and the first vertices tell, as RegionRelation takes them.
+        // Apart: the engine would trace nothing, and the first vertices tell, as RegionRelation takes them. No
+        // segment of the hole comes near B's box, so all of the box lies on the side of the hole that B's first
+        // vertex lies on.
         const contour_vertex& h = ContourVertices(rec.c)[0];
         const double first[3] = {h.x, h.y, h.z};
         if (ContourPointInside(first, b) != 0) return 2;
-        const int side = SideOfStraight(rec.c, ContourVertices(*b)[0].x, ContourVertices(*b)[0].y);
+        const contour_vertex p = OffMiddle(box_b);
+        const int side = SideOfStraight(rec.c, p.x, p.y);
         if (side >= 0) return side == 1 ? 3 : 1;
     }
     int relation;
@@ -626,26 +632,43 @@ int GrowingRegion::HoleRelation(hole_record& rec, contour* b, const contour_box&
     return RegionRelation(&rec.c, b, 1, pieces);
 }
 
-// The pieces of a settled hole outside B where B reaches into it, as RegionRelation(hole, b, 1) gives them, worked
-// out from the hole's segments near B and the stretches between them, each stretch standing as one run that is
-// copied back into the piece holding it. Apart when no segment of the hole is near B; unsure where the pieces
-// cannot be told so (an arc, a degenerate segment, no piece, a run that does not start and end where its stretch
-// does).
-GrowingRegion::near_pieces GrowingRegion::HolePiecesNear(const hole_record& rec, contour* b, const contour_box& box_b,
-                                                         contour_list* pieces) {
+// The segments of a settled hole near B's box, in hole_locals_; false when the hole has an arc. (Orienting drops
+// degenerate segments, so a settled hole has none.)
+bool GrowingRegion::StraightNear(const hole_record& rec, const contour_box& box_b) {
     const contour& hole = rec.c;
     const int n = hole.count;
     const contour_vertex* v = ContourVertices(hole);
     const contour_box query = Widened(box_b, 10 * system_tolerance);
     std::vector<int>& locals = hole_locals_;
     locals.clear();
+    // A segment's box, its ends' box widened by the tolerance, misses the query where both ends lie beyond one of
+    // the query's sides by more than the tolerance: a bit for each side, per vertex.
+    const double t = system_tolerance;
+    auto beyond = [&](const contour_vertex& p) {
+        return (p.x - t > query.maxx ? 1u : 0u) | (p.x + t < query.minx ? 2u : 0u) | (p.y - t > query.maxy ? 4u : 0u) |
+               (p.y + t < query.miny ? 8u : 0u);
+    };
+    const unsigned first = beyond(v[0]);
+    unsigned here = first;
     for (int i = 0; i < n; ++i) {
-        const contour_vertex& w = v[RoundIndex(i + 1, n)];
-        double term;
-        if (v[i].type != kContourVertex || SegmentAreaTerm(v[i], nullptr, w, &term) != segment_shape::fine)
-            return near_pieces::unsure;
-        if (ContourBoxesOverlap(SegmentBox(v[i], nullptr, w), query)) locals.push_back(i);
+        if (v[i].type != kContourVertex) return false;
+        const unsigned next = i + 1 < n ? beyond(v[i + 1]) : first;
+        if ((here & next) == 0) locals.push_back(i);
+        here = next;
     }
+    return true;
+}
+
+// The pieces of a settled straight hole outside B where B reaches into it, as RegionRelation(hole, b, 1) gives
+// them, worked out from the hole's segments near B (as StraightNear left them) and the stretches between them, each
+// stretch standing as one run that is copied back into the piece holding it. Apart when no segment of the hole is
+// near B; unsure where the pieces cannot be told so (no piece, a run that does not start and end where its stretch
+// does).
+GrowingRegion::near_pieces GrowingRegion::HolePiecesNear(const hole_record& rec, contour* b, contour_list* pieces) {
+    const contour& hole = rec.c;
+    const int n = hole.count;
+    const contour_vertex* v = ContourVertices(hole);
+    const std::vector<int>& locals = hole_locals_;
     if (locals.empty()) return near_pieces::apart;
     // The hole from its first segment near B round: those segments, and a run for each stretch between them.
     std::vector<contour_vertex>& near = hole_near_;
@@ -971,9 +994,19 @@ void GrowingRegion::ReplaceHole(int h, const contour_list& pieces) {
     RemoveHole(h);
 }
 
+// The hole stays as it is, its contour started at another vertex: its box, its place in the grid and what was
+// found of its relations still hold; the rows of its segments, listed by index, do not.
+void GrowingRegion::TurnHole(int h, int start) {
+    if (start == 0) return;
+    contour& c = holes_[h].c;
+    std::rotate(ContourVertices(c), ContourVertices(c) + start, ContourVertices(c) + c.count);
+    for (hole_rows& rows : hole_rows_)
+        if (rows.serial == holes_[h].state.serial) rows.serial = 0;
+}
+
 void GrowingRegion::RemoveHole(int h) {
     hole_record& rec = holes_[h];
-    if (rec.state.settled && rec.c.count >= 3) HoleChanged(rec.state.box);  // it leaves the grid
+    if (rec.state.settled && rec.c.count >= 3) ++answers_;  // it leaves the grid
     if (rec.prev >= 0)
         holes_[rec.prev].next = rec.next;
     else
@@ -1008,10 +1041,10 @@ bool GrowingRegion::UniteHoles(contour* b_outer, const contour_box& box_b, std::
         OrientHole(&rec.c, &rec.state);
         if (rec.state.settled && !was_settled && rec.c.count >= 3) {
             hole_grid_.Insert(rec.state.box, h);
-            HoleChanged(rec.state.box);
+            ++answers_;
         }
         if (rec.c.count >= 3 && !ContourBoxesOverlap(rec.state.box, box_b)) continue;
-        hole_outcome o{h, 0, {}};
+        hole_outcome o{h, 0, {}, -1};
         if (spare_lists_.empty()) {
             ContourListInit(&o.pieces);
         } else {
@@ -1022,7 +1055,7 @@ bool GrowingRegion::UniteHoles(contour* b_outer, const contour_box& box_b, std::
         if (known)
             o.relation = *known;
         else
-            o.relation = HoleRelation(rec, b_outer, box_b, memo, &o.pieces);
+            o.relation = HoleRelation(rec, b_outer, box_b, memo, &o.pieces, &o.start);
         // A settled hole stays as it is; a relation that gives pieces comes with a join, after which B is gone. The
         // newest relations are kept, taking the place of the oldest: holes that were replaced.
         if (!known && memo && rec.state.settled && o.relation != 0)
@@ -1045,7 +1078,9 @@ bool GrowingRegion::UniteHoles(contour* b_outer, const contour_box& box_b, std::
 // A hole that B crosses gives way to its pieces outside B; one that lies inside B goes.
 void GrowingRegion::ApplyHoles(std::vector<hole_outcome>& outcomes) {
     for (hole_outcome& o : outcomes) {
-        if (o.relation == 0) {
+        if (o.relation == 0 && o.start >= 0) {
+            TurnHole(o.hole, o.start);
+        } else if (o.relation == 0) {
             ReplaceHole(o.hole, o.pieces);
             o.pieces.count = 0;  // the pieces are holes now
         } else if (o.relation == 2) {
@@ -1138,11 +1173,9 @@ join_result GrowingRegion::JoinApart(contour* b_outer, apart_memo* memo) {
         contour& b_copy = CopyOfB(*b_outer);
         ContourOrient(&b_copy, false);
         oriented = &b_copy;
-        // No segment of the ring comes near B's box, so the whole box lies on one side of the ring; a point inside
-        // it off the middle keeps the rays clear of the vertices that walls on a grid line up on.
+        // No segment of the ring comes near B's box, so the whole box lies on one side of the ring.
         box = ContourBox(b_copy);
-        inside = {box.minx + 0.5377 * (box.maxx - box.minx), box.miny + 0.4689 * (box.maxy - box.miny), 0,
-                  kContourVertex, 0};
+        inside = OffMiddle(box);
         if (memo) {
             memo->fixed = b_copy.count == b_outer->count &&
                           std::memcmp(b_copy.data, b_outer->data, b_copy.count * sizeof(contour_vertex)) == 0;

@@ -206,6 +206,7 @@ private:
         int hole;
         int relation;
         contour_list pieces;
+        int start;  // where B only touches the hole: the vertex the hole starts at from now on; else -1
     };
 
     bool IsMiddle(int i) const { return ring_[i].v.type == kContourArcMiddle; }
@@ -222,6 +223,7 @@ private:
     void LabelRing();
     void AddHoleFirst(const contour* added, int count);
     void ReplaceHole(int h, const contour_list& pieces);
+    void TurnHole(int h, int start);
     void RemoveHole(int h);
     void LabelHoles();
     bool UniteHoles(contour* b_outer, const contour_box& box_b, std::vector<hole_outcome>* outcomes, apart_memo* memo);
@@ -238,13 +240,13 @@ private:
     void OutlineChanged(const std::vector<contour_vertex>& before);
     void SegmentChanged(const contour_vertex& a, const contour_vertex* middle, const contour_vertex& b, int sign);
     void SegmentChanged(int start, int sign);
-    void HoleChanged(const contour_box& box);
     bool RelationApart(const hole_record& rec, contour* b, const contour_box& box_b, const contour_vertex& p,
                        int* relation);
     int HoleRelation(hole_record& rec, contour* b, const contour_box& box_b, const apart_memo* memo,
-                     contour_list* pieces);
+                     contour_list* pieces, int* start);
+    bool StraightNear(const hole_record& rec, const contour_box& box_b);
     enum class near_pieces { traced, apart, unsure };
-    near_pieces HolePiecesNear(const hole_record& rec, contour* b, const contour_box& box_b, contour_list* pieces);
+    near_pieces HolePiecesNear(const hole_record& rec, contour* b, contour_list* pieces);
     std::int64_t Band(double v) const;
 
     std::vector<ring_item> ring_;
@@ -283,7 +285,9 @@ private:
     // can no longer be brought up to date.
     std::vector<apart_memo> memos_;
     unsigned epoch_ = 1;
-    unsigned answers_ = 1;  // moves on when the ring's box or grids change, which every refusal found depends on
+    // Moves on when the ring's box or grids change or a hole comes into the hole grid or leaves it, which every
+    // refusal found depends on: a region refused before is then tried again.
+    unsigned answers_ = 1;
     CellGrid near_grid_;    // the boxes round the regions that no segment is near, listed with the epoch
     // The rays cast for the memos by band: of rows for rays along x, of columns for rays along y, each band in the
     // order of the points across its rays. An entry holds the ray's point, the memo's id and the ray's index.

@@ -231,6 +231,17 @@ std::vector<Case> Cases() {
         }
     }
 
+    // Walls meeting the rooms they do not bound at the rooms' corners, along no axis.
+    for (unsigned seed : {3u, 4u}) {
+        std::vector<Input> plan = FloorPlan(4, nullptr);
+        const double a = 30 * M_PI / 180;
+        for (Input& wall : plan)
+            for (V& v : wall[0]) v = {v.x * std::cos(a) - v.y * std::sin(a), v.x * std::sin(a) + v.y * std::cos(a)};
+        std::mt19937 order(seed);
+        std::shuffle(plan.begin(), plan.end(), order);
+        add("floor plan 4x4 turned, shuffled " + std::to_string(seed), plan);
+    }
+
     // Two or three rectangles in each relation.
     add("overlapping", {{Rect(0, 0, 2, 2)}, {Rect(1, 1, 3, 3)}});
     add("touching along an edge", {{Rect(0, 0, 2, 2)}, {Rect(2, 0, 4, 2)}, {Rect(4, 1, 6, 3)}});
