@@ -41,6 +41,19 @@ double NodeDirection(double a) {
     return a > kTwoPi - kAngleTolerance ? a - kTwoPi : a;
 }
 
+// The direction of a vector, NodeDirection(atan2(dy, dx)). Along an axis, where most drawn segments run, atan2's
+// answers are exact (+-0, +-pi, +-pi/2) and their directions are taken without the library call.
+double Heading(double dx, double dy) {
+    if (dy == 0) {
+        if (dx > 0) return dy;   // +-0 stays as it is
+        if (dx < 0) return kPi;  // -pi wraps to pi exactly
+    } else if (dx == 0) {
+        if (dy > 0) return kPi / 2;
+        if (dy < 0) return -kPi / 2 + kTwoPi;  // as WrapAngle takes it round
+    }
+    return NodeDirection(std::atan2(dy, dx));
+}
+
 // The circle through three points, the second lying between the other two; false when they give none.
 bool CircleFrom3Points(const Point& p1, const Point& p2, const Point& p3, double* cx, double* cy, double* r, int* ccw) {
     const ads_point a = {p1.x, p1.y, p1.z}, m = {p2.x, p2.y, p2.z}, b = {p3.x, p3.y, p3.z};
@@ -97,8 +110,8 @@ struct Segment {
     }
 };
 
-Segment MakeSegment(const Point& p0, const Point* pm, const Point& p1, std::int32_t flags) {
-    Segment s;
+// Makes a segment over one as default-constructed, in place (a segment is large to copy).
+void FillSegment(Segment& s, const Point& p0, const Point* pm, const Point& p1, std::int32_t flags) {
     s.p0 = p0;
     s.p1 = p1;
     s.flags = flags;
@@ -107,7 +120,7 @@ Segment MakeSegment(const Point& p0, const Point* pm, const Point& p1, std::int3
         s.pm = *pm;
         if (!CircleFrom3Points(p0, *pm, p1, &s.cx, &s.cy, &s.r, &s.ccw)) {
             s.degenerate = true;
-            return s;
+            return;
         }
         s.a0 = std::atan2(p0.y - s.cy, p0.x - s.cx);
         const double a1 = std::atan2(p1.y - s.cy, p1.x - s.cx);
@@ -115,11 +128,11 @@ Segment MakeSegment(const Point& p0, const Point* pm, const Point& p1, std::int3
         s.length = s.sweep * s.r;
     } else {
         s.length = Length(p1.x - p0.x, p1.y - p0.y);
-        s.heading = NodeDirection(std::atan2(p1.y - p0.y, p1.x - p0.x));
+        s.heading = Heading(p1.x - p0.x, p1.y - p0.y);
     }
     if (s.length < system_tolerance) {
         s.degenerate = true;
-        return s;
+        return;
     }
     s.reach = system_tolerance / s.length;
     s.minx = std::min(p0.x, p1.x);
@@ -142,6 +155,11 @@ Segment MakeSegment(const Point& p0, const Point* pm, const Point& p1, std::int3
     s.miny -= system_tolerance;
     s.maxx += system_tolerance;
     s.maxy += system_tolerance;
+}
+
+Segment MakeSegment(const Point& p0, const Point* pm, const Point& p1, std::int32_t flags) {
+    Segment s;
+    FillSegment(s, p0, pm, p1, flags);
     return s;
 }
 
@@ -153,10 +171,10 @@ void Segments(const contour& c, std::vector<Segment>& segments) {
     for (int i = 0; i < n;) {
         if (n > 2 && v[RoundIndex(i + 1, n)].type == kContourArcMiddle) {
             const Point pm = At(v[RoundIndex(i + 1, n)]);
-            segments.push_back(MakeSegment(At(v[i]), &pm, At(v[RoundIndex(i + 2, n)]), v[i].flags));
+            FillSegment(segments.emplace_back(), At(v[i]), &pm, At(v[RoundIndex(i + 2, n)]), v[i].flags);
             i += 2;
         } else {
-            segments.push_back(MakeSegment(At(v[i]), nullptr, At(v[RoundIndex(i + 1, n)]), v[i].flags));
+            FillSegment(segments.emplace_back(), At(v[i]), nullptr, At(v[RoundIndex(i + 1, n)]), v[i].flags);
             i += 1;
         }
     }
@@ -174,7 +192,7 @@ struct RunEnds {
 RunEnds EndsOf(const contour_run& run) {
     // A straight end needs only its direction, an arc is measured whole for its centre too; the segments of a run
     // are never degenerate.
-    auto heading = [](const contour_vertex* p) { return NodeDirection(std::atan2(p[1].y - p[0].y, p[1].x - p[0].x)); };
+    auto heading = [](const contour_vertex* p) { return Heading(p[1].x - p[0].x, p[1].y - p[0].y); };
     auto arc = [](const contour_vertex* p) {
         const Point pm = At(p[1]);
         return MakeSegment(At(p[0]), &pm, At(p[2]), 0);
@@ -223,10 +241,10 @@ void SegmentsWithRuns(const contour& c, const std::vector<contour_run>& runs, st
             i += 1;
         } else if (n > 2 && v[RoundIndex(i + 1, n)].type == kContourArcMiddle) {
             const Point pm = At(v[RoundIndex(i + 1, n)]);
-            segments.push_back(MakeSegment(At(v[i]), &pm, At(v[RoundIndex(i + 2, n)]), v[i].flags));
+            FillSegment(segments.emplace_back(), At(v[i]), &pm, At(v[RoundIndex(i + 2, n)]), v[i].flags);
             i += 2;
         } else {
-            segments.push_back(MakeSegment(At(v[i]), nullptr, At(v[RoundIndex(i + 1, n)]), v[i].flags));
+            FillSegment(segments.emplace_back(), At(v[i]), nullptr, At(v[RoundIndex(i + 1, n)]), v[i].flags);
             i += 1;
         }
     }
@@ -273,11 +291,12 @@ struct PairWork {
 // reach the other contour's box take part: a large contour against a small one sorts a few segments, not all.
 template <typename Meet>
 void OverlappingPairs(const std::vector<Segment>& xs, const std::vector<Segment>& ys, PairWork& work, Meet meet_pair) {
-    if (xs.size() * ys.size() <= 256) {  // few enough to test every pair
-        for (size_t i = 0; i < xs.size(); ++i) {
+    const size_t nx = xs.size(), ny = ys.size();
+    if (nx * ny <= 256) {  // few enough to test every pair
+        for (size_t i = 0; i < nx; ++i) {
             const Segment& x = xs[i];
             if (x.degenerate) continue;
-            for (size_t j = 0; j < ys.size(); ++j) {
+            for (size_t j = 0; j < ny; ++j) {
                 const Segment& y = ys[j];
                 if (!y.degenerate && x.minx <= y.maxx && y.minx <= x.maxx && x.miny <= y.maxy && y.miny <= x.maxy)
                     meet_pair(static_cast<int>(i), static_cast<int>(j));
@@ -473,17 +492,18 @@ struct OutRecord {
     int edge;
     double direction;
     int reference;
+    int next;     // the next record of an edge leaving the same node, -1 after the last (in Graph::records)
     double bend;  // signed distance of the reference node along the right-hand normal of the direction
 };
 
 struct contour_node {
     Point point;
     bool centre;
-    // The records of the edges leaving it, in order of creation: the first, the last (chained by Graph::next_out)
+    // The records of the edges leaving it, in order of creation: the first, the last (chained by OutRecord::next)
     // and how many.
     int first_out = -1, last_out = -1, out_count = 0;
-    // The node's ordered records in Graph::ordered: its one record, or its records sorted and the copies that wrap
-    // past 2*pi.
+    // The node's ordered records in Graph::ordered, its records sorted and the copies that wrap past 2*pi; a node
+    // of one record is left out (its record_count 1) and its record read in place.
     int first_record = 0, record_count = 0;
 };
 
@@ -550,9 +570,20 @@ struct CellHeads {
     }
 };
 
+// The side of the cells that index the nodes of a larger operation: the mean length of the segments.
+double CellSize(const std::vector<Segment>& a, const std::vector<Segment>& b) {
+    double total = 0;
+    size_t n = 0;
+    for (const auto* set : {&a, &b})
+        for (const Segment& s : *set)
+            if (!s.degenerate && s.run < 0) total += s.length, ++n;
+    return std::max(4 * system_tolerance, n ? total / n : 1.0);
+}
+
 // The working tables of one operation.
 struct Graph {
     std::vector<contour_node> nodes;
+    std::vector<double> node_x;  // the nodes' x side by side, for the scan of Register
     std::vector<contour_edge> edges;
     std::vector<OutRecord> records;
     std::vector<OutRecord> ordered;  // per node: sorted records plus the copies that wrap past 2*pi
@@ -562,6 +593,8 @@ struct Graph {
     bool touch = false;
     int count_a = 0;  // edges of the first contour
     double cell = 1;
+    // The segments whose mean length sizes the cells, measured once the cells are needed.
+    const std::vector<Segment>* cell_sets[2] = {nullptr, nullptr};
 
     std::uint64_t CellKey(std::int64_t ix, std::int64_t iy, bool centre) const {
         return (static_cast<std::uint64_t>(ix) * 0x9E3779B97F4A7C15ull) ^
@@ -576,20 +609,20 @@ struct Graph {
     // Working space of the operation kept from call to call.
     std::vector<Segment> sa, sb;
     Crossings crossings_a, crossings_b;
-    std::vector<int> next_out;  // per record, the next record of an edge leaving the same node; -1 after the last
     std::vector<contour_vertex> traced;
     PairWork pairs;
-    std::vector<double> cuts, unused_crossings;
+    std::vector<double> unused_crossings;
 
     // Empties the tables; what they hold stays allocated for the next operation.
     void Reset() {
         nodes.clear();
+        node_x.clear();
         edges.clear();
         records.clear();
-        next_out.clear();
         ordered.clear();
         cell_head.Clear();
         cell_next.clear();
+        cell_sets[0] = cell_sets[1] = nullptr;
         node_count_between = 0;
         touch = false;
         count_a = 0;
@@ -625,15 +658,27 @@ struct Graph {
         int found = -1;
         if (!indexed && nodes.size() > 16) {
             indexed = true;
+            cell = CellSize(*cell_sets[0], *cell_sets[1]);
             for (size_t k = 0; k < nodes.size(); ++k) AddToCell(static_cast<int>(k));
         }
-        int near = 0;  // nodes within the tolerance, counted only when checking
+        int near = 0;  // nodes within the tolerance, when checking: whether more than one
         if (!indexed) {
-            for (size_t k = 0; k < nodes.size() && (found < 0 || checking); ++k)
-                if (Near(nodes[k], p, centre)) {
-                    if (found < 0) found = static_cast<int>(k);
-                    ++near;
-                }
+            // Most points are new nodes, away in x from every node: x alone rules nodes out first. Past the first
+            // near node only a second one matters.
+            const double* x = node_x.data();
+            const size_t n = node_x.size();
+            const double t = system_tolerance;
+            size_t k = 0;
+            while (k < n && !(std::fabs(x[k] - p.x) < t && Near(nodes[k], p, centre))) ++k;
+            if (k < n) {
+                found = static_cast<int>(k);
+                near = 1;
+                for (++k; checking && k < n; ++k)
+                    if (std::fabs(x[k] - p.x) < t && Near(nodes[k], p, centre)) {
+                        near = 2;
+                        break;
+                    }
+            }
         } else {
             // Only the cells that the tolerance square round the point reaches.
             const std::int64_t x0 = CellOf(p.x - system_tolerance), x1 = CellOf(p.x + system_tolerance);
@@ -659,20 +704,20 @@ struct Graph {
         }
         const int index = static_cast<int>(nodes.size());
         nodes.push_back({p, centre});
+        node_x.push_back(p.x);
         if (indexed) AddToCell(index);
         return index;
     }
 
     // Appends the record of an edge leaving a node, after the node's earlier ones.
-    void AddRecord(const OutRecord& r) {
+    void AddRecord(int node, int edge, double direction, int reference) {
         const int index = static_cast<int>(records.size());
-        records.push_back(r);
-        next_out.push_back(-1);
-        contour_node& n = nodes[r.node];
+        records.push_back({node, edge, direction, reference, -1, 0});
+        contour_node& n = nodes[node];
         if (n.out_count++ == 0)
             n.first_out = index;
         else
-            next_out[n.last_out] = index;
+            records[n.last_out].next = index;
         n.last_out = index;
     }
 
@@ -695,15 +740,23 @@ void AppendRun(Graph& g, const Segment& x) {
     const int start_reference = ends.first_arc ? g.Register(ends.first_centre, true) : node;
     const int end_reference = ends.last_arc ? g.Register(ends.last_centre, true) : node;
     const int edge = static_cast<int>(g.edges.size());
-    g.AddRecord({node, edge, ends.leave, start_reference, 0});
+    g.AddRecord(node, edge, ends.leave, start_reference);
     g.edges.push_back({node, ends.back, end_reference, ends.last_ccw, 0, 0, 0, 0, 0, x.run});
+}
+
+// The piece of X from t0 to t1 as an edge; centre is the node of an arc's centre.
+void AppendPiece(Graph& g, const Segment& x, int centre, double t0, double t1) {
+    const int node = g.Register(x.PointAt(t0), false);
+    const int edge = static_cast<int>(g.edges.size());
+    const int reference = x.arc ? centre : node;
+    g.AddRecord(node, edge, x.DirectionAt(t0), reference);
+    g.edges.push_back({node, x.ReverseAt(t1), reference, x.ccw, x.arc ? 1 : 0, 0, x.flags, x.cx, x.cy, -1});
 }
 
 // Cuts every segment of X at its crossings and appends its pieces as edges, registering their nodes. Answers the
 // number of segments left out because they were degenerate.
 int CutPass(Graph& g, const std::vector<Segment>& xs, Crossings& crossings) {
     int failures = 0;
-    std::vector<double>& cuts = g.cuts;
     for (size_t i = 0; i < xs.size(); ++i) {
         const Segment& x = xs[i];
         if (x.run >= 0) {
@@ -716,25 +769,24 @@ int CutPass(Graph& g, const std::vector<Segment>& xs, Crossings& crossings) {
             continue;
         }
         std::vector<double>& ts = crossings[i];
-        if (ts.size() > 1) std::sort(ts.begin(), ts.end());
+        if (ts.size() == 2) {  // the usual case, as std::sort orders two
+            if (ts[1] < ts[0]) std::swap(ts[0], ts[1]);
+        } else if (ts.size() > 2) {
+            std::sort(ts.begin(), ts.end());
+        }
+        const int centre = x.arc ? g.Register({x.cx, x.cy, x.p0.z}, true) : -1;
+        // Each cut ends the piece before it and starts the next one.
         const double ex = x.reach;
-        cuts.clear();
-        cuts.push_back(0.0);
-        double last = -1e300;
+        double t0 = 0, last = -1e300;
         for (double t : ts) {
             if (t - last < ex) continue;  // a neighbour too close to the one kept before
             last = t;
-            if (t >= ex && t <= 1 - ex) cuts.push_back(t);
+            if (t >= ex && t <= 1 - ex) {
+                AppendPiece(g, x, centre, t0, t);
+                t0 = t;
+            }
         }
-        const int centre = x.arc ? g.Register({x.cx, x.cy, x.p0.z}, true) : -1;
-        for (size_t k = 0; k < cuts.size(); ++k) {
-            const double t0 = cuts[k], t1 = k + 1 < cuts.size() ? cuts[k + 1] : 1.0;
-            const int node = g.Register(x.PointAt(t0), false);
-            const int edge = static_cast<int>(g.edges.size());
-            const int reference = x.arc ? centre : node;
-            g.AddRecord({node, edge, x.DirectionAt(t0), reference, 0});
-            g.edges.push_back({node, x.ReverseAt(t1), reference, x.ccw, x.arc ? 1 : 0, 0, x.flags, x.cx, x.cy, -1});
-        }
+        AppendPiece(g, x, centre, t0, 1.0);
     }
     return failures;
 }
@@ -763,11 +815,8 @@ void OrderNodes(Graph& g) {
     for (contour_node& node : g.nodes) {
         node.first_record = static_cast<int>(g.ordered.size());
         node.record_count = node.out_count;
-        if (node.out_count < 2) {  // one way on, or none: no order needed
-            if (node.out_count == 1) g.ordered.push_back(g.records[node.first_out]);
-            continue;
-        }
-        for (int r = node.first_out; r >= 0; r = g.next_out[r]) {
+        if (node.out_count < 2) continue;  // one way on, or none: no order needed
+        for (int r = node.first_out; r >= 0; r = g.records[r].next) {
             OutRecord record = g.records[r];
             record.bend = Bend(g, record.node, record.reference, record.direction);
             g.ordered.push_back(record);
@@ -807,8 +856,8 @@ int Successor(const Graph& g, int e) {
     const contour_edge& edge = g.edges[e];
     const int node = g.EndNode(e);
     const contour_node& n = g.nodes[node];
+    if (n.record_count == 1) return g.records[n.first_out].edge;
     const OutRecord* records = g.ordered.data() + n.first_record;
-    if (n.record_count == 1) return records[0].edge;
     const double bend = Bend(g, node, edge.reference_node, edge.reverse_direction);
     for (int i = 0; i < n.record_count; ++i)
         if (Compare(records[i].direction, records[i].bend, edge.reverse_direction, bend) > 0) return records[i].edge;
@@ -851,18 +900,10 @@ void AppendTraced(const Graph& g, int start, contour_list* out) {
     ContourListAdd(out, &c);
 }
 
-double CellSize(const std::vector<Segment>& a, const std::vector<Segment>& b) {
-    double total = 0;
-    size_t n = 0;
-    for (const auto* set : {&a, &b})
-        for (const Segment& s : *set)
-            if (!s.degenerate && s.run < 0) total += s.length, ++n;
-    return std::max(4 * system_tolerance, n ? total / n : 1.0);
-}
-
 // Cuts A against B and B against A into g.
 void BuildGraph(Graph& g) {
-    g.cell = CellSize(g.sa, g.sb);
+    g.cell_sets[0] = &g.sa;
+    g.cell_sets[1] = &g.sb;
     ClearCrossings(g.crossings_a, g.sa.size());
     ClearCrossings(g.crossings_b, g.sb.size());
     OverlappingPairs(g.sa, g.sb, g.pairs,
@@ -1044,7 +1085,7 @@ int ContourEngine::IsSimple(const contour* c) {
     Graph& g = tables_->graph;
     g.Reset();
     Segments(*c, g.sa);
-    g.cell = CellSize(g.sa, g.sa);
+    g.cell_sets[0] = g.cell_sets[1] = &g.sa;
     ClearCrossings(g.crossings_a, g.sa.size());
     // Each pair comes in both orders, so the crossings along the second of a pair are dropped: its own pair gives them.
     OverlappingPairs(g.sa, g.sa, g.pairs, [&](int i, int j) {
@@ -1078,10 +1119,13 @@ namespace {
 void NormaliseTypes(contour* c) {
     contour_vertex* v = ContourVertices(*c);
     const int n = c->count;
-    for (int i = 0; i < n; ++i)
-        if (v[i].type != kContourVertex && v[i].type != kContourArcMiddle) v[i].type = kContourVertex;
-    for (int i = 1; i < n; ++i)
-        if (v[i].type == kContourArcMiddle && v[i - 1].type == kContourArcMiddle) v[i].type = kContourVertex;
+    // One pass: a type of neither kind becomes a vertex, then a middle after a middle does.
+    for (int i = 0, before = kContourVertex; i < n; ++i) {
+        int type = v[i].type;
+        if ((type != kContourVertex && type != kContourArcMiddle) || (type == kContourArcMiddle && before == type))
+            v[i].type = type = kContourVertex;
+        before = type;
+    }
     if (n == 0 || v[0].type != kContourArcMiddle) return;
     if (n < 3 || v[n - 1].type == kContourArcMiddle) {
         v[0].type = kContourVertex;
