@@ -486,6 +486,33 @@ void PairCrossings(const Segment& x, const Segment& y, std::vector<double>& tx, 
     }
 }
 
+// Whether two points are closer than the tolerance: one node of the graph.
+bool NearPoints(const Point& a, const Point& b) {
+    const double dx = a.x - b.x, dy = a.y - b.y;
+    // The quick tests first: a point away in x or in y is not near.
+    if ((std::fabs(dx) >= system_tolerance) | (std::fabs(dy) >= system_tolerance)) return false;
+    const double dz = a.z - b.z;
+    return dx * dx + dy * dy + dz * dz < system_tolerance * system_tolerance;
+}
+
+// Calls cut(t) for each parameter along x at which its crossings ts cut it, in order: of two closer than the
+// tolerance the first is kept, and those within the tolerance of an end cut nothing. ts is left sorted.
+template <typename Cut>
+void CutsAlong(const Segment& x, std::vector<double>& ts, Cut cut) {
+    if (ts.size() == 2) {  // the usual case, as std::sort orders two
+        if (ts[1] < ts[0]) std::swap(ts[0], ts[1]);
+    } else if (ts.size() > 2) {
+        std::sort(ts.begin(), ts.end());
+    }
+    const double ex = x.reach;
+    double last = -1e300;
+    for (double t : ts) {
+        if (t - last < ex) continue;  // a neighbour too close to the one kept before
+        last = t;
+        if (t >= ex && t <= 1 - ex) cut(t);
+    }
+}
+
 // An edge leaving a node: its index, the direction it leaves in and the node that tells how it bends.
 struct OutRecord {
     int node;
@@ -645,12 +672,7 @@ struct Graph {
     }
 
     bool Near(const contour_node& n, const Point& p, bool centre) const {
-        const double dx = n.point.x - p.x, dy = n.point.y - p.y;
-        // The quick tests first: a node away in x or in y is not near.
-        if ((std::fabs(dx) >= system_tolerance) | (std::fabs(dy) >= system_tolerance) || n.centre != centre)
-            return false;
-        const double dz = n.point.z - p.z;
-        return dx * dx + dy * dy + dz * dz < system_tolerance * system_tolerance;
+        return n.centre == centre && NearPoints(n.point, p);
     }
 
     // The first node (in creation order) closer than the tolerance, of the same kind; a new one when none.
@@ -768,24 +790,13 @@ int CutPass(Graph& g, const std::vector<Segment>& xs, Crossings& crossings) {
             ++failures;
             continue;
         }
-        std::vector<double>& ts = crossings[i];
-        if (ts.size() == 2) {  // the usual case, as std::sort orders two
-            if (ts[1] < ts[0]) std::swap(ts[0], ts[1]);
-        } else if (ts.size() > 2) {
-            std::sort(ts.begin(), ts.end());
-        }
         const int centre = x.arc ? g.Register({x.cx, x.cy, x.p0.z}, true) : -1;
         // Each cut ends the piece before it and starts the next one.
-        const double ex = x.reach;
-        double t0 = 0, last = -1e300;
-        for (double t : ts) {
-            if (t - last < ex) continue;  // a neighbour too close to the one kept before
-            last = t;
-            if (t >= ex && t <= 1 - ex) {
-                AppendPiece(g, x, centre, t0, t);
-                t0 = t;
-            }
-        }
+        double t0 = 0;
+        CutsAlong(x, crossings[i], [&](double t) {
+            AppendPiece(g, x, centre, t0, t);
+            t0 = t;
+        });
         AppendPiece(g, x, centre, t0, 1.0);
     }
     return failures;
@@ -809,6 +820,47 @@ int Compare(double dir_a, double bend_a, double dir_b, double bend_b) {
     return ka > kb ? -1 : 1;
 }
 
+// Orders the records of one node, from first to the end of records, by direction and bend, equal neighbours by
+// edge index, and appends the copies that wrap past 2*pi. Answers whether two equal neighbours are both edges below
+// count_a (of the first contour).
+bool OrderRecords(std::vector<OutRecord>& records, int first_index, int count_a) {
+    OutRecord* first = records.data() + first_index;
+    const int size = static_cast<int>(records.size()) - first_index;
+    // Insertion sort: the comparison treats near directions as equal, which a library sort must not be given.
+    for (int i = 1; i < size; ++i) {
+        const OutRecord r = first[i];
+        int j = i - 1;
+        while (j >= 0 && Compare(first[j].direction, first[j].bend, r.direction, r.bend) > 0) {
+            first[j + 1] = first[j];
+            --j;
+        }
+        first[j + 1] = r;
+    }
+    // Equal neighbours by edge index: edges of the first contour before those of the second.
+    bool tie_in_first = false;
+    for (int i = 0; i + 1 < size; ++i)
+        if (Compare(first[i].direction, first[i].bend, first[i + 1].direction, first[i + 1].bend) == 0) {
+            if (first[i].edge < count_a && first[i + 1].edge < count_a) tie_in_first = true;
+            if (first[i].edge > first[i + 1].edge) std::swap(first[i], first[i + 1]);
+        }
+    // The copies past 2*pi (the caller reserves room for them: first stays valid).
+    for (int i = 0; i < size; ++i) {
+        OutRecord copy = first[i];
+        copy.direction += kTwoPi;
+        records.push_back(copy);
+        if (first[i].direction > kAngleTolerance) break;
+    }
+    return tie_in_first;
+}
+
+// The edge of the first of a node's ordered records that turns past the direction reverse (with its bend): the
+// sharpest turn to the right from an edge arriving along it.
+int EdgeAfter(const OutRecord* records, int count, double reverse, double bend) {
+    for (int i = 0; i < count; ++i)
+        if (Compare(records[i].direction, records[i].bend, reverse, bend) > 0) return records[i].edge;
+    return records[0].edge;
+}
+
 void OrderNodes(Graph& g) {
     g.ordered.clear();
     g.ordered.reserve(g.records.size() * 2);
@@ -821,32 +873,8 @@ void OrderNodes(Graph& g) {
             record.bend = Bend(g, record.node, record.reference, record.direction);
             g.ordered.push_back(record);
         }
-        OutRecord* first = g.ordered.data() + node.first_record;
-        const int size = node.out_count;
-        // Insertion sort: the comparison treats near directions as equal, which a library sort must not be given.
-        for (int i = 1; i < size; ++i) {
-            const OutRecord r = first[i];
-            int j = i - 1;
-            while (j >= 0 && Compare(first[j].direction, first[j].bend, r.direction, r.bend) > 0) {
-                first[j + 1] = first[j];
-                --j;
-            }
-            first[j + 1] = r;
-        }
-        // Equal neighbours by edge index: edges of the first contour before those of the second.
-        for (int i = 0; i + 1 < size; ++i)
-            if (Compare(first[i].direction, first[i].bend, first[i + 1].direction, first[i + 1].bend) == 0) {
-                // Edges of the first contour are numbered from where it starts, which runs leave open.
-                if (g.checking && first[i].edge < g.count_a && first[i + 1].edge < g.count_a) g.unsure = true;
-                if (first[i].edge > first[i + 1].edge) std::swap(first[i], first[i + 1]);
-            }
-        // The copies past 2*pi (the reserve above leaves room for them: first stays valid).
-        for (int i = 0; i < size; ++i) {
-            OutRecord copy = first[i];
-            copy.direction += kTwoPi;
-            g.ordered.push_back(copy);
-            if (first[i].direction > kAngleTolerance) break;
-        }
+        // Edges of the first contour are numbered from where it starts, which runs leave open.
+        if (OrderRecords(g.ordered, node.first_record, g.count_a) && g.checking) g.unsure = true;
         node.record_count = static_cast<int>(g.ordered.size()) - node.first_record;
     }
 }
@@ -857,11 +885,8 @@ int Successor(const Graph& g, int e) {
     const int node = g.EndNode(e);
     const contour_node& n = g.nodes[node];
     if (n.record_count == 1) return g.records[n.first_out].edge;
-    const OutRecord* records = g.ordered.data() + n.first_record;
     const double bend = Bend(g, node, edge.reference_node, edge.reverse_direction);
-    for (int i = 0; i < n.record_count; ++i)
-        if (Compare(records[i].direction, records[i].bend, edge.reverse_direction, bend) > 0) return records[i].edge;
-    return records[0].edge;
+    return EdgeAfter(g.ordered.data() + n.first_record, n.record_count, edge.reverse_direction, bend);
 }
 
 // Traces a face from its first edge. A walk that runs into an edge traced before, not back to its start, is no
@@ -1343,18 +1368,15 @@ int HoleTouchedFromOutside(const contour& a, const std::vector<int>& near, const
         std::vector<Segment> sa, sb;
         Crossings ta, tb;
         std::vector<int> nodes_a, shared;
+        std::vector<OutRecord> records;
     } work;  // kept from call to call
-    auto& [sa, sb, ta, tb, nodes_a, shared] = work;
+    auto& [sa, sb, ta, tb, nodes_a, shared, records] = work;
     // The vertices of A near B, each its own node (two within the tolerance of each other would be one).
     nodes_a.clear();
     for (int i : near) nodes_a.push_back(i), nodes_a.push_back(RoundIndex(i + 1, na));
     std::sort(nodes_a.begin(), nodes_a.end());
     nodes_a.erase(std::unique(nodes_a.begin(), nodes_a.end()), nodes_a.end());
-    auto near_point = [](const contour_vertex& p, const contour_vertex& q) {
-        const double dx = p.x - q.x, dy = p.y - q.y, dz = p.z - q.z;
-        return std::fabs(dx) < system_tolerance && std::fabs(dy) < system_tolerance &&
-               dx * dx + dy * dy + dz * dz < system_tolerance * system_tolerance;
-    };
+    auto near_point = [](const contour_vertex& p, const contour_vertex& q) { return NearPoints(At(p), At(q)); };
     // The vertex of A that each vertex of B shares, -1 for none.
     shared.assign(nb, -1);
     bool any = false;
@@ -1386,14 +1408,9 @@ int HoleTouchedFromOutside(const contour& a, const std::vector<int>& near, const
                 PairCrossings(x, y, ta[i], tb[j]);
         }
     auto cut = [](const Segment& s, std::vector<double>& ts) {
-        std::sort(ts.begin(), ts.end());
-        double last = -1e300;
-        for (double t : ts) {
-            if (t - last < s.reach) continue;
-            last = t;
-            if (t >= s.reach && t <= 1 - s.reach) return true;
-        }
-        return false;
+        bool any_cut = false;
+        CutsAlong(s, ts, [&](double) { any_cut = true; });
+        return any_cut;
     };
     for (size_t i = 0; i < sa.size(); ++i)
         if (cut(sa[i], ta[i])) return -1;
@@ -1402,22 +1419,13 @@ int HoleTouchedFromOutside(const contour& a, const std::vector<int>& near, const
     auto in_near = [&](int i) { return std::find(near.begin(), near.end(), i) - near.begin(); };
     auto reverse = [](double d) { return d > kPi ? d - kPi : d + kPi; };
     // The edge that follows an edge arriving at a node in the direction reverse to back, where A's edge leaves in
-    // direction out_a and B's in out_b: 0 for A's, 1 for B's, as the engine orders a node's edges and turns there.
-    auto successor = [](double back, double out_a, double out_b) {
-        struct record {
-            double direction;
-            int side;
-        };
-        record r[4] = {{out_a, 0}, {out_b, 1}};
-        if (Compare(out_a, 0, out_b, 0) > 0) std::swap(r[0], r[1]);
-        int size = 2;
-        for (int i = 0; i < 2; ++i) {
-            r[size++] = {r[i].direction + kTwoPi, r[i].side};
-            if (r[i].direction > kAngleTolerance) break;
-        }
-        for (int i = 0; i < size; ++i)
-            if (Compare(r[i].direction, 0, back, 0) > 0) return r[i].side;
-        return r[0].side;
+    // direction out_a and B's in out_b: 0 for A's, 1 for B's, as the engine orders a node's edges and turns there
+    // (straight edges do not bend; A's edges come first).
+    auto successor = [&](double back, double out_a, double out_b) {
+        records.assign({{0, 0, out_a, 0, -1, 0}, {0, 1, out_b, 0, -1, 0}});
+        records.reserve(4);
+        OrderRecords(records, 0, 1);
+        return EdgeAfter(records.data(), static_cast<int>(records.size()), back, 0);
     };
     // Whether a direction lies inside the wedge turning counter-clockwise from one direction to another, away from
     // both; unsure (2) within the angle tolerance of either.
@@ -1435,8 +1443,8 @@ int HoleTouchedFromOutside(const contour& a, const std::vector<int>& near, const
         const double back_a = reverse(sa[in_a].heading), leave_a = sa[out_a].heading;
         const double back_b = reverse(sb[e].heading), leave_b = sb[j].heading;
         // B lies outside the hole: their wedges at the node do not overlap.
-        for (int w : {inside(leave_b, back_a, leave_a), inside(back_b, back_a, leave_a), inside(back_a, leave_b, back_b),
-                      inside(leave_a, leave_b, back_b)})
+        for (int w : {inside(leave_b, back_a, leave_a), inside(back_b, back_a, leave_a),
+                      inside(back_a, leave_b, back_b), inside(leave_a, leave_b, back_b)})
             if (w != 0) return -1;
         if (successor(back_a, leave_a, leave_b) != 0) return -1;  // the face of the hole turns onto B
         if (start < 0 && successor(back_b, leave_a, leave_b) == 0) start = k;

@@ -66,8 +66,7 @@ struct ring_ray {
 // A point inside a box off its middle, where rays along x and y keep clear of the vertices that walls on a grid
 // line up on.
 contour_vertex OffMiddle(const contour_box& box) {
-    return {box.minx + 0.5377 * (box.maxx - box.minx), box.miny + 0.4689 * (box.maxy - box.miny), 0, kContourVertex,
-            0};
+    return {box.minx + 0.5377 * (box.maxx - box.minx), box.miny + 0.4689 * (box.maxy - box.miny), 0, kContourVertex, 0};
 }
 
 // The relation of the hole with this serial to the memo's region, when the memo has it.

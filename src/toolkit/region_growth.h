@@ -288,7 +288,7 @@ private:
     // Moves on when the ring's box or grids change or a hole comes into the hole grid or leaves it, which every
     // refusal found depends on: a region refused before is then tried again.
     unsigned answers_ = 1;
-    CellGrid near_grid_;    // the boxes round the regions that no segment is near, listed with the epoch
+    CellGrid near_grid_;  // the boxes round the regions that no segment is near, listed with the epoch
     // The rays cast for the memos by band: of rows for rays along x, of columns for rays along y, each band in the
     // order of the points across its rays. An entry holds the ray's point, the memo's id and the ray's index.
     struct ray_entry {
