@@ -1368,9 +1368,9 @@ int HoleTouchedFromOutside(const contour& a, const std::vector<int>& near, const
         std::vector<Segment> sa, sb;
         Crossings ta, tb;
         std::vector<int> nodes_a, shared;
-        std::vector<OutRecord> records;
     } work;  // kept from call to call
-    auto& [sa, sb, ta, tb, nodes_a, shared, records] = work;
+    auto& [sa, sb, ta, tb, nodes_a, shared] = work;
+    thread_local std::vector<OutRecord> records;  // of one node; a lambda below takes it, unlike a binding
     // The vertices of A near B, each its own node (two within the tolerance of each other would be one).
     nodes_a.clear();
     for (int i : near) nodes_a.push_back(i), nodes_a.push_back(RoundIndex(i + 1, na));
