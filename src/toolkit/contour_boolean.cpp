@@ -2,6 +2,7 @@
 // edges leaving it are ordered by direction and bend, and faces are traced by always taking the sharpest right turn.
 // Which faces come out (union, intersection, differences) depends only on the orientations the inputs are given.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -42,16 +43,21 @@ double NodeDirection(double a) {
 }
 
 // The direction of a vector, NodeDirection(atan2(dy, dx)). Along an axis, where most drawn segments run, atan2's
-// answers are exact (+-0, +-pi, +-pi/2) and their directions are taken without the library call.
+// answers are exact (+-0, +-pi, +-pi/2) and their directions are taken without the library call, from a table rather
+// than by branches: which of the four comes next is anyone's guess.
 double Heading(double dx, double dy) {
-    if (dy == 0) {
-        if (dx > 0) return dy;   // +-0 stays as it is
-        if (dx < 0) return kPi;  // -pi wraps to pi exactly
-    } else if (dx == 0) {
-        if (dy > 0) return kPi / 2;
-        if (dy < 0) return -kPi / 2 + kTwoPi;  // as WrapAngle takes it round
-    }
-    return NodeDirection(std::atan2(dy, dx));
+    // 1 along x, 2 along y, 0 neither (or no length, or not a number).
+    const int along = ((dy == 0) & (std::fabs(dx) > 0)) | ((dx == 0) & (std::fabs(dy) > 0)) << 1;
+    if (along == 0) return NodeDirection(std::atan2(dy, dx));
+    // West, east (+-0 stays as it is, -pi wraps to pi exactly), south (as WrapAngle takes it round), north.
+    const double axis[4] = {kPi, dy, -kPi / 2 + kTwoPi, kPi / 2};
+    return axis[(along & 2) + ((dx > 0) | (dy > 0))];
+}
+
+// The direction opposite one in 0..2*pi, picked without a branch (d - pi is d + -pi exactly).
+double Opposite(double d) {
+    static constexpr double kHalfTurn[2] = {kPi, -kPi};
+    return d + kHalfTurn[d > kPi];
 }
 
 // The circle through three points, the second lying between the other two; false when they give none.
@@ -67,7 +73,10 @@ bool CircleFrom3Points(const Point& p1, const Point& p2, const Point& p3, double
 
 // One segment of a contour: a straight segment, or an arc with its circle.
 struct Segment {
-    Point p0, pm, p1;
+    // Made with the defaults below, not zeroed whole: FillSegment sets the rest.
+    Segment() {}
+
+    Point p0, pm{}, p1;
     bool arc = false;
     bool degenerate = false;
     double cx = 0, cy = 0, r = 0;
@@ -96,10 +105,7 @@ struct Segment {
     }
     // Direction pointing back along the segment from parameter t.
     double ReverseAt(double t) const {
-        if (!arc) {
-            const double d = DirectionAt(t);
-            return d > kPi ? d - kPi : d + kPi;
-        }
+        if (!arc) return Opposite(heading);
         return NodeDirection(a0 + Sense() * t * sweep - Sense() * kPi / 2);
     }
     // Position of a point along the arc, signed: a point a little before the start gets a small negative value.
@@ -213,8 +219,7 @@ RunEnds EndsOf(const contour_run& run) {
         e.last_centre = {s.cx, s.cy, s.p0.z};
         e.last_ccw = s.ccw;
     } else {
-        const double d = heading(run.last);
-        e.back = d > kPi ? d - kPi : d + kPi;
+        e.back = Opposite(heading(run.last));
     }
     return e;
 }
@@ -298,7 +303,8 @@ void OverlappingPairs(const std::vector<Segment>& xs, const std::vector<Segment>
             if (x.degenerate) continue;
             for (size_t j = 0; j < ny; ++j) {
                 const Segment& y = ys[j];
-                if (!y.degenerate && x.minx <= y.maxx && y.minx <= x.maxx && x.miny <= y.maxy && y.miny <= x.maxy)
+                // One branch for the whole test, which goes either way at random.
+                if (!y.degenerate & (x.minx <= y.maxx) & (y.minx <= x.maxx) & (x.miny <= y.maxy) & (y.miny <= x.maxy))
                     meet_pair(static_cast<int>(i), static_cast<int>(j));
             }
         }
@@ -381,8 +387,9 @@ void LineLine(const Segment& x, const Segment& y, double ex, double ey, std::vec
     const double x0_off = d2x * uy - d2y * ux;
     const double x1_off = d2x * (y.p0.y - x.p1.y) - d2y * (y.p0.x - x.p1.x);
     const double near_x = system_tolerance * x.length, near_y = system_tolerance * y.length;
-    if ((std::fabs(y0_off) < near_x && std::fabs(y1_off) < near_x) ||
-        (std::fabs(x0_off) < near_y && std::fabs(x1_off) < near_y)) {
+    // One branch for the test, whose outcome follows no pattern.
+    if (((std::fabs(y0_off) < near_x) & (std::fabs(y1_off) < near_x)) |
+        ((std::fabs(x0_off) < near_y) & (std::fabs(x1_off) < near_y))) {
         EndsAlong(x, y, ex, tx);
         EndsAlong(y, x, ey, ty);
         return;
@@ -610,7 +617,7 @@ double CellSize(const std::vector<Segment>& a, const std::vector<Segment>& b) {
 // The working tables of one operation.
 struct Graph {
     std::vector<contour_node> nodes;
-    std::vector<double> node_x;  // the nodes' x side by side, for the scan of Register
+    std::vector<double> node_x, node_y;  // the nodes' x and y side by side, for the scan of Register
     std::vector<contour_edge> edges;
     std::vector<OutRecord> records;
     std::vector<OutRecord> ordered;  // per node: sorted records plus the copies that wrap past 2*pi
@@ -644,6 +651,7 @@ struct Graph {
     void Reset() {
         nodes.clear();
         node_x.clear();
+        node_y.clear();
         edges.clear();
         records.clear();
         ordered.clear();
@@ -685,21 +693,26 @@ struct Graph {
         }
         int near = 0;  // nodes within the tolerance, when checking: whether more than one
         if (!indexed) {
-            // Most points are new nodes, away in x from every node: x alone rules nodes out first. Past the first
-            // near node only a second one matters.
+            // Most points are new nodes, away in x or y from every node: one pass without branches marks the few
+            // nodes (of at most 16) within the tolerance in both, and only those are measured. Past the first near
+            // node only a second one matters.
             const double* x = node_x.data();
-            const size_t n = node_x.size();
+            const double* y = node_y.data();
+            const unsigned n = static_cast<unsigned>(node_x.size());
             const double t = system_tolerance;
-            size_t k = 0;
-            while (k < n && !(std::fabs(x[k] - p.x) < t && Near(nodes[k], p, centre))) ++k;
-            if (k < n) {
-                found = static_cast<int>(k);
+            std::uint32_t close = 0;
+            for (unsigned k = 0; k < n; ++k)
+                close |= static_cast<std::uint32_t>((std::fabs(x[k] - p.x) < t) & (std::fabs(y[k] - p.y) < t)) << k;
+            for (; close != 0; close &= close - 1) {
+                const int k = std::countr_zero(close);
+                if (!Near(nodes[k], p, centre)) continue;
+                if (found >= 0) {
+                    near = 2;
+                    break;
+                }
+                found = k;
                 near = 1;
-                for (++k; checking && k < n; ++k)
-                    if (std::fabs(x[k] - p.x) < t && Near(nodes[k], p, centre)) {
-                        near = 2;
-                        break;
-                    }
+                if (!checking) break;
             }
         } else {
             // Only the cells that the tolerance square round the point reaches.
@@ -727,6 +740,7 @@ struct Graph {
         const int index = static_cast<int>(nodes.size());
         nodes.push_back({p, centre});
         node_x.push_back(p.x);
+        node_y.push_back(p.y);
         if (indexed) AddToCell(index);
         return index;
     }
