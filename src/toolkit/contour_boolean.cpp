@@ -46,12 +46,14 @@ double NodeDirection(double a) {
 // answers are exact (+-0, +-pi, +-pi/2) and their directions are taken without the library call, from a table rather
 // than by branches: which of the four comes next is anyone's guess.
 double Heading(double dx, double dy) {
-    // 1 along x, 2 along y, 0 neither (or no length, or not a number).
-    const int along = ((dy == 0) & (std::fabs(dx) > 0)) | ((dx == 0) & (std::fabs(dy) > 0)) << 1;
+    // 1 along x, 2 along y, 0 neither (or no length, or not a number: a NaN is neither above nor below 0).
+    const double ax = std::fabs(dx), ay = std::fabs(dy);
+    const int along = ((ay <= 0) & (ax > 0)) | ((ax <= 0) & (ay > 0)) << 1;
     if (along == 0) return NodeDirection(std::atan2(dy, dx));
-    // West, east (+-0 stays as it is, -pi wraps to pi exactly), south (as WrapAngle takes it round), north.
-    const double axis[4] = {kPi, dy, -kPi / 2 + kTwoPi, kPi / 2};
-    return axis[(along & 2) + ((dx > 0) | (dy > 0))];
+    // West (-pi wraps to pi exactly), east, south (as WrapAngle takes it round), north. Along x, dy is +-0 and the
+    // sign of 0 stays as it is: -0 plus a zero is that zero, any other direction plus a zero is itself.
+    static constexpr double kAxis[4] = {kPi, -0.0, -kPi / 2 + kTwoPi, kPi / 2};
+    return kAxis[(along & 2) + ((dx > 0) | (dy > 0))] + std::copysign(0.0, dy);
 }
 
 // The direction opposite one in 0..2*pi, picked without a branch (d - pi is d + -pi exactly).
@@ -506,8 +508,10 @@ bool NearPoints(const Point& a, const Point& b) {
 // tolerance the first is kept, and those within the tolerance of an end cut nothing. ts is left sorted.
 template <typename Cut>
 void CutsAlong(const Segment& x, std::vector<double>& ts, Cut cut) {
-    if (ts.size() == 2) {  // the usual case, as std::sort orders two
-        if (ts[1] < ts[0]) std::swap(ts[0], ts[1]);
+    if (ts.size() == 2) {  // the usual case, ordered as std::sort orders two, without a branch
+        const double a = ts[0], b = ts[1];
+        ts[0] = std::min(a, b);
+        ts[1] = std::max(b, a);
     } else if (ts.size() > 2) {
         std::sort(ts.begin(), ts.end());
     }
@@ -516,7 +520,7 @@ void CutsAlong(const Segment& x, std::vector<double>& ts, Cut cut) {
     for (double t : ts) {
         if (t - last < ex) continue;  // a neighbour too close to the one kept before
         last = t;
-        if (t >= ex && t <= 1 - ex) cut(t);
+        if ((t >= ex) & (t <= 1 - ex)) cut(t);
     }
 }
 
