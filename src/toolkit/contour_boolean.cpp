@@ -1454,56 +1454,67 @@ int HoleTouchedFromOutside(const contour& a, const std::vector<int>& near, const
     if (near.empty() || near.size() > 64 || nb < 3 || nb > 64) return -1;
     for (int j = 0; j < nb; ++j)
         if (vb[j].type != kContourVertex) return -1;
-    auto near_point = [](const contour_vertex& p, const contour_vertex& q) { return NearPoints(At(p), At(q)); };
     // What depends on B alone, kept while the same B comes again with the same tolerance (the holes of one join):
-    // its segments and whether two of its vertices are one node.
+    // its points and segments, and whether it is unfit: two of its vertices one node, or a segment degenerate.
     thread_local struct {
         std::vector<contour_vertex> vertices;
         double tolerance = 0;
+        std::vector<Point> points;
         std::vector<Segment> segments;
-        bool joined = false;
+        bool unfit = false;
     } of_b;
     if (of_b.vertices.size() != static_cast<size_t>(nb) || of_b.tolerance != system_tolerance ||
         std::memcmp(of_b.vertices.data(), vb, nb * sizeof(contour_vertex)) != 0) {
         of_b.vertices.assign(vb, vb + nb);
         of_b.tolerance = system_tolerance;
+        of_b.points.clear();
+        for (int j = 0; j < nb; ++j) of_b.points.push_back(At(vb[j]));
         Segments(b, of_b.segments);
-        of_b.joined = false;
-        for (int j = 0; j < nb && !of_b.joined; ++j)
-            for (int m = j + 1; m < nb && !of_b.joined; ++m) of_b.joined = near_point(vb[j], vb[m]);
+        of_b.unfit = false;
+        for (int j = 0; j < nb; ++j)
+            for (int m = j + 1; m < nb; ++m) of_b.unfit |= NearPoints(of_b.points[j], of_b.points[m]);
+        for (const Segment& s : of_b.segments) of_b.unfit |= s.degenerate;
     }
+    if (of_b.unfit) return -1;
+    const std::vector<Point>& pb = of_b.points;
     const std::vector<Segment>& sb = of_b.segments;
     thread_local struct {
         std::vector<Segment> sa;
         std::vector<int> nodes_a, shared;
+        std::vector<Point> pa;
     } work;  // kept from call to call
-    auto& [sa, nodes_a, shared] = work;
-    // The vertices of A near B, each its own node (two within the tolerance of each other would be one).
+    auto& [sa, nodes_a, shared, pa] = work;
+    // The vertices of A near B, each its own node (two within the tolerance of each other would be one): the first
+    // vertex of each segment in near and its end, unless that starts the next one (near runs up through A).
     nodes_a.clear();
-    for (int i : near) nodes_a.push_back(i), nodes_a.push_back(RoundIndex(i + 1, na));
-    std::sort(nodes_a.begin(), nodes_a.end());
-    nodes_a.erase(std::unique(nodes_a.begin(), nodes_a.end()), nodes_a.end());
+    pa.clear();
+    for (size_t k = 0; k < near.size(); ++k) {
+        const int i = near[k], end = RoundIndex(i + 1, na);
+        nodes_a.push_back(i);
+        pa.push_back(At(va[i]));
+        if (end != near[(k + 1) % near.size()]) nodes_a.push_back(end), pa.push_back(At(va[end]));
+    }
+    const size_t count_a = nodes_a.size();
     // The vertex of A that each vertex of B shares, -1 for none.
     shared.assign(nb, -1);
     bool any = false;
     for (int j = 0; j < nb; ++j)
-        for (int k : nodes_a) {
-            if (!near_point(va[k], vb[j])) continue;
-            if (shared[j] >= 0 || std::find(shared.begin(), shared.end(), k) != shared.end()) return -1;
-            shared[j] = k;
+        for (size_t k = 0; k < count_a; ++k) {
+            if (!NearPoints(pa[k], pb[j])) continue;
+            if (shared[j] >= 0 || std::find(shared.begin(), shared.end(), nodes_a[k]) != shared.end()) return -1;
+            shared[j] = nodes_a[k];
             any = true;
         }
-    if (!any || of_b.joined) return -1;
-    for (size_t k = 0; k < nodes_a.size(); ++k)
-        for (size_t m = k + 1; m < nodes_a.size(); ++m)
-            if (near_point(va[nodes_a[k]], va[nodes_a[m]])) return -1;
+    if (!any) return -1;
+    for (size_t k = 0; k < count_a; ++k)
+        for (size_t m = k + 1; m < count_a; ++m)
+            if (NearPoints(pa[k], pa[m])) return -1;
     sa.clear();
     for (int i : near) {
-        const Segment& s = sa.emplace_back(MakeSegment(At(va[i]), nullptr, At(va[RoundIndex(i + 1, na)]), 0));
+        Segment& s = sa.emplace_back();
+        FillSegment(s, At(va[i]), nullptr, At(va[RoundIndex(i + 1, na)]), 0);
         if (s.degenerate) return -1;
     }
-    for (const Segment& s : sb)
-        if (s.degenerate) return -1;
     // No segment is cut: the edges are the segments as they stand. Where each pair surely meets at most at ends,
     // the engine's cutting need not be run.
     bool surely_uncut = true;
