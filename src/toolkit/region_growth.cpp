@@ -717,7 +717,12 @@ GrowingRegion::near_pieces GrowingRegion::HolePiecesNear(const hole_record& rec,
             }
             const auto [first, end] = hole_spans_[t[i].flags];
             fits = SamePoint(t[i], v[first]) && SamePoint(t[RoundIndex(i + 1, tc.count)], v[end]);
-            for (int j = first; j != end; j = RoundIndex(j + 1, n)) piece.push_back(v[j]);
+            if (first < end) {
+                piece.insert(piece.end(), v + first, v + end);
+            } else {  // the stretch runs past the hole's last vertex
+                piece.insert(piece.end(), v + first, v + n);
+                piece.insert(piece.end(), v, v + end);
+            }
         }
         if (!fits) break;
         contour made = MakeContour(piece);
