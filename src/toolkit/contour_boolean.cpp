@@ -1371,11 +1371,15 @@ bool BeyondEnd(const Segment& s, int end, const Point& q) {
     return std::fabs(qx) >= std::fabs(d1x) && std::fabs(qy) >= std::fabs(d1y);
 }
 
-// Whether PairCrossings(x, y), two straight segments that are not degenerate, surely adds no parameter that cuts
-// either of them, by the tests LineLine makes: crossing lines with the crossing's parameters as it computes them;
-// collinear segments that share an end point exactly, which then lies at 0 or 1 exactly along each, while each
-// one's other end lies beyond the end they share. False where that cannot be told so.
-bool MeetOnlyAtEnds(const Segment& x, const Segment& y) {
+// What PairCrossings(x, y), of two straight segments that are not degenerate, does to them, as far as LineLine's
+// own tests tell: adds no parameter that cuts either (ends), or one that surely cuts (cuts), or unknown. Crossing
+// lines are told by the crossing's parameters as it computes them; one from twice the reach up to 1 less the reach
+// cuts whatever else the segment's list holds, as a value that CutsAlong would keep in its place lies less than the
+// reach before it, so at the reach or more, and cuts itself. Collinear segments are told where they share an end
+// point exactly, which then lies at 0 or 1 exactly along each, and each one's other end lies beyond the end they
+// share.
+enum class pair_meeting { ends, cuts, unknown };
+pair_meeting PairMeeting(const Segment& x, const Segment& y) {
     const double d1x = x.p1.x - x.p0.x, d1y = x.p1.y - x.p0.y;
     const double d2x = y.p1.x - y.p0.x, d2y = y.p1.y - y.p0.y;
     const double ux = y.p0.x - x.p0.x, uy = y.p0.y - x.p0.y;
@@ -1388,23 +1392,28 @@ bool MeetOnlyAtEnds(const Segment& x, const Segment& y) {
     if ((std::fabs(y0_off) < near_x && std::fabs(y1_off) < near_x) ||
         (std::fabs(x0_off) < near_y && std::fabs(x1_off) < near_y)) {
         // 0 and 1 cut nothing unless a segment is so long that its reach vanishes next to them.
-        if (!(ex > 0 && 1 - ex < 1 && ey > 0 && 1 - ey < 1)) return false;
+        if (!(ex > 0 && 1 - ex < 1 && ey > 0 && 1 - ey < 1)) return pair_meeting::unknown;
         const Point* xs[2] = {&x.p0, &x.p1};
         const Point* ys[2] = {&y.p0, &y.p1};
         for (int i = 0; i < 2; ++i)
             for (int j = 0; j < 2; ++j)
                 if (xs[i]->x == ys[j]->x && xs[i]->y == ys[j]->y)
-                    return BeyondEnd(x, i, *ys[1 - j]) && BeyondEnd(y, j, *xs[1 - i]);
-        return false;
+                    return BeyondEnd(x, i, *ys[1 - j]) && BeyondEnd(y, j, *xs[1 - i]) ? pair_meeting::ends
+                                                                                      : pair_meeting::unknown;
+        return pair_meeting::unknown;
     }
     const double den = d2x * d1y - d1x * d2y;
     const bool parallel_x = std::fabs(den) <= 1e-12 * x.length * y.length;
     const bool parallel_y = std::fabs(den) <= 1e-12 * y.length * x.length;
-    if (parallel_x && parallel_y) return true;
+    if (parallel_x && parallel_y) return pair_meeting::ends;
     const double t = (d2x * uy - d2y * ux) / den;
     const double s = -(d1y * ux - d1x * uy) / den;
-    if (!(t > -ex && t < 1 + ex && s > -ey && s < 1 + ey)) return true;
-    return (parallel_x || !(t >= ex && t <= 1 - ex)) && (parallel_y || !(s >= ey && s <= 1 - ey));
+    if (!(t > -ex && t < 1 + ex && s > -ey && s < 1 + ey)) return pair_meeting::ends;
+    if ((!parallel_x && t >= 2 * ex && t <= 1 - ex) || (!parallel_y && s >= 2 * ey && s <= 1 - ey))
+        return pair_meeting::cuts;
+    if ((parallel_x || !(t >= ex && t <= 1 - ex)) && (parallel_y || !(s >= ey && s <= 1 - ey)))
+        return pair_meeting::ends;
+    return pair_meeting::unknown;
 }
 
 // Whether the engine cuts any of the straight segments sa and sb where they meet each other.
@@ -1515,16 +1524,6 @@ int HoleTouchedFromOutside(const contour& a, const std::vector<int>& near, const
         FillSegment(s, At(va[i]), nullptr, At(va[RoundIndex(i + 1, na)]), 0);
         if (s.degenerate) return -1;
     }
-    // No segment is cut: the edges are the segments as they stand. Where each pair surely meets at most at ends,
-    // the engine's cutting need not be run.
-    bool surely_uncut = true;
-    for (size_t i = 0; i < sa.size() && surely_uncut; ++i)
-        for (size_t j = 0; j < sb.size() && surely_uncut; ++j) {
-            const Segment &x = sa[i], &y = sb[j];
-            if (x.minx <= y.maxx && y.minx <= x.maxx && x.miny <= y.maxy && y.miny <= x.maxy)
-                surely_uncut = MeetOnlyAtEnds(x, y);
-        }
-    if (!surely_uncut && AnyCut(sa, sb)) return -1;
     auto in_near = [&](int i) { return std::find(near.begin(), near.end(), i) - near.begin(); };
     auto reverse = [](double d) { return d > kPi ? d - kPi : d + kPi; };
     // Whether a direction lies inside the wedge turning counter-clockwise from one direction to another, away from
@@ -1549,6 +1548,18 @@ int HoleTouchedFromOutside(const contour& a, const std::vector<int>& near, const
         if (EdgeAfterTwo(back_a, leave_a, leave_b) != 0) return -1;  // the face of the hole turns onto B
         if (start < 0 && EdgeAfterTwo(back_b, leave_a, leave_b) == 0) start = k;
     }
+    // No segment is cut, so that the edges are the segments as they stand (asked last, as the nodes are cheaper to
+    // tell). The engine's cutting is run only where the pairs that meet do not tell.
+    bool unknown = false;
+    for (size_t i = 0; i < sa.size(); ++i)
+        for (size_t j = 0; j < sb.size(); ++j) {
+            const Segment &x = sa[i], &y = sb[j];
+            if (!(x.minx <= y.maxx && y.minx <= x.maxx && x.miny <= y.maxy && y.miny <= x.maxy)) continue;
+            const pair_meeting meeting = PairMeeting(x, y);
+            if (meeting == pair_meeting::cuts) return -1;
+            unknown |= meeting == pair_meeting::unknown;
+        }
+    if (unknown && AnyCut(sa, sb)) return -1;
     return start < 0 ? 0 : start;
 }
 
