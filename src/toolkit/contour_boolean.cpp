@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "support/err.h"
@@ -1375,53 +1376,72 @@ int ContourCombine(contour* a, contour* b, contour_list* out) {
     return CombineContours(a, b, out, apart::outside_and_holes);
 }
 
-int HoleTouchedFromOutside(const contour& a, const std::vector<int>& near, const contour& b) {
-    const int na = a.count, nb = b.count;
-    const contour_vertex* va = ContourVertices(a);
-    const contour_vertex* vb = ContourVertices(b);
-    if (near.empty() || near.size() > 64 || nb < 3 || nb > 64) return -1;
-    for (int j = 0; j < nb; ++j)
-        if (vb[j].type != kContourVertex) return -1;
-    thread_local struct {
-        std::vector<Segment> sa, sb;
-        Crossings ta, tb;
-        std::vector<int> nodes_a, shared;
-    } work;  // kept from call to call
-    auto& [sa, sb, ta, tb, nodes_a, shared] = work;
-    thread_local std::vector<OutRecord> records;  // of one node; a lambda below takes it, unlike a binding
-    // The vertices of A near B, each its own node (two within the tolerance of each other would be one).
-    nodes_a.clear();
-    for (int i : near) nodes_a.push_back(i), nodes_a.push_back(RoundIndex(i + 1, na));
-    std::sort(nodes_a.begin(), nodes_a.end());
-    nodes_a.erase(std::unique(nodes_a.begin(), nodes_a.end()), nodes_a.end());
-    auto near_point = [](const contour_vertex& p, const contour_vertex& q) { return NearPoints(At(p), At(q)); };
-    // The vertex of A that each vertex of B shares, -1 for none.
-    shared.assign(nb, -1);
-    bool any = false;
-    for (int j = 0; j < nb; ++j)
-        for (int k : nodes_a) {
-            if (!near_point(va[k], vb[j])) continue;
-            if (shared[j] >= 0 || std::find(shared.begin(), shared.end(), k) != shared.end()) return -1;
-            shared[j] = k;
-            any = true;
-        }
-    if (!any) return -1;
-    for (size_t k = 0; k < nodes_a.size(); ++k)
-        for (size_t m = k + 1; m < nodes_a.size(); ++m)
-            if (near_point(va[nodes_a[k]], va[nodes_a[m]])) return -1;
-    for (int j = 0; j < nb; ++j)
-        for (int m = j + 1; m < nb; ++m)
-            if (near_point(vb[j], vb[m])) return -1;
-    sa.clear();
-    for (int i : near) sa.push_back(MakeSegment(At(va[i]), nullptr, At(va[RoundIndex(i + 1, na)]), 0));
-    Segments(b, sb);
-    // No segment is cut: the edges are the segments as they stand.
+namespace {
+
+// Where a point lies along straight segment S as EndsAlong measures it, for a point q of a segment collinear with S
+// that meets S at S's end `end` (0: p0, 1: p1): whether that lies at or beyond the end, cutting nothing. From p0 a
+// point behind it comes out negative; from p1 a point at least as far from p0 in x and in y comes out at 1 or more,
+// as the length grows with each of its terms.
+bool BeyondEnd(const Segment& s, int end, const Point& q) {
+    const double d1x = s.p1.x - s.p0.x, d1y = s.p1.y - s.p0.y;
+    const double qx = q.x - s.p0.x, qy = q.y - s.p0.y;
+    if (end == 0) return qx * d1x + qy * d1y < 0;
+    return std::fabs(qx) >= std::fabs(d1x) && std::fabs(qy) >= std::fabs(d1y);
+}
+
+// What PairCrossings(x, y), of two straight segments that are not degenerate, does to them, as far as LineLine's
+// own tests tell: adds no parameter that cuts either (ends), or one that surely cuts (cuts), or unknown. Crossing
+// lines are told by the crossing's parameters as it computes them; one from twice the reach up to 1 less the reach
+// cuts whatever else the segment's list holds, as a value that CutsAlong would keep in its place lies less than the
+// reach before it, so at the reach or more, and cuts itself. Collinear segments are told where they share an end
+// point exactly, which then lies at 0 or 1 exactly along each, and each one's other end lies beyond the end they
+// share.
+enum class pair_meeting { ends, cuts, unknown };
+pair_meeting PairMeeting(const Segment& x, const Segment& y) {
+    const double d1x = x.p1.x - x.p0.x, d1y = x.p1.y - x.p0.y;
+    const double d2x = y.p1.x - y.p0.x, d2y = y.p1.y - y.p0.y;
+    const double ux = y.p0.x - x.p0.x, uy = y.p0.y - x.p0.y;
+    const double y0_off = d1x * uy - d1y * ux;
+    const double y1_off = d1x * (y.p1.y - x.p0.y) - d1y * (y.p1.x - x.p0.x);
+    const double x0_off = d2x * uy - d2y * ux;
+    const double x1_off = d2x * (y.p0.y - x.p1.y) - d2y * (y.p0.x - x.p1.x);
+    const double near_x = system_tolerance * x.length, near_y = system_tolerance * y.length;
+    const double ex = x.reach, ey = y.reach;
+    if ((std::fabs(y0_off) < near_x && std::fabs(y1_off) < near_x) ||
+        (std::fabs(x0_off) < near_y && std::fabs(x1_off) < near_y)) {
+        // 0 and 1 cut nothing unless a segment is so long that its reach vanishes next to them.
+        if (!(ex > 0 && 1 - ex < 1 && ey > 0 && 1 - ey < 1)) return pair_meeting::unknown;
+        const Point* xs[2] = {&x.p0, &x.p1};
+        const Point* ys[2] = {&y.p0, &y.p1};
+        for (int i = 0; i < 2; ++i)
+            for (int j = 0; j < 2; ++j)
+                if (xs[i]->x == ys[j]->x && xs[i]->y == ys[j]->y)
+                    return BeyondEnd(x, i, *ys[1 - j]) && BeyondEnd(y, j, *xs[1 - i]) ? pair_meeting::ends
+                                                                                      : pair_meeting::unknown;
+        return pair_meeting::unknown;
+    }
+    const double den = d2x * d1y - d1x * d2y;
+    const bool parallel_x = std::fabs(den) <= 1e-12 * x.length * y.length;
+    const bool parallel_y = std::fabs(den) <= 1e-12 * y.length * x.length;
+    if (parallel_x && parallel_y) return pair_meeting::ends;
+    const double t = (d2x * uy - d2y * ux) / den;
+    const double s = -(d1y * ux - d1x * uy) / den;
+    if (!(t > -ex && t < 1 + ex && s > -ey && s < 1 + ey)) return pair_meeting::ends;
+    if ((!parallel_x && t >= 2 * ex && t <= 1 - ex) || (!parallel_y && s >= 2 * ey && s <= 1 - ey))
+        return pair_meeting::cuts;
+    if ((parallel_x || !(t >= ex && t <= 1 - ex)) && (parallel_y || !(s >= ey && s <= 1 - ey)))
+        return pair_meeting::ends;
+    return pair_meeting::unknown;
+}
+
+// Whether the engine cuts any of the straight segments sa and sb where they meet each other.
+bool AnyCut(const std::vector<Segment>& sa, const std::vector<Segment>& sb) {
+    thread_local Crossings ta, tb;  // kept from call to call
     ClearCrossings(ta, sa.size());
     ClearCrossings(tb, sb.size());
     for (size_t i = 0; i < sa.size(); ++i)
         for (size_t j = 0; j < sb.size(); ++j) {
             const Segment &x = sa[i], &y = sb[j];
-            if (x.degenerate || y.degenerate) return -1;
             if (x.minx <= y.maxx && y.minx <= x.maxx && x.miny <= y.maxy && y.miny <= x.maxy)
                 PairCrossings(x, y, ta[i], tb[j]);
         }
@@ -1431,20 +1451,99 @@ int HoleTouchedFromOutside(const contour& a, const std::vector<int>& near, const
         return any_cut;
     };
     for (size_t i = 0; i < sa.size(); ++i)
-        if (cut(sa[i], ta[i])) return -1;
+        if (cut(sa[i], ta[i])) return true;
     for (size_t j = 0; j < sb.size(); ++j)
-        if (cut(sb[j], tb[j])) return -1;
+        if (cut(sb[j], tb[j])) return true;
+    return false;
+}
+
+// The edge that follows an edge arriving at a node in the direction reverse to back, where only A's edge leaving in
+// direction out_a and B's leaving in out_b meet: 0 for A's, 1 for B's. As OrderRecords orders two straight edges
+// (by direction, A's first where equal, then the first again past a full turn, and the second too where the first
+// leaves within the angle tolerance of 0) and EdgeAfter takes the first past back, or the first of all.
+int EdgeAfterTwo(double back, double out_a, double out_b) {
+    const int first = Compare(out_a, 0, out_b, 0) > 0 ? 1 : 0;
+    const double d_first = first ? out_b : out_a, d_second = first ? out_a : out_b;
+    auto past = [back](double d) { return Compare(d, 0, back, 0) > 0; };
+    if (past(d_first)) return first;
+    if (past(d_second)) return 1 - first;
+    if (past(d_first + kTwoPi)) return first;
+    if (!(d_first > kAngleTolerance) && past(d_second + kTwoPi)) return 1 - first;
+    return first;
+}
+
+}  // namespace
+
+int HoleTouchedFromOutside(const contour& a, const std::vector<int>& near, const contour& b) {
+    const int na = a.count, nb = b.count;
+    const contour_vertex* va = ContourVertices(a);
+    const contour_vertex* vb = ContourVertices(b);
+    if (near.empty() || near.size() > 64 || nb < 3 || nb > 64) return -1;
+    for (int j = 0; j < nb; ++j)
+        if (vb[j].type != kContourVertex) return -1;
+    // What depends on B alone, kept while the same B comes again with the same tolerance (the holes of one join):
+    // its points and segments, and whether it is unfit: two of its vertices one node, or a segment degenerate.
+    thread_local struct {
+        std::vector<contour_vertex> vertices;
+        double tolerance = 0;
+        std::vector<Point> points;
+        std::vector<Segment> segments;
+        bool unfit = false;
+    } of_b;
+    if (of_b.vertices.size() != static_cast<size_t>(nb) || of_b.tolerance != system_tolerance ||
+        std::memcmp(of_b.vertices.data(), vb, nb * sizeof(contour_vertex)) != 0) {
+        of_b.vertices.assign(vb, vb + nb);
+        of_b.tolerance = system_tolerance;
+        of_b.points.clear();
+        for (int j = 0; j < nb; ++j) of_b.points.push_back(At(vb[j]));
+        Segments(b, of_b.segments);
+        of_b.unfit = false;
+        for (int j = 0; j < nb; ++j)
+            for (int m = j + 1; m < nb; ++m) of_b.unfit |= NearPoints(of_b.points[j], of_b.points[m]);
+        for (const Segment& s : of_b.segments) of_b.unfit |= s.degenerate;
+    }
+    if (of_b.unfit) return -1;
+    const std::vector<Point>& pb = of_b.points;
+    const std::vector<Segment>& sb = of_b.segments;
+    thread_local struct {
+        std::vector<Segment> sa;
+        std::vector<int> nodes_a, shared;
+        std::vector<Point> pa;
+    } work;  // kept from call to call
+    auto& [sa, nodes_a, shared, pa] = work;
+    // The vertices of A near B, each its own node (two within the tolerance of each other would be one): the first
+    // vertex of each segment in near and its end, unless that starts the next one (near runs up through A).
+    nodes_a.clear();
+    pa.clear();
+    for (size_t k = 0; k < near.size(); ++k) {
+        const int i = near[k], end = RoundIndex(i + 1, na);
+        nodes_a.push_back(i);
+        pa.push_back(At(va[i]));
+        if (end != near[(k + 1) % near.size()]) nodes_a.push_back(end), pa.push_back(At(va[end]));
+    }
+    const size_t count_a = nodes_a.size();
+    // The vertex of A that each vertex of B shares, -1 for none.
+    shared.assign(nb, -1);
+    bool any = false;
+    for (int j = 0; j < nb; ++j)
+        for (size_t k = 0; k < count_a; ++k) {
+            if (!NearPoints(pa[k], pb[j])) continue;
+            if (shared[j] >= 0 || std::find(shared.begin(), shared.end(), nodes_a[k]) != shared.end()) return -1;
+            shared[j] = nodes_a[k];
+            any = true;
+        }
+    if (!any) return -1;
+    for (size_t k = 0; k < count_a; ++k)
+        for (size_t m = k + 1; m < count_a; ++m)
+            if (NearPoints(pa[k], pa[m])) return -1;
+    sa.clear();
+    for (int i : near) {
+        Segment& s = sa.emplace_back();
+        FillSegment(s, At(va[i]), nullptr, At(va[RoundIndex(i + 1, na)]), 0);
+        if (s.degenerate) return -1;
+    }
     auto in_near = [&](int i) { return std::find(near.begin(), near.end(), i) - near.begin(); };
     auto reverse = [](double d) { return d > kPi ? d - kPi : d + kPi; };
-    // The edge that follows an edge arriving at a node in the direction reverse to back, where A's edge leaves in
-    // direction out_a and B's in out_b: 0 for A's, 1 for B's, as the engine orders a node's edges and turns there
-    // (straight edges do not bend; A's edges come first).
-    auto successor = [&](double back, double out_a, double out_b) {
-        records.assign({{0, 0, out_a, 0, -1, 0}, {0, 1, out_b, 0, -1, 0}});
-        records.reserve(4);
-        OrderRecords(records, 0, 1);
-        return EdgeAfter(records.data(), static_cast<int>(records.size()), back, 0);
-    };
     // Whether a direction lies inside the wedge turning counter-clockwise from one direction to another, away from
     // both; unsure (2) within the angle tolerance of either.
     auto inside = [](double d, double from, double to) {
@@ -1464,9 +1563,21 @@ int HoleTouchedFromOutside(const contour& a, const std::vector<int>& near, const
         for (int w : {inside(leave_b, back_a, leave_a), inside(back_b, back_a, leave_a),
                       inside(back_a, leave_b, back_b), inside(leave_a, leave_b, back_b)})
             if (w != 0) return -1;
-        if (successor(back_a, leave_a, leave_b) != 0) return -1;  // the face of the hole turns onto B
-        if (start < 0 && successor(back_b, leave_a, leave_b) == 0) start = k;
+        if (EdgeAfterTwo(back_a, leave_a, leave_b) != 0) return -1;  // the face of the hole turns onto B
+        if (start < 0 && EdgeAfterTwo(back_b, leave_a, leave_b) == 0) start = k;
     }
+    // No segment is cut, so that the edges are the segments as they stand (asked last, as the nodes are cheaper to
+    // tell). The engine's cutting is run only where the pairs that meet do not tell.
+    bool unknown = false;
+    for (size_t i = 0; i < sa.size(); ++i)
+        for (size_t j = 0; j < sb.size(); ++j) {
+            const Segment &x = sa[i], &y = sb[j];
+            if (!(x.minx <= y.maxx && y.minx <= x.maxx && x.miny <= y.maxy && y.miny <= x.maxy)) continue;
+            const pair_meeting meeting = PairMeeting(x, y);
+            if (meeting == pair_meeting::cuts) return -1;
+            unknown |= meeting == pair_meeting::unknown;
+        }
+    if (unknown && AnyCut(sa, sb)) return -1;
     return start < 0 ? 0 : start;
 }
 

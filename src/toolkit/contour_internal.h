@@ -25,7 +25,7 @@ int PointInsideCleaned(const double* point, contour* cleaned, const contour* ori
 // A hole A (clockwise, straight and clean) that B (counter-clockwise, clean) touches from outside at vertices they
 // share, cutting no segment: the engine then gives A minus B as A itself, traced from the vertex where it first
 // steps from one of B's edges onto A, or from A's vertex 0 when it steps onto A nowhere; answers that vertex. near
-// lists, in order, the segments of A (by their first vertex) whose boxes meet B's box. -1 where B does more than
+// lists, in rising order, the segments of A (by their first vertex) whose boxes meet B's box. -1 where B does more than
 // touch A so, or where the outcome cannot be told without the engine.
 int HoleTouchedFromOutside(const contour& a, const std::vector<int>& near, const contour& b);
 

@@ -641,21 +641,30 @@ bool GrowingRegion::StraightNear(const hole_record& rec, const contour_box& box_
     const contour_box query = Widened(box_b, 10 * system_tolerance);
     std::vector<int>& locals = hole_locals_;
     locals.clear();
+    if (n == 0) return true;
     // A segment's box, its ends' box widened by the tolerance, misses the query where both ends lie beyond one of
-    // the query's sides by more than the tolerance: a bit for each side, per vertex.
+    // the query's sides by more than the tolerance: a bit for each side, per vertex. The sides across y are tried
+    // first, as they leave out most segments of a large hole.
     const double t = system_tolerance;
-    auto beyond = [&](const contour_vertex& p) {
-        return (p.x - t > query.maxx ? 1u : 0u) | (p.x + t < query.minx ? 2u : 0u) | (p.y - t > query.maxy ? 4u : 0u) |
-               (p.y + t < query.miny ? 8u : 0u);
+    auto beyond_y = [&](const contour_vertex& p) {
+        return (p.y - t > query.maxy ? 1u : 0u) | (p.y + t < query.miny ? 2u : 0u);
     };
-    const unsigned first = beyond(v[0]);
-    unsigned here = first;
-    for (int i = 0; i < n; ++i) {
+    auto beyond_x = [&](const contour_vertex& p) {
+        return (p.x - t > query.maxx ? 1u : 0u) | (p.x + t < query.minx ? 2u : 0u);
+    };
+    auto meets = [&](int i, unsigned here, int j, unsigned next) {
+        if ((here & next) == 0 && (beyond_x(v[i]) & beyond_x(v[j])) == 0) locals.push_back(i);
+    };
+    unsigned here = beyond_y(v[0]);
+    const unsigned first = here;
+    for (int i = 0; i + 1 < n; ++i) {
         if (v[i].type != kContourVertex) return false;
-        const unsigned next = i + 1 < n ? beyond(v[i + 1]) : first;
-        if ((here & next) == 0) locals.push_back(i);
+        const unsigned next = beyond_y(v[i + 1]);
+        meets(i, here, i + 1, next);
         here = next;
     }
+    if (v[n - 1].type != kContourVertex) return false;
+    meets(n - 1, here, 0, first);
     return true;
 }
 
@@ -708,7 +717,12 @@ GrowingRegion::near_pieces GrowingRegion::HolePiecesNear(const hole_record& rec,
             }
             const auto [first, end] = hole_spans_[t[i].flags];
             fits = SamePoint(t[i], v[first]) && SamePoint(t[RoundIndex(i + 1, tc.count)], v[end]);
-            for (int j = first; j != end; j = RoundIndex(j + 1, n)) piece.push_back(v[j]);
+            if (first < end) {
+                piece.insert(piece.end(), v + first, v + end);
+            } else {  // the stretch runs past the hole's last vertex
+                piece.insert(piece.end(), v + first, v + n);
+                piece.insert(piece.end(), v, v + end);
+            }
         }
         if (!fits) break;
         contour made = MakeContour(piece);
