@@ -160,17 +160,19 @@ bool CleanClockwiseStraight(const contour& c, contour_box* box) {
     if (n < 3) return false;
     const double t = system_tolerance;
     double sum = 0, minx = v[0].x, miny = v[0].y, maxx = v[0].x, maxy = v[0].y;
-    for (int i = 0; i < n; ++i) {
-        const contour_vertex &p0 = v[i], &p1 = v[RoundIndex(i + 1, n)];
+    auto segment = [&](const contour_vertex& p0, const contour_vertex& p1) {  // false: not straight and long enough
         const double dx = p1.x - p0.x, dy = p1.y - p0.y;
-        if (p0.type != kContourVertex || !(std::fabs(dx) >= t || std::fabs(dy) >= t))
-            return ContourCleanClockwise(c, box);
+        if (p0.type != kContourVertex || !(std::fabs(dx) >= t || std::fabs(dy) >= t)) return false;
         sum += (p1.y + p0.y) * dx / 2;
         minx = std::min(minx, p0.x);
         miny = std::min(miny, p0.y);
         maxx = std::max(maxx, p0.x);
         maxy = std::max(maxy, p0.y);
-    }
+        return true;
+    };
+    for (int i = 0; i + 1 < n; ++i)
+        if (!segment(v[i], v[i + 1])) return ContourCleanClockwise(c, box);
+    if (!segment(v[n - 1], v[0])) return ContourCleanClockwise(c, box);
     // A sum that is a number has no coordinate that is none, so the extremes are those of the segments' boxes.
     if (!(sum > system_tolerance)) return false;
     *box = {std::min(1e300, minx - t), std::min(1e300, miny - t), std::max(-1e300, maxx + t),
