@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -311,8 +310,16 @@ int MergeList(GrowingRegion& growing, region_list* in, region_list* out) {
     CellGrid tried;
     std::vector<int> listed(total, -1);  // the growing region the region was last listed for
     std::vector<int> listed_now;         // the regions listed for this one
-    std::set<int> again;                 // regions tried that a join came near
-    std::vector<hole_state> states;      // of the contours of the region being grown
+    // The regions tried that a join came near, a heap with the highest on top; waiting marks those in it.
+    std::vector<int> again;
+    std::vector<char> waiting(total, 0);
+    auto try_again = [&](int i) {
+        if (waiting[i]) return;
+        waiting[i] = 1;
+        again.push_back(i);
+        std::push_heap(again.begin(), again.end());
+    };
+    std::vector<hole_state> states;  // of the contours of the region being grown
     for (int grown = 0; last >= 0; ++grown) {
         region current = items[last];
         contour_box current_box = boxes[last];
@@ -320,13 +327,14 @@ int MergeList(GrowingRegion& growing, region_list* in, region_list* out) {
         states.clear();
         growing.Start(&current, states);
         tried.Reset(cell);
-        listed_now.clear();
-        again.clear();
+        listed_now.clear();  // again is empty: the tries below end only when it is
         for (int untried = last;;) {
             int k = untried;
             if (!again.empty()) {
-                k = *again.rbegin();
-                again.erase(k);
+                std::pop_heap(again.begin(), again.end());
+                k = again.back();
+                again.pop_back();
+                waiting[k] = 0;
             } else if (untried >= 0) {
                 untried = before[untried];
             } else {
@@ -342,10 +350,10 @@ int MergeList(GrowingRegion& growing, region_list* in, region_list* out) {
                 const contour_box near = Widened(boxes[k], 10 * system_tolerance);
                 if (tried.Reaches(near)) {
                     tried.Query(
-                        near, [&](int i, unsigned) { return chained[i] != 0; }, [&](int i) { again.insert(i); });
+                        near, [&](int i, unsigned) { return chained[i] != 0; }, try_again);
                 } else {  // a region too large for the grid's cells: every region tried is tried again
                     for (int i : listed_now)
-                        if (chained[i]) again.insert(i);
+                        if (chained[i]) try_again(i);
                 }
             } else if (listed[k] != grown) {
                 tried.Insert(boxes[k], k);
