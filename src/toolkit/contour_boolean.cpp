@@ -1581,10 +1581,44 @@ int HoleTouchedFromOutside(const contour& a, const std::vector<int>& near, const
     return start < 0 ? 0 : start;
 }
 
+namespace {
+
+// ContourCleanClockwise for a contour whose segments are all straight and long enough to have a box of their ends,
+// the usual case, in one walk: the area terms as SegmentAreaTerm takes them, summed in the same order, and the box
+// from the vertices' extremes (the tolerance taken off the least of them or off each comes to the same). 1 or 0 as
+// ContourCleanClockwise answers, -1 for any other contour.
+int StraightCleanClockwise(const contour& c, contour_box* box) {
+    const int n = c.count;
+    const contour_vertex* v = ContourVertices(c);
+    const double t = system_tolerance;
+    double sum = 0, minx = v[0].x, miny = v[0].y, maxx = v[0].x, maxy = v[0].y;
+    auto segment = [&](const contour_vertex& p0, const contour_vertex& p1) {  // false: not straight and long enough
+        const double dx = p1.x - p0.x, dy = p1.y - p0.y;
+        if (p0.type != kContourVertex || !(std::fabs(dx) >= t || std::fabs(dy) >= t)) return false;
+        sum += (p1.y + p0.y) * dx / 2;
+        minx = std::min(minx, p0.x);
+        miny = std::min(miny, p0.y);
+        maxx = std::max(maxx, p0.x);
+        maxy = std::max(maxy, p0.y);
+        return true;
+    };
+    for (int i = 0; i + 1 < n; ++i)
+        if (!segment(v[i], v[i + 1])) return -1;
+    if (!segment(v[n - 1], v[0])) return -1;
+    // A sum that is a number has no coordinate that is none, so the extremes are those of the segments' boxes.
+    if (!(sum > system_tolerance)) return 0;
+    *box = {std::min(1e300, minx - t), std::min(1e300, miny - t), std::max(-1e300, maxx + t),
+            std::max(-1e300, maxy + t)};
+    return 1;
+}
+
+}  // namespace
+
 bool ContourCleanClockwise(const contour& c, contour_box* box) {
     const int n = c.count;
     const contour_vertex* v = ContourVertices(c);
     if (n < 3 || v[0].type != kContourVertex) return false;
+    if (const int straight = StraightCleanClockwise(c, box); straight >= 0) return straight == 1;
     for (int i = 1; i < n; ++i)
         if (v[i].type != kContourVertex && (v[i].type != kContourArcMiddle || v[i - 1].type == kContourArcMiddle))
             return false;

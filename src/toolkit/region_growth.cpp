@@ -151,35 +151,6 @@ double CellSizeOf(const contour& c) {
     return std::max(100 * system_tolerance, c.count ? 2 * total / c.count : 1.0);  // twice the mean segment
 }
 
-// ContourCleanClockwise in one walk where every segment is straight and long enough to have a box of its ends: the
-// area terms summed in the same order, and the box, the union of the segments' boxes, from the vertices' extremes.
-// Any other contour is left to ContourCleanClockwise.
-bool CleanClockwiseStraight(const contour& c, contour_box* box) {
-    const int n = c.count;
-    const contour_vertex* v = ContourVertices(c);
-    if (n < 3) return false;
-    const double t = system_tolerance;
-    double sum = 0, minx = v[0].x, miny = v[0].y, maxx = v[0].x, maxy = v[0].y;
-    auto segment = [&](const contour_vertex& p0, const contour_vertex& p1) {  // false: not straight and long enough
-        const double dx = p1.x - p0.x, dy = p1.y - p0.y;
-        if (p0.type != kContourVertex || !(std::fabs(dx) >= t || std::fabs(dy) >= t)) return false;
-        sum += (p1.y + p0.y) * dx / 2;
-        minx = std::min(minx, p0.x);
-        miny = std::min(miny, p0.y);
-        maxx = std::max(maxx, p0.x);
-        maxy = std::max(maxy, p0.y);
-        return true;
-    };
-    for (int i = 0; i + 1 < n; ++i)
-        if (!segment(v[i], v[i + 1])) return ContourCleanClockwise(c, box);
-    if (!segment(v[n - 1], v[0])) return ContourCleanClockwise(c, box);
-    // A sum that is a number has no coordinate that is none, so the extremes are those of the segments' boxes.
-    if (!(sum > system_tolerance)) return false;
-    *box = {std::min(1e300, minx - t), std::min(1e300, miny - t), std::max(-1e300, maxx + t),
-            std::max(-1e300, maxy + t)};
-    return true;
-}
-
 }  // namespace
 
 void OrientHole(contour* hole, hole_state* state) {
@@ -188,7 +159,7 @@ void OrientHole(contour* hole, hole_state* state) {
         return;
     }
     if (state->settled) return;
-    if (CleanClockwiseStraight(*hole, &state->box)) {  // orienting would leave it as it is
+    if (ContourCleanClockwise(*hole, &state->box)) {  // orienting would leave it as it is
         state->settled = true;
         return;
     }
