@@ -1378,11 +1378,34 @@ int ContourCombine(contour* a, contour* b, contour_list* out) {
 
 namespace {
 
+// A straight segment as the check of a touch needs it: its ends and what FillSegment measures of it, by the same
+// expressions, without the rest of a Segment.
+struct Straight {
+    Point p0, p1;
+    double length, heading, reach;
+    double minx, miny, maxx, maxy;  // box widened by the tolerance
+    bool degenerate;
+};
+
+Straight MakeStraight(const Point& p0, const Point& p1) {
+    Straight s{p0, p1, Length(p1.x - p0.x, p1.y - p0.y), Heading(p1.x - p0.x, p1.y - p0.y), 0, 0, 0, 0, 0, false};
+    if (s.length < system_tolerance) {
+        s.degenerate = true;
+        return s;
+    }
+    s.reach = system_tolerance / s.length;
+    s.minx = std::min(p0.x, p1.x) - system_tolerance;
+    s.maxx = std::max(p0.x, p1.x) + system_tolerance;
+    s.miny = std::min(p0.y, p1.y) - system_tolerance;
+    s.maxy = std::max(p0.y, p1.y) + system_tolerance;
+    return s;
+}
+
 // Where a point lies along straight segment S as EndsAlong measures it, for a point q of a segment collinear with S
 // that meets S at S's end `end` (0: p0, 1: p1): whether that lies at or beyond the end, cutting nothing. From p0 a
 // point behind it comes out negative; from p1 a point at least as far from p0 in x and in y comes out at 1 or more,
 // as the length grows with each of its terms.
-bool BeyondEnd(const Segment& s, int end, const Point& q) {
+bool BeyondEnd(const Straight& s, int end, const Point& q) {
     const double d1x = s.p1.x - s.p0.x, d1y = s.p1.y - s.p0.y;
     const double qx = q.x - s.p0.x, qy = q.y - s.p0.y;
     if (end == 0) return qx * d1x + qy * d1y < 0;
@@ -1397,7 +1420,7 @@ bool BeyondEnd(const Segment& s, int end, const Point& q) {
 // point exactly, which then lies at 0 or 1 exactly along each, and each one's other end lies beyond the end they
 // share.
 enum class pair_meeting { ends, cuts, unknown };
-pair_meeting PairMeeting(const Segment& x, const Segment& y) {
+pair_meeting PairMeeting(const Straight& x, const Straight& y) {
     const double d1x = x.p1.x - x.p0.x, d1y = x.p1.y - x.p0.y;
     const double d2x = y.p1.x - y.p0.x, d2y = y.p1.y - y.p0.y;
     const double ux = y.p0.x - x.p0.x, uy = y.p0.y - x.p0.y;
@@ -1434,9 +1457,14 @@ pair_meeting PairMeeting(const Segment& x, const Segment& y) {
     return pair_meeting::unknown;
 }
 
-// Whether the engine cuts any of the straight segments sa and sb where they meet each other.
-bool AnyCut(const std::vector<Segment>& sa, const std::vector<Segment>& sb) {
-    thread_local Crossings ta, tb;  // kept from call to call
+// Whether the engine cuts any of the straight segments a and b where they meet each other.
+bool AnyCut(const std::vector<Straight>& a, const std::vector<Straight>& b) {
+    thread_local std::vector<Segment> sa, sb;  // kept from call to call
+    thread_local Crossings ta, tb;
+    sa.clear();
+    sb.clear();
+    for (const Straight& s : a) sa.push_back(MakeSegment(s.p0, nullptr, s.p1, 0));
+    for (const Straight& s : b) sb.push_back(MakeSegment(s.p0, nullptr, s.p1, 0));
     ClearCrossings(ta, sa.size());
     ClearCrossings(tb, sb.size());
     for (size_t i = 0; i < sa.size(); ++i)
@@ -1487,7 +1515,7 @@ int HoleTouchedFromOutside(const contour& a, const std::vector<int>& near, const
         std::vector<contour_vertex> vertices;
         double tolerance = 0;
         std::vector<Point> points;
-        std::vector<Segment> segments;
+        std::vector<Straight> segments;
         bool unfit = false;
     } of_b;
     if (of_b.vertices.size() != static_cast<size_t>(nb) || of_b.tolerance != system_tolerance ||
@@ -1496,17 +1524,19 @@ int HoleTouchedFromOutside(const contour& a, const std::vector<int>& near, const
         of_b.tolerance = system_tolerance;
         of_b.points.clear();
         for (int j = 0; j < nb; ++j) of_b.points.push_back(At(vb[j]));
-        Segments(b, of_b.segments);
+        of_b.segments.clear();
+        for (int j = 0; j < nb; ++j)
+            of_b.segments.push_back(MakeStraight(of_b.points[j], of_b.points[RoundIndex(j + 1, nb)]));
         of_b.unfit = false;
         for (int j = 0; j < nb; ++j)
             for (int m = j + 1; m < nb; ++m) of_b.unfit |= NearPoints(of_b.points[j], of_b.points[m]);
-        for (const Segment& s : of_b.segments) of_b.unfit |= s.degenerate;
+        for (const Straight& s : of_b.segments) of_b.unfit |= s.degenerate;
     }
     if (of_b.unfit) return -1;
     const std::vector<Point>& pb = of_b.points;
-    const std::vector<Segment>& sb = of_b.segments;
+    const std::vector<Straight>& sb = of_b.segments;
     thread_local struct {
-        std::vector<Segment> sa;
+        std::vector<Straight> sa;
         std::vector<int> nodes_a, shared;
         std::vector<Point> pa;
     } work;  // kept from call to call
@@ -1538,9 +1568,8 @@ int HoleTouchedFromOutside(const contour& a, const std::vector<int>& near, const
             if (NearPoints(pa[k], pa[m])) return -1;
     sa.clear();
     for (int i : near) {
-        Segment& s = sa.emplace_back();
-        FillSegment(s, At(va[i]), nullptr, At(va[RoundIndex(i + 1, na)]), 0);
-        if (s.degenerate) return -1;
+        sa.push_back(MakeStraight(At(va[i]), At(va[RoundIndex(i + 1, na)])));
+        if (sa.back().degenerate) return -1;
     }
     auto in_near = [&](int i) { return std::find(near.begin(), near.end(), i) - near.begin(); };
     auto reverse = [](double d) { return d > kPi ? d - kPi : d + kPi; };
@@ -1571,7 +1600,7 @@ int HoleTouchedFromOutside(const contour& a, const std::vector<int>& near, const
     bool unknown = false;
     for (size_t i = 0; i < sa.size(); ++i)
         for (size_t j = 0; j < sb.size(); ++j) {
-            const Segment &x = sa[i], &y = sb[j];
+            const Straight &x = sa[i], &y = sb[j];
             if (!(x.minx <= y.maxx && y.minx <= x.maxx && x.miny <= y.maxy && y.miny <= x.maxy)) continue;
             const pair_meeting meeting = PairMeeting(x, y);
             if (meeting == pair_meeting::cuts) return -1;
