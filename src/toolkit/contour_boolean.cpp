@@ -375,12 +375,17 @@ void EndsAlong(const Segment& x, const Segment& y, double ex, std::vector<double
     }
 }
 
-// Where two straight segments cross, as parameters along each (to tx along X, to ty along Y), or where each one's
-// ends lie along the other when they are collinear. The tests are on distances (cross products against the
-// tolerance times the length), not on raw cross products against the tolerance: those would take short segments at
-// any angle for parallel.
-void LineLine(const Segment& x, const Segment& y, double ex, double ey, std::vector<double>& tx,
-              std::vector<double>& ty) {
+// How the lines of two straight segments meet: collinear, when either one's ends lie within the tolerance of the
+// other's line; else where they cross, t along X and s along Y, unless the side judges its lines parallel. The tests
+// are on distances (cross products against the tolerance times the length), not on raw cross products against the
+// tolerance: those would take short segments at any angle for parallel.
+struct line_meeting {
+    bool collinear = false;
+    bool parallel_x = false, parallel_y = false;
+    double t = 0, s = 0;  // set unless collinear or parallel on both sides
+};
+
+[[gnu::always_inline]] inline line_meeting MeetLines(const Segment& x, const Segment& y) {
     const double d1x = x.p1.x - x.p0.x, d1y = x.p1.y - x.p0.y;
     const double d2x = y.p1.x - y.p0.x, d2y = y.p1.y - y.p0.y;
     const double ux = y.p0.x - x.p0.x, uy = y.p0.y - x.p0.y;
@@ -390,23 +395,36 @@ void LineLine(const Segment& x, const Segment& y, double ex, double ey, std::vec
     const double x0_off = d2x * uy - d2y * ux;
     const double x1_off = d2x * (y.p0.y - x.p1.y) - d2y * (y.p0.x - x.p1.x);
     const double near_x = system_tolerance * x.length, near_y = system_tolerance * y.length;
+    line_meeting m;
     // One branch for the test, whose outcome follows no pattern.
-    if (((std::fabs(y0_off) < near_x) & (std::fabs(y1_off) < near_x)) |
-        ((std::fabs(x0_off) < near_y) & (std::fabs(x1_off) < near_y))) {
+    m.collinear = ((std::fabs(y0_off) < near_x) & (std::fabs(y1_off) < near_x)) |
+                  ((std::fabs(x0_off) < near_y) & (std::fabs(x1_off) < near_y));
+    if (m.collinear) return m;
+    const double den = d2x * d1y - d1x * d2y;
+    // Each side judges parallel with its own length first, as a pass over that side alone would.
+    m.parallel_x = std::fabs(den) <= 1e-12 * x.length * y.length;
+    m.parallel_y = std::fabs(den) <= 1e-12 * y.length * x.length;
+    if (m.parallel_x && m.parallel_y) return m;
+    m.t = (d2x * uy - d2y * ux) / den;
+    m.s = -(d1y * ux - d1x * uy) / den;
+    return m;
+}
+
+// Where two straight segments cross, as parameters along each (to tx along X, to ty along Y), or where each one's
+// ends lie along the other when they are collinear.
+void LineLine(const Segment& x, const Segment& y, double ex, double ey, std::vector<double>& tx,
+              std::vector<double>& ty) {
+    const line_meeting m = MeetLines(x, y);
+    if (m.collinear) {
         EndsAlong(x, y, ex, tx);
         EndsAlong(y, x, ey, ty);
         return;
     }
-    const double den = d2x * d1y - d1x * d2y;
-    // Each side judges parallel with its own length first, as a pass over that side alone would.
-    const bool parallel_x = std::fabs(den) <= 1e-12 * x.length * y.length;
-    const bool parallel_y = std::fabs(den) <= 1e-12 * y.length * x.length;
-    if (parallel_x && parallel_y) return;
-    const double t = (d2x * uy - d2y * ux) / den;
-    const double s = -(d1y * ux - d1x * uy) / den;
+    if (m.parallel_x && m.parallel_y) return;
+    const double t = m.t, s = m.s;
     if (!(t > -ex && t < 1 + ex && s > -ey && s < 1 + ey)) return;
-    if (!parallel_x) tx.push_back(t);
-    if (!parallel_y) ty.push_back(s);
+    if (!m.parallel_x) tx.push_back(t);
+    if (!m.parallel_y) ty.push_back(s);
 }
 
 // Up to two crossings of a straight segment with an arc's circle: line parameters and arc fractions. A line that
@@ -1378,60 +1396,29 @@ int ContourCombine(contour* a, contour* b, contour_list* out) {
 
 namespace {
 
-// A straight segment as the check of a touch needs it: its ends and what FillSegment measures of it, by the same
-// expressions, without the rest of a Segment.
-struct Straight {
-    Point p0, p1;
-    double length, heading, reach;
-    double minx, miny, maxx, maxy;  // box widened by the tolerance
-    bool degenerate;
-};
-
-Straight MakeStraight(const Point& p0, const Point& p1) {
-    Straight s{p0, p1, Length(p1.x - p0.x, p1.y - p0.y), Heading(p1.x - p0.x, p1.y - p0.y), 0, 0, 0, 0, 0, false};
-    if (s.length < system_tolerance) {
-        s.degenerate = true;
-        return s;
-    }
-    s.reach = system_tolerance / s.length;
-    s.minx = std::min(p0.x, p1.x) - system_tolerance;
-    s.maxx = std::max(p0.x, p1.x) + system_tolerance;
-    s.miny = std::min(p0.y, p1.y) - system_tolerance;
-    s.maxy = std::max(p0.y, p1.y) + system_tolerance;
-    return s;
-}
-
 // Where a point lies along straight segment S as EndsAlong measures it, for a point q of a segment collinear with S
 // that meets S at S's end `end` (0: p0, 1: p1): whether that lies at or beyond the end, cutting nothing. From p0 a
 // point behind it comes out negative; from p1 a point at least as far from p0 in x and in y comes out at 1 or more,
 // as the length grows with each of its terms.
-bool BeyondEnd(const Straight& s, int end, const Point& q) {
+bool BeyondEnd(const Segment& s, int end, const Point& q) {
     const double d1x = s.p1.x - s.p0.x, d1y = s.p1.y - s.p0.y;
     const double qx = q.x - s.p0.x, qy = q.y - s.p0.y;
     if (end == 0) return qx * d1x + qy * d1y < 0;
     return std::fabs(qx) >= std::fabs(d1x) && std::fabs(qy) >= std::fabs(d1y);
 }
 
-// What PairCrossings(x, y), of two straight segments that are not degenerate, does to them, as far as LineLine's
-// own tests tell: adds no parameter that cuts either (ends), or one that surely cuts (cuts), or unknown. Crossing
+// What PairCrossings(x, y), of two straight segments that are not degenerate, does to them, as far as how their
+// lines meet tells: adds no parameter that cuts either (ends), or one that surely cuts (cuts), or unknown. Crossing
 // lines are told by the crossing's parameters as it computes them; one from twice the reach up to 1 less the reach
 // cuts whatever else the segment's list holds, as a value that CutsAlong would keep in its place lies less than the
 // reach before it, so at the reach or more, and cuts itself. Collinear segments are told where they share an end
 // point exactly, which then lies at 0 or 1 exactly along each, and each one's other end lies beyond the end they
 // share.
 enum class pair_meeting { ends, cuts, unknown };
-pair_meeting PairMeeting(const Straight& x, const Straight& y) {
-    const double d1x = x.p1.x - x.p0.x, d1y = x.p1.y - x.p0.y;
-    const double d2x = y.p1.x - y.p0.x, d2y = y.p1.y - y.p0.y;
-    const double ux = y.p0.x - x.p0.x, uy = y.p0.y - x.p0.y;
-    const double y0_off = d1x * uy - d1y * ux;
-    const double y1_off = d1x * (y.p1.y - x.p0.y) - d1y * (y.p1.x - x.p0.x);
-    const double x0_off = d2x * uy - d2y * ux;
-    const double x1_off = d2x * (y.p0.y - x.p1.y) - d2y * (y.p0.x - x.p1.x);
-    const double near_x = system_tolerance * x.length, near_y = system_tolerance * y.length;
+pair_meeting PairMeeting(const Segment& x, const Segment& y) {
     const double ex = x.reach, ey = y.reach;
-    if ((std::fabs(y0_off) < near_x && std::fabs(y1_off) < near_x) ||
-        (std::fabs(x0_off) < near_y && std::fabs(x1_off) < near_y)) {
+    const line_meeting m = MeetLines(x, y);
+    if (m.collinear) {
         // 0 and 1 cut nothing unless a segment is so long that its reach vanishes next to them.
         if (!(ex > 0 && 1 - ex < 1 && ey > 0 && 1 - ey < 1)) return pair_meeting::unknown;
         const Point* xs[2] = {&x.p0, &x.p1};
@@ -1443,12 +1430,9 @@ pair_meeting PairMeeting(const Straight& x, const Straight& y) {
                                                                                       : pair_meeting::unknown;
         return pair_meeting::unknown;
     }
-    const double den = d2x * d1y - d1x * d2y;
-    const bool parallel_x = std::fabs(den) <= 1e-12 * x.length * y.length;
-    const bool parallel_y = std::fabs(den) <= 1e-12 * y.length * x.length;
+    const bool parallel_x = m.parallel_x, parallel_y = m.parallel_y;
     if (parallel_x && parallel_y) return pair_meeting::ends;
-    const double t = (d2x * uy - d2y * ux) / den;
-    const double s = -(d1y * ux - d1x * uy) / den;
+    const double t = m.t, s = m.s;
     if (!(t > -ex && t < 1 + ex && s > -ey && s < 1 + ey)) return pair_meeting::ends;
     if ((!parallel_x && t >= 2 * ex && t <= 1 - ex) || (!parallel_y && s >= 2 * ey && s <= 1 - ey))
         return pair_meeting::cuts;
@@ -1458,13 +1442,8 @@ pair_meeting PairMeeting(const Straight& x, const Straight& y) {
 }
 
 // Whether the engine cuts any of the straight segments a and b where they meet each other.
-bool AnyCut(const std::vector<Straight>& a, const std::vector<Straight>& b) {
-    thread_local std::vector<Segment> sa, sb;  // kept from call to call
-    thread_local Crossings ta, tb;
-    sa.clear();
-    sb.clear();
-    for (const Straight& s : a) sa.push_back(MakeSegment(s.p0, nullptr, s.p1, 0));
-    for (const Straight& s : b) sb.push_back(MakeSegment(s.p0, nullptr, s.p1, 0));
+bool AnyCut(const std::vector<Segment>& sa, const std::vector<Segment>& sb) {
+    thread_local Crossings ta, tb;  // kept from call to call
     ClearCrossings(ta, sa.size());
     ClearCrossings(tb, sb.size());
     for (size_t i = 0; i < sa.size(); ++i)
@@ -1485,19 +1464,17 @@ bool AnyCut(const std::vector<Straight>& a, const std::vector<Straight>& b) {
     return false;
 }
 
-// The edge that follows an edge arriving at a node in the direction reverse to back, where only A's edge leaving in
-// direction out_a and B's leaving in out_b meet: 0 for A's, 1 for B's. As OrderRecords orders two straight edges
-// (by direction, A's first where equal, then the first again past a full turn, and the second too where the first
-// leaves within the angle tolerance of 0) and EdgeAfter takes the first past back, or the first of all.
+// The edge that follows an edge arriving at a node in the direction reverse to back, where A's edge leaves in
+// direction out_a and B's in out_b: 0 for A's, 1 for B's, as the engine orders a node's edges and turns there
+// (straight edges do not bend; A's edges come first).
 int EdgeAfterTwo(double back, double out_a, double out_b) {
-    const int first = Compare(out_a, 0, out_b, 0) > 0 ? 1 : 0;
-    const double d_first = first ? out_b : out_a, d_second = first ? out_a : out_b;
-    auto past = [back](double d) { return Compare(d, 0, back, 0) > 0; };
-    if (past(d_first)) return first;
-    if (past(d_second)) return 1 - first;
-    if (past(d_first + kTwoPi)) return first;
-    if (!(d_first > kAngleTolerance) && past(d_second + kTwoPi)) return 1 - first;
-    return first;
+    thread_local std::vector<OutRecord> records;  // kept from call to call
+    records.clear();
+    records.reserve(4);  // OrderRecords appends the copies past a full turn
+    records.push_back({0, 0, out_a, 0, -1, 0});
+    records.push_back({0, 1, out_b, 0, -1, 0});
+    OrderRecords(records, 0, 1);
+    return EdgeAfter(records.data(), static_cast<int>(records.size()), back, 0);
 }
 
 }  // namespace
@@ -1515,7 +1492,7 @@ int HoleTouchedFromOutside(const contour& a, const std::vector<int>& near, const
         std::vector<contour_vertex> vertices;
         double tolerance = 0;
         std::vector<Point> points;
-        std::vector<Straight> segments;
+        std::vector<Segment> segments;
         bool unfit = false;
     } of_b;
     if (of_b.vertices.size() != static_cast<size_t>(nb) || of_b.tolerance != system_tolerance ||
@@ -1526,17 +1503,17 @@ int HoleTouchedFromOutside(const contour& a, const std::vector<int>& near, const
         for (int j = 0; j < nb; ++j) of_b.points.push_back(At(vb[j]));
         of_b.segments.clear();
         for (int j = 0; j < nb; ++j)
-            of_b.segments.push_back(MakeStraight(of_b.points[j], of_b.points[RoundIndex(j + 1, nb)]));
+            FillSegment(of_b.segments.emplace_back(), of_b.points[j], nullptr, of_b.points[RoundIndex(j + 1, nb)], 0);
         of_b.unfit = false;
         for (int j = 0; j < nb; ++j)
             for (int m = j + 1; m < nb; ++m) of_b.unfit |= NearPoints(of_b.points[j], of_b.points[m]);
-        for (const Straight& s : of_b.segments) of_b.unfit |= s.degenerate;
+        for (const Segment& s : of_b.segments) of_b.unfit |= s.degenerate;
     }
     if (of_b.unfit) return -1;
     const std::vector<Point>& pb = of_b.points;
-    const std::vector<Straight>& sb = of_b.segments;
+    const std::vector<Segment>& sb = of_b.segments;
     thread_local struct {
-        std::vector<Straight> sa;
+        std::vector<Segment> sa;
         std::vector<int> nodes_a, shared;
         std::vector<Point> pa;
     } work;  // kept from call to call
@@ -1568,11 +1545,11 @@ int HoleTouchedFromOutside(const contour& a, const std::vector<int>& near, const
             if (NearPoints(pa[k], pa[m])) return -1;
     sa.clear();
     for (int i : near) {
-        sa.push_back(MakeStraight(At(va[i]), At(va[RoundIndex(i + 1, na)])));
-        if (sa.back().degenerate) return -1;
+        Segment& s = sa.emplace_back();
+        FillSegment(s, At(va[i]), nullptr, At(va[RoundIndex(i + 1, na)]), 0);
+        if (s.degenerate) return -1;
     }
     auto in_near = [&](int i) { return std::find(near.begin(), near.end(), i) - near.begin(); };
-    auto reverse = [](double d) { return d > kPi ? d - kPi : d + kPi; };
     // Whether a direction lies inside the wedge turning counter-clockwise from one direction to another, away from
     // both; unsure (2) within the angle tolerance of either.
     auto inside = [](double d, double from, double to) {
@@ -1586,8 +1563,8 @@ int HoleTouchedFromOutside(const contour& a, const std::vector<int>& near, const
         if (k < 0) continue;
         const long in_a = in_near(k > 0 ? k - 1 : na - 1), out_a = in_near(k);
         if (in_a == static_cast<long>(near.size()) || out_a == static_cast<long>(near.size())) return -1;
-        const double back_a = reverse(sa[in_a].heading), leave_a = sa[out_a].heading;
-        const double back_b = reverse(sb[e].heading), leave_b = sb[j].heading;
+        const double back_a = Opposite(sa[in_a].heading), leave_a = sa[out_a].heading;
+        const double back_b = Opposite(sb[e].heading), leave_b = sb[j].heading;
         // B lies outside the hole: their wedges at the node do not overlap.
         for (int w : {inside(leave_b, back_a, leave_a), inside(back_b, back_a, leave_a),
                       inside(back_a, leave_b, back_b), inside(leave_a, leave_b, back_b)})
@@ -1600,7 +1577,7 @@ int HoleTouchedFromOutside(const contour& a, const std::vector<int>& near, const
     bool unknown = false;
     for (size_t i = 0; i < sa.size(); ++i)
         for (size_t j = 0; j < sb.size(); ++j) {
-            const Straight &x = sa[i], &y = sb[j];
+            const Segment &x = sa[i], &y = sb[j];
             if (!(x.minx <= y.maxx && y.minx <= x.maxx && x.miny <= y.maxy && y.miny <= x.maxy)) continue;
             const pair_meeting meeting = PairMeeting(x, y);
             if (meeting == pair_meeting::cuts) return -1;
