@@ -237,7 +237,7 @@ void SegmentsWithRuns(const contour& c, const std::vector<contour_run>& runs, st
     for (int i = 0; i < n;) {
         if (v[i].type == kContourRun) {
             const contour_run& run = runs[v[i].flags];
-            Segment s;
+            Segment& s = segments.emplace_back();
             s.p0 = At(v[i]);
             s.p1 = At(v[RoundIndex(i + 1, n)]);
             s.length = 1;
@@ -245,7 +245,6 @@ void SegmentsWithRuns(const contour& c, const std::vector<contour_run>& runs, st
             s.maxx = s.maxy = -1e300;
             s.run = static_cast<int>(ends.size());
             ends.push_back(EndsOf(run));
-            segments.push_back(s);
             i += 1;
         } else if (n > 2 && v[RoundIndex(i + 1, n)].type == kContourArcMiddle) {
             const Point pm = At(v[RoundIndex(i + 1, n)]);
@@ -537,9 +536,10 @@ void CutsAlong(const Segment& x, std::vector<double>& ts, Cut cut) {
     const double ex = x.reach;
     double last = -1e300;
     for (double t : ts) {
-        if (t - last < ex) continue;  // a neighbour too close to the one kept before
-        last = t;
-        if ((t >= ex) & (t <= 1 - ex)) cut(t);
+        // A neighbour too close to the one kept before is passed over; one branch for both tests.
+        const bool apart = !(t - last < ex);
+        last = apart ? t : last;
+        if (apart & (t >= ex) & (t <= 1 - ex)) cut(t);
     }
 }
 
@@ -557,8 +557,9 @@ struct contour_node {
     Point point;
     bool centre;
     // The records of the edges leaving it, in order of creation: the first, the last (chained by OutRecord::next)
-    // and how many.
+    // and how many; and the edge of the first, the way on from a node of one record.
     int first_out = -1, last_out = -1, out_count = 0;
+    int first_edge = -1;
     // The node's ordered records in Graph::ordered, its records sorted and the copies that wrap past 2*pi; a node
     // of one record is left out (its record_count 1) and its record read in place.
     int first_record = 0, record_count = 0;
@@ -572,8 +573,9 @@ struct contour_edge {
     int is_arc;
     int visited;
     std::int32_t flags;
-    double cx, cy;  // the arc's centre
-    int run;        // the run the edge stands for, -1 for a piece of a segment
+    double cx, cy;      // the arc's centre
+    int run;            // the run the edge stands for, -1 for a piece of a segment
+    int end_node = -1;  // the start node of the next edge of its contour, set once the contour is cut
 };
 
 // The newest node of each cell: an open-addressed table of cell keys that keeps its slots from one operation to the
@@ -706,26 +708,45 @@ struct Graph {
         return n.centre == centre && NearPoints(n.point, p);
     }
 
-    // The first node (in creation order) closer than the tolerance, of the same kind; a new one when none.
-    int Register(const Point& p, bool centre) {
-        int found = -1;
-        if (!indexed && nodes.size() > 16) {
+    // The first node (in creation order) closer than the tolerance, of the same kind, in found, and in near how
+    // many there are (past the first, when not checking, only whether there is a second), through the cells.
+    [[gnu::noinline]] void FindInCells(const Point& p, bool centre, int& found, int& near) {
+        if (!indexed) {
             indexed = true;
             cell = CellSize(*cell_sets[0], *cell_sets[1]);
             for (size_t k = 0; k < nodes.size(); ++k) AddToCell(static_cast<int>(k));
         }
+        // Only the cells that the tolerance square round the point reaches.
+        const std::int64_t x0 = CellOf(p.x - system_tolerance), x1 = CellOf(p.x + system_tolerance);
+        const std::int64_t y0 = CellOf(p.y - system_tolerance), y1 = CellOf(p.y + system_tolerance);
+        for (std::int64_t gx = x0; gx <= x1; ++gx)
+            for (std::int64_t gy = y0; gy <= y1; ++gy) {
+                for (int k = cell_head.Head(CellKey(gx, gy, centre)); k >= 0; k = cell_next[k])
+                    if (Near(nodes[k], p, centre)) {
+                        if (found < 0 || k < found) found = k;
+                        ++near;
+                    }
+            }
+    }
+
+    // The first node (in creation order) closer than the tolerance, of the same kind; a new one when none.
+    int Register(const Point& p, bool centre) {
+        int found = -1;
         int near = 0;  // nodes within the tolerance, when checking: whether more than one
-        if (!indexed) {
+        if (indexed || nodes.size() > 16) {
+            FindInCells(p, centre, found, near);
+        } else {
             // Most points are new nodes, away in x or y from every node: one pass without branches marks the few
             // nodes (of at most 16) within the tolerance in both, and only those are measured. Past the first near
-            // node only a second one matters.
+            // node only a second one matters. The larger of the two distances tells both at once; a NaN may mark a
+            // node, which the measure then turns down.
             const double* x = node_x.data();
             const double* y = node_y.data();
             const unsigned n = static_cast<unsigned>(node_x.size());
             const double t = system_tolerance;
             std::uint32_t close = 0;
             for (unsigned k = 0; k < n; ++k)
-                close |= static_cast<std::uint32_t>((std::fabs(x[k] - p.x) < t) & (std::fabs(y[k] - p.y) < t)) << k;
+                close |= static_cast<std::uint32_t>(std::max(std::fabs(x[k] - p.x), std::fabs(y[k] - p.y)) < t) << k;
             for (; close != 0; close &= close - 1) {
                 const int k = std::countr_zero(close);
                 if (!Near(nodes[k], p, centre)) continue;
@@ -737,18 +758,6 @@ struct Graph {
                 near = 1;
                 if (!checking) break;
             }
-        } else {
-            // Only the cells that the tolerance square round the point reaches.
-            const std::int64_t x0 = CellOf(p.x - system_tolerance), x1 = CellOf(p.x + system_tolerance);
-            const std::int64_t y0 = CellOf(p.y - system_tolerance), y1 = CellOf(p.y + system_tolerance);
-            for (std::int64_t gx = x0; gx <= x1; ++gx)
-                for (std::int64_t gy = y0; gy <= y1; ++gy) {
-                    for (int k = cell_head.Head(CellKey(gx, gy, centre)); k >= 0; k = cell_next[k])
-                        if (Near(nodes[k], p, centre)) {
-                            if (found < 0 || k < found) found = k;
-                            ++near;
-                        }
-                }
         }
         // Which of several near nodes comes first, and which of two points of the first contour made the node,
         // depend on where that contour starts, which runs leave open.
@@ -773,19 +782,22 @@ struct Graph {
         const int index = static_cast<int>(records.size());
         records.push_back({node, edge, direction, reference, -1, 0});
         contour_node& n = nodes[node];
-        if (n.out_count++ == 0)
+        if (n.out_count++ == 0) {
             n.first_out = index;
-        else
+            n.first_edge = edge;
+        } else {
             records[n.last_out].next = index;
+        }
         n.last_out = index;
     }
 
-    int NextEdge(int e) const {
-        const int total = static_cast<int>(edges.size());
-        if (e < count_a) return e + 1 < count_a ? e + 1 : 0;
-        return e + 1 < total ? e + 1 : count_a;
+    int EndNode(int e) const { return edges[e].end_node; }
+    // Each edge from first to end (one contour's, in order round it) ends where the next one starts, the last where
+    // the first starts.
+    void LinkEnds(int first, int end) {
+        for (int e = first; e + 1 < end; ++e) edges[e].end_node = edges[e + 1].start_node;
+        if (first < end) edges[end - 1].end_node = edges[first].start_node;
     }
-    int EndNode(int e) const { return edges[NextEdge(e)].start_node; }
 };
 
 void Report(const wchar_t* source) {
@@ -921,7 +933,7 @@ int Successor(const Graph& g, int e) {
     const contour_edge& edge = g.edges[e];
     const int node = g.EndNode(e);
     const contour_node& n = g.nodes[node];
-    if (n.record_count == 1) return g.records[n.first_out].edge;
+    if (n.record_count == 1) return n.first_edge;
     const double bend = Bend(g, node, edge.reference_node, edge.reverse_direction);
     return EdgeAfter(g.ordered.data() + n.first_record, n.record_count, edge.reverse_direction, bend);
 }
@@ -975,6 +987,8 @@ void BuildGraph(Graph& g) {
     g.node_count_between = static_cast<int>(g.nodes.size());
     g.touch = false;
     CutPass(g, g.sb, g.crossings_b);
+    g.LinkEnds(0, g.count_a);
+    g.LinkEnds(g.count_a, static_cast<int>(g.edges.size()));
 }
 
 // Whether a point lies within the tolerance of a segment that is not degenerate.
