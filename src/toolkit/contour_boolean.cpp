@@ -46,7 +46,7 @@ double NodeDirection(double a) {
 // The direction of a vector, NodeDirection(atan2(dy, dx)). Along an axis, where most drawn segments run, atan2's
 // answers are exact (+-0, +-pi, +-pi/2) and their directions are taken without the library call, from a table rather
 // than by branches: which of the four comes next is anyone's guess.
-double Heading(double dx, double dy) {
+[[gnu::always_inline]] inline double Heading(double dx, double dy) {
     // 1 along x, 2 along y, 0 neither (or no length, or not a number: a NaN is neither above nor below 0).
     const double ax = std::fabs(dx), ay = std::fabs(dy);
     const int along = ((ay <= 0) & (ax > 0)) | ((ax <= 0) & (ay > 0)) << 1;
@@ -815,8 +815,9 @@ void AppendRun(Graph& g, const Segment& x) {
     g.edges.push_back({node, ends.back, end_reference, ends.last_ccw, 0, 0, 0, 0, 0, x.run});
 }
 
-// The piece of X from t0 to t1 as an edge; centre is the node of an arc's centre.
-void AppendPiece(Graph& g, const Segment& x, int centre, double t0, double t1) {
+// The piece of X from t0 to t1 as an edge; centre is the node of an arc's centre. Inline, as Successor and Heading
+// are: a call costs about as much as their work, done once for every piece, step or segment.
+[[gnu::always_inline]] inline void AppendPiece(Graph& g, const Segment& x, int centre, double t0, double t1) {
     const int node = g.Register(x.PointAt(t0), false);
     const int edge = static_cast<int>(g.edges.size());
     const int reference = x.arc ? centre : node;
@@ -929,7 +930,7 @@ void OrderNodes(Graph& g) {
 }
 
 // The edge that follows e on a face: the first edge leaving e's end node after e's reverse direction.
-int Successor(const Graph& g, int e) {
+[[gnu::always_inline]] inline int Successor(const Graph& g, int e) {
     const contour_edge& edge = g.edges[e];
     const int node = g.EndNode(e);
     const contour_node& n = g.nodes[node];
@@ -1132,11 +1133,14 @@ bool ContourEngine::TraceWithRuns(const contour* a, const std::vector<contour_ru
         const int s = Successor(g, e);
         if (s < g.count_a && !g.edges[s].visited) AppendTraced(g, s, out);
     }
+    // Without a branch per edge: which way each goes follows no pattern. Only A has runs.
     bool a_traced = false, b_traced = false, runs_traced = true;
-    for (int e = 0; e < total; ++e) {
-        (e < g.count_a ? a_traced : b_traced) |= g.edges[e].visited != 0;
-        if (g.edges[e].run >= 0 && !g.edges[e].visited) runs_traced = false;
+    for (int e = 0; e < g.count_a; ++e) {
+        const contour_edge& edge = g.edges[e];
+        a_traced |= edge.visited != 0;
+        runs_traced &= (edge.run < 0) | (edge.visited != 0);
     }
+    for (int e = g.count_a; e < total; ++e) b_traced |= g.edges[e].visited != 0;
     // A contour that tracing took nothing of is judged on the whole contour; so is a run it leaves out.
     if (g.unsure || out->count == before || !a_traced || !runs_traced) return false;
     if (b_traced || !g.touch) return true;
