@@ -643,28 +643,25 @@ bool GrowingRegion::StraightNear(const hole_record& rec, const contour_box& box_
     locals.clear();
     if (n == 0) return true;
     // A segment's box, its ends' box widened by the tolerance, misses the query where both ends lie beyond one of
-    // the query's sides by more than the tolerance: a bit for each side, per vertex. The sides across y are tried
-    // first, as they leave out most segments of a large hole.
+    // the query's sides by more than the tolerance: a bit for each side, per vertex. All four sides are told for
+    // every vertex without a branch, and an arc only at the end, so that the walk has one branch per segment, rarely
+    // taken.
     const double t = system_tolerance;
-    auto beyond_y = [&](const contour_vertex& p) {
-        return (p.y - t > query.maxy ? 1u : 0u) | (p.y + t < query.miny ? 2u : 0u);
+    auto beyond = [&](const contour_vertex& p) {
+        return (p.y - t > query.maxy ? 1u : 0u) | (p.y + t < query.miny ? 2u : 0u) |
+               (p.x - t > query.maxx ? 4u : 0u) | (p.x + t < query.minx ? 8u : 0u);
     };
-    auto beyond_x = [&](const contour_vertex& p) {
-        return (p.x - t > query.maxx ? 1u : 0u) | (p.x + t < query.minx ? 2u : 0u);
-    };
-    auto meets = [&](int i, unsigned here, int j, unsigned next) {
-        if ((here & next) == 0 && (beyond_x(v[i]) & beyond_x(v[j])) == 0) locals.push_back(i);
-    };
-    unsigned here = beyond_y(v[0]);
+    unsigned here = beyond(v[0]);
     const unsigned first = here;
+    bool arc = false;
     for (int i = 0; i + 1 < n; ++i) {
-        if (v[i].type != kContourVertex) return false;
-        const unsigned next = beyond_y(v[i + 1]);
-        meets(i, here, i + 1, next);
+        arc |= v[i].type != kContourVertex;
+        const unsigned next = beyond(v[i + 1]);
+        if ((here & next) == 0) locals.push_back(i);
         here = next;
     }
-    if (v[n - 1].type != kContourVertex) return false;
-    meets(n - 1, here, 0, first);
+    if (arc || v[n - 1].type != kContourVertex) return false;
+    if ((here & first) == 0) locals.push_back(n - 1);
     return true;
 }
 
@@ -1080,7 +1077,6 @@ bool GrowingRegion::UniteHoles(contour* b_outer, const contour_box& box_b, std::
             break;
         }
     }
-    for (int h : candidates) unsettled_.push_back(h);
     if (nested) {
         for (hole_outcome& o : *outcomes) SpareList(&o.pieces);
         outcomes->clear();
@@ -1112,14 +1108,13 @@ void GrowingRegion::SpareList(contour_list* list) {
     spare_lists_.push_back(*list);
 }
 
+// A hole comes into the list once, when it comes into the region, and leaves it settled or gone; the order of the
+// list does not matter, as a join takes the holes in their own order.
 void GrowingRegion::KeepUnsettled() {
-    std::vector<int>& still = still_unsettled_;
-    still.clear();
-    for (int h : unsettled_)
-        if (holes_[h].alive && (!holes_[h].state.settled || holes_[h].c.count < 3)) still.push_back(h);
-    std::sort(still.begin(), still.end());
-    still.erase(std::unique(still.begin(), still.end()), still.end());
-    unsettled_.swap(still);
+    std::erase_if(unsettled_, [&](int h) {
+        const hole_record& rec = holes_[h];
+        return !rec.alive || (rec.state.settled && rec.c.count >= 3);
+    });
 }
 
 // Where a point lies against the ring: 1 inside, 0 outside, -1 when a ray from it passes too close to a vertex or

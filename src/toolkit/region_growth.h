@@ -272,7 +272,7 @@ private:
     std::vector<char> run_kept_;
     std::vector<hole_outcome> outcomes_;
     std::vector<contour_walk> walks_;
-    std::vector<int> stretch_of_run_, with_runs_, candidates_, still_unsettled_, fresh_;
+    std::vector<int> stretch_of_run_, with_runs_, candidates_, fresh_;
     std::vector<int> unchanged_;             // per vertex of the new outline: the item it keeps, or -1
     std::vector<char> local_unchanged_;      // per segment near B: it stays in the ring as it is
     contour b_copy_{};                       // B's outer boundary as the union orients it
