@@ -1526,17 +1526,22 @@ int HoleTouchedFromOutside(const contour& a, const std::vector<int>& near, const
         const int i = near[k], end = RoundIndex(i + 1, na);
         nodes_a.push_back(i);
         pa.push_back(At(va[i]));
-        if (end != near[(k + 1) % near.size()]) nodes_a.push_back(end), pa.push_back(At(va[end]));
+        if (end != near[k + 1 < near.size() ? k + 1 : 0]) nodes_a.push_back(end), pa.push_back(At(va[end]));
     }
     const size_t count_a = nodes_a.size();
     // The vertex of A that each vertex of B shares, -1 for none; -1 where a vertex of either is near two of the
     // other's, whatever order the pairs are met in. B's vertices, usually four, in the inner loop, whose end is then
-    // foreseen.
+    // foreseen. A pair apart by the tolerance in x or in y, which NearPoints turns down too, is passed over by one
+    // branch: the vertices of walls, lined up in x or in y, make the outcome of NearPoints' own first test a guess.
+    const double t = system_tolerance;
+    auto apart = [t](const Point& p, const Point& q) {
+        return std::max(std::fabs(p.x - q.x), std::fabs(p.y - q.y)) >= t;
+    };
     shared.assign(nb, -1);
     bool any = false;
     for (size_t k = 0; k < count_a; ++k)
         for (int j = 0; j < nb; ++j) {
-            if (!NearPoints(pa[k], pb[j])) continue;
+            if (apart(pa[k], pb[j]) || !NearPoints(pa[k], pb[j])) continue;
             if (shared[j] >= 0 || std::find(shared.begin(), shared.end(), nodes_a[k]) != shared.end()) return -1;
             shared[j] = nodes_a[k];
             any = true;
@@ -1544,7 +1549,7 @@ int HoleTouchedFromOutside(const contour& a, const std::vector<int>& near, const
     if (!any) return -1;
     for (size_t k = 0; k < count_a; ++k)
         for (size_t m = k + 1; m < count_a; ++m)
-            if (NearPoints(pa[k], pa[m])) return -1;
+            if (!apart(pa[k], pa[m]) && NearPoints(pa[k], pa[m])) return -1;
     sa.clear();
     for (int i : near) {
         Segment& s = sa.emplace_back();

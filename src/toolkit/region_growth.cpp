@@ -648,8 +648,8 @@ bool GrowingRegion::StraightNear(const hole_record& rec, const contour_box& box_
     // taken.
     const double t = system_tolerance;
     auto beyond = [&](const contour_vertex& p) {
-        return (p.y - t > query.maxy ? 1u : 0u) | (p.y + t < query.miny ? 2u : 0u) |
-               (p.x - t > query.maxx ? 4u : 0u) | (p.x + t < query.minx ? 8u : 0u);
+        return (p.y - t > query.maxy ? 1u : 0u) | (p.y + t < query.miny ? 2u : 0u) | (p.x - t > query.maxx ? 4u : 0u) |
+               (p.x + t < query.minx ? 8u : 0u);
     };
     unsigned here = beyond(v[0]);
     const unsigned first = here;
@@ -683,7 +683,7 @@ GrowingRegion::near_pieces GrowingRegion::HolePiecesNear(const hole_record& rec,
     hole_spans_.clear();
     const size_t m = locals.size();
     for (size_t k = 0; k < m; ++k) {
-        const int s = locals[k], end = locals[(k + 1) % m], first = RoundIndex(s + 1, n);
+        const int s = locals[k], end = locals[k + 1 < m ? k + 1 : 0], first = RoundIndex(s + 1, n);
         near.push_back(v[s]);
         if (first == end) continue;
         const int last = end > 0 ? end - 1 : n - 1;
