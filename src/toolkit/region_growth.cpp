@@ -180,24 +180,6 @@ void CellGrid::Reset(double cell) {
     free_ = oversized_ = -1;
 }
 
-namespace {
-size_t SlotOf(std::uint64_t key, size_t mask) {  // the bits of both cell coordinates mixed into all bits
-    key ^= key >> 31;
-    key *= 0x9E3779B97F4A7C15ull;
-    key ^= key >> 29;
-    return key & mask;
-}
-}  // namespace
-
-int* CellGrid::Find(std::uint64_t key) {
-    if (slots_.empty()) return nullptr;
-    const size_t mask = slots_.size() - 1;
-    for (size_t i = SlotOf(key, mask);; i = (i + 1) & mask) {
-        if (slots_[i].head == kFree) return nullptr;
-        if (slots_[i].key == key) return &slots_[i].head;
-    }
-}
-
 // Add, Push and CellOf run for each cell of each listing: they are inline, the table's growth apart.
 inline int* CellGrid::Add(std::uint64_t key) {
     if ((cells_ + 1) * 2 > slots_.size()) Grow();
@@ -298,6 +280,7 @@ void GrowingRegion::FreeAll() {
         if (h.alive) ContourFree(&h.c);
     holes_.clear();
     ring_.clear();
+    marks_.clear();
     free_.clear();
     unsettled_.clear();
     first_hole_ = head_ = -1;
@@ -322,19 +305,19 @@ int GrowingRegion::AddItem(const contour_vertex& v) {
     if (!free_.empty()) {
         i = free_.back();
         free_.pop_back();
-        const unsigned version = ring_[i].version;
         ring_[i] = {};
-        ring_[i].version = version;
+        marks_[i].seen = 0;
     } else {
         i = static_cast<int>(ring_.size());
         ring_.push_back({});
+        marks_.push_back({});
     }
     ring_[i].v = v;
     return i;
 }
 
 void GrowingRegion::DropItem(int i) {
-    ++ring_[i].version;
+    ++marks_[i].version;
     free_.push_back(i);
 }
 
@@ -348,13 +331,14 @@ void GrowingRegion::IndexSegment(int i) {
     const contour_vertex& end = arc ? ring_[ring_[j].next].v : ring_[j].v;
     item.term = 0;
     item.fine = SegmentAreaTerm(item.v, middle, end, &item.term) == segment_shape::fine;
-    ring_grid_.Insert(SegmentBox(item.v, middle, end), i, item.version);
+    ring_grid_.Insert(SegmentBox(item.v, middle, end), i, marks_[i].version);
 }
 
 // The ring of an outer boundary. It serves joins only when the union would take it as it is: counter-clockwise,
 // with well-formed vertex types and no degenerate segment, which the union would remove first.
 void GrowingRegion::BuildRing(const contour& outer, double cell) {
     ring_.clear();
+    marks_.clear();
     free_.clear();
     ring_grid_.Reset(cell);
     head_ = -1;
@@ -460,9 +444,10 @@ void GrowingRegion::GatherOutline(std::vector<contour_vertex>* v) const {
     } while (i != head_);
 }
 
-// The band of rows or columns of the rays that a coordinate lies in.
+// The band of rows or columns of the rays that a coordinate lies in. Bands are only ever looked up through this
+// function, so any rounding of v's place serves as long as a larger v never falls in an earlier band.
 std::int64_t GrowingRegion::Band(double v) const {
-    const double q = std::clamp(v / band_, -1e15, 1e15);
+    const double q = std::clamp(v * band_inverse_, -1e15, 1e15);
     const auto i = static_cast<std::int64_t>(q);  // floor without a library call
     return i > q ? i - 1 : i;
 }
@@ -470,8 +455,8 @@ std::int64_t GrowingRegion::Band(double v) const {
 // What was found of the regions tried no longer holds.
 void GrowingRegion::NewEpoch() {
     ++epoch_;
-    band_ = ring_grid_.Cell();
-    near_grid_.Reset(band_);
+    band_inverse_ = 1 / ring_grid_.Cell();
+    near_grid_.Reset(ring_grid_.Cell());
     for (auto& bands : ray_bands_) bands.clear();
 }
 
@@ -854,7 +839,8 @@ bool GrowingRegion::OrderStretches(std::vector<stretch>& stretches, double* rest
         s.first = SegmentEnd(locals_[k]);
         s.end_local = static_cast<int>((k + 1) % m);
         if (s.first == next) continue;  // the next segment near B follows at once
-        if (ring_[s.first].seen == stamp_ && ring_[s.first].local >= 0) return false;
+        // A stretch that starts at another segment near B: the labels do not follow the ring.
+        if (marks_[s.first].seen == stamp_) return false;
         s.last = ring_[next].prev;
         if (IsMiddle(s.last)) s.last = ring_[s.last].prev;
         s.last_item = LastItem(s.last);
@@ -1145,11 +1131,11 @@ int GrowingRegion::RingSide(const contour_vertex& p, apart_memo* memo) {
         } else {
             ++stamp_;
             ring_grid_.Query(
-                ray, [&](int i, unsigned version) { return ring_[i].version == version; },
+                ray, [&](int i, unsigned version) { return marks_[i].version == version; },
                 [&](int i) {
-                    ring_item& item = ring_[i];
-                    if (item.seen == stamp_ || IsMiddle(i)) return;
-                    item.seen = stamp_;
+                    if (marks_[i].seen == stamp_ || IsMiddle(i)) return;
+                    marks_[i].seen = stamp_;
+                    const ring_item& item = ring_[i];
                     const int j = item.next;
                     const bool arc = IsMiddle(j);
                     const ray_count c =
@@ -1226,12 +1212,10 @@ join_result GrowingRegion::Join(region* b, const contour_box& b_box, int id) {
     ++stamp_;
     locals_.clear();
     ring_grid_.Query(
-        query, [&](int i, unsigned version) { return ring_[i].version == version; },
-        [&](int i) {
-            ring_item& item = ring_[i];
-            if (item.seen == stamp_) return;
-            item.seen = stamp_;
-            item.local = static_cast<int>(locals_.size());
+        query, [&](int i, unsigned version) { return marks_[i].version == version; },
+        [&](int i) {  // OrderStretches numbers them
+            if (marks_[i].seen == stamp_) return;
+            marks_[i].seen = stamp_;
             locals_.push_back(i);
         });
     if (locals_.empty()) {

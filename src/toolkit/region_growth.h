@@ -93,8 +93,22 @@ private:
         const auto i = static_cast<std::int64_t>(q);
         return i > q ? i - 1 : i;
     }
-    int* Find(std::uint64_t key);  // the cell's head, null when nothing was ever listed in it
-    int* Add(std::uint64_t key);   // the cell's head, the cell made when it has none
+    // The cell's head, null when nothing was ever listed in it.
+    int* Find(std::uint64_t key) {
+        if (slots_.empty()) return nullptr;
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = SlotOf(key, mask);; i = (i + 1) & mask) {
+            if (slots_[i].head == kFree) return nullptr;
+            if (slots_[i].key == key) return &slots_[i].head;
+        }
+    }
+    static size_t SlotOf(std::uint64_t key, size_t mask) {  // the bits of both cell coordinates mixed into all bits
+        key ^= key >> 31;
+        key *= 0x9E3779B97F4A7C15ull;
+        key ^= key >> 29;
+        return key & mask;
+    }
+    int* Add(std::uint64_t key);  // the cell's head, the cell made when it has none
     void Grow();
     void Push(int* head, const contour_box& box, int index, unsigned version);
     double cell_ = 1, inverse_ = 1;
@@ -168,16 +182,19 @@ public:
     const contour_box& Box() const { return box_; }
 
 private:
-    struct ring_item {
+    // An item takes one cache line; what a search of the grid reads of it is kept apart, in its mark.
+    struct alignas(64) ring_item {
         contour_vertex v;
         int next = -1, prev = -1;
-        unsigned version = 0;  // moves on when the item goes out of the ring
-        unsigned seen = 0;     // the last search that met it
-        int local = -1;        // its index among the segments near the joining region, while a join looks at them
-        bool fine = false;     // the segment that starts here is no degenerate one, its term set
+        int local = -1;     // its index among the segments near the joining region, while a join looks at them
+        bool fine = false;  // the segment that starts here is no degenerate one, its term set
         bool labelled = false;
         double term = 0;          // the segment's area term, set when the segment is indexed
         std::uint64_t label = 0;  // grows along the ring, modulo 2^64: tells the order of items without a walk
+    };
+    struct ring_mark {
+        unsigned version = 0;  // moves on when the item goes out of the ring
+        unsigned seen = 0;     // the last search that met it
     };
     struct hole_record {
         contour c;
@@ -250,7 +267,8 @@ private:
     std::int64_t Band(double v) const;
 
     std::vector<ring_item> ring_;
-    std::vector<int> free_;  // slots of items that went out of the ring
+    std::vector<ring_mark> marks_;  // in step with ring_: small, so that a search of the grid stays in the cache
+    std::vector<int> free_;         // slots of items that went out of the ring
     int head_ = -1;
     double area_ = 0;     // the sum of the ring's area terms
     bool clean_ = false;  // the ring is counter-clockwise and none of its segments degenerate
@@ -297,7 +315,7 @@ private:
         int ray;
     };
     std::unordered_map<std::int64_t, std::vector<ray_entry>> ray_bands_[2];
-    double band_ = 1;                      // the bands' width
+    double band_inverse_ = 1;              // one over the bands' width
     std::vector<contour_vertex> outline_;  // the outline as Take gave it, or as a join found it before building anew
     bool outline_listed_ = false;          // its segments were in the grid
     std::vector<contour_vertex> outline_now_;
