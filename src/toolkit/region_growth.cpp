@@ -180,6 +180,25 @@ void CellGrid::Reset(double cell) {
     free_ = oversized_ = -1;
 }
 
+namespace {
+size_t SlotOf(std::uint64_t key, size_t mask) {  // the bits of both cell coordinates mixed into all bits
+    key ^= key >> 31;
+    key *= 0x9E3779B97F4A7C15ull;
+    key ^= key >> 29;
+    return key & mask;
+}
+}  // namespace
+
+// Not inline: its probe loop in one place is foreseen better than a copy in each search.
+int* CellGrid::Find(std::uint64_t key) {
+    if (slots_.empty()) return nullptr;
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = SlotOf(key, mask);; i = (i + 1) & mask) {
+        if (slots_[i].head == kFree) return nullptr;
+        if (slots_[i].key == key) return &slots_[i].head;
+    }
+}
+
 // Add, Push and CellOf run for each cell of each listing: they are inline, the table's growth apart.
 inline int* CellGrid::Add(std::uint64_t key) {
     if ((cells_ + 1) * 2 > slots_.size()) Grow();
@@ -446,7 +465,7 @@ void GrowingRegion::GatherOutline(std::vector<contour_vertex>* v) const {
 
 // The band of rows or columns of the rays that a coordinate lies in. Bands are only ever looked up through this
 // function, so any rounding of v's place serves as long as a larger v never falls in an earlier band.
-std::int64_t GrowingRegion::Band(double v) const {
+inline std::int64_t GrowingRegion::Band(double v) const {
     const double q = std::clamp(v * band_inverse_, -1e15, 1e15);
     const auto i = static_cast<std::int64_t>(q);  // floor without a library call
     return i > q ? i - 1 : i;

@@ -43,10 +43,12 @@ public:
     // listings for which current(index, version) is false are dropped from the cells.
     template <typename Current, typename Visit>
     void Query(const contour_box& box, Current current, Visit visit) {
+        const double minx = box.minx, miny = box.miny, maxx = box.maxx, maxy = box.maxy;
         auto sweep = [&](int* link) {
             while (*link >= 0) {
                 entry& e = entries_[*link];
-                if (!ContourBoxesOverlap(e.box, box)) {
+                // ContourBoxesOverlap(e.box, box) with few branches: which comparison fails cannot be foreseen.
+                if (!((e.box.minx <= maxx) & (minx <= e.box.maxx) & (e.box.miny <= maxy) & (miny <= e.box.maxy))) {
                     link = &e.next;
                     continue;
                 }
@@ -93,22 +95,8 @@ private:
         const auto i = static_cast<std::int64_t>(q);
         return i > q ? i - 1 : i;
     }
-    // The cell's head, null when nothing was ever listed in it.
-    int* Find(std::uint64_t key) {
-        if (slots_.empty()) return nullptr;
-        const size_t mask = slots_.size() - 1;
-        for (size_t i = SlotOf(key, mask);; i = (i + 1) & mask) {
-            if (slots_[i].head == kFree) return nullptr;
-            if (slots_[i].key == key) return &slots_[i].head;
-        }
-    }
-    static size_t SlotOf(std::uint64_t key, size_t mask) {  // the bits of both cell coordinates mixed into all bits
-        key ^= key >> 31;
-        key *= 0x9E3779B97F4A7C15ull;
-        key ^= key >> 29;
-        return key & mask;
-    }
-    int* Add(std::uint64_t key);  // the cell's head, the cell made when it has none
+    int* Find(std::uint64_t key);  // the cell's head, null when nothing was ever listed in it
+    int* Add(std::uint64_t key);   // the cell's head, the cell made when it has none
     void Grow();
     void Push(int* head, const contour_box& box, int index, unsigned version);
     double cell_ = 1, inverse_ = 1;
