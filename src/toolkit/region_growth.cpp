@@ -482,7 +482,10 @@ void GrowingRegion::NewEpoch() {
 // The memo of the region id, empty when it is of another epoch; null for no id.
 apart_memo* GrowingRegion::MemoOf(int id) {
     if (id < 0) return nullptr;
-    if (static_cast<size_t>(id) >= memos_.size()) memos_.resize(id + 1);
+    if (static_cast<size_t>(id) >= memos_.size()) {
+        memos_.resize(id + 1);
+        refusals_.resize(id + 1);
+    }
     apart_memo& memo = memos_[id];
     if (memo.epoch != epoch_) {
         memo = {};
@@ -803,7 +806,7 @@ void GrowingRegion::SegmentChanged(const contour_vertex& a, const contour_vertex
             box, [&](int id, unsigned epoch) { return memos_[id].epoch == epoch && memos_[id].near_empty; },
             [&](int id) {
                 memos_[id].near_empty = false;
-                memos_[id].refused = 0;
+                refusals_[id].answers = 0;
             });
     }
     for (int axis = 0; axis < 2; ++axis) {
@@ -823,7 +826,7 @@ void GrowingRegion::SegmentChanged(const contour_vertex& a, const contour_vertex
                 const ray_count c = RayCrossings(r, a, middle, b);
                 memo.rays[e.ray].degenerate += sign * c.degenerate;
                 memo.rays[e.ray].crossings += sign * c.crossings;
-                memo.refused = 0;
+                refusals_[e.id].answers = 0;
             }
         };
         const std::int64_t first = Band(lo), last = Band(hi);
@@ -1210,8 +1213,7 @@ join_result GrowingRegion::JoinApart(contour* b_outer, apart_memo* memo) {
     if (side == 0 || UniteHoles(oriented, box, &outcomes, kept)) {
         if (oriented != b_outer) std::swap(*b_outer, *oriented);
         if (kept && kept->near_empty) {  // the same try would refuse B again, and change nothing
-            kept->refused = answers_;
-            kept->inside = side == 1;
+            refusals_[kept - memos_.data()] = {kept->epoch, answers_, side == 1};
         }
         return join_result::refused;
     }
