@@ -484,14 +484,14 @@ apart_memo* GrowingRegion::MemoOf(int id) {
     if (id < 0) return nullptr;
     if (static_cast<size_t>(id) >= memos_.size()) {
         memos_.resize(id + 1);
-        refusals_.resize(id + 1);
+        heads_.resize(id + 1);
     }
-    apart_memo& memo = memos_[id];
-    if (memo.epoch != epoch_) {
-        memo = {};
-        memo.epoch = epoch_;
+    if (heads_[id].epoch != epoch_) {
+        memos_[id] = {};
+        heads_[id] = {};
+        heads_[id].epoch = epoch_;
     }
-    return &memo;
+    return &memos_[id];
 }
 
 // The ring was built anew from an outline that was before as given: the segments that only one of the two has went
@@ -803,10 +803,10 @@ void GrowingRegion::SegmentChanged(const contour_vertex& a, const contour_vertex
             return;
         }
         near_grid_.Query(
-            box, [&](int id, unsigned epoch) { return memos_[id].epoch == epoch && memos_[id].near_empty; },
+            box, [&](int id, unsigned epoch) { return heads_[id].epoch == epoch && heads_[id].near_empty; },
             [&](int id) {
-                memos_[id].near_empty = false;
-                refusals_[id].answers = 0;
+                heads_[id].near_empty = false;
+                heads_[id].refused = 0;
             });
     }
     for (int axis = 0; axis < 2; ++axis) {
@@ -826,7 +826,7 @@ void GrowingRegion::SegmentChanged(const contour_vertex& a, const contour_vertex
                 const ray_count c = RayCrossings(r, a, middle, b);
                 memo.rays[e.ray].degenerate += sign * c.degenerate;
                 memo.rays[e.ray].crossings += sign * c.crossings;
-                refusals_[e.id].answers = 0;
+                heads_[e.id].refused = 0;
             }
         };
         const std::int64_t first = Band(lo), last = Band(hi);
@@ -1212,8 +1212,10 @@ join_result GrowingRegion::JoinApart(contour* b_outer, apart_memo* memo) {
     outcomes.clear();
     if (side == 0 || UniteHoles(oriented, box, &outcomes, kept)) {
         if (oriented != b_outer) std::swap(*b_outer, *oriented);
-        if (kept && kept->near_empty) {  // the same try would refuse B again, and change nothing
-            refusals_[kept - memos_.data()] = {kept->epoch, answers_, side == 1};
+        memo_head* head = kept ? &heads_[kept - memos_.data()] : nullptr;
+        if (head && head->near_empty) {  // the same try would refuse B again, and change nothing
+            head->refused = answers_;
+            head->inside = side == 1;
         }
         return join_result::refused;
     }
@@ -1227,7 +1229,7 @@ join_result GrowingRegion::Join(region* b, const contour_box& b_box, int id) {
     const contour_box query = Widened(b_box, 10 * system_tolerance);
     if (!ring_grid_.Reaches(query) || !CellGrid::Reaches(query, hole_inverse_)) return join_result::unsure;
     apart_memo* memo = MemoOf(id);
-    if (memo && memo->near_empty) return JoinApart(outer_b, memo);
+    if (memo && heads_[id].near_empty) return JoinApart(outer_b, memo);
 
     // The segments of the ring near B, and the stretches of the ring between them.
     ++stamp_;
@@ -1241,7 +1243,7 @@ join_result GrowingRegion::Join(region* b, const contour_box& b_box, int id) {
         });
     if (locals_.empty()) {
         if (memo) {
-            memo->near_empty = true;
+            heads_[id].near_empty = true;
             near_grid_.Insert(query, id, epoch_);
         }
         return JoinApart(outer_b, memo);

@@ -120,14 +120,13 @@ struct ray_count {
 // that no segment of the ring is near it, the rays cast from its point with what they meet, and how it lies to
 // the holes that it was tested against. The segments that come into the ring or leave it keep all of it true, so
 // that a try that cannot join costs neither a search nor a ray nor a relation.
-// Whether the last try refused the region with nothing changed is kept apart, in a refusal.
+// Its epoch, whether no segment is near and whether the last try refused the region are kept apart, in its head,
+// which a try reads first.
 struct apart_memo {
-    unsigned epoch = 0;       // true while it equals the growing region's epoch
-    bool near_empty = false;  // no segment of the ring near the region
-    bool fixed = false;       // orienting the region's outer boundary leaves it as it is: box and point hold
-    contour_box box{};        // of the outer boundary
-    contour_vertex p{};       // the point inside the box that RingSide judges the region by
-    unsigned known = 0;       // the rays counted, a bit each (x forwards, x backwards, y forwards, y backwards)
+    bool fixed = false;  // orienting the region's outer boundary leaves it as it is: box and point hold
+    contour_box box{};   // of the outer boundary
+    contour_vertex p{};  // the point inside the box that RingSide judges the region by
+    unsigned known = 0;  // the rays counted, a bit each (x forwards, x backwards, y forwards, y backwards)
     ray_count rays[4];
     int relation_count = 0;  // how many relations were kept, the oldest given up past the room for them
     struct {
@@ -157,9 +156,9 @@ public:
     // Whether Join would refuse the region id again, changing nothing, as the last try of it did: nothing that try
     // depended on has changed since, the tests that Join makes first included.
     bool RefusesAgain(int id) const {
-        if (id < 0 || static_cast<size_t>(id) >= refusals_.size()) return false;
-        const refusal& r = refusals_[id];
-        return r.epoch == epoch_ && r.answers == answers_ && (!r.inside || unsettled_.empty());
+        if (id < 0 || static_cast<size_t>(id) >= heads_.size()) return false;
+        const memo_head& h = heads_[id];
+        return h.epoch == epoch_ && h.refused == answers_ && (!h.inside || unsettled_.empty());
     }
     // Gives the region back, with the states of its contours, and is empty afterwards.
     region Take(std::vector<hole_state>* states);
@@ -287,14 +286,17 @@ private:
     // What the tries of the regions found, by their ids; an epoch ends when the ring is built anew and what was found
     // can no longer be brought up to date.
     std::vector<apart_memo> memos_;
-    // The last try of a region refused it with nothing changed, found outside the ring or inside it in a hole, with
-    // the memo of the epoch given and the answers_ given, and the same try now would again; answers is 0 once that
-    // no longer holds. Apart from the memos, so that asking it costs a try one small read.
-    struct refusal {
-        unsigned epoch = 0, answers = 0;
+    // Of each memo what a try asks first, apart from the memos so that a try that needs no more reads one small
+    // record.
+    struct memo_head {
+        unsigned epoch = 0;  // the memo holds while it equals the growing region's epoch
+        // The last try refused the region with nothing changed, found outside the ring or inside it in a hole, and
+        // the same try now would again: 0, or the growing region's answers_ then.
+        unsigned refused = 0;
         bool inside = false;
+        bool near_empty = false;  // no segment of the ring near the region
     };
-    std::vector<refusal> refusals_;  // by id, as many as memos_
+    std::vector<memo_head> heads_;  // by id, as many as memos_
     unsigned epoch_ = 1;
     // Moves on when the ring's box or grids change or a hole comes into the hole grid or leaves it, which every
     // refusal found depends on: a region refused before is then tried again.
