@@ -464,11 +464,10 @@ void GrowingRegion::GatherOutline(std::vector<contour_vertex>* v) const {
 }
 
 // The band of rows or columns of the rays that a coordinate lies in. Bands are only ever looked up through this
-// function, so any rounding of v's place serves as long as a larger v never falls in an earlier band.
+// function, so any rounding of v's place serves as long as a larger v never falls in an earlier band: rounding
+// towards zero does, the band round zero being twice as wide.
 inline std::int64_t GrowingRegion::Band(double v) const {
-    const double q = std::clamp(v * band_inverse_, -1e15, 1e15);
-    const auto i = static_cast<std::int64_t>(q);  // floor without a library call
-    return i > q ? i - 1 : i;
+    return static_cast<std::int64_t>(std::clamp(v * band_inverse_, -1e15, 1e15));
 }
 
 // What was found of the regions tried no longer holds.
