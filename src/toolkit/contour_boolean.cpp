@@ -1482,17 +1482,17 @@ bool AnyCut(const std::vector<Segment>& sa, const std::vector<Segment>& sb) {
     return false;
 }
 
-// The edge that follows an edge arriving at a node in the direction reverse to back, where A's edge leaves in
-// direction out_a and B's in out_b: 0 for A's, 1 for B's, as the engine orders a node's edges and turns there
-// (straight edges do not bend; A's edges come first).
-int EdgeAfterTwo(double back, double out_a, double out_b) {
+// The records of a node where A's edge leaves in direction out_a and B's in out_b, ordered as the engine orders a
+// node's edges (straight edges do not bend; A's edges come first), for EdgeAfter to turn there as the engine does:
+// 0 for A's edge, 1 for B's.
+const std::vector<OutRecord>& TwoEdgeNode(double out_a, double out_b) {
     thread_local std::vector<OutRecord> records;  // kept from call to call
     records.clear();
     records.reserve(4);  // OrderRecords appends the copies past a full turn
     records.push_back({0, 0, out_a, 0, -1, 0});
     records.push_back({0, 1, out_b, 0, -1, 0});
     OrderRecords(records, 0, 1);
-    return EdgeAfter(records.data(), static_cast<int>(records.size()), back, 0);
+    return records;
 }
 
 }  // namespace
@@ -1544,15 +1544,22 @@ int HoleTouchedFromOutside(const contour& a, const std::vector<int>& near, const
         const int i = near[k], end = RoundIndex(i + 1, na);
         nodes_a.push_back(i);
         pa.push_back(At(va[i]));
-        if (end != near[(k + 1) % near.size()]) nodes_a.push_back(end), pa.push_back(At(va[end]));
+        if (end != near[k + 1 < near.size() ? k + 1 : 0]) nodes_a.push_back(end), pa.push_back(At(va[end]));
     }
     const size_t count_a = nodes_a.size();
-    // The vertex of A that each vertex of B shares, -1 for none.
+    // The vertex of A that each vertex of B shares, -1 for none; -1 where a vertex of either is near two of the
+    // other's, whatever order the pairs are met in. B's vertices, usually four, in the inner loop, whose end is then
+    // foreseen. A pair apart by the tolerance in x or in y, which NearPoints turns down too, is passed over by one
+    // branch: the vertices of walls, lined up in x or in y, make the outcome of NearPoints' own first test a guess.
+    const double t = system_tolerance;
+    auto apart = [t](const Point& p, const Point& q) {
+        return std::max(std::fabs(p.x - q.x), std::fabs(p.y - q.y)) >= t;
+    };
     shared.assign(nb, -1);
     bool any = false;
-    for (int j = 0; j < nb; ++j)
-        for (size_t k = 0; k < count_a; ++k) {
-            if (!NearPoints(pa[k], pb[j])) continue;
+    for (size_t k = 0; k < count_a; ++k)
+        for (int j = 0; j < nb; ++j) {
+            if (apart(pa[k], pb[j]) || !NearPoints(pa[k], pb[j])) continue;
             if (shared[j] >= 0 || std::find(shared.begin(), shared.end(), nodes_a[k]) != shared.end()) return -1;
             shared[j] = nodes_a[k];
             any = true;
@@ -1560,7 +1567,7 @@ int HoleTouchedFromOutside(const contour& a, const std::vector<int>& near, const
     if (!any) return -1;
     for (size_t k = 0; k < count_a; ++k)
         for (size_t m = k + 1; m < count_a; ++m)
-            if (NearPoints(pa[k], pa[m])) return -1;
+            if (!apart(pa[k], pa[m]) && NearPoints(pa[k], pa[m])) return -1;
     sa.clear();
     for (int i : near) {
         Segment& s = sa.emplace_back();
@@ -1587,8 +1594,10 @@ int HoleTouchedFromOutside(const contour& a, const std::vector<int>& near, const
         for (int w : {inside(leave_b, back_a, leave_a), inside(back_b, back_a, leave_a),
                       inside(back_a, leave_b, back_b), inside(leave_a, leave_b, back_b)})
             if (w != 0) return -1;
-        if (EdgeAfterTwo(back_a, leave_a, leave_b) != 0) return -1;  // the face of the hole turns onto B
-        if (start < 0 && EdgeAfterTwo(back_b, leave_a, leave_b) == 0) start = k;
+        const std::vector<OutRecord>& node = TwoEdgeNode(leave_a, leave_b);
+        auto after = [&](double back) { return EdgeAfter(node.data(), static_cast<int>(node.size()), back, 0); };
+        if (after(back_a) != 0) return -1;  // the face of the hole turns onto B
+        if (start < 0 && after(back_b) == 0) start = k;
     }
     // No segment is cut, so that the edges are the segments as they stand (asked last, as the nodes are cheaper to
     // tell). The engine's cutting is run only where the pairs that meet do not tell.
@@ -1596,7 +1605,7 @@ int HoleTouchedFromOutside(const contour& a, const std::vector<int>& near, const
     for (size_t i = 0; i < sa.size(); ++i)
         for (size_t j = 0; j < sb.size(); ++j) {
             const Segment &x = sa[i], &y = sb[j];
-            if (!(x.minx <= y.maxx && y.minx <= x.maxx && x.miny <= y.maxy && y.miny <= x.maxy)) continue;
+            if (!((x.minx <= y.maxx) & (y.minx <= x.maxx) & (x.miny <= y.maxy) & (y.miny <= x.maxy))) continue;
             const pair_meeting meeting = PairMeeting(x, y);
             if (meeting == pair_meeting::cuts) return -1;
             unknown |= meeting == pair_meeting::unknown;

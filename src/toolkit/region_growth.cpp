@@ -189,6 +189,7 @@ size_t SlotOf(std::uint64_t key, size_t mask) {  // the bits of both cell coordi
 }
 }  // namespace
 
+// Not inline: its probe loop in one place is foreseen better than a copy in each search.
 int* CellGrid::Find(std::uint64_t key) {
     if (slots_.empty()) return nullptr;
     const size_t mask = slots_.size() - 1;
@@ -298,6 +299,7 @@ void GrowingRegion::FreeAll() {
         if (h.alive) ContourFree(&h.c);
     holes_.clear();
     ring_.clear();
+    marks_.clear();
     free_.clear();
     unsettled_.clear();
     first_hole_ = head_ = -1;
@@ -322,19 +324,19 @@ int GrowingRegion::AddItem(const contour_vertex& v) {
     if (!free_.empty()) {
         i = free_.back();
         free_.pop_back();
-        const unsigned version = ring_[i].version;
         ring_[i] = {};
-        ring_[i].version = version;
+        marks_[i].seen = 0;
     } else {
         i = static_cast<int>(ring_.size());
         ring_.push_back({});
+        marks_.push_back({});
     }
     ring_[i].v = v;
     return i;
 }
 
 void GrowingRegion::DropItem(int i) {
-    ++ring_[i].version;
+    ++marks_[i].version;
     free_.push_back(i);
 }
 
@@ -348,13 +350,14 @@ void GrowingRegion::IndexSegment(int i) {
     const contour_vertex& end = arc ? ring_[ring_[j].next].v : ring_[j].v;
     item.term = 0;
     item.fine = SegmentAreaTerm(item.v, middle, end, &item.term) == segment_shape::fine;
-    ring_grid_.Insert(SegmentBox(item.v, middle, end), i, item.version);
+    ring_grid_.Insert(SegmentBox(item.v, middle, end), i, marks_[i].version);
 }
 
 // The ring of an outer boundary. It serves joins only when the union would take it as it is: counter-clockwise,
 // with well-formed vertex types and no degenerate segment, which the union would remove first.
 void GrowingRegion::BuildRing(const contour& outer, double cell) {
     ring_.clear();
+    marks_.clear();
     free_.clear();
     ring_grid_.Reset(cell);
     head_ = -1;
@@ -460,31 +463,34 @@ void GrowingRegion::GatherOutline(std::vector<contour_vertex>* v) const {
     } while (i != head_);
 }
 
-// The band of rows or columns of the rays that a coordinate lies in.
-std::int64_t GrowingRegion::Band(double v) const {
-    const double q = std::clamp(v / band_, -1e15, 1e15);
-    const auto i = static_cast<std::int64_t>(q);  // floor without a library call
-    return i > q ? i - 1 : i;
+// The band of rows or columns of the rays that a coordinate lies in. Bands are only ever looked up through this
+// function, so any rounding of v's place serves as long as a larger v never falls in an earlier band: rounding
+// towards zero does, the band round zero being twice as wide.
+inline std::int64_t GrowingRegion::Band(double v) const {
+    return static_cast<std::int64_t>(std::clamp(v * band_inverse_, -1e15, 1e15));
 }
 
 // What was found of the regions tried no longer holds.
 void GrowingRegion::NewEpoch() {
     ++epoch_;
-    band_ = ring_grid_.Cell();
-    near_grid_.Reset(band_);
+    band_inverse_ = 1 / ring_grid_.Cell();
+    near_grid_.Reset(ring_grid_.Cell());
     for (auto& bands : ray_bands_) bands.clear();
 }
 
 // The memo of the region id, empty when it is of another epoch; null for no id.
 apart_memo* GrowingRegion::MemoOf(int id) {
     if (id < 0) return nullptr;
-    if (static_cast<size_t>(id) >= memos_.size()) memos_.resize(id + 1);
-    apart_memo& memo = memos_[id];
-    if (memo.epoch != epoch_) {
-        memo = {};
-        memo.epoch = epoch_;
+    if (static_cast<size_t>(id) >= memos_.size()) {
+        memos_.resize(id + 1);
+        heads_.resize(id + 1);
     }
-    return &memo;
+    if (heads_[id].epoch != epoch_) {
+        memos_[id] = {};
+        heads_[id] = {};
+        heads_[id].epoch = epoch_;
+    }
+    return &memos_[id];
 }
 
 // The ring was built anew from an outline that was before as given: the segments that only one of the two has went
@@ -643,28 +649,25 @@ bool GrowingRegion::StraightNear(const hole_record& rec, const contour_box& box_
     locals.clear();
     if (n == 0) return true;
     // A segment's box, its ends' box widened by the tolerance, misses the query where both ends lie beyond one of
-    // the query's sides by more than the tolerance: a bit for each side, per vertex. The sides across y are tried
-    // first, as they leave out most segments of a large hole.
+    // the query's sides by more than the tolerance: a bit for each side, per vertex. All four sides are told for
+    // every vertex without a branch, and an arc only at the end, so that the walk has one branch per segment, rarely
+    // taken.
     const double t = system_tolerance;
-    auto beyond_y = [&](const contour_vertex& p) {
-        return (p.y - t > query.maxy ? 1u : 0u) | (p.y + t < query.miny ? 2u : 0u);
+    auto beyond = [&](const contour_vertex& p) {
+        return (p.y - t > query.maxy ? 1u : 0u) | (p.y + t < query.miny ? 2u : 0u) | (p.x - t > query.maxx ? 4u : 0u) |
+               (p.x + t < query.minx ? 8u : 0u);
     };
-    auto beyond_x = [&](const contour_vertex& p) {
-        return (p.x - t > query.maxx ? 1u : 0u) | (p.x + t < query.minx ? 2u : 0u);
-    };
-    auto meets = [&](int i, unsigned here, int j, unsigned next) {
-        if ((here & next) == 0 && (beyond_x(v[i]) & beyond_x(v[j])) == 0) locals.push_back(i);
-    };
-    unsigned here = beyond_y(v[0]);
+    unsigned here = beyond(v[0]);
     const unsigned first = here;
+    bool arc = false;
     for (int i = 0; i + 1 < n; ++i) {
-        if (v[i].type != kContourVertex) return false;
-        const unsigned next = beyond_y(v[i + 1]);
-        meets(i, here, i + 1, next);
+        arc |= v[i].type != kContourVertex;
+        const unsigned next = beyond(v[i + 1]);
+        if ((here & next) == 0) locals.push_back(i);
         here = next;
     }
-    if (v[n - 1].type != kContourVertex) return false;
-    meets(n - 1, here, 0, first);
+    if (arc || v[n - 1].type != kContourVertex) return false;
+    if ((here & first) == 0) locals.push_back(n - 1);
     return true;
 }
 
@@ -686,7 +689,7 @@ GrowingRegion::near_pieces GrowingRegion::HolePiecesNear(const hole_record& rec,
     hole_spans_.clear();
     const size_t m = locals.size();
     for (size_t k = 0; k < m; ++k) {
-        const int s = locals[k], end = locals[(k + 1) % m], first = RoundIndex(s + 1, n);
+        const int s = locals[k], end = locals[k + 1 < m ? k + 1 : 0], first = RoundIndex(s + 1, n);
         near.push_back(v[s]);
         if (first == end) continue;
         const int last = end > 0 ? end - 1 : n - 1;
@@ -796,10 +799,10 @@ void GrowingRegion::SegmentChanged(const contour_vertex& a, const contour_vertex
             return;
         }
         near_grid_.Query(
-            box, [&](int id, unsigned epoch) { return memos_[id].epoch == epoch && memos_[id].near_empty; },
+            box, [&](int id, unsigned epoch) { return heads_[id].epoch == epoch && heads_[id].near_empty; },
             [&](int id) {
-                memos_[id].near_empty = false;
-                memos_[id].refused = 0;
+                heads_[id].near_empty = false;
+                heads_[id].refused = 0;
             });
     }
     for (int axis = 0; axis < 2; ++axis) {
@@ -819,7 +822,7 @@ void GrowingRegion::SegmentChanged(const contour_vertex& a, const contour_vertex
                 const ray_count c = RayCrossings(r, a, middle, b);
                 memo.rays[e.ray].degenerate += sign * c.degenerate;
                 memo.rays[e.ray].crossings += sign * c.crossings;
-                memo.refused = 0;
+                heads_[e.id].refused = 0;
             }
         };
         const std::int64_t first = Band(lo), last = Band(hi);
@@ -854,7 +857,8 @@ bool GrowingRegion::OrderStretches(std::vector<stretch>& stretches, double* rest
         s.first = SegmentEnd(locals_[k]);
         s.end_local = static_cast<int>((k + 1) % m);
         if (s.first == next) continue;  // the next segment near B follows at once
-        if (ring_[s.first].seen == stamp_ && ring_[s.first].local >= 0) return false;
+        // A stretch that starts at another segment near B: the labels do not follow the ring.
+        if (marks_[s.first].seen == stamp_) return false;
         s.last = ring_[next].prev;
         if (IsMiddle(s.last)) s.last = ring_[s.last].prev;
         s.last_item = LastItem(s.last);
@@ -1080,7 +1084,6 @@ bool GrowingRegion::UniteHoles(contour* b_outer, const contour_box& box_b, std::
             break;
         }
     }
-    for (int h : candidates) unsettled_.push_back(h);
     if (nested) {
         for (hole_outcome& o : *outcomes) SpareList(&o.pieces);
         outcomes->clear();
@@ -1112,14 +1115,13 @@ void GrowingRegion::SpareList(contour_list* list) {
     spare_lists_.push_back(*list);
 }
 
+// A hole comes into the list once, when it comes into the region, and leaves it settled or gone; the order of the
+// list does not matter, as a join takes the holes in their own order.
 void GrowingRegion::KeepUnsettled() {
-    std::vector<int>& still = still_unsettled_;
-    still.clear();
-    for (int h : unsettled_)
-        if (holes_[h].alive && (!holes_[h].state.settled || holes_[h].c.count < 3)) still.push_back(h);
-    std::sort(still.begin(), still.end());
-    still.erase(std::unique(still.begin(), still.end()), still.end());
-    unsettled_.swap(still);
+    std::erase_if(unsettled_, [&](int h) {
+        const hole_record& rec = holes_[h];
+        return !rec.alive || (rec.state.settled && rec.c.count >= 3);
+    });
 }
 
 // Where a point lies against the ring: 1 inside, 0 outside, -1 when a ray from it passes too close to a vertex or
@@ -1145,11 +1147,11 @@ int GrowingRegion::RingSide(const contour_vertex& p, apart_memo* memo) {
         } else {
             ++stamp_;
             ring_grid_.Query(
-                ray, [&](int i, unsigned version) { return ring_[i].version == version; },
+                ray, [&](int i, unsigned version) { return marks_[i].version == version; },
                 [&](int i) {
-                    ring_item& item = ring_[i];
-                    if (item.seen == stamp_ || IsMiddle(i)) return;
-                    item.seen = stamp_;
+                    if (marks_[i].seen == stamp_ || IsMiddle(i)) return;
+                    marks_[i].seen = stamp_;
+                    const ring_item& item = ring_[i];
                     const int j = item.next;
                     const bool arc = IsMiddle(j);
                     const ray_count c =
@@ -1204,9 +1206,10 @@ join_result GrowingRegion::JoinApart(contour* b_outer, apart_memo* memo) {
     outcomes.clear();
     if (side == 0 || UniteHoles(oriented, box, &outcomes, kept)) {
         if (oriented != b_outer) std::swap(*b_outer, *oriented);
-        if (kept && kept->near_empty) {  // the same try would refuse B again, and change nothing
-            kept->refused = answers_;
-            kept->inside = side == 1;
+        memo_head* head = kept ? &heads_[kept - memos_.data()] : nullptr;
+        if (head && head->near_empty) {  // the same try would refuse B again, and change nothing
+            head->refused = answers_;
+            head->inside = side == 1;
         }
         return join_result::refused;
     }
@@ -1220,23 +1223,21 @@ join_result GrowingRegion::Join(region* b, const contour_box& b_box, int id) {
     const contour_box query = Widened(b_box, 10 * system_tolerance);
     if (!ring_grid_.Reaches(query) || !CellGrid::Reaches(query, hole_inverse_)) return join_result::unsure;
     apart_memo* memo = MemoOf(id);
-    if (memo && memo->near_empty) return JoinApart(outer_b, memo);
+    if (memo && heads_[id].near_empty) return JoinApart(outer_b, memo);
 
     // The segments of the ring near B, and the stretches of the ring between them.
     ++stamp_;
     locals_.clear();
     ring_grid_.Query(
-        query, [&](int i, unsigned version) { return ring_[i].version == version; },
-        [&](int i) {
-            ring_item& item = ring_[i];
-            if (item.seen == stamp_) return;
-            item.seen = stamp_;
-            item.local = static_cast<int>(locals_.size());
+        query, [&](int i, unsigned version) { return marks_[i].version == version; },
+        [&](int i) {  // OrderStretches numbers them
+            if (marks_[i].seen == stamp_) return;
+            marks_[i].seen = stamp_;
             locals_.push_back(i);
         });
     if (locals_.empty()) {
         if (memo) {
-            memo->near_empty = true;
+            heads_[id].near_empty = true;
             near_grid_.Insert(query, id, epoch_);
         }
         return JoinApart(outer_b, memo);

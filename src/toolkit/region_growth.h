@@ -43,10 +43,12 @@ public:
     // listings for which current(index, version) is false are dropped from the cells.
     template <typename Current, typename Visit>
     void Query(const contour_box& box, Current current, Visit visit) {
+        const double minx = box.minx, miny = box.miny, maxx = box.maxx, maxy = box.maxy;
         auto sweep = [&](int* link) {
             while (*link >= 0) {
                 entry& e = entries_[*link];
-                if (!ContourBoxesOverlap(e.box, box)) {
+                // ContourBoxesOverlap(e.box, box) with few branches: which comparison fails cannot be foreseen.
+                if (!((e.box.minx <= maxx) & (minx <= e.box.maxx) & (e.box.miny <= maxy) & (miny <= e.box.maxy))) {
                     link = &e.next;
                     continue;
                 }
@@ -118,17 +120,13 @@ struct ray_count {
 // that no segment of the ring is near it, the rays cast from its point with what they meet, and how it lies to
 // the holes that it was tested against. The segments that come into the ring or leave it keep all of it true, so
 // that a try that cannot join costs neither a search nor a ray nor a relation.
+// Its epoch, whether no segment is near and whether the last try refused the region are kept apart, in its head,
+// which a try reads first.
 struct apart_memo {
-    unsigned epoch = 0;  // true while it equals the growing region's epoch
-    // The last try refused the region with nothing changed, found outside the ring or inside it in a hole, and the
-    // same try now would again: 0, or the growing region's answers_ then.
-    unsigned refused = 0;
-    bool inside = false;
-    bool near_empty = false;  // no segment of the ring near the region
-    bool fixed = false;       // orienting the region's outer boundary leaves it as it is: box and point hold
-    contour_box box{};        // of the outer boundary
-    contour_vertex p{};       // the point inside the box that RingSide judges the region by
-    unsigned known = 0;       // the rays counted, a bit each (x forwards, x backwards, y forwards, y backwards)
+    bool fixed = false;  // orienting the region's outer boundary leaves it as it is: box and point hold
+    contour_box box{};   // of the outer boundary
+    contour_vertex p{};  // the point inside the box that RingSide judges the region by
+    unsigned known = 0;  // the rays counted, a bit each (x forwards, x backwards, y forwards, y backwards)
     ray_count rays[4];
     int relation_count = 0;  // how many relations were kept, the oldest given up past the room for them
     struct {
@@ -158,9 +156,9 @@ public:
     // Whether Join would refuse the region id again, changing nothing, as the last try of it did: nothing that try
     // depended on has changed since, the tests that Join makes first included.
     bool RefusesAgain(int id) const {
-        if (id < 0 || static_cast<size_t>(id) >= memos_.size()) return false;
-        const apart_memo& m = memos_[id];
-        return m.epoch == epoch_ && m.refused == answers_ && (!m.inside || unsettled_.empty());
+        if (id < 0 || static_cast<size_t>(id) >= heads_.size()) return false;
+        const memo_head& h = heads_[id];
+        return h.epoch == epoch_ && h.refused == answers_ && (!h.inside || unsettled_.empty());
     }
     // Gives the region back, with the states of its contours, and is empty afterwards.
     region Take(std::vector<hole_state>* states);
@@ -168,16 +166,19 @@ public:
     const contour_box& Box() const { return box_; }
 
 private:
-    struct ring_item {
+    // An item takes one cache line; what a search of the grid reads of it is kept apart, in its mark.
+    struct alignas(64) ring_item {
         contour_vertex v;
         int next = -1, prev = -1;
-        unsigned version = 0;  // moves on when the item goes out of the ring
-        unsigned seen = 0;     // the last search that met it
-        int local = -1;        // its index among the segments near the joining region, while a join looks at them
-        bool fine = false;     // the segment that starts here is no degenerate one, its term set
+        int local = -1;     // its index among the segments near the joining region, while a join looks at them
+        bool fine = false;  // the segment that starts here is no degenerate one, its term set
         bool labelled = false;
         double term = 0;          // the segment's area term, set when the segment is indexed
         std::uint64_t label = 0;  // grows along the ring, modulo 2^64: tells the order of items without a walk
+    };
+    struct ring_mark {
+        unsigned version = 0;  // moves on when the item goes out of the ring
+        unsigned seen = 0;     // the last search that met it
     };
     struct hole_record {
         contour c;
@@ -250,7 +251,8 @@ private:
     std::int64_t Band(double v) const;
 
     std::vector<ring_item> ring_;
-    std::vector<int> free_;  // slots of items that went out of the ring
+    std::vector<ring_mark> marks_;  // in step with ring_: small, so that a search of the grid stays in the cache
+    std::vector<int> free_;         // slots of items that went out of the ring
     int head_ = -1;
     double area_ = 0;     // the sum of the ring's area terms
     bool clean_ = false;  // the ring is counter-clockwise and none of its segments degenerate
@@ -272,7 +274,7 @@ private:
     std::vector<char> run_kept_;
     std::vector<hole_outcome> outcomes_;
     std::vector<contour_walk> walks_;
-    std::vector<int> stretch_of_run_, with_runs_, candidates_, still_unsettled_, fresh_;
+    std::vector<int> stretch_of_run_, with_runs_, candidates_, fresh_;
     std::vector<int> unchanged_;             // per vertex of the new outline: the item it keeps, or -1
     std::vector<char> local_unchanged_;      // per segment near B: it stays in the ring as it is
     contour b_copy_{};                       // B's outer boundary as the union orients it
@@ -284,6 +286,17 @@ private:
     // What the tries of the regions found, by their ids; an epoch ends when the ring is built anew and what was found
     // can no longer be brought up to date.
     std::vector<apart_memo> memos_;
+    // Of each memo what a try asks first, apart from the memos so that a try that needs no more reads one small
+    // record.
+    struct memo_head {
+        unsigned epoch = 0;  // the memo holds while it equals the growing region's epoch
+        // The last try refused the region with nothing changed, found outside the ring or inside it in a hole, and
+        // the same try now would again: 0, or the growing region's answers_ then.
+        unsigned refused = 0;
+        bool inside = false;
+        bool near_empty = false;  // no segment of the ring near the region
+    };
+    std::vector<memo_head> heads_;  // by id, as many as memos_
     unsigned epoch_ = 1;
     // Moves on when the ring's box or grids change or a hole comes into the hole grid or leaves it, which every
     // refusal found depends on: a region refused before is then tried again.
@@ -297,7 +310,7 @@ private:
         int ray;
     };
     std::unordered_map<std::int64_t, std::vector<ray_entry>> ray_bands_[2];
-    double band_ = 1;                      // the bands' width
+    double band_inverse_ = 1;              // one over the bands' width
     std::vector<contour_vertex> outline_;  // the outline as Take gave it, or as a join found it before building anew
     bool outline_listed_ = false;          // its segments were in the grid
     std::vector<contour_vertex> outline_now_;
