@@ -516,8 +516,9 @@ void PairCrossings(const Segment& x, const Segment& y, std::vector<double>& tx, 
 // Whether two points are closer than the tolerance: one node of the graph.
 bool NearPoints(const Point& a, const Point& b) {
     const double dx = a.x - b.x, dy = a.y - b.y;
-    // The quick tests first: a point away in x or in y is not near.
-    if ((std::fabs(dx) >= system_tolerance) | (std::fabs(dy) >= system_tolerance)) return false;
+    // The quick test first, one branch for both axes: a point away in x or in y is not near. Points lined up in x
+    // or in y, as walls' are, make a test per axis a guess. (A NaN passes it and fails the measure below.)
+    if (std::max(std::fabs(dx), std::fabs(dy)) >= system_tolerance) return false;
     const double dz = a.z - b.z;
     return dx * dx + dy * dy + dz * dz < system_tolerance * system_tolerance;
 }
@@ -1549,17 +1550,12 @@ int HoleTouchedFromOutside(const contour& a, const std::vector<int>& near, const
     const size_t count_a = nodes_a.size();
     // The vertex of A that each vertex of B shares, -1 for none; -1 where a vertex of either is near two of the
     // other's, whatever order the pairs are met in. B's vertices, usually four, in the inner loop, whose end is then
-    // foreseen. A pair apart by the tolerance in x or in y, which NearPoints turns down too, is passed over by one
-    // branch: the vertices of walls, lined up in x or in y, make the outcome of NearPoints' own first test a guess.
-    const double t = system_tolerance;
-    auto apart = [t](const Point& p, const Point& q) {
-        return std::max(std::fabs(p.x - q.x), std::fabs(p.y - q.y)) >= t;
-    };
+    // foreseen.
     shared.assign(nb, -1);
     bool any = false;
     for (size_t k = 0; k < count_a; ++k)
         for (int j = 0; j < nb; ++j) {
-            if (apart(pa[k], pb[j]) || !NearPoints(pa[k], pb[j])) continue;
+            if (!NearPoints(pa[k], pb[j])) continue;
             if (shared[j] >= 0 || std::find(shared.begin(), shared.end(), nodes_a[k]) != shared.end()) return -1;
             shared[j] = nodes_a[k];
             any = true;
@@ -1567,7 +1563,7 @@ int HoleTouchedFromOutside(const contour& a, const std::vector<int>& near, const
     if (!any) return -1;
     for (size_t k = 0; k < count_a; ++k)
         for (size_t m = k + 1; m < count_a; ++m)
-            if (!apart(pa[k], pa[m]) && NearPoints(pa[k], pa[m])) return -1;
+            if (NearPoints(pa[k], pa[m])) return -1;
     sa.clear();
     for (int i : near) {
         Segment& s = sa.emplace_back();
