@@ -119,6 +119,12 @@ struct Segment {
     }
 };
 
+// Whether the boxes of two segments meet: the four comparisons without a branch each, as which of them fails
+// follows no pattern.
+inline bool SegmentBoxesMeet(const Segment& x, const Segment& y) {
+    return (x.minx <= y.maxx) & (y.minx <= x.maxx) & (x.miny <= y.maxy) & (y.miny <= x.maxy);
+}
+
 // Makes a segment over one as default-constructed, in place (a segment is large to copy).
 void FillSegment(Segment& s, const Point& p0, const Point* pm, const Point& p1, std::int32_t flags) {
     s.p0 = p0;
@@ -306,8 +312,7 @@ void OverlappingPairs(const std::vector<Segment>& xs, const std::vector<Segment>
             for (size_t j = 0; j < ny; ++j) {
                 const Segment& y = ys[j];
                 // One branch for the whole test, which goes either way at random.
-                if (!y.degenerate & (x.minx <= y.maxx) & (y.minx <= x.maxx) & (x.miny <= y.maxy) & (y.miny <= x.maxy))
-                    meet_pair(static_cast<int>(i), static_cast<int>(j));
+                if (!y.degenerate & SegmentBoxesMeet(x, y)) meet_pair(static_cast<int>(i), static_cast<int>(j));
             }
         }
         return;
@@ -1468,8 +1473,7 @@ bool AnyCut(const std::vector<Segment>& sa, const std::vector<Segment>& sb) {
     for (size_t i = 0; i < sa.size(); ++i)
         for (size_t j = 0; j < sb.size(); ++j) {
             const Segment &x = sa[i], &y = sb[j];
-            if (x.minx <= y.maxx && y.minx <= x.maxx && x.miny <= y.maxy && y.miny <= x.maxy)
-                PairCrossings(x, y, ta[i], tb[j]);
+            if (SegmentBoxesMeet(x, y)) PairCrossings(x, y, ta[i], tb[j]);
         }
     auto cut = [](const Segment& s, std::vector<double>& ts) {
         bool any_cut = false;
@@ -1601,7 +1605,7 @@ int HoleTouchedFromOutside(const contour& a, const std::vector<int>& near, const
     for (size_t i = 0; i < sa.size(); ++i)
         for (size_t j = 0; j < sb.size(); ++j) {
             const Segment &x = sa[i], &y = sb[j];
-            if (!((x.minx <= y.maxx) & (y.minx <= x.maxx) & (x.miny <= y.maxy) & (y.miny <= x.maxy))) continue;
+            if (!SegmentBoxesMeet(x, y)) continue;
             const pair_meeting meeting = PairMeeting(x, y);
             if (meeting == pair_meeting::cuts) return -1;
             unknown |= meeting == pair_meeting::unknown;
