@@ -711,24 +711,36 @@ GrowingRegion::near_pieces GrowingRegion::HolePiecesNear(const hole_record& rec,
     for (int c = 0; c < traced.count && fits; ++c) {
         const contour& tc = ContourListItems(traced)[c];
         const contour_vertex* t = ContourVertices(tc);
-        std::vector<contour_vertex>& piece = hole_piece_;
-        piece.clear();
+        // Whether each run starts and ends where its stretch does, and how many vertices the piece has: it is then
+        // made at its size and filled, in one copy.
+        int size = 0;
         for (int i = 0; i < tc.count && fits; ++i) {
             if (t[i].type != kContourRun) {
-                piece.push_back(t[i]);
+                ++size;
                 continue;
             }
             const auto [first, end] = hole_spans_[t[i].flags];
             fits = SamePoint(t[i], v[first]) && SamePoint(t[RoundIndex(i + 1, tc.count)], v[end]);
-            if (first < end) {
-                piece.insert(piece.end(), v + first, v + end);
-            } else {  // the stretch runs past the hole's last vertex
-                piece.insert(piece.end(), v + first, v + n);
-                piece.insert(piece.end(), v, v + end);
-            }
+            size += first < end ? end - first : n - first + end;
         }
         if (!fits) break;
-        contour made = MakeContour(piece);
+        contour made;
+        array_create(&made.data, &made.count, &made.capacity, &made.grow, sizeof(contour_vertex), nullptr, 0, size, 20);
+        contour_vertex* out = ContourVertices(made);
+        for (int i = 0; i < tc.count; ++i) {
+            if (t[i].type != kContourRun) {
+                *out++ = t[i];
+                continue;
+            }
+            const auto [first, end] = hole_spans_[t[i].flags];
+            if (first < end) {
+                out = std::copy(v + first, v + end, out);
+            } else {  // the stretch runs past the hole's last vertex
+                out = std::copy(v + first, v + n, out);
+                out = std::copy(v, v + end, out);
+            }
+        }
+        made.count = size;
         ContourListAdd(pieces, &made);
     }
     for (int c = 0; c < traced.count; ++c) ContourFree(&ContourListItems(traced)[c]);

@@ -335,9 +335,9 @@ private:
     static constexpr int kRowsHole = 64;  // vertices from which a hole's segments are looked up by rows
     static constexpr int kLocalHole = 8;  // vertices from which B is taken out of a hole near B only
     // Working space of HolePiecesNear: the hole's segments near B, the hole as the engine sees it, its runs with the
-    // stretch each stands for (its first vertex and the vertex it ends at), the contours traced and a piece.
+    // stretch each stands for (its first vertex and the vertex it ends at) and the contours traced.
     std::vector<int> hole_locals_;
-    std::vector<contour_vertex> hole_near_, hole_piece_;
+    std::vector<contour_vertex> hole_near_;
     std::vector<contour_run> hole_runs_;
     std::vector<std::pair<int, int>> hole_spans_;
     contour_list hole_traced_{};
