@@ -1543,15 +1543,21 @@ int HoleTouchedFromOutside(const contour& a, const std::vector<int>& near, const
     auto& [sa, nodes_a, shared, pa] = work;
     // The vertices of A near B, each its own node (two within the tolerance of each other would be one): the first
     // vertex of each segment in near and its end, unless that starts the next one (near runs up through A).
-    nodes_a.clear();
-    pa.clear();
+    // The end is written in any case and kept by the count, without a branch: whether the next segment starts there
+    // follows no pattern. The arrays only grow, the count telling how much of them holds this A's nodes.
+    if (pa.size() < 2 * near.size()) {
+        nodes_a.resize(2 * near.size());
+        pa.resize(2 * near.size());
+    }
+    size_t count_a = 0;
     for (size_t k = 0; k < near.size(); ++k) {
         const int i = near[k], end = RoundIndex(i + 1, na);
-        nodes_a.push_back(i);
-        pa.push_back(At(va[i]));
-        if (end != near[k + 1 < near.size() ? k + 1 : 0]) nodes_a.push_back(end), pa.push_back(At(va[end]));
+        nodes_a[count_a] = i;
+        pa[count_a++] = At(va[i]);
+        nodes_a[count_a] = end;
+        pa[count_a] = At(va[end]);
+        count_a += end != near[k + 1 < near.size() ? k + 1 : 0];
     }
-    const size_t count_a = nodes_a.size();
     // The vertex of A that each vertex of B shares, -1 for none; -1 where a vertex of either is near two of the
     // other's, whatever order the pairs are met in. B's vertices, usually four, in the inner loop, whose end is then
     // foreseen.
@@ -1579,7 +1585,8 @@ int HoleTouchedFromOutside(const contour& a, const std::vector<int>& near, const
     // both; unsure (2) within the angle tolerance of either.
     auto inside = [](double d, double from, double to) {
         const double span = WrapAngle(to - from), at = WrapAngle(d - from);
-        if (at < kAngleTolerance || kTwoPi - at < kAngleTolerance || std::fabs(at - span) < kAngleTolerance) return 2;
+        if ((at < kAngleTolerance) | (kTwoPi - at < kAngleTolerance) | (std::fabs(at - span) < kAngleTolerance))
+            return 2;
         return at < span ? 1 : 0;
     };
     int start = -1;
