@@ -1489,15 +1489,22 @@ bool AnyCut(const std::vector<Segment>& sa, const std::vector<Segment>& sb) {
 
 // The records of a node where A's edge leaves in direction out_a and B's in out_b, ordered as the engine orders a
 // node's edges (straight edges do not bend; A's edges come first), for EdgeAfter to turn there as the engine does:
-// 0 for A's edge, 1 for B's.
-const std::vector<OutRecord>& TwoEdgeNode(double out_a, double out_b) {
-    thread_local std::vector<OutRecord> records;  // kept from call to call
-    records.clear();
-    records.reserve(4);  // OrderRecords appends the copies past a full turn
-    records.push_back({0, 0, out_a, 0, -1, 0});
-    records.push_back({0, 1, out_b, 0, -1, 0});
-    OrderRecords(records, 0, 1);
-    return records;
+// 0 for A's edge, 1 for B's. What OrderRecords does with two such records, without its loops: B's goes first where
+// A's compares after it; where the two compare equal A's is already first; then the copies past a full turn.
+struct two_edge_node {
+    OutRecord records[4];
+    int count = 2;
+};
+two_edge_node TwoEdgeNode(double out_a, double out_b) {
+    two_edge_node node{{{0, 0, out_a, 0, -1, 0}, {0, 1, out_b, 0, -1, 0}}};
+    OutRecord* r = node.records;
+    if (Compare(r[0].direction, r[0].bend, r[1].direction, r[1].bend) > 0) std::swap(r[0], r[1]);
+    for (int i = 0; i < 2; ++i) {
+        r[node.count] = r[i];
+        r[node.count++].direction += kTwoPi;
+        if (r[i].direction > kAngleTolerance) break;
+    }
+    return node;
 }
 
 }  // namespace
@@ -1601,8 +1608,8 @@ int HoleTouchedFromOutside(const contour& a, const std::vector<int>& near, const
         for (int w : {inside(leave_b, back_a, leave_a), inside(back_b, back_a, leave_a),
                       inside(back_a, leave_b, back_b), inside(leave_a, leave_b, back_b)})
             if (w != 0) return -1;
-        const std::vector<OutRecord>& node = TwoEdgeNode(leave_a, leave_b);
-        auto after = [&](double back) { return EdgeAfter(node.data(), static_cast<int>(node.size()), back, 0); };
+        const two_edge_node node = TwoEdgeNode(leave_a, leave_b);
+        auto after = [&](double back) { return EdgeAfter(node.records, node.count, back, 0); };
         if (after(back_a) != 0) return -1;  // the face of the hole turns onto B
         if (start < 0 && after(back_b) == 0) start = k;
     }
