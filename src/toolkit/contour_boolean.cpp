@@ -1588,10 +1588,10 @@ int HoleTouchedFromOutside(const contour& a, const std::vector<int>& near, const
         if (s.degenerate) return -1;
     }
     auto in_near = [&](int i) { return std::find(near.begin(), near.end(), i) - near.begin(); };
-    // Whether a direction lies inside the wedge turning counter-clockwise from one direction to another, away from
-    // both; unsure (2) within the angle tolerance of either.
-    auto inside = [](double d, double from, double to) {
-        const double span = WrapAngle(to - from), at = WrapAngle(d - from);
+    // Whether a direction lies inside the wedge turning counter-clockwise from one direction through the span
+    // (WrapAngle of the other less the first), away from both; unsure (2) within the angle tolerance of either.
+    auto inside = [](double d, double from, double span) {
+        const double at = WrapAngle(d - from);
         if ((at < kAngleTolerance) | (kTwoPi - at < kAngleTolerance) | (std::fabs(at - span) < kAngleTolerance))
             return 2;
         return at < span ? 1 : 0;
@@ -1605,8 +1605,9 @@ int HoleTouchedFromOutside(const contour& a, const std::vector<int>& near, const
         const double back_a = Opposite(sa[in_a].heading), leave_a = sa[out_a].heading;
         const double back_b = Opposite(sb[e].heading), leave_b = sb[j].heading;
         // B lies outside the hole: their wedges at the node do not overlap.
-        for (int w : {inside(leave_b, back_a, leave_a), inside(back_b, back_a, leave_a),
-                      inside(back_a, leave_b, back_b), inside(leave_a, leave_b, back_b)})
+        const double span_a = WrapAngle(leave_a - back_a), span_b = WrapAngle(back_b - leave_b);
+        for (int w : {inside(leave_b, back_a, span_a), inside(back_b, back_a, span_a), inside(back_a, leave_b, span_b),
+                      inside(leave_a, leave_b, span_b)})
             if (w != 0) return -1;
         const two_edge_node node = TwoEdgeNode(leave_a, leave_b);
         auto after = [&](double back) { return EdgeAfter(node.records, node.count, back, 0); };
