@@ -5,6 +5,7 @@
 #include <cstring>
 #include <cwchar>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/err.h"
@@ -265,8 +266,9 @@ bool JoinGrowing(GrowingRegion* growing, std::vector<hole_state>* states, region
     return one;
 }
 
-// The merge of RegionListMerge, growing each region in growing.
-int MergeList(GrowingRegion& growing, region_list* in, region_list* out) {
+// The merge of RegionListMerge, growing each region in growing; the grid of the regions tried takes over the room
+// of kept and leaves it there when the merge ends.
+int MergeList(GrowingRegion& growing, CellGrid& kept, region_list* in, region_list* out) {
     const int total = in->count;
     PrintPercent(kMsgMergeStart, total, in->count);
     // Every outer boundary is made counter-clockwise once, as the first union it takes part in would do; then two
@@ -307,7 +309,7 @@ int MergeList(GrowingRegion& growing, region_list* in, region_list* out) {
             ++measured;
         }
     const double cell = measured > 0 && extent > 0 ? extent / measured : 1;
-    CellGrid tried;
+    CellGrid tried = std::move(kept);
     std::vector<int> listed(total, -1);  // the growing region the region was last listed for
     std::vector<int> listed_now;         // the regions listed for this one
     // The regions tried that a join came near, a heap with the highest on top; waiting marks those in it.
@@ -373,6 +375,7 @@ int MergeList(GrowingRegion& growing, region_list* in, region_list* out) {
         array_add(&out->count, &out->capacity, out->grow, &out->data, sizeof(region), &finished);
     }
     in->count = 0;
+    kept = std::move(tried);
     PrintMessage(kMsgMergeDone, nullptr);
     return 0;
 }
@@ -380,8 +383,10 @@ int MergeList(GrowingRegion& growing, region_list* in, region_list* out) {
 }  // namespace
 
 int RegionListMerge(region_list* in, region_list* out) {
-    thread_local GrowingRegion growing;  // its working space kept from call to call, as the engine keeps its tables
-    return MergeList(growing, in, out);
+    // Their working space kept from call to call, as the engine keeps its tables.
+    thread_local GrowingRegion growing;
+    thread_local CellGrid tried;
+    return MergeList(growing, tried, in, out);
 }
 
 void RegionFree(region* r) { ContourListFree(r); }

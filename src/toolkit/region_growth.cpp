@@ -475,7 +475,22 @@ void GrowingRegion::NewEpoch() {
     ++epoch_;
     band_inverse_ = 1 / ring_grid_.Cell();
     near_grid_.Reset(ring_grid_.Cell());
-    for (auto& bands : ray_bands_) bands.clear();
+    for (band_table& table : ray_bands_) table.bands.clear();
+}
+
+std::vector<GrowingRegion::ray_entry>* GrowingRegion::band_table::Listing(std::int64_t band) {
+    if (bands.empty()) {
+        first = band;
+        bands.emplace_back();
+    } else if (band < first) {
+        if (first + static_cast<std::int64_t>(bands.size()) - band > kMaxBands) return nullptr;
+        bands.insert(bands.begin(), first - band, {});
+        first = band;
+    } else if (band - first >= static_cast<std::int64_t>(bands.size())) {
+        if (band - first >= kMaxBands) return nullptr;
+        bands.resize(band - first + 1);
+    }
+    return &bands[band - first];
 }
 
 // The memo of the region id, empty when it is of another epoch; null for no id.
@@ -818,8 +833,8 @@ void GrowingRegion::SegmentChanged(const contour_vertex& a, const contour_vertex
             });
     }
     for (int axis = 0; axis < 2; ++axis) {
-        std::unordered_map<std::int64_t, std::vector<ray_entry>>& bands = ray_bands_[axis];
-        if (bands.empty()) continue;
+        band_table& table = ray_bands_[axis];
+        if (table.bands.empty()) continue;
         const double lo = axis == 0 ? box.miny : box.minx, hi = axis == 0 ? box.maxy : box.maxx;
         // The entries of a band, in the order of their points across the rays: those between lo and hi.
         auto across = [axis](const ray_entry& e) { return axis == 0 ? e.py : e.px; };
@@ -837,16 +852,10 @@ void GrowingRegion::SegmentChanged(const contour_vertex& a, const contour_vertex
                 heads_[e.id].refused = 0;
             }
         };
-        const std::int64_t first = Band(lo), last = Band(hi);
-        if (static_cast<double>(last - first) >= static_cast<double>(bands.size())) {
-            for (auto& [band, entries] : bands)
-                if (band >= first && band <= last) visit(entries);
-        } else {
-            for (std::int64_t band = first; band <= last; ++band) {
-                auto found = bands.find(band);
-                if (found != bands.end()) visit(found->second);
-            }
-        }
+        const std::int64_t end = table.first + static_cast<std::int64_t>(table.bands.size());
+        const std::int64_t first = std::max(Band(lo), table.first), last = std::min(Band(hi), end - 1);
+        for (std::int64_t band = first; band <= last; ++band)
+            if (!table.bands[band - table.first].empty()) visit(table.bands[band - table.first]);
     }
 }
 
@@ -1172,14 +1181,17 @@ int GrowingRegion::RingSide(const contour_vertex& p, apart_memo* memo) {
                     count.crossings += c.crossings;
                 });
             if (memo) {  // kept, and counted on by the segments that change where it runs
-                memo->rays[d.ray] = count;
-                memo->known |= 1u << d.ray;
-                std::vector<ray_entry>& band = ray_bands_[r.axis][Band(r.axis == 0 ? p.y : p.x)];
                 const double across = r.axis == 0 ? p.y : p.x;
-                band.insert(
-                    std::upper_bound(band.begin(), band.end(), across,
-                                     [&](double v, const ray_entry& e) { return v < (r.axis == 0 ? e.py : e.px); }),
-                    {p.x, p.y, static_cast<int>(memo - memos_.data()), d.ray});
+                if (std::vector<ray_entry>* band = ray_bands_[r.axis].Listing(Band(across))) {
+                    memo->rays[d.ray] = count;
+                    memo->known |= 1u << d.ray;
+                    band->insert(
+                        std::upper_bound(band->begin(), band->end(), across,
+                                         [&](double v, const ray_entry& e) { return v < (r.axis == 0 ? e.py : e.px); }),
+                        {p.x, p.y, static_cast<int>(memo - memos_.data()), d.ray});
+                } else {
+                    memo->unlisted = true;
+                }
             }
         }
         if (count.degenerate == 0) return count.crossings % 2;
@@ -1219,7 +1231,7 @@ join_result GrowingRegion::JoinApart(contour* b_outer, apart_memo* memo) {
     if (side == 0 || UniteHoles(oriented, box, &outcomes, kept)) {
         if (oriented != b_outer) std::swap(*b_outer, *oriented);
         memo_head* head = kept ? &heads_[kept - memos_.data()] : nullptr;
-        if (head && head->near_empty) {  // the same try would refuse B again, and change nothing
+        if (head && head->near_empty && !kept->unlisted) {  // the same try would refuse B again, and change nothing
             head->refused = answers_;
             head->inside = side == 1;
         }

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "toolkit/contour_internal.h"
@@ -128,6 +127,7 @@ struct apart_memo {
     contour_vertex p{};  // the point inside the box that RingSide judges the region by
     unsigned known = 0;  // the rays counted, a bit each (x forwards, x backwards, y forwards, y backwards)
     ray_count rays[4];
+    bool unlisted = false;   // a ray was cast that the changing segments cannot find: a refusal cannot be kept
     int relation_count = 0;  // how many relations were kept, the oldest given up past the room for them
     struct {
         std::uint64_t serial;
@@ -309,7 +309,15 @@ private:
         int id;
         int ray;
     };
-    std::unordered_map<std::int64_t, std::vector<ray_entry>> ray_bands_[2];
+    // The bands of one axis, from band first on, side by side; a band farther than kMaxBands from the others is not
+    // kept, and a ray in it is cast anew at each try.
+    struct band_table {
+        std::int64_t first = 0;
+        std::vector<std::vector<ray_entry>> bands;
+        std::vector<ray_entry>* Listing(std::int64_t band);  // the band's entries, made as needed; null if too far
+    };
+    static constexpr std::int64_t kMaxBands = 4096;
+    band_table ray_bands_[2];
     double band_inverse_ = 1;              // one over the bands' width
     std::vector<contour_vertex> outline_;  // the outline as Take gave it, or as a join found it before building anew
     bool outline_listed_ = false;          // its segments were in the grid
