@@ -1642,8 +1642,7 @@ int StraightCleanClockwise(const contour& c, contour_box* box) {
     double sum = 0, minx = v[0].x, miny = v[0].y, maxx = v[0].x, maxy = v[0].y;
     auto segment = [&](const contour_vertex& p0, const contour_vertex& p1) {  // false: not straight and long enough
         const double dx = p1.x - p0.x, dy = p1.y - p0.y;
-        // One branch for the three tests: along walls, which of dx and dy is 0 changes from segment to segment.
-        if ((p0.type != kContourVertex) | !((std::fabs(dx) >= t) | (std::fabs(dy) >= t))) return false;
+        if (p0.type != kContourVertex || !(std::fabs(dx) >= t || std::fabs(dy) >= t)) return false;
         sum += (p1.y + p0.y) * dx / 2;
         minx = std::min(minx, p0.x);
         miny = std::min(miny, p0.y);
