@@ -298,6 +298,13 @@ std::vector<Case> Cases() {
         add("random regions with holes " + std::to_string(seed), RandomHoleyRegions(rng));
     }
 
+    // The merge starts from a tiny region, whose short segments set how finely the rays kept for later tries are
+    // filed, and grows by a long U: the rays cast up from the two small regions inside the U lie thousands of files
+    // apart. A bar across the U then takes both in without coming near them.
+    const Shape u = {{0, 0}, {1000, 0}, {1000, 10}, {999, 10}, {999, 1}, {1, 1}, {1, 10}, {0, 10}};
+    add("small regions far apart inside a long U",
+        {{Rect(0, 8, 1000, 12)}, {Rect(900, 9, 900.2, 9.2)}, {Rect(2, 9, 2.2, 9.2)}, {u}, {Rect(0, 0, 0.05, 0.05)}});
+
     for (Case& c : cases) TagAll(&c);
     return cases;
 }
