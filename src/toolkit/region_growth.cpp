@@ -475,7 +475,10 @@ void GrowingRegion::NewEpoch() {
     ++epoch_;
     band_inverse_ = 1 / ring_grid_.Cell();
     near_grid_.Reset(ring_grid_.Cell());
-    for (band_table& table : ray_bands_) table.bands.clear();
+    for (band_table& table : ray_bands_) {
+        table.bands.clear();
+        table.entries = 0;
+    }
 }
 
 std::vector<GrowingRegion::ray_entry>* GrowingRegion::band_table::Listing(std::int64_t band) {
@@ -491,6 +494,29 @@ std::vector<GrowingRegion::ray_entry>* GrowingRegion::band_table::Listing(std::i
         bands.resize(band - first + 1);
     }
     return &bands[band - first];
+}
+
+// The region of the memo joined and is not tried again: its rays leave the bands, which every segment that changes
+// would otherwise still walk, and the memo ends.
+void GrowingRegion::Forget(apart_memo* memo) {
+    if (!memo) return;
+    const int id = static_cast<int>(memo - memos_.data());
+    if (heads_[id].epoch != epoch_) return;  // its rays went with the bands of its epoch
+    for (int ray = 0; ray < 4; ++ray) {
+        if (!(memo->known >> ray & 1)) continue;
+        const int axis = ray / 2;
+        const double across = axis == 0 ? memo->p.y : memo->p.x;
+        std::vector<ray_entry>* band = ray_bands_[axis].Listing(Band(across));
+        auto it = std::lower_bound(band->begin(), band->end(), across, [&](const ray_entry& e, double v) {
+            return (axis == 0 ? e.py : e.px) < v;
+        });
+        it = std::find_if(it, band->end(), [&](const ray_entry& e) { return e.id == id && e.ray == ray; });
+        if (it != band->end()) {
+            band->erase(it);
+            --ray_bands_[axis].entries;
+        }
+    }
+    heads_[id].epoch = 0;
 }
 
 // The memo of the region id, empty when it is of another epoch; null for no id.
@@ -834,7 +860,7 @@ void GrowingRegion::SegmentChanged(const contour_vertex& a, const contour_vertex
     }
     for (int axis = 0; axis < 2; ++axis) {
         band_table& table = ray_bands_[axis];
-        if (table.bands.empty()) continue;
+        if (table.entries == 0) continue;
         const double lo = axis == 0 ? box.miny : box.minx, hi = axis == 0 ? box.maxy : box.maxx;
         // The entries of a band, in the order of their points across the rays: those between lo and hi.
         auto across = [axis](const ray_entry& e) { return axis == 0 ? e.py : e.px; };
@@ -1183,6 +1209,7 @@ int GrowingRegion::RingSide(const contour_vertex& p, apart_memo* memo) {
             if (memo) {  // kept, and counted on by the segments that change where it runs
                 const double across = r.axis == 0 ? p.y : p.x;
                 if (std::vector<ray_entry>* band = ray_bands_[r.axis].Listing(Band(across))) {
+                    ++ray_bands_[r.axis].entries;
                     memo->rays[d.ray] = count;
                     memo->known |= 1u << d.ray;
                     band->insert(
@@ -1238,6 +1265,7 @@ join_result GrowingRegion::JoinApart(contour* b_outer, apart_memo* memo) {
         return join_result::refused;
     }
     ApplyHoles(outcomes);
+    Forget(memo);
     return join_result::joined;
 }
 
@@ -1534,5 +1562,6 @@ join_result GrowingRegion::Join(region* b, const contour_box& b_box, int id) {
     const contour_box joined = Joined(box_, box_b);
     if (std::memcmp(&joined, &box_, sizeof joined) != 0) ++answers_;
     box_ = joined;
+    Forget(memo);
     return join_result::joined;
 }

@@ -236,6 +236,7 @@ private:
     contour& CopyOfB(const contour& b_outer);
     void Build(region* r, const std::vector<hole_state>& states);
     void NewEpoch();
+    void Forget(apart_memo* memo);
     apart_memo* MemoOf(int id);
     void GatherOutline(std::vector<contour_vertex>* v) const;
     void OutlineChanged(const std::vector<contour_vertex>& before);
@@ -314,6 +315,7 @@ private:
     struct band_table {
         std::int64_t first = 0;
         std::vector<std::vector<ray_entry>> bands;
+        int entries = 0;  // in all bands
         std::vector<ray_entry>* Listing(std::int64_t band);  // the band's entries, made as needed; null if too far
     };
     static constexpr std::int64_t kMaxBands = 4096;
