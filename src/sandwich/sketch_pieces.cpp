@@ -90,8 +90,8 @@ int AddPieceFromContour(const contour_vertex* k, const contour_vertex* k1, const
     Copy(p.p1, a);
     Copy(p.p2, b);
     if (arc) Copy(p.p3, c);
-    // Arc walls keep only their arc face segments and their straight caps.
-    if (SketchEdges()[p.edge].middle >= 0 && !arc && IsFace(p)) return 0;
+    // A face of an arc wall is straight only where the merge took a stretch of arc too short to tell from its chord
+    // for that chord; it is kept, as the outline would be left open without it.
     p.colour = 256;
     pieces.push_back(p);
     return 0;
@@ -115,7 +115,7 @@ void OrientPieces() {
             if (turning != wall.direction) {
                 std::swap(p.p1, p.p3);
             }
-        } else if (PlaneDot(p.p2, wall.direction_vector) < PlaneDot(p.p1, wall.direction_vector)) {
+        } else if (WallKey(PieceWall(p), p.p2) < WallKey(PieceWall(p), p.p1)) {
             std::swap(p.p1, p.p2);
         }
     }

@@ -721,5 +721,7 @@ INSTANTIATE_TEST_SUITE_P(SkewMerged, RandomSketches,
 INSTANTIATE_TEST_SUITE_P(SkewJoints, RandomSketches, ::testing::Range(301, 309));
 // The cover's bridge to a hole pooled a point while it held another of the pool, which moved (the sanitizer stops).
 INSTANTIATE_TEST_SUITE_P(PoolMoves, RandomSketches, ::testing::Values(356));
+// The merge takes a stretch of arc face too short to tell from its chord for that chord (joints).
+INSTANTIATE_TEST_SUITE_P(ShortArcFaces, RandomSketches, ::testing::Values(314));
 
 }  // namespace

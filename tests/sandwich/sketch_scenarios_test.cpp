@@ -13,13 +13,13 @@ namespace {
 
 using namespace qxrun;
 
-// Designs the sketch the script draws (walls 0.3 thick with top and bottom faces) and measures the drawing against
-// the axes, one "axis CHAIN THICKNESS SIDE x y x y ..." line each.
+// Designs the sketch the script draws (walls 0.3 thick with top and bottom faces; the start dialog's clicks before
+// its accept) and measures the drawing against the axes, one "axis CHAIN THICKNESS SIDE x y x y ..." line each.
 std::map<std::string, double> DesignAndMeasure(const std::string& name, const std::string& sketch,
-                                               const std::string& axes) {
+                                               const std::string& axes, const std::string& start = "") {
     const std::string script =
-        Write(name + ".scr", sketch +
-                                 "qx058x\nclick accept\nALL\n\nset wall_width_edt_key 0.3\n"
+        Write(name + ".scr", sketch + "qx058x\n" + start +
+                                 "click accept\nALL\n\nset wall_width_edt_key 0.3\n"
                                  "set draw_up_face_key 1\nset draw_down_face_key 1\nclick accept\n\n");
     const std::string axes_file = Write(name + "-axes.txt", axes);
     const std::string out = TempPath(name + ".dxf").string();
@@ -82,6 +82,17 @@ TEST(SketchScenarios, ShortArcPieceKeepsToItsOwnStretchOfCircle) {
     const auto v =
         DesignAndMeasure("sketch-short-arc", "ARC\nC\n0,4\n0,0\n0,8\nARC\nC\n4,4\n3,4\n5,4\nLINE\n3,3\n5,3\n\n",
                          ArcAxis("g", 0, 4, 4, -90, 90) + ArcAxis("g", 4, 4, 1, 180, 360) + "axis g 0.3 0 3 3 5 3\n");
+    ExpectOutlineAndCover(v);
+}
+
+// Walls left unmerged: a wall crosses two arc walls near where they cross each other, and the merge takes a stretch
+// of arc face 0.0007 m long for its chord. That stretch was dropped, leaving the outline open (0.87 m2 of wall and
+// every top and bottom face lost).
+TEST(SketchScenarios, ArcFaceTooShortForItsCircleKeepsTheOutlineClosed) {
+    const auto v =
+        DesignAndMeasure("sketch-short-face", "LINE\n6,5\n10,1\n\nARC\nC\n5,4\n7,4\n5,6\nARC\nC\n3,5\n3,1\n3,9\n",
+                         ArcAxis("g", 5, 4, 2, 0, 90) + ArcAxis("g", 3, 5, 4, -90, 90) + "axis g 0.3 0 6 5 10 1\n",
+                         "click auto_crash_never\n");
     ExpectOutlineAndCover(v);
 }
 
