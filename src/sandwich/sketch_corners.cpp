@@ -1,6 +1,7 @@
 // Corners where wall faces meet at the nodes of the sketch, the outline polygon of every wall run and their union.
 #include "sandwich/sketch_corners.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -173,6 +174,41 @@ int SegmentClearOfArc(std::int32_t start, std::int32_t end, std::int32_t middle,
     return outside(t1) && outside(t2) ? 1 : 0;
 }
 
+// Where a face (line or arc) crosses the cap at the far end of the record's edge, the crossing nearest the node; the
+// face's own end at the node when it misses the cap.
+std::int32_t CapCrossing(int record, const int face[3], std::int32_t at_node) {
+    int right[3], left[3];
+    EndFace(record, 1, right);
+    EndFace(record, 0, left);
+    ads_point a, b, s, e, m, centre, x1, x2, node;
+    Point3(right[1], a);
+    Point3(left[0], b);
+    Point3(NodeTable()[record].point, node);
+    // Crossings as x, y and the fraction along the cap.
+    std::vector<std::array<double, 3>> found;
+    if (face[2] < 0) {
+        double t = 0, u = 0;
+        if (PlaneLineIntersect(a, b, PoolPoint(face[0]), PoolPoint(face[1]), &t, &u) == 0)
+            found.push_back({a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1]), t});
+    } else {
+        Point3(face[0], s);
+        Point3(face[1], e);
+        Point3(face[2], m);
+        int turning = 0;
+        double t1 = 0, t2 = 0, f1 = 0, f2 = 0;
+        const int n = LineArcInters(a, b, s, e, m, centre, turning, x1, x2, t1, t2, f1, f2);
+        if (n >= 1) found.push_back({x1[0], x1[1], t1});
+        if (n == 2) found.push_back({x2[0], x2[1], t2});
+    }
+    auto from_node = [&](const std::array<double, 3>& x) { return std::hypot(x[0] - node[0], x[1] - node[1]); };
+    const std::array<double, 3>* best = nullptr;
+    for (const std::array<double, 3>& x : found)
+        if (x[2] > -kTol && x[2] < 1 + kTol && (!best || from_node(x) < from_node(*best))) best = &x;
+    if (!best) return at_node;
+    const double p[3] = {(*best)[0], (*best)[1], 0.0};
+    return PoolPlan(p);
+}
+
 void CornerFromFaces(int record, const int face[3], const int next_face[3]) {
     const std::int32_t node = NodeTable()[record].point;
     std::int32_t found = -1;
@@ -223,11 +259,12 @@ void CornerFromFaces(int record, const int face[3], const int next_face[3]) {
         SetCorners(record, face[0], next_face[1]);
         return;
     }
-    // A wall that ends freely short of the corner leaves its neighbour's face uncut: that face keeps its end at the
-    // node, else the cut from the node to the corner would open a gap past the short wall's end.
-    const double* x = PoolPoint(found);
-    SetCorners(record, BeyondFreeEnd(NextEndAtNode(record), x) ? face[0] : found,
-               BeyondFreeEnd(record, x) ? next_face[1] : found);
+    // A wall that ends freely short of the corner leaves its neighbour's face uncut up to the short wall's end cap,
+    // else the cut from the node to the corner would open a gap past that end.
+    const double x[3] = {PoolPoint(found)[0], PoolPoint(found)[1], 0.0};
+    const int next = NextEndAtNode(record);
+    SetCorners(record, BeyondFreeEnd(next, x) ? CapCrossing(next, face, face[0]) : found,
+               BeyondFreeEnd(record, x) ? CapCrossing(record, next_face, next_face[1]) : found);
 }
 
 int ComputeCorners() {

@@ -723,5 +723,7 @@ INSTANTIATE_TEST_SUITE_P(SkewJoints, RandomSketches, ::testing::Range(301, 309))
 INSTANTIATE_TEST_SUITE_P(PoolMoves, RandomSketches, ::testing::Values(356));
 // The merge takes a stretch of arc face too short to tell from its chord for that chord (joints).
 INSTANTIATE_TEST_SUITE_P(ShortArcFaces, RandomSketches, ::testing::Values(314));
+// A wall ends freely just past an arc wall it crosses: the arc's face runs on to the wall's end cap.
+INSTANTIATE_TEST_SUITE_P(ShortEndsOnArcs, RandomSketches, ::testing::Values(231, 241, 321, 332));
 
 }  // namespace

@@ -85,6 +85,15 @@ TEST(SketchScenarios, ShortArcPieceKeepsToItsOwnStretchOfCircle) {
     ExpectOutlineAndCover(v);
 }
 
+// A wall starting 0.13 m short of where it crosses an arc wall: its face meets the arc's outer face past its start, so
+// the arc's face runs on to the wall's end cap. It stopped at the node, and two cap lines stood inside the walls.
+TEST(SketchScenarios, ArcFaceRunsOnToTheCapOfAWallStartingJustShortOfIt) {
+    const auto v = DesignAndMeasure("sketch-cap", "LINE\n0,0\n2,0\n\nARC\nC\n4,1\n0,1\n8,1\n",
+                                    ArcAxis("g", 4, 1, 4, 180, 360) + "axis g 0.3 0 0 0 2 0\n");
+    ExpectOutlineAndCover(v);
+    EXPECT_EQ(v.at("inner"), 0);
+}
+
 // Walls left unmerged: a wall crosses two arc walls near where they cross each other, and the merge takes a stretch
 // of arc face 0.0007 m long for its chord. That stretch was dropped, leaving the outline open (0.87 m2 of wall and
 // every top and bottom face lost).
