@@ -104,19 +104,39 @@ def face_path(start, end, circle):
              cy + (r0 + (r1 - r0) * k / n) * math.sin(a0 + turn * k / n)) for k in range(n + 1)]
 
 
+def piece_wall(piece, circle, half):
+    """The wall of one piece of a centred axis: for an arc the band between its faces with radial ends (a buffer's flat
+    ends stand square to the last chord and leave a sliver between two pieces of one arc); for a line the piece
+    buffered with flat ends."""
+    if circle is None:
+        return piece.buffer(half, cap_style=2, join_style=2, mitre_limit=50)
+    cx, cy, _ = circle
+    faces = []
+    for offset in (half, -half):
+        face = []
+        for x, y in piece.coords:
+            d = math.hypot(x - cx, y - cy)
+            face.append((cx + (x - cx) * (d + offset) / d, cy + (y - cy) * (d + offset) / d))
+        faces.append(face)
+    band = Polygon(faces[0] + faces[1][::-1])
+    return band if band.is_valid else band.buffer(0)
+
+
 def centred_walls(lines, half):
-    """The walls of centred axes: each piece between the points where axes meet buffered with flat ends, and at every
-    such point the gap of more than half a turn between two neighbouring walls closed up to where their outer faces
-    cross, as a mitred join closes it; the face of an arc runs on along its circle to that crossing."""
+    """The walls of centred axes: each piece between the points where axes meet buffered with flat ends (radial ones
+    for an arc), and at every such point the gap of more than half a turn between two neighbouring walls closed up to
+    where their outer faces cross, as a mitred join closes it; the face of an arc runs on along its circle to that
+    crossing."""
     lines = [g for g in lines if g.length > 0]
     circles = [circle_of(list(g.coords)) for g in lines]
     noded = unary_union(lines)
     pieces = [g for g in getattr(noded, "geoms", [noded]) if g.geom_type == "LineString" and g.length > 0]
-    walls = [g.buffer(half, cap_style=2, join_style=2, mitre_limit=50) for g in pieces]
+    walls = []
     ends = defaultdict(list)
     for g in pieces:
         mid = g.interpolate(0.5, normalized=True)
         circle = next((c for c, a in zip(circles, lines) if c and a.distance(mid) < 1e-7), None)
+        walls.append(piece_wall(g, circle, half))
         coords = list(g.coords)
         for node, nxt in ((coords[0], coords[1]), (coords[-1], coords[-2])):
             d = (nxt[0] - node[0], nxt[1] - node[1])

@@ -725,5 +725,7 @@ INSTANTIATE_TEST_SUITE_P(PoolMoves, RandomSketches, ::testing::Values(356));
 INSTANTIATE_TEST_SUITE_P(ShortArcFaces, RandomSketches, ::testing::Values(314));
 // A wall ends freely just past an arc wall it crosses: the arc's face runs on to the wall's end cap.
 INSTANTIATE_TEST_SUITE_P(ShortEndsOnArcs, RandomSketches, ::testing::Values(231, 241, 321, 332));
+// An arc met part way along by another wall: its two pieces of wall meet along a radial line, no sliver between.
+INSTANTIATE_TEST_SUITE_P(ArcsMetPartWay, RandomSketches, ::testing::Values(282, 362));
 
 }  // namespace
