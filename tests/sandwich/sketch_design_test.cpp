@@ -721,5 +721,8 @@ INSTANTIATE_TEST_SUITE_P(SkewMerged, RandomSketches,
 INSTANTIATE_TEST_SUITE_P(SkewJoints, RandomSketches, ::testing::Range(301, 309));
 // The cover's bridge to a hole pooled a point while it held another of the pool, which moved (the sanitizer stops).
 INSTANTIATE_TEST_SUITE_P(PoolMoves, RandomSketches, ::testing::Values(356));
+// Unmerged: in 324, 346 and 393 a wall running on through a crossing or past a wall's end shares its faces on one
+// side with a collinear wall.
+INSTANTIATE_TEST_SUITE_P(SkewJointsShared, RandomSketches, ::testing::Values(324, 346, 393));
 
 }  // namespace
