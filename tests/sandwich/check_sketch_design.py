@@ -3,7 +3,9 @@
 Reads the plan outline of a sketch design, its top and bottom faces and the axes it was designed from (lines of
 FILE, written by the sketch design tests; with a drawing, the outline and the faces come from the drawing's entities
 of the wall application QX_WW instead) and prints one line per measure:
-  dangles N        outline pieces that do not close up into faces (with cut edges and invalid rings)
+  dangles N        outline pieces that do not close up into faces (with invalid rings)
+  cuts N           outline pieces with one face on both sides: a line inside a wall or a yard; a joint is one too
+                   where the walls it parts meet again elsewhere (walls that cross also meet at a node)
   difference A     area of the symmetric difference between the union of the faces and the union of the axes
                    buffered by their thickness and side with mitred joins (for centred walls: at every point
                    where axes of one chain meet, faces of arcs running on along their circles to the mitre)
@@ -295,7 +297,12 @@ def main():
     polygons, dangles, cuts, invalid = polygonize_full(net)
     # Polygonizing fills the yards that walls enclose as well: a face is wall where its inner point lies in a wall.
     outline_faces = [f for f in polygons.geoms if expected.contains(f.representative_point())]
-    print("dangles", len(dangles.geoms) + len(cuts.geoms) + len(invalid.geoms))
+    # A piece left over whose ends both lie on faces closes up with them, with the same face on both of its sides.
+    rings = unary_union([f.boundary for f in polygons.geoms])
+    unused = list(dangles.geoms) + list(cuts.geoms)
+    closed = [g for g in unused if all(rings.distance(Point(p)) < 1e-7 for p in (g.coords[0], g.coords[-1]))]
+    print("dangles", len(unused) - len(closed) + len(invalid.geoms))
+    print("cuts", len(closed))
     print("difference", unary_union(outline_faces).symmetric_difference(expected).area if outline_faces else expected.area)
 
     # Each face belongs to the wall whose lines run longest along its boundary.
