@@ -205,6 +205,109 @@ void AnalyseFaces() {
     }
 }
 
+namespace {
+
+// A stretch of a face line drawn by a piece, as positions along the wall.
+struct Stretch {
+    double from, to;
+    int own;  // index of the wall's own piece; -1 for a piece of another wall
+};
+
+// Where a collinear wall overlaps a straight wall, their shared faces are drawn as the other wall's pieces, and the
+// wall's own face may stop at a crossing it runs through with nothing of its own beyond. The face runs on as a joint
+// across every such gap within the wall's length that has the wall's own piece on one side and another piece on the
+// face line on the other.
+void BridgeSharedFaceGaps(std::int16_t colour) {
+    struct Insert {
+        std::size_t at;
+        design_piece piece;
+    };
+    std::vector<Insert> inserts;
+    std::vector<design_piece> made;
+    for (std::size_t first = 0; first < pieces.size();) {
+        const int wall = PieceWall(pieces[first]);
+        std::size_t past = first;
+        while (past < pieces.size() && PieceWall(pieces[past]) == wall) ++past;
+        const sketch_entity& entity = SketchEntities()[wall];
+        if (entity.centre >= 0) {
+            first = past;
+            continue;
+        }
+        const double* along = entity.direction_vector;
+        auto key = [&](const double* p) { return p[0] * along[0] + p[1] * along[1]; };
+        double lowest = 1e300, highest = -1e300;
+        for (const sketch_edge& e : SketchEdges()) {
+            if (e.entity != wall) continue;
+            for (const double k : {key(PoolPoint(e.start)), key(PoolPoint(e.end))}) {
+                lowest = std::min(lowest, k);
+                highest = std::max(highest, k);
+            }
+        }
+        for (int side = FACE_RIGHT; side <= FACE_LEFT; ++side) {
+            std::size_t anchor = past;
+            for (std::size_t i = first; i < past && anchor == past; ++i)
+                if (PieceSide(pieces[i]) == side && !(pieces[i].flags & PIECE_ARC)) anchor = i;
+            if (anchor == past) continue;
+            // The face line: through the anchor piece, along the wall.
+            const double* origin = pieces[anchor].p1;
+            auto on_line = [&](const double* p) {
+                const double d[2] = {p[0] - origin[0], p[1] - origin[1]};
+                return std::fabs(d[0] * along[1] - d[1] * along[0]) < kTol;
+            };
+            std::vector<Stretch> drawn;
+            auto add = [&](const design_piece& p, int own) {
+                if ((p.flags & PIECE_ARC) || !on_line(p.p1) || !on_line(p.p2)) return;
+                const double a = key(p.p1), b = key(p.p2);
+                drawn.push_back({std::min(a, b), std::max(a, b), own});
+            };
+            for (std::size_t i = 0; i < pieces.size(); ++i) {
+                const bool own = i >= first && i < past;
+                if (own && PieceSide(pieces[i]) != side) continue;
+                add(pieces[i], own ? static_cast<int>(i) : -1);
+            }
+            for (const design_piece& p : made) add(p, -1);
+            std::sort(drawn.begin(), drawn.end(), [](const Stretch& l, const Stretch& r) { return l.from < r.from; });
+            // The sweep along the line: how far the pieces so far reach, and the wall's own piece reaching there.
+            double reach = -1e300;
+            int left = -1;
+            for (const Stretch& after : drawn) {
+                const bool gap = after.from - reach > kTol && reach > lowest - kTol && after.from < highest + kTol;
+                if (gap && (left >= 0) != (after.own >= 0)) {
+                    const design_piece& own = pieces[static_cast<std::size_t>(left >= 0 ? left : after.own)];
+                    design_piece joint{};
+                    joint.edge = own.edge;
+                    joint.flags = static_cast<std::uint64_t>(side) | PIECE_JOINT;
+                    joint.colour = colour;
+                    const double k0 = key(origin);
+                    const double ends[2] = {reach, after.from};
+                    double* points[2] = {joint.p1, joint.p2};
+                    for (int c = 0; c < 2; ++c) {
+                        points[c][0] = origin[0] + (ends[c] - k0) * along[0];
+                        points[c][1] = origin[1] + (ends[c] - k0) * along[1];
+                    }
+                    made.push_back(joint);
+                    inserts.push_back(
+                        {left >= 0 ? static_cast<std::size_t>(left) + 1 : static_cast<std::size_t>(after.own), joint});
+                }
+                if (after.to > reach + kTol || (after.to > reach - kTol && after.own >= 0)) left = after.own;
+                reach = std::max(reach, after.to);
+            }
+        }
+        first = past;
+    }
+    std::stable_sort(inserts.begin(), inserts.end(), [](const Insert& l, const Insert& r) { return l.at < r.at; });
+    std::vector<design_piece> out;
+    out.reserve(pieces.size() + inserts.size());
+    std::size_t next = 0;
+    for (std::size_t i = 0; i <= pieces.size(); ++i) {
+        for (; next < inserts.size() && inserts[next].at == i; ++next) out.push_back(inserts[next].piece);
+        if (i < pieces.size()) out.push_back(pieces[i]);
+    }
+    pieces.swap(out);
+}
+
+}  // namespace
+
 void AddJointPieces(std::int16_t colour) {
     if (colour < 0) return;
     std::vector<design_piece> out;
@@ -229,6 +332,7 @@ void AddJointPieces(std::int16_t colour) {
         out.push_back(p);
     }
     pieces.swap(out);
+    BridgeSharedFaceGaps(colour);
 }
 
 int NextPolylineJoint(int* a, int* b) {

@@ -3,7 +3,9 @@
 Reads the plan outline of a sketch design, its top and bottom faces and the axes it was designed from (lines of
 FILE, written by the sketch design tests; with a drawing, the outline and the faces come from the drawing's entities
 of the wall application QX_WW instead) and prints one line per measure:
-  dangles N        outline pieces that do not close up into faces (with cut edges and invalid rings)
+  dangles N        outline pieces that do not close up into faces (with invalid rings)
+  cuts N           outline pieces with one face on both sides: a line inside a wall or a yard; a joint is one too
+                   where the walls it parts meet again elsewhere (walls that cross also meet at a node)
   difference A     area of the symmetric difference between the union of the faces and the union of the axes
                    buffered by their thickness and side with mitred joins (for centred walls: at every point
                    where axes of one chain meet, faces of arcs running on along their circles to the mitre)
@@ -12,6 +14,9 @@ of the wall application QX_WW instead) and prints one line per measure:
   inner N          outline lines not on the boundary of the walls: a wall's line inside another wall (or outside
                    every wall) has wall on both sides of it (or on neither); joint lines are such lines by design
   faces N          faces of the outline that lie in walls (the yards that walls enclose are not)
+  open N           crossings of two axes (each passing to the other side of the other) where no outline line crosses
+                   either axis inside the other's wall: neither wall's faces run on through the crossing (as they do
+                   where crossed walls are left unmerged)
 and for the top faces (HP1) and the bottom faces (SP1), when there are any:
   cover_C A        area of the symmetric difference between the union of the faces and the walls of the outline,
                    its arcs taken as the chords through the faces' corners on them
@@ -169,6 +174,46 @@ def centred_walls(lines, half):
     return walls
 
 
+def side_of(curve, q):
+    """+1 when the point lies left of the curve where it passes nearest, -1 when right, 0 on it."""
+    at = curve.project(q)
+    u, w = curve.interpolate(max(at - 1e-4, 0)), curve.interpolate(min(at + 1e-4, curve.length))
+    cross = (w.x - u.x) * (q.y - u.y) - (w.y - u.y) * (q.x - u.x)
+    return (cross > 0) - (cross < 0)
+
+
+def passes(a, b, p):
+    """True when axis b passes from one side of axis a to the other at their common point p (no mere touch)."""
+    at = b.project(p)
+    before, after = b.interpolate(max(at - 1e-2, 0)), b.interpolate(min(at + 1e-2, b.length))
+    return side_of(a, before) * side_of(a, after) < 0
+
+
+def open_crossings(axes, lines):
+    """Crossings inside both axes where no line crosses either axis within the other's wall."""
+    walls = []
+    for thickness, side, points in axes:
+        g = LineString(points)
+        body = g.buffer(thickness / 2, cap_style=2) if side == 0 else g.buffer(-side * thickness, single_sided=True)
+        walls.append((g, body.buffer(1e-3)))
+    net = unary_union(lines)
+    count = 0
+    for i, (a, body_a) in enumerate(walls):
+        for b, body_b in walls[i + 1:]:
+            x = a.intersection(b)
+            for p in [q for q in getattr(x, "geoms", [x]) if q.geom_type == "Point" and not q.is_empty]:
+                if min(p.distance(Point(g.coords[k])) for g in (a, b) for k in (0, -1)) < 1e-6 or not passes(a, b, p):
+                    continue
+
+                def crossed(axis, body):
+                    inside = axis.intersection(body)
+                    part = next((s for s in getattr(inside, "geoms", [inside]) if s.distance(p) < 1e-9), None)
+                    return part is not None and part.intersects(net)
+
+                count += not (crossed(a, body_b) or crossed(b, body_a))
+    return count
+
+
 def read_drawing(name, walls, arcs, faces):
     import ezdxf
 
@@ -272,7 +317,12 @@ def main():
     polygons, dangles, cuts, invalid = polygonize_full(net)
     # Polygonizing fills the yards that walls enclose as well: a face is wall where its inner point lies in a wall.
     outline_faces = [f for f in polygons.geoms if expected.contains(f.representative_point())]
-    print("dangles", len(dangles.geoms) + len(cuts.geoms) + len(invalid.geoms))
+    # A piece left over whose ends both lie on faces closes up with them, with the same face on both of its sides.
+    rings = unary_union([f.boundary for f in polygons.geoms])
+    unused = list(dangles.geoms) + list(cuts.geoms)
+    closed = [g for g in unused if all(rings.distance(Point(p)) < 1e-7 for p in (g.coords[0], g.coords[-1]))]
+    print("dangles", len(unused) - len(closed) + len(invalid.geoms))
+    print("cuts", len(closed))
     print("difference", unary_union(outline_faces).symmetric_difference(expected).area if outline_faces else expected.area)
 
     # Each face belongs to the wall whose lines run longest along its boundary.
@@ -288,6 +338,7 @@ def main():
             overlap = max(overlap, regions[i].intersection(regions[j]).area)
     print("overlap", overlap)
     print("faces", len(outline_faces))
+    print("open", open_crossings([axis for axes in chains.values() for axis in axes], all_lines))
     for code in sorted(faces):
         face_measures(code, faces[code], expected, walls, arcs)
 

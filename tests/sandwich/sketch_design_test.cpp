@@ -378,6 +378,11 @@ const DesignCase kDesignCases[] = {
      -1,
      {L"3DFACE ?P1 1", L"3DFACE CPK1 2", L"3DFACE CPZ1 2", L"3DFACE HP1 4", L"3DFACE LP1 1", L"3DFACE PP1 2",
       L"LINE ?L1 1", L"LINE CLK1 2", L"LINE CLZ1 2", L"LINE LL1 1", L"LINE PL1 2"}},
+    {"a wall crossing a side of the triangle it closes, unmerged: the joint parts walls that meet at a corner",
+     {{{{'L', {0, 0, 10, 0}}, {'L', {5, -2, 5, 5}}, {'L', {5, 5, 0, 0}}}, {"g", "g", "g"}, 0.3, 0}},
+     256,
+     {L"3DFACE CPK1 1", L"3DFACE CPZ1 1", L"3DFACE HP1 7", L"3DFACE LP1 6", L"3DFACE PP1 6", L"LINE CLK1 1",
+      L"LINE CLZ1 1", L"LINE LL1 6", L"LINE PL1 6", L"POLYLINE M1 3"}},
     {"zero-length axis",
      {{{{'L', {1, 1, 1, 1}}, {'L', {0, 0, 4, 0}}}, {"z", "a"}, 0.3, 0}},
      -1,
@@ -469,10 +474,12 @@ void DesignAndCheck(const DesignCase& c, const std::string& file_name, V* out) {
     EXPECT_LT(v["difference"], 0.002) << r.out;
     EXPECT_LT(v["overlap"], 1e-6) << r.out;
     // Walls merged at crossings draw their outline once and only where wall meets no wall; unmerged, a wall's joints
-    // run inside the walls it crosses and along the faces of walls it overlaps.
+    // run inside the walls it crosses and along the faces of walls it overlaps, and part no faces where those walls
+    // meet again elsewhere.
     if (c.joint_colour < 0) {
         EXPECT_LT(v["repeated"], 1e-6) << r.out;
         EXPECT_EQ(v["inner"], 0) << r.out;
+        EXPECT_EQ(v["cuts"], 0) << r.out;
     }
     EXPECT_GT(v["faces"], 0) << r.out;
     // The top faces cover the outline, each part once, and meet edge to edge.
@@ -727,5 +734,8 @@ INSTANTIATE_TEST_SUITE_P(ShortArcFaces, RandomSketches, ::testing::Values(314));
 INSTANTIATE_TEST_SUITE_P(ShortEndsOnArcs, RandomSketches, ::testing::Values(231, 241, 321, 332));
 // An arc met part way along by another wall: its two pieces of wall meet along a radial line, no sliver between.
 INSTANTIATE_TEST_SUITE_P(ArcsMetPartWay, RandomSketches, ::testing::Values(282, 362));
+// Unmerged: in 324, 346 and 393 a wall running on through a crossing or past a wall's end shares its faces on one
+// side with a collinear wall; in 351, 376 and 397 a joint parts two walls that meet again at a node.
+INSTANTIATE_TEST_SUITE_P(SkewJointsMet, RandomSketches, ::testing::Values(324, 346, 351, 376, 393, 397));
 
 }  // namespace

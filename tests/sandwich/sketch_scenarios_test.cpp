@@ -13,12 +13,13 @@ namespace {
 
 using namespace qxrun;
 
-// Designs the sketch the script draws (walls 0.3 thick with top and bottom faces; the start dialog's clicks before
-// its accept) and measures the drawing against the axes, one "axis CHAIN THICKNESS SIDE x y x y ..." line each.
+// Designs the sketch the script draws (walls 0.3 thick with top and bottom faces; crossed walls merged, or left
+// unmerged with joints) and measures the drawing against the axes, one "axis CHAIN THICKNESS SIDE x y x y ..." line
+// each.
 std::map<std::string, double> DesignAndMeasure(const std::string& name, const std::string& sketch,
-                                               const std::string& axes, const std::string& start = "") {
+                                               const std::string& axes, bool joints = false) {
     const std::string script =
-        Write(name + ".scr", sketch + "qx058x\n" + start +
+        Write(name + ".scr", sketch + "qx058x\n" + (joints ? "click auto_crash_never\n" : "") +
                                  "click accept\nALL\n\nset wall_width_edt_key 0.3\n"
                                  "set draw_up_face_key 1\nset draw_down_face_key 1\nclick accept\n\n");
     const std::string axes_file = Write(name + "-axes.txt", axes);
@@ -101,8 +102,18 @@ TEST(SketchScenarios, ArcFaceTooShortForItsCircleKeepsTheOutlineClosed) {
     const auto v =
         DesignAndMeasure("sketch-short-face", "LINE\n6,5\n10,1\n\nARC\nC\n5,4\n7,4\n5,6\nARC\nC\n3,5\n3,1\n3,9\n",
                          ArcAxis("g", 5, 4, 2, 0, 90) + ArcAxis("g", 3, 5, 4, -90, 90) + "axis g 0.3 0 6 5 10 1\n",
-                         "click auto_crash_never\n");
+                         true);
     ExpectOutlineAndCover(v);
+}
+
+// Crossed walls left unmerged, where a wall drawn on along an earlier one begins at the crossing the earlier one runs
+// through: the shared faces are the later wall's, and the earlier wall's faces still run on through the crossing as
+// joints (the crossing stood open, crossed by no face).
+TEST(SketchScenarios, UnmergedCrossingStaysClosedWhereACollinearWallBegins) {
+    const auto v = DesignAndMeasure("sketch-joint-overlap", "LINE\n0,0\n6,0\n\nLINE\n3,0\n8,0\n\nLINE\n3,-3\n3,3\n\n",
+                                    "axis g 0.3 0 0 0 6 0\naxis g 0.3 0 3 0 8 0\naxis g 0.3 0 3 -3 3 3\n", true);
+    ExpectOutlineAndCover(v);
+    EXPECT_EQ(v.at("open"), 0);
 }
 
 }  // namespace
