@@ -721,5 +721,7 @@ INSTANTIATE_TEST_SUITE_P(SkewMerged, RandomSketches,
 INSTANTIATE_TEST_SUITE_P(SkewJoints, RandomSketches, ::testing::Range(301, 309));
 // The cover's bridge to a hole pooled a point while it held another of the pool, which moved (the sanitizer stops).
 INSTANTIATE_TEST_SUITE_P(PoolMoves, RandomSketches, ::testing::Values(356));
+// The chord of an arc's facet runs over a wall close to the arc's inner side: the top faces overlapped there.
+INSTANTIATE_TEST_SUITE_P(ChordsOverWalls, RandomSketches, ::testing::Values(239, 337, 345, 358));
 
 }  // namespace

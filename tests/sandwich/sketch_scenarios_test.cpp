@@ -85,4 +85,12 @@ TEST(SketchScenarios, ShortArcPieceKeepsToItsOwnStretchOfCircle) {
     ExpectOutlineAndCover(v);
 }
 
+// A wall ends just inside an arc wall's inner face, clear of it, but within the facet's chord, which runs over the
+// wall's corner: the arc's top faces overlapped the wall's (8e-5 m2) and their edges ended on the wall's.
+TEST(SketchScenarios, ArcChordOverAWallEndingCloseInside) {
+    const auto v = DesignAndMeasure("sketch-chord-over-end", "ARC\nC\n0,0\n5,0\n0,5\nLINE\n1,3.53\n3.15,3.53\n\n",
+                                    ArcAxis("a", 0, 0, 5, 0, 90) + "axis b 0.3 0 1 3.53 3.15 3.53\n");
+    ExpectOutlineAndCover(v);
+}
+
 }  // namespace
