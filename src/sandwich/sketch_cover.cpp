@@ -152,11 +152,13 @@ void Bridge(ring& outer, const ring& hole) {
         const std::size_t l = (k + 1) % outer.size();
         const double* a = PoolPoint(outer[k]);
         const double* b = PoolPoint(outer[l]);
-        // A point of the ring on the ray is hit itself.
+        // A point of the ring on the ray is hit itself; an edge from such a point meets the ray there only (its
+        // crossing, rounded, could fall a hair short of the point and pick the edge's far end).
         if (std::fabs(a[1] - mp[1]) < 1e-9 && a[0] >= mp[0] && a[0] < nearest) {
             nearest = a[0];
             at = k;
         }
+        if (std::fabs(a[1] - mp[1]) < 1e-9 || std::fabs(b[1] - mp[1]) < 1e-9) continue;
         if ((a[1] > mp[1]) == (b[1] > mp[1])) continue;
         const double x = a[0] + (mp[1] - a[1]) * (b[0] - a[0]) / (b[1] - a[1]);
         if (x < mp[0] || x >= nearest) continue;

@@ -723,5 +723,7 @@ INSTANTIATE_TEST_SUITE_P(SkewJoints, RandomSketches, ::testing::Range(301, 309))
 INSTANTIATE_TEST_SUITE_P(PoolMoves, RandomSketches, ::testing::Values(356));
 // The chord of an arc's facet runs over a wall close to the arc's inner side: the top faces overlapped there.
 INSTANTIATE_TEST_SUITE_P(ChordsOverWalls, RandomSketches, ::testing::Values(239, 337, 345, 358));
+// A hole's rightmost corner lies on a face running on as the outline past a corner: the cut to the hole ran past it.
+INSTANTIATE_TEST_SUITE_P(BridgeAlongAFace, RandomSketches, ::testing::Values(370));
 
 }  // namespace

@@ -93,4 +93,13 @@ TEST(SketchScenarios, ArcChordOverAWallEndingCloseInside) {
     ExpectOutlineAndCover(v);
 }
 
+// A yard between an arc wall, a wall crossing it and a diagonal wall from that wall's start: the yard's rightmost
+// corner lies on the crossing wall's face, which runs on to the right beyond the arc as the outline. The cover's cut
+// from that corner to the outline ran along the face past the arc's corner, and faces spread over the yard.
+TEST(SketchScenarios, YardCornerOnAFaceRunningOnBeyondAnArc) {
+    const auto v = DesignAndMeasure("sketch-yard-corner", "ARC\nC\n2,5\n2,3\n2,7\nLINE\n3,5\n5,5\n\nLINE\n3,5\n4,6\n\n",
+                                    ArcAxis("g", 2, 5, 2, -90, 90) + "axis g 0.3 0 3 5 5 5\naxis g 0.3 0 3 5 4 6\n");
+    ExpectOutlineAndCover(v);
+}
+
 }  // namespace
