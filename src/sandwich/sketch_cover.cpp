@@ -152,11 +152,13 @@ void Bridge(ring& outer, const ring& hole) {
         const std::size_t l = (k + 1) % outer.size();
         const double* a = PoolPoint(outer[k]);
         const double* b = PoolPoint(outer[l]);
-        // A point of the ring on the ray is hit itself.
+        // A point of the ring on the ray is hit itself; an edge from such a point meets the ray there only (its
+        // crossing, rounded, could fall a hair short of the point and pick the edge's far end).
         if (std::fabs(a[1] - mp[1]) < 1e-9 && a[0] >= mp[0] && a[0] < nearest) {
             nearest = a[0];
             at = k;
         }
+        if (std::fabs(a[1] - mp[1]) < 1e-9 || std::fabs(b[1] - mp[1]) < 1e-9) continue;
         if ((a[1] > mp[1]) == (b[1] > mp[1])) continue;
         const double x = a[0] + (mp[1] - a[1]) * (b[0] - a[0]) / (b[1] - a[1]);
         if (x < mp[0] || x >= nearest) continue;
@@ -235,14 +237,14 @@ void Triangulate(ring polygon, std::vector<std::array<std::int32_t, 3>>& triangl
         triangles.push_back({polygon[0], polygon[1], polygon[2]});
 }
 
-// The triangles of the whole outline: each ring with the holes directly inside it.
-std::vector<std::array<std::int32_t, 3>> OutlineTriangles(std::vector<ring> rings) {
+// Turns every ring so that the walls lie on its left: a ring inside an odd number of others is a hole and runs
+// clockwise. Each ring's depth and the smallest ring around it (rings.size() for none) are returned.
+void Nest(std::vector<ring>& rings, std::vector<int>& depth, std::vector<std::size_t>& parent) {
     const std::size_t n = rings.size();
     std::vector<double> area(n);
-    std::vector<int> depth(n, 0);
+    depth.assign(n, 0);
+    parent.assign(n, n);
     for (std::size_t k = 0; k < n; ++k) area[k] = std::fabs(RingArea(rings[k]));
-    // A ring inside an odd number of others is a hole; it belongs to the smallest ring around it.
-    std::vector<std::size_t> parent(n, n);
     for (std::size_t k = 0; k < n; ++k) {
         const double* a = PoolPoint(rings[k][0]);
         const double* b = PoolPoint(rings[k][1]);
@@ -255,6 +257,151 @@ std::vector<std::array<std::int32_t, 3>> OutlineTriangles(std::vector<ring> ring
     }
     for (std::size_t k = 0; k < n; ++k)
         if ((RingArea(rings[k]) > 0) != (depth[k] % 2 == 0)) std::reverse(rings[k].begin(), rings[k].end());
+}
+
+// The edges of the rings, each from a point to the next, filed in horizontal bands by the heights they span, so that
+// the winding round a point looks at the edges of its band only.
+struct ring_bands {
+    double low;
+    double height;
+    std::vector<std::vector<std::pair<std::int32_t, std::int32_t>>> bands;
+};
+
+std::size_t Band(const ring_bands& b, double y) {
+    const double at = std::floor((y - b.low) / b.height);
+    return static_cast<std::size_t>(std::clamp(at, 0.0, static_cast<double>(b.bands.size() - 1)));
+}
+
+ring_bands FileInBands(const std::vector<ring>& rings) {
+    double low = std::numeric_limits<double>::infinity(), high = -low;
+    std::size_t count = 0;
+    for (const ring& r : rings) {
+        count += r.size();
+        for (std::int32_t v : r) {
+            low = std::min(low, PoolPoint(v)[1]);
+            high = std::max(high, PoolPoint(v)[1]);
+        }
+    }
+    ring_bands b{low, std::max((high - low) / static_cast<double>(count), 1e-9), {}};
+    b.bands.resize(count + 1);
+    for (const ring& r : rings) {
+        for (std::size_t k = 0; k < r.size(); ++k) {
+            const std::int32_t from = r[k], to = r[(k + 1) % r.size()];
+            const double y0 = PoolPoint(from)[1], y1 = PoolPoint(to)[1];
+            for (std::size_t i = Band(b, std::min(y0, y1)); i <= Band(b, std::max(y0, y1)); ++i)
+                b.bands[i].push_back({from, to});
+        }
+    }
+    return b;
+}
+
+// The number of times the rings, turned by Nest, wind round a point: the walls lie where it is not zero.
+int Winding(const ring_bands& b, const double* p) {
+    int winding = 0;
+    for (const auto& [from, to] : b.bands[Band(b, p[1])]) {
+        const double* a = PoolPoint(from);
+        const double* c = PoolPoint(to);
+        const double side = (c[0] - a[0]) * (p[1] - a[1]) - (c[1] - a[1]) * (p[0] - a[0]);
+        if (a[1] <= p[1] && c[1] > p[1] && side > 0) ++winding;
+        if (c[1] <= p[1] && a[1] > p[1] && side < 0) --winding;
+    }
+    return winding;
+}
+
+// The points where an edge of the outline is crossed, or touched between its ends, by another: the chord of an arc's
+// facet leaves the arc and may run over a wall lying close to the arc's inner side.
+std::map<edge_key, std::vector<std::int32_t>> Crossings(const std::map<edge_key, int>& outline) {
+    std::vector<edge_key> edges;
+    for (const auto& [e, wall] : outline) edges.push_back(e);
+    auto low = [](edge_key e) { return std::min(PoolPoint(e.first)[0], PoolPoint(e.second)[0]); };
+    std::sort(edges.begin(), edges.end(), [&](edge_key x, edge_key y) { return low(x) < low(y); });
+    std::map<edge_key, std::vector<std::int32_t>> crossings;
+    // A point of one edge lying on the other between its ends.
+    auto touch = [&](edge_key e, std::int32_t x) {
+        if (x == e.first || x == e.second || std::fabs(Cross(e.first, e.second, x)) > kArea) return;
+        const double* a = PoolPoint(e.first);
+        const double* b = PoolPoint(e.second);
+        const double* q = PoolPoint(x);
+        const double along = (q[0] - a[0]) * (b[0] - a[0]) + (q[1] - a[1]) * (b[1] - a[1]);
+        const double length = (b[0] - a[0]) * (b[0] - a[0]) + (b[1] - a[1]) * (b[1] - a[1]);
+        if (along > 0 && along < length) crossings[e].push_back(x);
+    };
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+        const edge_key e = edges[i];
+        const double high = std::max(PoolPoint(e.first)[0], PoolPoint(e.second)[0]);
+        for (std::size_t j = i + 1; j < edges.size() && low(edges[j]) <= high; ++j) {
+            const edge_key f = edges[j];
+            touch(e, f.first);
+            touch(e, f.second);
+            touch(f, e.first);
+            touch(f, e.second);
+            const double c1 = Cross(e.first, e.second, f.first), c2 = Cross(e.first, e.second, f.second);
+            const double c3 = Cross(f.first, f.second, e.first), c4 = Cross(f.first, f.second, e.second);
+            if (!((c1 > kArea && c2 < -kArea) || (c1 < -kArea && c2 > kArea))) continue;
+            if (!((c3 > kArea && c4 < -kArea) || (c3 < -kArea && c4 > kArea))) continue;
+            const double* a = PoolPoint(e.first);
+            const double* b = PoolPoint(e.second);
+            const double t = c3 / (c3 - c4);
+            const double x[3] = {a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1]), 0.0};
+            const std::int32_t at = Pool(x);
+            crossings[e].push_back(at);
+            crossings[f].push_back(at);
+        }
+    }
+    return crossings;
+}
+
+// Where edges of the outline cross, the rings overlap: the outline becomes the boundary of the walls' union, each
+// edge cut at its crossings and kept where walls lie on one side of it only, with the wall of the edge it is cut
+// from. Nothing changes where nothing crosses.
+void UniteOverlaps(std::map<edge_key, int>& outline) {
+    const std::map<edge_key, std::vector<std::int32_t>> crossings = Crossings(outline);
+    if (crossings.empty()) return;
+    std::vector<ring> rings = Rings(outline);
+    std::vector<int> depth;
+    std::vector<std::size_t> parent;
+    Nest(rings, depth, parent);
+    const ring_bands bands = FileInBands(rings);
+    std::map<edge_key, int> united;
+    for (const ring& r : rings) {
+        for (std::size_t k = 0; k < r.size(); ++k) {
+            const std::int32_t a = r[k], b = r[(k + 1) % r.size()];
+            const int wall = outline.at(Key(a, b));
+            std::vector<std::int32_t> points{a, b};
+            const auto found = crossings.find(Key(a, b));
+            if (found != crossings.end()) points.insert(points.end(), found->second.begin(), found->second.end());
+            const double* pa = PoolPoint(a);
+            const double* pb = PoolPoint(b);
+            auto along = [&](std::int32_t x) {
+                const double* q = PoolPoint(x);
+                return (q[0] - pa[0]) * (pb[0] - pa[0]) + (q[1] - pa[1]) * (pb[1] - pa[1]);
+            };
+            std::sort(points.begin(), points.end(),
+                      [&](std::int32_t x, std::int32_t y) { return along(x) < along(y); });
+            points.erase(std::unique(points.begin(), points.end()), points.end());
+            for (std::size_t m = 0; m + 1 < points.size(); ++m) {
+                const double* p = PoolPoint(points[m]);
+                const double* q = PoolPoint(points[m + 1]);
+                const double length = std::hypot(q[0] - p[0], q[1] - p[1]);
+                if (length == 0) continue;
+                // Points a hair to the left and the right of the piece's middle.
+                const double nx = -(q[1] - p[1]) / length * 1e-7, ny = (q[0] - p[0]) / length * 1e-7;
+                const double left[2] = {(p[0] + q[0]) / 2 + nx, (p[1] + q[1]) / 2 + ny};
+                const double right[2] = {(p[0] + q[0]) / 2 - nx, (p[1] + q[1]) / 2 - ny};
+                if ((Winding(bands, left) != 0) != (Winding(bands, right) != 0))
+                    united.emplace(Key(points[m], points[m + 1]), wall);
+            }
+        }
+    }
+    outline = std::move(united);
+}
+
+// The triangles of the whole outline: each ring with the holes directly inside it.
+std::vector<std::array<std::int32_t, 3>> OutlineTriangles(std::vector<ring> rings) {
+    const std::size_t n = rings.size();
+    std::vector<int> depth;
+    std::vector<std::size_t> parent;
+    Nest(rings, depth, parent);
     std::vector<std::array<std::int32_t, 3>> triangles;
     for (std::size_t k = 0; k < n; ++k) {
         if (depth[k] % 2) continue;
@@ -278,7 +425,8 @@ std::vector<std::array<std::int32_t, 3>> OutlineTriangles(std::vector<ring> ring
 
 std::vector<std::vector<cover_face>> WallCovers() {
     std::vector<std::vector<cover_face>> covers(SketchEntities().size());
-    const std::map<edge_key, int> outline = OutlineEdges();
+    std::map<edge_key, int> outline = OutlineEdges();
+    UniteOverlaps(outline);
     const std::vector<std::array<std::int32_t, 3>> triangles = OutlineTriangles(Rings(outline));
 
     // Each triangle goes to the wall whose outline it borders longest; one bordering none takes a neighbour's wall.

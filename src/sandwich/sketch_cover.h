@@ -1,7 +1,8 @@
 // The top and bottom faces of the designed walls: the plan outline, its arcs faceted as the side faces are, cut into
-// triangles that meet edge to edge and cover it once. A triangle goes to the wall whose outline it borders longest
-// (or to a neighbour's wall when it borders none), and two triangles of one wall that make a convex quadrilateral
-// become one face.
+// triangles that meet edge to edge and cover it once (where the chord of a facet runs over a wall near the arc's
+// inner side, the union of the walls is cut). A triangle goes to the wall whose outline it borders longest (or to a
+// neighbour's wall when it borders none), and two triangles of one wall that make a convex quadrilateral become one
+// face.
 #pragma once
 
 #include <array>

@@ -737,5 +737,9 @@ INSTANTIATE_TEST_SUITE_P(ArcsMetPartWay, RandomSketches, ::testing::Values(282, 
 // Unmerged: in 324, 346 and 393 a wall running on through a crossing or past a wall's end shares its faces on one
 // side with a collinear wall; in 351, 376 and 397 a joint parts two walls that meet again at a node.
 INSTANTIATE_TEST_SUITE_P(SkewJointsMet, RandomSketches, ::testing::Values(324, 346, 351, 376, 393, 397));
+// The chord of an arc's facet runs over a wall close to the arc's inner side: the top faces overlapped there.
+INSTANTIATE_TEST_SUITE_P(ChordsOverWalls, RandomSketches, ::testing::Values(239, 337, 345, 358));
+// A hole's rightmost corner lies on a face running on as the outline past a corner: the cut to the hole ran past it.
+INSTANTIATE_TEST_SUITE_P(BridgeAlongAFace, RandomSketches, ::testing::Values(370));
 
 }  // namespace

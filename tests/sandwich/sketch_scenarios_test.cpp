@@ -116,4 +116,21 @@ TEST(SketchScenarios, UnmergedCrossingStaysClosedWhereACollinearWallBegins) {
     EXPECT_EQ(v.at("open"), 0);
 }
 
+// A wall ends just inside an arc wall's inner face, clear of it, but within the facet's chord, which runs over the
+// wall's corner: the arc's top faces overlapped the wall's (8e-5 m2) and their edges ended on the wall's.
+TEST(SketchScenarios, ArcChordOverAWallEndingCloseInside) {
+    const auto v = DesignAndMeasure("sketch-chord-over-end", "ARC\nC\n0,0\n5,0\n0,5\nLINE\n1,3.53\n3.15,3.53\n\n",
+                                    ArcAxis("a", 0, 0, 5, 0, 90) + "axis b 0.3 0 1 3.53 3.15 3.53\n");
+    ExpectOutlineAndCover(v);
+}
+
+// A yard between an arc wall, a wall crossing it and a diagonal wall from that wall's start: the yard's rightmost
+// corner lies on the crossing wall's face, which runs on to the right beyond the arc as the outline. The cover's cut
+// from that corner to the outline ran along the face past the arc's corner, and faces spread over the yard.
+TEST(SketchScenarios, YardCornerOnAFaceRunningOnBeyondAnArc) {
+    const auto v = DesignAndMeasure("sketch-yard-corner", "ARC\nC\n2,5\n2,3\n2,7\nLINE\n3,5\n5,5\n\nLINE\n3,5\n4,6\n\n",
+                                    ArcAxis("g", 2, 5, 2, -90, 90) + "axis g 0.3 0 3 5 5 5\naxis g 0.3 0 3 5 4 6\n");
+    ExpectOutlineAndCover(v);
+}
+
 }  // namespace
