@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 #include "sandwich/sketch_corners.h"
 #include "sandwich/sketch_model.h"
@@ -213,6 +214,65 @@ struct Stretch {
     int own;  // index of the wall's own piece; -1 for a piece of another wall
 };
 
+// The straight pieces filed in square cells by the boxes of their ends, so that a wall looks only at the pieces near
+// its faces; a box reaching more cells than there are pieces is answered with all of them.
+class PieceCells {
+public:
+    explicit PieceCells(const std::vector<design_piece>& all) : count_(all.size()) {
+        double total = 0;
+        int straight = 0;
+        for (const design_piece& p : all)
+            if (!(p.flags & PIECE_ARC)) {
+                total += std::hypot(p.p2[0] - p.p1[0], p.p2[1] - p.p1[1]);
+                ++straight;
+            }
+        cell_ = straight > 0 && total > 0 ? total / straight : 1;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const design_piece& p = all[i];
+            if (p.flags & PIECE_ARC) continue;
+            const double box[4] = {std::min(p.p1[0], p.p2[0]), std::min(p.p1[1], p.p2[1]), std::max(p.p1[0], p.p2[0]),
+                                   std::max(p.p1[1], p.p2[1])};
+            if (!ForCells(box, [&](std::uint64_t key) { cells_[key].push_back(i); })) wide_.push_back(i);
+        }
+    }
+    // The pieces whose cells the box (min x, min y, max x, max y) reaches, in their order, with the wide ones.
+    std::vector<std::size_t> Near(const double box[4]) const {
+        std::vector<std::size_t> found = wide_;
+        const bool listed = ForCells(box, [&](std::uint64_t key) {
+            if (const auto it = cells_.find(key); it != cells_.end())
+                found.insert(found.end(), it->second.begin(), it->second.end());
+        });
+        if (!listed) {
+            found.resize(count_);
+            for (std::size_t i = 0; i < count_; ++i) found[i] = i;
+        }
+        std::sort(found.begin(), found.end());
+        found.erase(std::unique(found.begin(), found.end()), found.end());
+        return found;
+    }
+
+private:
+    // Calls f for each cell the box widened by the tolerance reaches; false, calling nothing, where they are too many
+    // or too far out to be numbered.
+    template <typename F>
+    bool ForCells(const double box[4], F f) const {
+        const double x0 = std::floor((box[0] - kTol) / cell_), y0 = std::floor((box[1] - kTol) / cell_);
+        const double x1 = std::floor((box[2] + kTol) / cell_), y1 = std::floor((box[3] + kTol) / cell_);
+        if (!((x1 - x0 + 1) * (y1 - y0 + 1) <= static_cast<double>(count_) + 16) ||
+            !(std::max({std::fabs(x0), std::fabs(x1), std::fabs(y0), std::fabs(y1)}) < 1e15))
+            return false;
+        for (double x = x0; x <= x1; ++x)
+            for (double y = y0; y <= y1; ++y)
+                f(static_cast<std::uint64_t>(static_cast<std::uint32_t>(static_cast<std::int64_t>(x))) << 32 |
+                  static_cast<std::uint32_t>(static_cast<std::int64_t>(y)));
+        return true;
+    }
+    std::size_t count_;
+    double cell_ = 1;
+    std::unordered_map<std::uint64_t, std::vector<std::size_t>> cells_;
+    std::vector<std::size_t> wide_;
+};
+
 // Where a collinear wall overlaps a straight wall, their shared faces are drawn as the other wall's pieces, and the
 // wall's own face may stop at a crossing it runs through with nothing of its own beyond. The face runs on as a joint
 // across every such gap within the wall's length that has the wall's own piece on one side and another piece on the
@@ -224,6 +284,16 @@ void BridgeSharedFaceGaps(std::int16_t colour) {
     };
     std::vector<Insert> inserts;
     std::vector<design_piece> made;
+    // How far each wall reaches along itself, from its edges.
+    std::vector<std::pair<double, double>> extent(SketchEntities().size(), {1e300, -1e300});
+    for (const sketch_edge& e : SketchEdges()) {
+        const double* along = SketchEntities()[e.entity].direction_vector;
+        for (const std::int32_t point : {e.start, e.end}) {
+            const double k = PoolPoint(point)[0] * along[0] + PoolPoint(point)[1] * along[1];
+            extent[e.entity] = {std::min(extent[e.entity].first, k), std::max(extent[e.entity].second, k)};
+        }
+    }
+    const PieceCells cells(pieces);
     for (std::size_t first = 0; first < pieces.size();) {
         const int wall = PieceWall(pieces[first]);
         std::size_t past = first;
@@ -235,14 +305,7 @@ void BridgeSharedFaceGaps(std::int16_t colour) {
         }
         const double* along = entity.direction_vector;
         auto key = [&](const double* p) { return p[0] * along[0] + p[1] * along[1]; };
-        double lowest = 1e300, highest = -1e300;
-        for (const sketch_edge& e : SketchEdges()) {
-            if (e.entity != wall) continue;
-            for (const double k : {key(PoolPoint(e.start)), key(PoolPoint(e.end))}) {
-                lowest = std::min(lowest, k);
-                highest = std::max(highest, k);
-            }
-        }
+        const auto [lowest, highest] = extent[wall];
         for (int side = FACE_RIGHT; side <= FACE_LEFT; ++side) {
             std::size_t anchor = past;
             for (std::size_t i = first; i < past && anchor == past; ++i)
@@ -250,6 +313,8 @@ void BridgeSharedFaceGaps(std::int16_t colour) {
             if (anchor == past) continue;
             // The face line: through the anchor piece, along the wall.
             const double* origin = pieces[anchor].p1;
+            const double k0 = key(origin);
+            auto at = [&](double k, int axis) { return origin[axis] + (k - k0) * along[axis]; };
             auto on_line = [&](const double* p) {
                 const double d[2] = {p[0] - origin[0], p[1] - origin[1]};
                 return std::fabs(d[0] * along[1] - d[1] * along[0]) < kTol;
@@ -260,7 +325,10 @@ void BridgeSharedFaceGaps(std::int16_t colour) {
                 const double a = key(p.p1), b = key(p.p2);
                 drawn.push_back({std::min(a, b), std::max(a, b), own});
             };
-            for (std::size_t i = 0; i < pieces.size(); ++i) {
+            // The pieces near the face line along the wall's length.
+            const double box[4] = {std::min(at(lowest, 0), at(highest, 0)), std::min(at(lowest, 1), at(highest, 1)),
+                                   std::max(at(lowest, 0), at(highest, 0)), std::max(at(lowest, 1), at(highest, 1))};
+            for (const std::size_t i : cells.Near(box)) {
                 const bool own = i >= first && i < past;
                 if (own && PieceSide(pieces[i]) != side) continue;
                 add(pieces[i], own ? static_cast<int>(i) : -1);
@@ -278,12 +346,11 @@ void BridgeSharedFaceGaps(std::int16_t colour) {
                     joint.edge = own.edge;
                     joint.flags = static_cast<std::uint64_t>(side) | PIECE_JOINT;
                     joint.colour = colour;
-                    const double k0 = key(origin);
                     const double ends[2] = {reach, after.from};
                     double* points[2] = {joint.p1, joint.p2};
                     for (int c = 0; c < 2; ++c) {
-                        points[c][0] = origin[0] + (ends[c] - k0) * along[0];
-                        points[c][1] = origin[1] + (ends[c] - k0) * along[1];
+                        points[c][0] = at(ends[c], 0);
+                        points[c][1] = at(ends[c], 1);
                     }
                     made.push_back(joint);
                     inserts.push_back(
