@@ -91,6 +91,27 @@ void SetCorners(int record, std::int32_t right, std::int32_t next_left) {
     NodeTable()[record].next_left_corner = next_left;
 }
 
+// Where the line through a and b meets an arc face (start, end and middle points of the pool): how many crossings,
+// the points with their fractions along the line, and the arc's centre.
+struct line_arc_meeting {
+    int count = 0;
+    ads_point x1{}, x2{}, centre{};
+    double t1 = 0, t2 = 0;
+};
+
+line_arc_meeting MeetLineArc(const ads_point a, const ads_point b, std::int32_t start, std::int32_t end,
+                             std::int32_t middle) {
+    line_arc_meeting m;
+    ads_point s, e, mid;
+    Point3(start, s);
+    Point3(end, e);
+    Point3(middle, mid);
+    int turning = 0;
+    double f1 = 0, f2 = 0;
+    m.count = LineArcInters(a, b, s, e, mid, m.centre, turning, m.x1, m.x2, m.t1, m.t2, f1, f2);
+    return m;
+}
+
 }  // namespace
 
 region_list& FaceRegions() { return regions; }
@@ -159,19 +180,14 @@ void EndFace(int record, int which, int out[3]) {
 
 int SegmentClearOfArc(std::int32_t start, std::int32_t end, std::int32_t middle, std::int32_t node,
                       const double candidate[3]) {
-    ads_point a, b, s, e, m, centre, x1, x2;
+    ads_point a, b;
     Point3(node, a);
     std::memcpy(b, candidate, sizeof b);
-    Point3(start, s);
-    Point3(end, e);
-    Point3(middle, m);
-    int turning = 0;
-    double t1 = 0, t2 = 0, f1 = 0, f2 = 0;
-    const int n = LineArcInters(a, b, s, e, m, centre, turning, x1, x2, t1, t2, f1, f2);
+    const line_arc_meeting m = MeetLineArc(a, b, start, end, middle);
     auto outside = [](double t) { return t < -kTol || t > 1 - kTol; };
-    if (n == 0) return 1;
-    if (n == 1) return outside(t1) ? 1 : 0;
-    return outside(t1) && outside(t2) ? 1 : 0;
+    if (m.count == 0) return 1;
+    if (m.count == 1) return outside(m.t1) ? 1 : 0;
+    return outside(m.t1) && outside(m.t2) ? 1 : 0;
 }
 
 // Where a face (line or arc) crosses the cap at the far end of the record's edge, the crossing nearest the node; the
@@ -180,7 +196,7 @@ std::int32_t CapCrossing(int record, const int face[3], std::int32_t at_node) {
     int right[3], left[3];
     EndFace(record, 1, right);
     EndFace(record, 0, left);
-    ads_point a, b, s, e, m, centre, x1, x2, node;
+    ads_point a, b, node;
     Point3(right[1], a);
     Point3(left[0], b);
     Point3(NodeTable()[record].point, node);
@@ -191,14 +207,9 @@ std::int32_t CapCrossing(int record, const int face[3], std::int32_t at_node) {
         if (PlaneLineIntersect(a, b, PoolPoint(face[0]), PoolPoint(face[1]), &t, &u) == 0)
             found.push_back({a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1]), t});
     } else {
-        Point3(face[0], s);
-        Point3(face[1], e);
-        Point3(face[2], m);
-        int turning = 0;
-        double t1 = 0, t2 = 0, f1 = 0, f2 = 0;
-        const int n = LineArcInters(a, b, s, e, m, centre, turning, x1, x2, t1, t2, f1, f2);
-        if (n >= 1) found.push_back({x1[0], x1[1], t1});
-        if (n == 2) found.push_back({x2[0], x2[1], t2});
+        const line_arc_meeting m = MeetLineArc(a, b, face[0], face[1], face[2]);
+        if (m.count >= 1) found.push_back({m.x1[0], m.x1[1], m.t1});
+        if (m.count == 2) found.push_back({m.x2[0], m.x2[1], m.t2});
     }
     auto from_node = [&](const std::array<double, 3>& x) { return std::hypot(x[0] - node[0], x[1] - node[1]); };
     const std::array<double, 3>* best = nullptr;
@@ -240,17 +251,12 @@ void CornerFromFaces(int record, const int face[3], const int next_face[3]) {
     } else {
         const int* line = face[2] < 0 ? face : next_face;
         const int* arc = face[2] < 0 ? next_face : face;
-        ads_point a, b, s, e, m, centre, x1, x2;
+        ads_point a, b;
         Point3(line[0], a);
         Point3(line[1], b);
-        Point3(arc[0], s);
-        Point3(arc[1], e);
-        Point3(arc[2], m);
-        int turning = 0;
-        double t1 = 0, t2 = 0, f1 = 0, f2 = 0;
-        const int n = LineArcInters(a, b, s, e, m, centre, turning, x1, x2, t1, t2, f1, f2);
-        if (n >= 1) {
-            const double* x = Choose(n, x1, x2, t1, t2, centre, PoolPoint(node)) ? x2 : x1;
+        const line_arc_meeting m = MeetLineArc(a, b, arc[0], arc[1], arc[2]);
+        if (m.count >= 1) {
+            const double* x = Choose(m.count, m.x1, m.x2, m.t1, m.t2, m.centre, PoolPoint(node)) ? m.x2 : m.x1;
             if (SegmentClearOfArc(arc[0], arc[1], arc[2], node, x)) found = PoolPlan(x);
         }
     }
