@@ -223,7 +223,10 @@ std::int32_t CapCrossing(int record, const int face[3], std::int32_t at_node) {
 void CornerFromFaces(int record, const int face[3], const int next_face[3]) {
     const std::int32_t node = NodeTable()[record].point;
     std::int32_t found = -1;
-    if (face[2] < 0 && next_face[2] < 0) {
+    if (LeaveTheSameWay(record, NextEndAtNode(record))) {
+        // Walls leaving the node the same way overlap from it on, with no gap between them to close: the crossing of
+        // their faces lies somewhere along both, maybe past the end of either, and cutting them there leaves holes.
+    } else if (face[2] < 0 && next_face[2] < 0) {
         double t = 0, s = 0;
         const double* p = PoolPoint(face[0]);
         const double* q = PoolPoint(face[1]);

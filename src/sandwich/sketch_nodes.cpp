@@ -52,8 +52,8 @@ struct Leaving {
     double curvature;
 };
 
-bool SameDirection(const Leaving& a, const Leaving& b) {
-    return std::fabs(PlaneCross(a.dir, b.dir)) < kTol && PlaneDot(a.dir, b.dir) > 0;
+bool SameDirection(const double* a, const double* b) {
+    return std::fabs(PlaneCross(a, b)) < kTol && PlaneDot(a, b) > 0;
 }
 
 // Orders the records of one node clockwise. Ends that leave in the same direction are ordered by how they bend:
@@ -72,12 +72,12 @@ void SortNode(int first, int past) {
     const int n = static_cast<int>(ring.size());
     // Start the ring where the direction changes, so that no group of equal directions wraps around its end.
     int start = 0;
-    while (start < n && SameDirection(ring[start], ring[(start + n - 1) % n])) ++start;
+    while (start < n && SameDirection(ring[start].dir, ring[(start + n - 1) % n].dir)) ++start;
     if (start == n) start = 0;
     std::rotate(ring.begin(), ring.begin() + start, ring.end());
     for (int a = 0; a < n;) {
         int b = a + 1;
-        while (b < n && SameDirection(ring[b - 1], ring[b])) ++b;
+        while (b < n && SameDirection(ring[b - 1].dir, ring[b].dir)) ++b;
         std::stable_sort(ring.begin() + a, ring.begin() + b,
                          [](const Leaving& x, const Leaving& y) { return x.curvature > y.curvature; });
         a = b;
@@ -133,6 +133,13 @@ int CompareEndDirections(int a, int b) {
     const double c = PlaneCross(da, db);
     if (std::fabs(c) < kTol) return 0;
     return c < 0 ? -1 : 1;
+}
+
+bool LeaveTheSameWay(int a, int b) {
+    double da[3], db[3];
+    EndDirection(EdgeOf(a), table[a].end_id % 2, da);
+    EndDirection(EdgeOf(b), table[b].end_id % 2, db);
+    return SameDirection(da, db);
 }
 
 int BuildNodeTable() {

@@ -29,3 +29,5 @@ int RunEnd(int record);
 // The unit plan direction in which the edge leaves its start (end 0) or its end (end 1).
 void EndDirection(int edge, int end, double out[3]);
 int CompareEndDirections(int a, int b);
+// True when the edges of the two records leave their node in the same direction (their curvature aside).
+bool LeaveTheSameWay(int a, int b);

@@ -12,7 +12,8 @@ of the wall application QX_WW instead) and prints one line per measure:
   overlap A        largest area shared by the regions of two walls
   repeated L       length of outline drawn more than once (two walls drawing one boundary)
   inner N          outline lines not on the boundary of the walls: a wall's line inside another wall (or outside
-                   every wall) has wall on both sides of it (or on neither); joint lines are such lines by design
+                   every wall) has wall on both sides of it (or on neither); joint lines are such lines by design; a
+                   line within the point tolerance of the boundary all along is on it
   faces N          faces of the outline that lie in walls (the yards that walls enclose are not)
   open N           crossings of two axes (each passing to the other side of the other) where no outline line crosses
                    either axis inside the other's wall: neither wall's faces run on through the crossing (as they do
@@ -305,6 +306,10 @@ def main():
     net = unary_union(MultiLineString(rounded))
     print("repeated", sum(g.length for g in rounded) - net.length)
     inner = 0
+    # The point pool takes points less than 0.0001 apart in x and in y as one, which may move a corner that far off
+    # the walls' boundary: a line that keeps that close to the boundary lies on it, however short it is beside the
+    # probes to either side.
+    near_boundary = expected.boundary.buffer(1.5e-4)
     for g in all_lines:
         m = g.interpolate(0.5, normalized=True)
         a = g.interpolate(max(0.0, g.length / 2 - 1e-3))
@@ -312,7 +317,7 @@ def main():
         dx, dy = b.x - a.x, b.y - a.y
         n = math.hypot(dx, dy) or 1.0
         sides = [expected.contains(Point(m.x - dy / n * 1e-3 * k, m.y + dx / n * 1e-3 * k)) for k in (1, -1)]
-        inner += sides[0] == sides[1]
+        inner += sides[0] == sides[1] and not near_boundary.contains(g)
     print("inner", inner)
     polygons, dangles, cuts, invalid = polygonize_full(net)
     # Polygonizing fills the yards that walls enclose as well: a face is wall where its inner point lies in a wall.

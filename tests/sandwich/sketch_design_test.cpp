@@ -741,5 +741,9 @@ INSTANTIATE_TEST_SUITE_P(SkewJointsMet, RandomSketches, ::testing::Values(324, 3
 INSTANTIATE_TEST_SUITE_P(ChordsOverWalls, RandomSketches, ::testing::Values(239, 337, 345, 358));
 // A hole's rightmost corner lies on a face running on as the outline past a corner: the cut to the hole ran past it.
 INSTANTIATE_TEST_SUITE_P(BridgeAlongAFace, RandomSketches, ::testing::Values(370));
+// A short wall and an arc wall leave a point the same way, the short one ending on a wall the arc crosses close by.
+INSTANTIATE_TEST_SUITE_P(WallsLeavingTheSameWay, RandomSketches, ::testing::Values(233));
+// Three wall faces cross within the point tolerance: the outline's corner is one pooled point, a hair inside a wall.
+INSTANTIATE_TEST_SUITE_P(FacesCrossingWithinTheTolerance, RandomSketches, ::testing::Values(283));
 
 }  // namespace

@@ -133,4 +133,15 @@ TEST(SketchScenarios, YardCornerOnAFaceRunningOnBeyondAnArc) {
     ExpectOutlineAndCover(v);
 }
 
+// A short wall and an arc wall leave a point the same way, and the short wall ends on a second arc wall that the
+// first crosses just beyond: the corner where their faces cross lay past the short wall's end, and the walls' cuts
+// toward it left a hole of 0.0003 m2 in the walls there, lined by three cap lines.
+TEST(SketchScenarios, WallsLeavingAPointTheSameWayOverlapFromIt) {
+    const auto v =
+        DesignAndMeasure("sketch-same-way", "LINE\n3,6\n3,7\n\nARC\nC\n1,6\n3,6\n-1,6\nARC\nC\n3,6\n4,6\n2,6\n",
+                         "axis g 0.3 0 3 6 3 7\n" + ArcAxis("g", 1, 6, 2, 0, 180) + ArcAxis("g", 3, 6, 1, 0, 180));
+    ExpectOutlineAndCover(v);
+    EXPECT_EQ(v.at("inner"), 0);
+}
+
 }  // namespace
