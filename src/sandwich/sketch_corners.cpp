@@ -65,13 +65,18 @@ double AngleAlong(const double* centre, const double* a, double sweep, const dou
     return at > sweep / 2 + kPi ? at - 2 * kPi : at;
 }
 
-// 1 when the point lies past the far end of the record's edge and no other axis meets it there.
-bool BeyondFreeEnd(int record, const double* p) {
+// The record at the far end of the record's edge.
+int FarRecord(int record) {
+    const sketch_edge& e = SketchEdges()[EdgeOf(record)];
+    return NodeTable()[record].end_id % 2 ? e.start_record : e.end_record;
+}
+
+// 1 when the point lies past the far end of the record's edge.
+bool BeyondFarEnd(int record, const double* p) {
     const int edge = EdgeOf(record);
     const sketch_edge& e = SketchEdges()[edge];
     const int end = NodeTable()[record].end_id % 2;
-    const int far = end ? e.start_record : e.end_record;
-    if (NextEndAtNode(far) != far) return false;
+    const int far = FarRecord(record);
     const double* here = PoolPoint(NodeTable()[record].point);
     const double* there = PoolPoint(NodeTable()[far].point);
     if (e.middle < 0) {
@@ -109,6 +114,39 @@ line_arc_meeting MeetLineArc(const ads_point a, const ads_point b, std::int32_t 
     int turning = 0;
     double f1 = 0, f2 = 0;
     m.count = LineArcInters(a, b, s, e, mid, m.centre, turning, m.x1, m.x2, m.t1, m.t2, f1, f2);
+    return m;
+}
+
+// The meeting of two faces, one a line and the other an arc, in either order.
+line_arc_meeting MeetLineArcFaces(const int a[3], const int b[3]) {
+    const int* line = a[2] < 0 ? a : b;
+    const int* arc = a[2] < 0 ? b : a;
+    ads_point p, q;
+    Point3(line[0], p);
+    Point3(line[1], q);
+    return MeetLineArc(p, q, arc[0], arc[1], arc[2]);
+}
+
+// Where the circles of two arc faces (start, end and middle points of the pool) cross: how many crossings (3 when they
+// are one circle), the points with their fractions along the first arc, and the first arc's centre.
+struct arc_arc_meeting {
+    int count = 0;
+    ads_point x1{}, x2{}, centre{};
+    double f1 = 0, f2 = 0;
+};
+
+arc_arc_meeting MeetArcs(const int a[3], const int b[3]) {
+    arc_arc_meeting m;
+    ads_point s1, e1, m1, s2, e2, m2, c2;
+    Point3(a[0], s1);
+    Point3(a[1], e1);
+    Point3(a[2], m1);
+    Point3(b[0], s2);
+    Point3(b[1], e2);
+    Point3(b[2], m2);
+    int u1 = 0, u2 = 0;
+    double g1 = 0, g2 = 0;
+    m.count = ArcArcInters(s1, e1, m1, s2, e2, m2, m.centre, u1, c2, u2, m.x1, m.x2, m.f1, m.f2, g1, g2);
     return m;
 }
 
@@ -190,35 +228,92 @@ int SegmentClearOfArc(std::int32_t start, std::int32_t end, std::int32_t middle,
     return outside(m.t1) && outside(m.t2) ? 1 : 0;
 }
 
-// Where a face (line or arc) crosses the cap at the far end of the record's edge, the crossing nearest the node; the
-// face's own end at the node when it misses the cap.
+namespace {
+
+// The points where two faces (lines or arcs) cross, taken as whole lines and circles.
+std::vector<std::array<double, 2>> FaceCrossings(const int a[3], const int b[3]) {
+    std::vector<std::array<double, 2>> out;
+    if (a[2] < 0 && b[2] < 0) {
+        double t = 0, u = 0;
+        const double* p = PoolPoint(a[0]);
+        const double* q = PoolPoint(a[1]);
+        if (PlaneLineIntersect(p, q, PoolPoint(b[0]), PoolPoint(b[1]), &t, &u) == 0)
+            out.push_back({p[0] + t * (q[0] - p[0]), p[1] + t * (q[1] - p[1])});
+    } else if (a[2] >= 0 && b[2] >= 0) {
+        const arc_arc_meeting m = MeetArcs(a, b);
+        if (m.count == 1 || m.count == 2) out.push_back({m.x1[0], m.x1[1]});
+        if (m.count == 2) out.push_back({m.x2[0], m.x2[1]});
+    } else {
+        const line_arc_meeting m = MeetLineArcFaces(a, b);
+        if (m.count >= 1) out.push_back({m.x1[0], m.x1[1]});
+        if (m.count == 2) out.push_back({m.x2[0], m.x2[1]});
+    }
+    return out;
+}
+
+// Of the points, the one nearest the given one that passes the test, pooled; -1 when none does.
+template <typename Test>
+std::int32_t NearestPassing(const std::vector<std::array<double, 2>>& points, const double* from, Test test) {
+    auto distance = [&](const std::array<double, 2>& x) { return std::hypot(x[0] - from[0], x[1] - from[1]); };
+    const std::array<double, 2>* best = nullptr;
+    for (const std::array<double, 2>& x : points)
+        if (test(x) && (!best || distance(x) < distance(*best))) best = &x;
+    if (!best) return -1;
+    const double p[3] = {(*best)[0], (*best)[1], 0.0};
+    return PoolPlan(p);
+}
+
+// 1 when the records' edges both run straight between the same two points: collinear walls overlapping there.
+bool SameLine(int a, int b) {
+    const sketch_edge& ea = SketchEdges()[EdgeOf(a)];
+    const sketch_edge& eb = SketchEdges()[EdgeOf(b)];
+    return ea.middle < 0 && eb.middle < 0 &&
+           ((ea.start == eb.start && ea.end == eb.end) || (ea.start == eb.end && ea.end == eb.start));
+}
+
+// Where a face crosses the cap at the far end of the record's edge, the crossing nearest the node; the face's own
+// end at the node when it misses the cap.
 std::int32_t CapCrossing(int record, const int face[3], std::int32_t at_node) {
     int right[3], left[3];
     EndFace(record, 1, right);
     EndFace(record, 0, left);
-    ads_point a, b, node;
-    Point3(right[1], a);
-    Point3(left[0], b);
-    Point3(NodeTable()[record].point, node);
-    // Crossings as x, y and the fraction along the cap.
-    std::vector<std::array<double, 3>> found;
-    if (face[2] < 0) {
-        double t = 0, u = 0;
-        if (PlaneLineIntersect(a, b, PoolPoint(face[0]), PoolPoint(face[1]), &t, &u) == 0)
-            found.push_back({a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1]), t});
-    } else {
-        const line_arc_meeting m = MeetLineArc(a, b, face[0], face[1], face[2]);
-        if (m.count >= 1) found.push_back({m.x1[0], m.x1[1], m.t1});
-        if (m.count == 2) found.push_back({m.x2[0], m.x2[1], m.t2});
-    }
-    auto from_node = [&](const std::array<double, 3>& x) { return std::hypot(x[0] - node[0], x[1] - node[1]); };
-    const std::array<double, 3>* best = nullptr;
-    for (const std::array<double, 3>& x : found)
-        if (x[2] > -kTol && x[2] < 1 + kTol && (!best || from_node(x) < from_node(*best))) best = &x;
-    if (!best) return at_node;
-    const double p[3] = {(*best)[0], (*best)[1], 0.0};
-    return PoolPlan(p);
+    const int cap[3] = {right[1], left[0], -1};
+    const double* a = PoolPoint(cap[0]);
+    const double* b = PoolPoint(cap[1]);
+    const double along[2] = {b[0] - a[0], b[1] - a[1]};
+    const double length2 = along[0] * along[0] + along[1] * along[1];
+    auto on_cap = [&](const std::array<double, 2>& x) {
+        const double t = ((x[0] - a[0]) * along[0] + (x[1] - a[1]) * along[1]) / length2;
+        return t > -kTol && t < 1 + kTol;
+    };
+    const std::int32_t found = NearestPassing(FaceCrossings(cap, face), PoolPoint(NodeTable()[record].point), on_cap);
+    return found < 0 ? at_node : found;
 }
+
+// A face whose corner with the record's edge lies past that edge's far end (on the edge's left face when which is 0,
+// its right face when 1) leaves the outline before it, where it meets what bounds the walls beyond that end: the
+// edge's end cap where no wall but ones overlapping the edge ends there (the face's own end at the node when it misses
+// the cap), else the face of the wall next round the far node on that side, first going from the face's end at the
+// node towards the corner (the corner when it meets none there).
+std::int32_t FarEndCrossing(int record, int which, const int face[3], std::int32_t at_node, std::int32_t corner) {
+    const int far = FarRecord(record);
+    int beyond = far;
+    do beyond = which ? PrevEndAtNode(beyond) : NextEndAtNode(beyond);
+    while (beyond != far && SameLine(beyond, far));
+    if (beyond == far) return CapCrossing(record, face, at_node);
+    int other[3];
+    EndFace(beyond, which, other);
+    const double* e = PoolPoint(at_node);
+    const double* c = PoolPoint(corner);
+    const std::int32_t found = NearestPassing(FaceCrossings(other, face), e, [&](const std::array<double, 2>& x) {
+        const double p[3] = {x[0], x[1], 0.0};
+        const bool towards = (p[0] - e[0]) * (c[0] - e[0]) + (p[1] - e[1]) * (c[1] - e[1]) > 0;
+        return towards && PlaneDistance(e, p) < PlaneDistance(e, c) - kTol;
+    });
+    return found < 0 ? corner : found;
+}
+
+}  // namespace
 
 void CornerFromFaces(int record, const int face[3], const int next_face[3]) {
     const std::int32_t node = NodeTable()[record].point;
@@ -235,29 +330,16 @@ void CornerFromFaces(int record, const int face[3], const int next_face[3]) {
             found = PoolPlan(x);
         }
     } else if (face[2] >= 0 && next_face[2] >= 0) {
-        ads_point s1, e1, m1, s2, e2, m2, c1, c2, x1, x2;
-        Point3(face[0], s1);
-        Point3(face[1], e1);
-        Point3(face[2], m1);
-        Point3(next_face[0], s2);
-        Point3(next_face[1], e2);
-        Point3(next_face[2], m2);
-        int u1 = 0, u2 = 0;
-        double x1f1 = 0, x2f1 = 0, x1f2 = 0, x2f2 = 0;
-        const int n = ArcArcInters(s1, e1, m1, s2, e2, m2, c1, u1, c2, u2, x1, x2, x1f1, x2f1, x1f2, x2f2);
-        if (n == 1 || n == 2) {
-            const double* x = Choose(n, x1, x2, x1f1, x2f1, c1, PoolPoint(node)) ? x2 : x1;
+        const arc_arc_meeting m = MeetArcs(face, next_face);
+        if (m.count == 1 || m.count == 2) {
+            const double* x = Choose(m.count, m.x1, m.x2, m.f1, m.f2, m.centre, PoolPoint(node)) ? m.x2 : m.x1;
             if (SegmentClearOfArc(face[0], face[1], face[2], node, x) &&
                 SegmentClearOfArc(next_face[0], next_face[1], next_face[2], node, x))
                 found = PoolPlan(x);
         }
     } else {
-        const int* line = face[2] < 0 ? face : next_face;
         const int* arc = face[2] < 0 ? next_face : face;
-        ads_point a, b;
-        Point3(line[0], a);
-        Point3(line[1], b);
-        const line_arc_meeting m = MeetLineArc(a, b, arc[0], arc[1], arc[2]);
+        const line_arc_meeting m = MeetLineArcFaces(face, next_face);
         if (m.count >= 1) {
             const double* x = Choose(m.count, m.x1, m.x2, m.t1, m.t2, m.centre, PoolPoint(node)) ? m.x2 : m.x1;
             if (SegmentClearOfArc(arc[0], arc[1], arc[2], node, x)) found = PoolPlan(x);
@@ -268,12 +350,12 @@ void CornerFromFaces(int record, const int face[3], const int next_face[3]) {
         SetCorners(record, face[0], next_face[1]);
         return;
     }
-    // A wall that ends freely short of the corner leaves its neighbour's face uncut up to the short wall's end cap,
-    // else the cut from the node to the corner would open a gap past that end.
+    // A wall that ends short of the corner leaves its neighbour's face uncut up to the outline past the short wall's
+    // end, else the cut from the node to the corner would open a gap past that end.
     const double x[3] = {PoolPoint(found)[0], PoolPoint(found)[1], 0.0};
     const int next = NextEndAtNode(record);
-    SetCorners(record, BeyondFreeEnd(next, x) ? CapCrossing(next, face, face[0]) : found,
-               BeyondFreeEnd(record, x) ? CapCrossing(record, next_face, next_face[1]) : found);
+    SetCorners(record, BeyondFarEnd(next, x) ? FarEndCrossing(next, 0, face, face[0], found) : found,
+               BeyondFarEnd(record, x) ? FarEndCrossing(record, 1, next_face, next_face[1], found) : found);
 }
 
 int ComputeCorners() {

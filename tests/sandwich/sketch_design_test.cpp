@@ -732,6 +732,8 @@ INSTANTIATE_TEST_SUITE_P(PoolMoves, RandomSketches, ::testing::Values(356));
 INSTANTIATE_TEST_SUITE_P(ShortArcFaces, RandomSketches, ::testing::Values(314));
 // A wall ends freely just past an arc wall it crosses: the arc's face runs on to the wall's end cap.
 INSTANTIATE_TEST_SUITE_P(ShortEndsOnArcs, RandomSketches, ::testing::Values(231, 241, 321, 332));
+// The same where the wall ends at a corner with another (217) or together with a wall overlapping it (268).
+INSTANTIATE_TEST_SUITE_P(ShortEndsAtCornersOnArcs, RandomSketches, ::testing::Values(217, 268));
 // An arc met part way along by another wall: its two pieces of wall meet along a radial line, no sliver between.
 INSTANTIATE_TEST_SUITE_P(ArcsMetPartWay, RandomSketches, ::testing::Values(282, 362));
 // Unmerged: in 324, 346 and 393 a wall running on through a crossing or past a wall's end shares its faces on one

@@ -76,6 +76,26 @@ TEST(SketchScenarios, ArcFaceRunsOnPastAWallEndingShortOfTheCorner) {
     ExpectOutlineAndCover(v);
 }
 
+// The same crossing, but the wall turns a corner 0.2 past the arc's axis instead of ending there: the arc's outer face
+// runs on to where it meets the face of the wall beyond the corner (0.027 m2 of wall was left out, behind a line
+// inside the walls).
+TEST(SketchScenarios, ArcFaceRunsOnToTheWallBeyondACornerShortOfIt) {
+    const auto v = DesignAndMeasure("sketch-short-corner", "ARC\nC\n0,0\n5,0\n0,5\nLINE\n4.8,0\n4.8,1.6\n6.8,1.6\n\n",
+                                    ArcAxis("g", 0, 0, 5, 0, 90) + "axis g 0.3 0 4.8 0 4.8 1.6 6.8 1.6\n");
+    ExpectOutlineAndCover(v);
+    EXPECT_EQ(v.at("inner"), 0);
+}
+
+// The same crossing by two walls drawn along one line that both end 0.2 past the arc's axis: their shared end counts
+// as free, and the arc's outer face runs on to its cap (0.045 m2 of wall was left out, two lines inside the walls).
+TEST(SketchScenarios, ArcFaceRunsOnPastTheSharedEndOfOverlappingWalls) {
+    const auto v = DesignAndMeasure(
+        "sketch-short-shared-end", "ARC\nC\n0,0\n5,0\n0,5\nLINE\n4.8,1.6\n4.8,0\n\nLINE\n4.8,1.6\n4.8,-1\n\n",
+        ArcAxis("g", 0, 0, 5, 0, 90) + "axis g 0.3 0 4.8 1.6 4.8 0\naxis g 0.3 0 4.8 1.6 4.8 -1\n");
+    ExpectOutlineAndCover(v);
+    EXPECT_EQ(v.at("inner"), 0);
+}
+
 // A short piece of an arc wall between two walls that cover all of its faces: a half circle of radius 1 touching a
 // wall below it and crossed by a wide arc just before. Its outer face ran the long way round the circle, over the
 // yard (2.6 m2 too much outline).
