@@ -480,6 +480,9 @@ void DesignAndCheck(const DesignCase& c, const std::string& file_name, V* out) {
         EXPECT_LT(v["repeated"], 1e-6) << r.out;
         EXPECT_EQ(v["inner"], 0) << r.out;
         EXPECT_EQ(v["cuts"], 0) << r.out;
+    } else {
+        // Unmerged, a face of one of two crossing walls runs on through their crossing.
+        EXPECT_EQ(v["open"], 0) << r.out;
     }
     EXPECT_GT(v["faces"], 0) << r.out;
     // The top faces cover the outline, each part once, and meet edge to edge.
@@ -741,5 +744,8 @@ INSTANTIATE_TEST_SUITE_P(SkewJointsMet, RandomSketches, ::testing::Values(324, 3
 INSTANTIATE_TEST_SUITE_P(ChordsOverWalls, RandomSketches, ::testing::Values(239, 337, 345, 358));
 // A hole's rightmost corner lies on a face running on as the outline past a corner: the cut to the hole ran past it.
 INSTANTIATE_TEST_SUITE_P(BridgeAlongAFace, RandomSketches, ::testing::Values(370));
+// Unmerged: the wall kept whole through a crossing has no face beyond it (ending inside the other wall, or its faces
+// beyond within other walls), and the faces of one of the two run on across it; 332, 356 and 370 above show it too.
+INSTANTIATE_TEST_SUITE_P(UnpartedCrossings, RandomSketches, ::testing::Values(363, 365, 399));
 
 }  // namespace
