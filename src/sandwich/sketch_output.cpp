@@ -199,6 +199,7 @@ int GenerateDesign(std::int16_t joint_colour) {
     covers = mode != DESIGN_PLAN ? WallCovers() : std::vector<std::vector<cover_face>>{};
     AddJointPieces(joint_colour);
     ExtendPolylineJoints(joint_colour);
+    BridgeOpenCrossings(joint_colour);
     EntQueueInit();
     if (mode != DESIGN_PLAN) ForEachWall(SolidOutput);
     if (joint_colour == 256) JoinTouchingPieces();

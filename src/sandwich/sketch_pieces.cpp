@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <tuple>
 #include <unordered_map>
 
 #include "sandwich/sketch_corners.h"
@@ -208,14 +210,52 @@ void AnalyseFaces() {
 
 namespace {
 
+// A piece to go in before the piece at index `at` of the pieces as they stand.
+struct PieceInsert {
+    std::size_t at;
+    design_piece piece;
+};
+
+// Puts the pieces in at once, each before the piece of its position, those of one position in the order given.
+void InsertPieces(std::vector<PieceInsert>& inserts) {
+    std::stable_sort(inserts.begin(), inserts.end(),
+                     [](const PieceInsert& l, const PieceInsert& r) { return l.at < r.at; });
+    std::vector<design_piece> out;
+    out.reserve(pieces.size() + inserts.size());
+    std::size_t next = 0;
+    for (std::size_t i = 0; i <= pieces.size(); ++i) {
+        for (; next < inserts.size() && inserts[next].at == i; ++next) out.push_back(inserts[next].piece);
+        if (i < pieces.size()) out.push_back(pieces[i]);
+    }
+    pieces.swap(out);
+}
+
+// The joint by which a face runs on from the end of one piece to the start of the next, a piece of the wall of the
+// next one.
+design_piece JointBetween(const design_piece& from, const design_piece& to, std::int16_t colour) {
+    design_piece joint{};
+    joint.edge = to.edge;
+    joint.flags = (to.flags & (PIECE_ARC | PIECE_SIDE)) | PIECE_JOINT;
+    joint.colour = colour;
+    Copy(joint.p1, PieceEnd(from));
+    if (to.flags & PIECE_ARC) {
+        Copy(joint.p3, to.p1);
+        ArcMiddle(WallOf(to), joint.p1, joint.p3, joint.p2);
+    } else {
+        Copy(joint.p2, to.p1);
+    }
+    return joint;
+}
+
 // A stretch of a face line drawn by a piece, as positions along the wall.
 struct Stretch {
     double from, to;
     int own;  // index of the wall's own piece; -1 for a piece of another wall
 };
 
-// The straight pieces filed in square cells by the boxes of their ends, so that a wall looks only at the pieces near
-// its faces; a box reaching more cells than there are pieces is answered with all of them.
+// The pieces filed in square cells by their boxes, so that a wall or a crossing looks only at the pieces near it: a
+// straight piece's box holds its ends, an arc's the circle about its middle point through its farther end, which
+// holds the whole arc. A box reaching more cells than there are pieces is answered with all of them.
 class PieceCells {
 public:
     explicit PieceCells(const std::vector<design_piece>& all) : count_(all.size()) {
@@ -229,9 +269,16 @@ public:
         cell_ = straight > 0 && total > 0 ? total / straight : 1;
         for (std::size_t i = 0; i < all.size(); ++i) {
             const design_piece& p = all[i];
-            if (p.flags & PIECE_ARC) continue;
-            const double box[4] = {std::min(p.p1[0], p.p2[0]), std::min(p.p1[1], p.p2[1]), std::max(p.p1[0], p.p2[0]),
-                                   std::max(p.p1[1], p.p2[1])};
+            double box[4] = {std::min(p.p1[0], p.p2[0]), std::min(p.p1[1], p.p2[1]), std::max(p.p1[0], p.p2[0]),
+                             std::max(p.p1[1], p.p2[1])};
+            if (p.flags & PIECE_ARC) {
+                const double r = std::max(std::hypot(p.p1[0] - p.p2[0], p.p1[1] - p.p2[1]),
+                                          std::hypot(p.p3[0] - p.p2[0], p.p3[1] - p.p2[1]));
+                box[0] = p.p2[0] - r;
+                box[1] = p.p2[1] - r;
+                box[2] = p.p2[0] + r;
+                box[3] = p.p2[1] + r;
+            }
             if (!ForCells(box, [&](std::uint64_t key) { cells_[key].push_back(i); })) wide_.push_back(i);
         }
     }
@@ -278,11 +325,7 @@ private:
 // across every such gap within the wall's length that has the wall's own piece on one side and another piece on the
 // face line on the other.
 void BridgeSharedFaceGaps(std::int16_t colour) {
-    struct Insert {
-        std::size_t at;
-        design_piece piece;
-    };
-    std::vector<Insert> inserts;
+    std::vector<PieceInsert> inserts;
     std::vector<design_piece> made;
     // How far each wall reaches along itself, from its edges.
     std::vector<std::pair<double, double>> extent(SketchEntities().size(), {1e300, -1e300});
@@ -362,15 +405,7 @@ void BridgeSharedFaceGaps(std::int16_t colour) {
         }
         first = past;
     }
-    std::stable_sort(inserts.begin(), inserts.end(), [](const Insert& l, const Insert& r) { return l.at < r.at; });
-    std::vector<design_piece> out;
-    out.reserve(pieces.size() + inserts.size());
-    std::size_t next = 0;
-    for (std::size_t i = 0; i <= pieces.size(); ++i) {
-        for (; next < inserts.size() && inserts[next].at == i; ++next) out.push_back(inserts[next].piece);
-        if (i < pieces.size()) out.push_back(pieces[i]);
-    }
-    pieces.swap(out);
+    InsertPieces(inserts);
 }
 
 }  // namespace
@@ -381,21 +416,8 @@ void AddJointPieces(std::int16_t colour) {
     out.reserve(pieces.size() * 2);
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         const design_piece& p = pieces[i];
-        if (i > 0 && PieceWall(pieces[i - 1]) == PieceWall(p) && PieceSide(pieces[i - 1]) == PieceSide(p) &&
-            IsFace(p)) {
-            design_piece joint{};
-            joint.edge = p.edge;
-            joint.flags = (p.flags & (PIECE_ARC | PIECE_SIDE)) | PIECE_JOINT;
-            joint.colour = colour;
-            Copy(joint.p1, PieceEnd(pieces[i - 1]));
-            if (p.flags & PIECE_ARC) {
-                Copy(joint.p3, p.p1);
-                ArcMiddle(WallOf(p), joint.p1, joint.p3, joint.p2);
-            } else {
-                Copy(joint.p2, p.p1);
-            }
-            out.push_back(joint);
-        }
+        if (i > 0 && PieceWall(pieces[i - 1]) == PieceWall(p) && PieceSide(pieces[i - 1]) == PieceSide(p) && IsFace(p))
+            out.push_back(JointBetween(pieces[i - 1], p, colour));
         out.push_back(p);
     }
     pieces.swap(out);
@@ -612,6 +634,196 @@ void ExtendPolylineJoints(std::int16_t colour) {
         if (i < pieces.size()) out.push_back(pieces[i]);
     }
     pieces.swap(out);
+}
+
+namespace {
+
+// The axes of the sketch: the first entity of each name and segment stands for its copies, which carry it on past
+// crossings with its direction and centre, so that positions along any of them compare.
+std::vector<int> EntityAxes() {
+    const std::vector<sketch_entity>& entities = SketchEntities();
+    std::map<std::tuple<std::int64_t, std::int64_t, std::int32_t>, int> first_of;
+    std::vector<int> axis(entities.size());
+    for (std::size_t e = 0; e < entities.size(); ++e)
+        axis[e] =
+            first_of.try_emplace({entities[e].name[0], entities[e].name[1], entities[e].segment}, static_cast<int>(e))
+                .first->second;
+    return axis;
+}
+
+// How far each axis reaches along itself, from the edges of its entities.
+std::vector<std::pair<double, double>> AxisExtents(const std::vector<int>& axis) {
+    std::vector<std::pair<double, double>> extent(axis.size(), {1e300, -1e300});
+    for (const sketch_edge& e : SketchEdges()) {
+        for (const std::int32_t point : {e.start, e.end}) {
+            const double k = WallKey(e.entity, PoolPoint(point));
+            auto& [lowest, highest] = extent[static_cast<std::size_t>(axis[e.entity])];
+            lowest = std::min(lowest, k);
+            highest = std::max(highest, k);
+        }
+    }
+    return extent;
+}
+
+// The face and joint pieces of every axis, side by side, as stretches along the axis in order of their starts, each
+// with the furthest reach of those up to it and the piece reaching there.
+class FaceLines {
+public:
+    FaceLines(const std::vector<design_piece>& all, const std::vector<int>& axis) {
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const design_piece& p = all[i];
+            if (!IsFace(p)) continue;
+            const double a = WallKey(PieceWall(p), p.p1), b = WallKey(PieceWall(p), PieceEnd(p));
+            spans_.push_back({axis[PieceWall(p)], PieceSide(p), std::min(a, b), std::max(a, b), i, 0, 0});
+        }
+        std::sort(spans_.begin(), spans_.end(), Before);
+        for (std::size_t i = 0; i < spans_.size(); ++i) {
+            const bool further =
+                i == 0 || !OnLine(spans_[i - 1], spans_[i].axis, spans_[i].side) || spans_[i].to > spans_[i - 1].reach;
+            spans_[i].reach = further ? spans_[i].to : spans_[i - 1].reach;
+            spans_[i].reaching = further ? spans_[i].piece : spans_[i - 1].reaching;
+        }
+    }
+    // Where the face of the axis on the side stops short of the position and goes on past it: the piece reaching
+    // furthest before it and the first one starting after it. False where the face runs over the position or does
+    // not go on on both sides of it.
+    bool Gap(int axis, int side, double at, std::size_t* before, std::size_t* after) const {
+        const auto next =
+            std::upper_bound(spans_.begin(), spans_.end(), Span{axis, side, at + kTol, 0, 0, 0, 0}, Before);
+        if (next == spans_.begin() || next == spans_.end()) return false;
+        const Span& reached = *std::prev(next);
+        if (!OnLine(reached, axis, side) || !OnLine(*next, axis, side) || reached.reach > at - kTol) return false;
+        *before = reached.reaching;
+        *after = next->piece;
+        return true;
+    }
+
+private:
+    struct Span {
+        int axis, side;
+        double from, to;
+        std::size_t piece;
+        double reach;
+        std::size_t reaching;
+    };
+    static bool Before(const Span& l, const Span& r) {
+        return std::tie(l.axis, l.side, l.from) < std::tie(r.axis, r.side, r.from);
+    }
+    static bool OnLine(const Span& s, int axis, int side) { return s.axis == axis && s.side == side; }
+    std::vector<Span> spans_;
+};
+
+// Two axes crossing at a node of four ends: of each, its axis and the edges ending at the node and going on from it.
+struct AxisCrossing {
+    int axis[2];
+    int ends[2][2];
+};
+
+// The crossing at the node, an axis kept whole through it (one entity on both sides) first; false where the node's
+// ends are not two axes passing through.
+bool CrossingAt(int node, const std::vector<int>& axis, AxisCrossing* x) {
+    const std::vector<node_end>& table = NodeTable();
+    if (NodeGroupEnd(node) - node != 4) return false;
+    *x = {{-1, -1}, {{-1, -1}, {-1, -1}}};
+    for (int k = 0; k < 4; ++k) {
+        const int edge = table[node + k].end_id / 2, of = axis[SketchEdges()[edge].entity];
+        const int a = x->axis[0] < 0 || x->axis[0] == of ? 0 : 1;
+        int& slot = x->ends[a][table[node + k].end_id % 2 ? 0 : 1];
+        if (slot >= 0 || (x->axis[a] >= 0 && x->axis[a] != of)) return false;
+        x->axis[a] = of;
+        slot = edge;
+    }
+    if (SketchEdges()[x->ends[1][0]].entity == SketchEdges()[x->ends[1][1]].entity) {
+        std::swap(x->axis[0], x->axis[1]);
+        std::swap(x->ends[0], x->ends[1]);
+    }
+    return true;
+}
+
+// The axis of an edge as a face from its start (far) to its end (near).
+FaceFromFar EdgeAxis(int edge) {
+    const sketch_edge& e = SketchEdges()[edge];
+    FaceFromFar f{};
+    Copy(f.far, PoolPoint(e.start));
+    Copy(f.near, PoolPoint(e.end));
+    f.arc = e.middle >= 0;
+    if (f.arc) Copy(f.middle, PoolPoint(e.middle));
+    return f;
+}
+
+// Whether the point lies between the right and left faces of the edge's wall.
+bool WithinWallFaces(int edge, const double* p) {
+    const sketch_edge& e = SketchEdges()[edge];
+    const sketch_entity& wall = SketchEntities()[e.entity];
+    const double* o = PoolPoint(e.start);
+    double left = wall.direction_vector[0] * (p[1] - o[1]) - wall.direction_vector[1] * (p[0] - o[0]);
+    if (wall.centre >= 0) {
+        // An arc turning left (counter-clockwise) has its centre on its left.
+        const double* c = PoolPoint(wall.centre);
+        const double outward = std::hypot(p[0] - c[0], p[1] - c[1]) - std::hypot(o[0] - c[0], o[1] - c[1]);
+        left = wall.direction ? -outward : outward;
+    }
+    return left > -EdgeFaceOffset(edge, 1) - kTol && left < EdgeFaceOffset(edge, 0) + kTol;
+}
+
+// Whether a drawn piece crosses one of the two axes within the other's wall, parting the walls at the crossing: on
+// the axis within its length, between the other's faces and no further from the crossing than the axis can run
+// within the other's wall (twice the wall's width across the axis).
+bool CrossingParted(const PieceCells& cells, const AxisCrossing& x, const double* at, double sine,
+                    const std::vector<std::pair<double, double>>& extent) {
+    for (int a = 0; a < 2; ++a) {
+        const int other = x.ends[1 - a][0], wall = SketchEdges()[x.ends[a][0]].entity;
+        const double reach = 2 * std::max(EdgeFaceOffset(other, 0), EdgeFaceOffset(other, 1)) / sine;
+        const double box[4] = {at[0] - reach, at[1] - reach, at[0] + reach, at[1] + reach};
+        const auto [lowest, highest] = extent[static_cast<std::size_t>(x.axis[a])];
+        for (const std::size_t i : cells.Near(box)) {
+            if (pieces[i].flags & PIECE_HIDDEN) continue;
+            for (const FaceCrossing& c : CrossFaces(FromFar(pieces[i], true), EdgeAxis(x.ends[a][0]))) {
+                const double k = WallKey(wall, c.point);
+                if (c.on[0] > -kTol && c.on[0] < 1 + kTol && k > lowest - kTol && k < highest + kTol &&
+                    std::hypot(c.point[0] - at[0], c.point[1] - at[1]) < reach && WithinWallFaces(other, c.point))
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void BridgeOpenCrossings(std::int16_t colour) {
+    if (colour < 0) return;
+    const std::vector<int> axis = EntityAxes();
+    const std::vector<std::pair<double, double>> extent = AxisExtents(axis);
+    const FaceLines lines(pieces, axis);
+    const PieceCells cells(pieces);
+    std::vector<PieceInsert> inserts;
+    std::vector<bool> bridged(pieces.size());
+    for (int node = NextNodeGroup(-1); node >= 0; node = NextNodeGroup(node)) {
+        AxisCrossing x;
+        if (!CrossingAt(node, axis, &x)) continue;
+        double d[2][3];
+        EndDirection(x.ends[0][1], 0, d[0]);
+        EndDirection(x.ends[1][1], 0, d[1]);
+        const double sine = std::fabs(d[0][0] * d[1][1] - d[0][1] * d[1][0]);
+        const double* at = PoolPoint(NodeTable()[node].point);
+        if (sine < kTol || CrossingParted(cells, x, at, sine, extent)) continue;
+        // The first axis whose face stops short of the crossing and goes on past it runs on across it.
+        bool runs_on = false;
+        for (int a = 0; a < 2 && !runs_on; ++a) {
+            const double k = WallKey(SketchEdges()[x.ends[a][0]].entity, at);
+            for (int side = FACE_RIGHT; side <= FACE_LEFT; ++side) {
+                std::size_t before = 0, after = 0;
+                if (!lines.Gap(x.axis[a], side, k, &before, &after)) continue;
+                runs_on = true;
+                // A gap bridged for another crossing runs over this one too.
+                if (bridged[before]) continue;
+                bridged[before] = true;
+                inserts.push_back({after, JointBetween(pieces[before], pieces[after], colour)});
+            }
+        }
+    }
+    InsertPieces(inserts);
 }
 
 void PointAtAngle(const double centre[3], double radius, double angle, double out[3]) {

@@ -480,6 +480,9 @@ void DesignAndCheck(const DesignCase& c, const std::string& file_name, V* out) {
         EXPECT_LT(v["repeated"], 1e-6) << r.out;
         EXPECT_EQ(v["inner"], 0) << r.out;
         EXPECT_EQ(v["cuts"], 0) << r.out;
+    } else {
+        // Unmerged, a face of one of two crossing walls runs on through their crossing.
+        EXPECT_EQ(v["open"], 0) << r.out;
     }
     EXPECT_GT(v["faces"], 0) << r.out;
     // The top faces cover the outline, each part once, and meet edge to edge.
@@ -747,5 +750,8 @@ INSTANTIATE_TEST_SUITE_P(BridgeAlongAFace, RandomSketches, ::testing::Values(370
 INSTANTIATE_TEST_SUITE_P(WallsLeavingTheSameWay, RandomSketches, ::testing::Values(233));
 // Three wall faces cross within the point tolerance: the outline's corner is one pooled point, a hair inside a wall.
 INSTANTIATE_TEST_SUITE_P(FacesCrossingWithinTheTolerance, RandomSketches, ::testing::Values(283));
+// Unmerged: the wall kept whole through a crossing has no face beyond it (ending inside the other wall, or its faces
+// beyond within other walls), and the faces of one of the two run on across it; 332, 356 and 370 above show it too.
+INSTANTIATE_TEST_SUITE_P(UnpartedCrossings, RandomSketches, ::testing::Values(363, 365, 399));
 
 }  // namespace

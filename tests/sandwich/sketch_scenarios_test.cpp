@@ -136,6 +136,27 @@ TEST(SketchScenarios, UnmergedCrossingStaysClosedWhereACollinearWallBegins) {
     EXPECT_EQ(v.at("open"), 0);
 }
 
+// Crossed walls left unmerged, where the wall kept whole through a crossing has no face of its own beyond it: drawn
+// first, it ends just past the axis of a later wall, inside it; or it starts just outside an arc wall and runs on
+// within the arc and a wall it meets. Nothing parted the two walls at the crossing (one open crossing); now the faces
+// of the other wall run on across it as joints.
+TEST(SketchScenarios, UnmergedCrossingStaysClosedWhereTheKeptWallHasNoFaceBeyondIt) {
+    const struct {
+        std::string name, sketch, axes;
+    } cases[] = {
+        {"sketch-joint-overshoot", "LINE\n3,-3\n3,0.1\n\nLINE\n0,0\n6,0\n\n",
+         "axis g 0.3 0 3 -3 3 0.1\naxis g 0.3 0 0 0 6 0\n"},
+        {"sketch-joint-arc", "ARC\nC\n0,0\n-3,0\n3,0\nLINE\n1,-3\n2,-2\n\nLINE\n-1,-2\n2,-2\n\n",
+         ArcAxis("g", 0, 0, 3, 180, 360) + "axis g 0.3 0 1 -3 2 -2\naxis g 0.3 0 -1 -2 2 -2\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto v = DesignAndMeasure(c.name, c.sketch, c.axes, true);
+        ExpectOutlineAndCover(v);
+        EXPECT_EQ(v.at("open"), 0);
+    }
+}
+
 // A wall ends just inside an arc wall's inner face, clear of it, but within the facet's chord, which runs over the
 // wall's corner: the arc's top faces overlapped the wall's (8e-5 m2) and their edges ended on the wall's.
 TEST(SketchScenarios, ArcChordOverAWallEndingCloseInside) {
