@@ -583,11 +583,7 @@ int ChooseFaceCrossing(std::vector<FaceCrossing>& x) {
 void ExtendPolylineJoints(std::int16_t colour) {
     if (colour < 0) return;
     // Extensions found on the pieces as they stand: one is never extended again.
-    struct Insert {
-        int at;  // the index of the piece it goes before
-        design_piece piece;
-    };
-    std::vector<Insert> inserts;
+    std::vector<PieceInsert> inserts;
     int a = -1, b = -1;
     while (NextPolylineJoint(&a, &b)) {
         for (int side = 0; side < 2; ++side) {
@@ -619,21 +615,11 @@ void ExtendPolylineJoints(std::int16_t colour) {
                 } else {
                     Copy(e.p2, to);
                 }
-                inserts.push_back({is_end[k] ? index[k] + 1 : index[k], e});
+                inserts.push_back({static_cast<std::size_t>(is_end[k] ? index[k] + 1 : index[k]), e});
             }
         }
     }
-    // The extensions go in at once, each before the piece of its position, in the order they were found.
-    std::stable_sort(inserts.begin(), inserts.end(), [](const Insert& l, const Insert& r) { return l.at < r.at; });
-    std::vector<design_piece> out;
-    out.reserve(pieces.size() + inserts.size());
-    std::size_t next = 0;
-    for (std::size_t i = 0; i <= pieces.size(); ++i) {
-        for (; next < inserts.size() && inserts[next].at == static_cast<int>(i); ++next)
-            out.push_back(inserts[next].piece);
-        if (i < pieces.size()) out.push_back(pieces[i]);
-    }
-    pieces.swap(out);
+    InsertPieces(inserts);
 }
 
 namespace {

@@ -61,128 +61,98 @@ std::string ArcAxis(const std::string& chain, double cx, double cy, double r, do
     return s.str() + "\n";
 }
 
-TEST(SketchScenarios, TopAndBottomFacesCoverTheOutlineAtTAndXJunctions) {
-    const auto v =
-        DesignAndMeasure("sketch-cover", "PLINE\n0,0\n10,0\n10,8\n0,8\nC\nLINE\n4,0\n4,5.5\n\nLINE\n2,3\n7,3\n\n",
-                         "axis r 0.3 0 0 0 10 0 10 8 0 8 0 0\naxis a 0.3 0 4 0 4 5.5\naxis b 0.3 0 2 3 7 3\n");
+// A sketch drawn by a session script, the axes that the checker measures its design against, and whether crossed
+// walls are left unmerged, with joints.
+struct SketchScenario {
+    std::string name, file, sketch, axes;
+    bool joints = false;
+};
+
+std::string ScenarioName(const ::testing::TestParamInfo<SketchScenario>& info) { return info.param.name; }
+
+const SketchScenario kScenarios[] = {
+    {"TopAndBottomFacesCoverTheOutlineAtTAndXJunctions", "sketch-cover",
+     "PLINE\n0,0\n10,0\n10,8\n0,8\nC\nLINE\n4,0\n4,5.5\n\nLINE\n2,3\n7,3\n\n",
+     "axis r 0.3 0 0 0 10 0 10 8 0 8 0 0\naxis a 0.3 0 4 0 4 5.5\naxis b 0.3 0 2 3 7 3\n"},
+    // A wall crosses an arc wall at a shallow angle and ends 0.2 past its axis, short of where its face meets the
+    // arc's outer face: the arc's outer face runs on over the wall's end (a gap of 0.045 m2 opened there).
+    {"ArcFaceRunsOnPastAWallEndingShortOfTheCorner", "sketch-short-end",
+     "ARC\nC\n0,0\n5,0\n0,5\nLINE\n4.8,0\n4.8,1.6\n\n", ArcAxis("a", 0, 0, 5, 0, 90) + "axis b 0.3 0 4.8 0 4.8 1.6\n"},
+    // The same crossing, but the wall turns a corner 0.2 past the arc's axis instead of ending there: the arc's outer
+    // face runs on to where it meets the face of the wall beyond the corner (0.027 m2 of wall was left out, behind a
+    // line inside the walls).
+    {"ArcFaceRunsOnToTheWallBeyondACornerShortOfIt", "sketch-short-corner",
+     "ARC\nC\n0,0\n5,0\n0,5\nLINE\n4.8,0\n4.8,1.6\n6.8,1.6\n\n",
+     ArcAxis("g", 0, 0, 5, 0, 90) + "axis g 0.3 0 4.8 0 4.8 1.6 6.8 1.6\n"},
+    // The same crossing by two walls drawn along one line that both end 0.2 past the arc's axis: their shared end
+    // counts as free, and the arc's outer face runs on to its cap (0.045 m2 of wall was left out, two lines inside
+    // the walls).
+    {"ArcFaceRunsOnPastTheSharedEndOfOverlappingWalls", "sketch-short-shared-end",
+     "ARC\nC\n0,0\n5,0\n0,5\nLINE\n4.8,1.6\n4.8,0\n\nLINE\n4.8,1.6\n4.8,-1\n\n",
+     ArcAxis("g", 0, 0, 5, 0, 90) + "axis g 0.3 0 4.8 1.6 4.8 0\naxis g 0.3 0 4.8 1.6 4.8 -1\n"},
+    // A short piece of an arc wall between two walls that cover all of its faces: a half circle of radius 1 touching
+    // a wall below it and crossed by a wide arc just before. Its outer face ran the long way round the circle, over
+    // the yard (2.6 m2 too much outline).
+    {"ShortArcPieceKeepsToItsOwnStretchOfCircle", "sketch-short-arc",
+     "ARC\nC\n0,4\n0,0\n0,8\nARC\nC\n4,4\n3,4\n5,4\nLINE\n3,3\n5,3\n\n",
+     ArcAxis("g", 0, 4, 4, -90, 90) + ArcAxis("g", 4, 4, 1, 180, 360) + "axis g 0.3 0 3 3 5 3\n"},
+    // A wall starting 0.13 m short of where it crosses an arc wall: its face meets the arc's outer face past its
+    // start, so the arc's face runs on to the wall's end cap. It stopped at the node, and two cap lines stood inside
+    // the walls.
+    {"ArcFaceRunsOnToTheCapOfAWallStartingJustShortOfIt", "sketch-cap", "LINE\n0,0\n2,0\n\nARC\nC\n4,1\n0,1\n8,1\n",
+     ArcAxis("g", 4, 1, 4, 180, 360) + "axis g 0.3 0 0 0 2 0\n"},
+    // Walls left unmerged: a wall crosses two arc walls near where they cross each other, and the merge takes a
+    // stretch of arc face 0.0007 m long for its chord. That stretch was dropped, leaving the outline open (0.87 m2 of
+    // wall and every top and bottom face lost).
+    {"ArcFaceTooShortForItsCircleKeepsTheOutlineClosed", "sketch-short-face",
+     "LINE\n6,5\n10,1\n\nARC\nC\n5,4\n7,4\n5,6\nARC\nC\n3,5\n3,1\n3,9\n",
+     ArcAxis("g", 5, 4, 2, 0, 90) + ArcAxis("g", 3, 5, 4, -90, 90) + "axis g 0.3 0 6 5 10 1\n", true},
+    // Crossed walls left unmerged, where a wall drawn on along an earlier one begins at the crossing the earlier one
+    // runs through: the shared faces are the later wall's, and the earlier wall's faces still run on through the
+    // crossing as joints (the crossing stood open, crossed by no face).
+    {"UnmergedCrossingStaysClosedWhereACollinearWallBegins", "sketch-joint-overlap",
+     "LINE\n0,0\n6,0\n\nLINE\n3,0\n8,0\n\nLINE\n3,-3\n3,3\n\n",
+     "axis g 0.3 0 0 0 6 0\naxis g 0.3 0 3 0 8 0\naxis g 0.3 0 3 -3 3 3\n", true},
+    // Crossed walls left unmerged, where the wall kept whole through a crossing has no face of its own beyond it:
+    // drawn first, it ends just past the axis of a later wall, inside it; or it starts just outside an arc wall and
+    // runs on within the arc and a wall it meets. Nothing parted the two walls at the crossing (one open crossing);
+    // now the faces of the other wall run on across it as joints.
+    {"UnmergedCrossingStaysClosedWhereTheKeptWallEndsInside", "sketch-joint-overshoot",
+     "LINE\n3,-3\n3,0.1\n\nLINE\n0,0\n6,0\n\n", "axis g 0.3 0 3 -3 3 0.1\naxis g 0.3 0 0 0 6 0\n", true},
+    {"UnmergedCrossingStaysClosedWhereTheKeptWallRunsOnWithinOthers", "sketch-joint-arc",
+     "ARC\nC\n0,0\n-3,0\n3,0\nLINE\n1,-3\n2,-2\n\nLINE\n-1,-2\n2,-2\n\n",
+     ArcAxis("g", 0, 0, 3, 180, 360) + "axis g 0.3 0 1 -3 2 -2\naxis g 0.3 0 -1 -2 2 -2\n", true},
+    // A wall ends just inside an arc wall's inner face, clear of it, but within the facet's chord, which runs over the
+    // wall's corner: the arc's top faces overlapped the wall's (8e-5 m2) and their edges ended on the wall's.
+    {"ArcChordOverAWallEndingCloseInside", "sketch-chord-over-end",
+     "ARC\nC\n0,0\n5,0\n0,5\nLINE\n1,3.53\n3.15,3.53\n\n",
+     ArcAxis("a", 0, 0, 5, 0, 90) + "axis b 0.3 0 1 3.53 3.15 3.53\n"},
+    // A yard between an arc wall, a wall crossing it and a diagonal wall from that wall's start: the yard's rightmost
+    // corner lies on the crossing wall's face, which runs on to the right beyond the arc as the outline. The cover's
+    // cut from that corner to the outline ran along the face past the arc's corner, and faces spread over the yard.
+    {"YardCornerOnAFaceRunningOnBeyondAnArc", "sketch-yard-corner",
+     "ARC\nC\n2,5\n2,3\n2,7\nLINE\n3,5\n5,5\n\nLINE\n3,5\n4,6\n\n",
+     ArcAxis("g", 2, 5, 2, -90, 90) + "axis g 0.3 0 3 5 5 5\naxis g 0.3 0 3 5 4 6\n"},
+    // A short wall and an arc wall leave a point the same way, and the short wall ends on a second arc wall that the
+    // first crosses just beyond: the corner where their faces cross lay past the short wall's end, and the walls' cuts
+    // toward it left a hole of 0.0003 m2 in the walls there, lined by three cap lines.
+    {"WallsLeavingAPointTheSameWayOverlapFromIt", "sketch-same-way",
+     "LINE\n3,6\n3,7\n\nARC\nC\n1,6\n3,6\n-1,6\nARC\nC\n3,6\n4,6\n2,6\n",
+     "axis g 0.3 0 3 6 3 7\n" + ArcAxis("g", 1, 6, 2, 0, 180) + ArcAxis("g", 3, 6, 1, 0, 180)},
+};
+
+class SketchScenarios : public ::testing::TestWithParam<SketchScenario> {};
+
+// The outline equals the buffered axes and the top and bottom faces cover it once, edge to edge; merged, no line of
+// the outline lies inside the walls; unmerged, a face of one of two crossing walls runs on through their crossing.
+TEST_P(SketchScenarios, DesignMatchesTheAxes) {
+    const SketchScenario& c = GetParam();
+    const auto v = DesignAndMeasure(c.file, c.sketch, c.axes, c.joints);
     ExpectOutlineAndCover(v);
+    if (v.empty()) return;
+    EXPECT_EQ(v.at(c.joints ? "open" : "inner"), 0);
 }
 
-// A wall crosses an arc wall at a shallow angle and ends 0.2 past its axis, short of where its face meets the arc's
-// outer face: the arc's outer face runs on over the wall's end (a gap of 0.045 m2 opened there).
-TEST(SketchScenarios, ArcFaceRunsOnPastAWallEndingShortOfTheCorner) {
-    const auto v = DesignAndMeasure("sketch-short-end", "ARC\nC\n0,0\n5,0\n0,5\nLINE\n4.8,0\n4.8,1.6\n\n",
-                                    ArcAxis("a", 0, 0, 5, 0, 90) + "axis b 0.3 0 4.8 0 4.8 1.6\n");
-    ExpectOutlineAndCover(v);
-}
-
-// The same crossing, but the wall turns a corner 0.2 past the arc's axis instead of ending there: the arc's outer face
-// runs on to where it meets the face of the wall beyond the corner (0.027 m2 of wall was left out, behind a line
-// inside the walls).
-TEST(SketchScenarios, ArcFaceRunsOnToTheWallBeyondACornerShortOfIt) {
-    const auto v = DesignAndMeasure("sketch-short-corner", "ARC\nC\n0,0\n5,0\n0,5\nLINE\n4.8,0\n4.8,1.6\n6.8,1.6\n\n",
-                                    ArcAxis("g", 0, 0, 5, 0, 90) + "axis g 0.3 0 4.8 0 4.8 1.6 6.8 1.6\n");
-    ExpectOutlineAndCover(v);
-    EXPECT_EQ(v.at("inner"), 0);
-}
-
-// The same crossing by two walls drawn along one line that both end 0.2 past the arc's axis: their shared end counts
-// as free, and the arc's outer face runs on to its cap (0.045 m2 of wall was left out, two lines inside the walls).
-TEST(SketchScenarios, ArcFaceRunsOnPastTheSharedEndOfOverlappingWalls) {
-    const auto v = DesignAndMeasure(
-        "sketch-short-shared-end", "ARC\nC\n0,0\n5,0\n0,5\nLINE\n4.8,1.6\n4.8,0\n\nLINE\n4.8,1.6\n4.8,-1\n\n",
-        ArcAxis("g", 0, 0, 5, 0, 90) + "axis g 0.3 0 4.8 1.6 4.8 0\naxis g 0.3 0 4.8 1.6 4.8 -1\n");
-    ExpectOutlineAndCover(v);
-    EXPECT_EQ(v.at("inner"), 0);
-}
-
-// A short piece of an arc wall between two walls that cover all of its faces: a half circle of radius 1 touching a
-// wall below it and crossed by a wide arc just before. Its outer face ran the long way round the circle, over the
-// yard (2.6 m2 too much outline).
-TEST(SketchScenarios, ShortArcPieceKeepsToItsOwnStretchOfCircle) {
-    const auto v =
-        DesignAndMeasure("sketch-short-arc", "ARC\nC\n0,4\n0,0\n0,8\nARC\nC\n4,4\n3,4\n5,4\nLINE\n3,3\n5,3\n\n",
-                         ArcAxis("g", 0, 4, 4, -90, 90) + ArcAxis("g", 4, 4, 1, 180, 360) + "axis g 0.3 0 3 3 5 3\n");
-    ExpectOutlineAndCover(v);
-}
-
-// A wall starting 0.13 m short of where it crosses an arc wall: its face meets the arc's outer face past its start, so
-// the arc's face runs on to the wall's end cap. It stopped at the node, and two cap lines stood inside the walls.
-TEST(SketchScenarios, ArcFaceRunsOnToTheCapOfAWallStartingJustShortOfIt) {
-    const auto v = DesignAndMeasure("sketch-cap", "LINE\n0,0\n2,0\n\nARC\nC\n4,1\n0,1\n8,1\n",
-                                    ArcAxis("g", 4, 1, 4, 180, 360) + "axis g 0.3 0 0 0 2 0\n");
-    ExpectOutlineAndCover(v);
-    EXPECT_EQ(v.at("inner"), 0);
-}
-
-// Walls left unmerged: a wall crosses two arc walls near where they cross each other, and the merge takes a stretch
-// of arc face 0.0007 m long for its chord. That stretch was dropped, leaving the outline open (0.87 m2 of wall and
-// every top and bottom face lost).
-TEST(SketchScenarios, ArcFaceTooShortForItsCircleKeepsTheOutlineClosed) {
-    const auto v =
-        DesignAndMeasure("sketch-short-face", "LINE\n6,5\n10,1\n\nARC\nC\n5,4\n7,4\n5,6\nARC\nC\n3,5\n3,1\n3,9\n",
-                         ArcAxis("g", 5, 4, 2, 0, 90) + ArcAxis("g", 3, 5, 4, -90, 90) + "axis g 0.3 0 6 5 10 1\n",
-                         true);
-    ExpectOutlineAndCover(v);
-}
-
-// Crossed walls left unmerged, where a wall drawn on along an earlier one begins at the crossing the earlier one runs
-// through: the shared faces are the later wall's, and the earlier wall's faces still run on through the crossing as
-// joints (the crossing stood open, crossed by no face).
-TEST(SketchScenarios, UnmergedCrossingStaysClosedWhereACollinearWallBegins) {
-    const auto v = DesignAndMeasure("sketch-joint-overlap", "LINE\n0,0\n6,0\n\nLINE\n3,0\n8,0\n\nLINE\n3,-3\n3,3\n\n",
-                                    "axis g 0.3 0 0 0 6 0\naxis g 0.3 0 3 0 8 0\naxis g 0.3 0 3 -3 3 3\n", true);
-    ExpectOutlineAndCover(v);
-    EXPECT_EQ(v.at("open"), 0);
-}
-
-// Crossed walls left unmerged, where the wall kept whole through a crossing has no face of its own beyond it: drawn
-// first, it ends just past the axis of a later wall, inside it; or it starts just outside an arc wall and runs on
-// within the arc and a wall it meets. Nothing parted the two walls at the crossing (one open crossing); now the faces
-// of the other wall run on across it as joints.
-TEST(SketchScenarios, UnmergedCrossingStaysClosedWhereTheKeptWallHasNoFaceBeyondIt) {
-    const struct {
-        std::string name, sketch, axes;
-    } cases[] = {
-        {"sketch-joint-overshoot", "LINE\n3,-3\n3,0.1\n\nLINE\n0,0\n6,0\n\n",
-         "axis g 0.3 0 3 -3 3 0.1\naxis g 0.3 0 0 0 6 0\n"},
-        {"sketch-joint-arc", "ARC\nC\n0,0\n-3,0\n3,0\nLINE\n1,-3\n2,-2\n\nLINE\n-1,-2\n2,-2\n\n",
-         ArcAxis("g", 0, 0, 3, 180, 360) + "axis g 0.3 0 1 -3 2 -2\naxis g 0.3 0 -1 -2 2 -2\n"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto v = DesignAndMeasure(c.name, c.sketch, c.axes, true);
-        ExpectOutlineAndCover(v);
-        EXPECT_EQ(v.at("open"), 0);
-    }
-}
-
-// A wall ends just inside an arc wall's inner face, clear of it, but within the facet's chord, which runs over the
-// wall's corner: the arc's top faces overlapped the wall's (8e-5 m2) and their edges ended on the wall's.
-TEST(SketchScenarios, ArcChordOverAWallEndingCloseInside) {
-    const auto v = DesignAndMeasure("sketch-chord-over-end", "ARC\nC\n0,0\n5,0\n0,5\nLINE\n1,3.53\n3.15,3.53\n\n",
-                                    ArcAxis("a", 0, 0, 5, 0, 90) + "axis b 0.3 0 1 3.53 3.15 3.53\n");
-    ExpectOutlineAndCover(v);
-}
-
-// A yard between an arc wall, a wall crossing it and a diagonal wall from that wall's start: the yard's rightmost
-// corner lies on the crossing wall's face, which runs on to the right beyond the arc as the outline. The cover's cut
-// from that corner to the outline ran along the face past the arc's corner, and faces spread over the yard.
-TEST(SketchScenarios, YardCornerOnAFaceRunningOnBeyondAnArc) {
-    const auto v = DesignAndMeasure("sketch-yard-corner", "ARC\nC\n2,5\n2,3\n2,7\nLINE\n3,5\n5,5\n\nLINE\n3,5\n4,6\n\n",
-                                    ArcAxis("g", 2, 5, 2, -90, 90) + "axis g 0.3 0 3 5 5 5\naxis g 0.3 0 3 5 4 6\n");
-    ExpectOutlineAndCover(v);
-}
-
-// A short wall and an arc wall leave a point the same way, and the short wall ends on a second arc wall that the
-// first crosses just beyond: the corner where their faces cross lay past the short wall's end, and the walls' cuts
-// toward it left a hole of 0.0003 m2 in the walls there, lined by three cap lines.
-TEST(SketchScenarios, WallsLeavingAPointTheSameWayOverlapFromIt) {
-    const auto v =
-        DesignAndMeasure("sketch-same-way", "LINE\n3,6\n3,7\n\nARC\nC\n1,6\n3,6\n-1,6\nARC\nC\n3,6\n4,6\n2,6\n",
-                         "axis g 0.3 0 3 6 3 7\n" + ArcAxis("g", 1, 6, 2, 0, 180) + ArcAxis("g", 3, 6, 1, 0, 180));
-    ExpectOutlineAndCover(v);
-    EXPECT_EQ(v.at("inner"), 0);
-}
+INSTANTIATE_TEST_SUITE_P(Sketches, SketchScenarios, ::testing::ValuesIn(kScenarios), ScenarioName);
 
 }  // namespace
