@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <numeric>
 #include <tuple>
 #include <unordered_map>
 
@@ -320,6 +321,20 @@ private:
     std::vector<std::size_t> wide_;
 };
 
+// How far each axis reaches along itself, from the edges of its entities (axis[entity] names the axis of each).
+std::vector<std::pair<double, double>> AxisExtents(const std::vector<int>& axis) {
+    std::vector<std::pair<double, double>> extent(axis.size(), {1e300, -1e300});
+    for (const sketch_edge& e : SketchEdges()) {
+        for (const std::int32_t point : {e.start, e.end}) {
+            const double k = WallKey(e.entity, PoolPoint(point));
+            auto& [lowest, highest] = extent[static_cast<std::size_t>(axis[e.entity])];
+            lowest = std::min(lowest, k);
+            highest = std::max(highest, k);
+        }
+    }
+    return extent;
+}
+
 // Where a collinear wall overlaps a straight wall, their shared faces are drawn as the other wall's pieces, and the
 // wall's own face may stop at a crossing it runs through with nothing of its own beyond. The face runs on as a joint
 // across every such gap within the wall's length that has the wall's own piece on one side and another piece on the
@@ -327,15 +342,10 @@ private:
 void BridgeSharedFaceGaps(std::int16_t colour) {
     std::vector<PieceInsert> inserts;
     std::vector<design_piece> made;
-    // How far each wall reaches along itself, from its edges.
-    std::vector<std::pair<double, double>> extent(SketchEntities().size(), {1e300, -1e300});
-    for (const sketch_edge& e : SketchEdges()) {
-        const double* along = SketchEntities()[e.entity].direction_vector;
-        for (const std::int32_t point : {e.start, e.end}) {
-            const double k = PoolPoint(point)[0] * along[0] + PoolPoint(point)[1] * along[1];
-            extent[e.entity] = {std::min(extent[e.entity].first, k), std::max(extent[e.entity].second, k)};
-        }
-    }
+    // How far each wall reaches along itself.
+    std::vector<int> walls(SketchEntities().size());
+    std::iota(walls.begin(), walls.end(), 0);
+    const std::vector<std::pair<double, double>> extent = AxisExtents(walls);
     const PieceCells cells(pieces);
     for (std::size_t first = 0; first < pieces.size();) {
         const int wall = PieceWall(pieces[first]);
@@ -635,20 +645,6 @@ std::vector<int> EntityAxes() {
             first_of.try_emplace({entities[e].name[0], entities[e].name[1], entities[e].segment}, static_cast<int>(e))
                 .first->second;
     return axis;
-}
-
-// How far each axis reaches along itself, from the edges of its entities.
-std::vector<std::pair<double, double>> AxisExtents(const std::vector<int>& axis) {
-    std::vector<std::pair<double, double>> extent(axis.size(), {1e300, -1e300});
-    for (const sketch_edge& e : SketchEdges()) {
-        for (const std::int32_t point : {e.start, e.end}) {
-            const double k = WallKey(e.entity, PoolPoint(point));
-            auto& [lowest, highest] = extent[static_cast<std::size_t>(axis[e.entity])];
-            lowest = std::min(lowest, k);
-            highest = std::max(highest, k);
-        }
-    }
-    return extent;
 }
 
 // The face and joint pieces of every axis, side by side, as stretches along the axis in order of their starts, each
