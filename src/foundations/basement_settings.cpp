@@ -233,10 +233,11 @@ bool TileOn(ads_hdlg h, const wchar_t* key) {
 }
 
 void UpdateCalcRows(ads_hdlg h) {
+    // The sides come back with the rows: a side that symmetry mirrored takes values again once it is switched off.
     static const wchar_t* const kRows[] = {
-        L"left_upper_height_row", L"left_middle_height_row", L"left_lower_height_row",   L"left_middle_dist_row",
-        L"left_lower_dist_row",   L"right_upper_height_row", L"right_middle_height_row", L"right_lower_height_row",
-        L"right_middle_dist_row", L"right_lower_dist_row"};
+        L"left_side_of_base",       L"right_side_of_base",     L"left_upper_height_row", L"left_middle_height_row",
+        L"left_lower_height_row",   L"left_middle_dist_row",   L"left_lower_dist_row",   L"right_upper_height_row",
+        L"right_middle_height_row", L"right_lower_height_row", L"right_middle_dist_row", L"right_lower_dist_row"};
     for (const wchar_t* row : kRows) Mode(h, row, MODE_ENABLE);
     B().flags = static_cast<std::int16_t>(B().flags & 0x1F);
     static const struct {
