@@ -71,10 +71,48 @@ struct SettingsCase {
     double top;              // the upper strip of the drawn section when taken
 };
 const SettingsCase kCases[] = {
+    // The calculated side's middle course takes a change of its lower course the other way.
+    {"LowerCourseRaisedOverTheCalculatedMiddle",
+     L"select basement_type_popup 2\nclick symmetrical_base_toggle\nclick depend_calc_left_radio\n"
+     L"set left_height_lower_tile_edit 0.5\n",
+     L"The height exceeds the left middle course.", 0},
+    {"LowerCourseLoweredUnderTheCalculatedMiddle",
+     L"select basement_type_popup 2\nclick symmetrical_base_toggle\nclick depend_calc_left_radio\n"
+     L"set left_height_lower_tile_edit 0.3\nset left_height_lower_tile_edit 0.1\n",
+     nullptr, 0.4},
+    {"SlopedLowerCourseRaisedOverTheCalculatedMiddle",
+     L"select basement_type_popup 3\nclick symmetrical_base_toggle\nclick depend_calc_left_radio\n"
+     L"set left_height_lower_tile_edit 0.4\n",
+     L"The height exceeds the left middle course.", 0},
+    {"ConstantEdgeRightLowerCourseOverTheMiddle",
+     L"select basement_type_popup 2\nclick symmetrical_base_toggle\nclick const_height_upper_edge_toggle\n"
+     L"set right_height_lower_tile_edit 0.4\n",
+     L"The height exceeds the right middle course.", 0},
+    // Symmetrical: a step takes its width off the upper strip on both sides.
+    {"SymmetricalStepTakenTwice", L"select basement_type_popup 2\nset left_dist_lower_tile_edit 0.2\n", nullptr, 0.1},
+    {"SymmetricalStepWiderThanHalfTheStrip",
+     L"select basement_type_popup 2\nset left_dist_lower_tile_edit 0.2\nset left_dist_lower_tile_edit 0.3\n",
+     L"The upper strip would have no width left.", 0},
+    {"SymmetricalOneStepWiderThanHalfTheStrip", L"select basement_type_popup 1\nset left_dist_lower_tile_edit 0.35\n",
+     L"The upper strip would have no width left.", 0},
+    {"SymmetricalStripWidenedToTheBase", L"select basement_type_popup 2\nset width_upper_strip_edit 0.5\n", nullptr,
+     0.5},
+    {"SymmetricalStripWiderThanTheBase", L"select basement_type_popup 2\nset width_upper_strip_edit 0.6\n",
+     L"The left middle step would become negative.", 0},
     // Unticked, the side that was mirrored takes values again.
     {"MirroredSideEditableAfterSymmetryOff",
      L"select basement_type_popup 2\nclick symmetrical_base_toggle\nset right_dist_lower_tile_edit 0.08\n", nullptr,
      0.37},
+    // A constant strip: the calculated middle step comes to nothing (0.15 - 0.1 - 0.05 in floating point).
+    {"ConstantStripStepToNothing",
+     L"select basement_type_popup 2\nclick symmetrical_base_toggle\nset right_dist_middle_tile_edit 0.15\n"
+     L"click const_width_upper_strip_toggle\nset right_dist_lower_tile_edit 0.15\nset right_dist_lower_tile_edit 0.2\n",
+     nullptr, 0.3},
+    // Without a constant strip the strip takes a step's change, whatever the other side calculates.
+    {"StripTakesAStepBesideACalculatedLowerStep",
+     L"select basement_type_popup 2\nclick symmetrical_base_toggle\nclick right_calc_dist_lower_tile_radio\n"
+     L"set left_dist_lower_tile_edit 0.12\n",
+     nullptr, 0.33},
 };
 struct CourseValue : BasementSession, testing::WithParamInterface<SettingsCase> {};
 
