@@ -123,6 +123,11 @@ void TypeTiles(ads_hdlg h) {
     const bool stepped = B().type_index >= 1 && B().type_index <= 3;
     Mode(h, L"basement_type_image", stepped ? MODE_ENABLE : MODE_DISABLE);
     Mode(h, L"basement_type_pars", stepped ? MODE_ENABLE : MODE_DISABLE);
+    // A free section's widths and heights are those of its drawing (no profile is built from them): it changes by
+    // being drawn or picked again.
+    for (const wchar_t* key : {L"basement_width_edit", L"basement_width_button", L"basement_height_edit",
+                               L"basement_height_button", L"basement_upper_edge_edit", L"basement_upper_edge_button"})
+        Mode(h, key, B().type_index == 4 ? MODE_DISABLE : MODE_ENABLE);
 }
 
 void SetBasementDialogTiles(ads_hdlg h) {

@@ -44,164 +44,120 @@ int Refused(ads_hdlg h, short message) {
 }
 
 // The calculated height and distance of a side (course table positions).
-int CalculatedHeight(bool left) {
+int CalculatedHeight(const basement_params& b, bool left) {
+    const auto flag = [&](int bit) { return (b.flags & bit) != 0; };
     if (left)
-        return Flag(BASE_LEFT_MIDDLE_HEIGHT) ? COURSE_LH1 : Flag(BASE_LEFT_UPPER_HEIGHT) ? COURSE_LH2 : COURSE_LH0;
-    return Flag(BASE_RIGHT_MIDDLE_HEIGHT) ? COURSE_RH1 : Flag(BASE_RIGHT_UPPER_HEIGHT) ? COURSE_RH2 : COURSE_RH0;
+        return flag(BASE_LEFT_MIDDLE_HEIGHT) ? COURSE_LH1 : flag(BASE_LEFT_UPPER_HEIGHT) ? COURSE_LH2 : COURSE_LH0;
+    return flag(BASE_RIGHT_MIDDLE_HEIGHT) ? COURSE_RH1 : flag(BASE_RIGHT_UPPER_HEIGHT) ? COURSE_RH2 : COURSE_RH0;
 }
-int CalculatedDistance(bool left) {
-    const bool middle = Flag(left ? BASE_LEFT_MIDDLE_DIST : BASE_RIGHT_MIDDLE_DIST) && B().type_index == 2;
+int CalculatedDistance(const basement_params& b, bool left) {
+    const bool middle = (b.flags & (left ? BASE_LEFT_MIDDLE_DIST : BASE_RIGHT_MIDDLE_DIST)) && b.type_index == 2;
     return left ? (middle ? COURSE_LD1 : COURSE_LD0) : (middle ? COURSE_RD1 : COURSE_RD0);
 }
 
-// Validators of the course values (the first refusal shows its message and answers 1).
-int CheckDistance(ads_hdlg h, double x, int own) {
-    if (x < -kTolerance) return Refused(h, 52);
-    const double d = x - C(own);
-    const bool left = own == COURSE_LD0 || own == COURSE_LD1;
-    if (!Flag(BASE_CONST_UPPER_WIDTH) && d > B().upper_width) return Refused(h, 64);
-    if (left) {
-        if (Flag(BASE_RIGHT_LOWER_DIST) && !LeftCalculated()) return d > C(COURSE_RD0) ? Refused(h, 54) : 0;
-        if (Flag(BASE_RIGHT_MIDDLE_DIST) && !LeftCalculated()) return d > C(COURSE_RD1) ? Refused(h, 55) : 0;
-        if (own == COURSE_LD0) return d > C(COURSE_LD1) ? Refused(h, 57) : 0;
-        return d > C(COURSE_LD0) ? Refused(h, 56) : 0;
+// The value a record edits: a course table position, or kStrip for the upper strip width.
+constexpr int kStrip = -1;
+int FieldOf(const basement_params& b, const double* value) {
+    return value == &b.upper_width ? kStrip : static_cast<int>(value - b.courses);
+}
+bool IsHeight(int field) {
+    return (field >= COURSE_LH0 && field <= COURSE_LH2) || (field >= COURSE_RH0 && field <= COURSE_RH2);
+}
+
+// Sets the value and moves the calculated ones so that the section stays closed. A course height is taken up by the
+// calculated height of its own side when the upper edge is constant or the side is the calculated one; otherwise
+// the upper edge and the calculated side's height follow it. A step is taken off the upper strip, or with a constant
+// strip off the calculated step of the calculated side; the strip is taken off the calculated steps. A symmetrical
+// section then mirrors the side the flags keep, which takes a step off the strip a second time.
+void MoveCalculatedValues(basement_params& b, int field, double x) {
+    const bool left_calc = b.flags & BASE_CALC_LEFT;
+    if (field == kStrip) {
+        const double change = x - b.upper_width;
+        if (b.flags & BASE_SYMMETRICAL) {
+            for (bool left : {true, false}) b.courses[CalculatedDistance(b, left)] -= change / 2;
+        } else {
+            b.courses[CalculatedDistance(b, left_calc)] -= change;
+        }
+        b.upper_width = x;
+    } else {
+        const double change = x - b.courses[field];
+        b.courses[field] = x;
+        if (IsHeight(field)) {
+            const bool left = field < COURSE_RD0;
+            if ((b.flags & BASE_CONST_UPPER_HEIGHT) || left == left_calc) {
+                b.courses[CalculatedHeight(b, left)] -= change;
+            } else {
+                b.courses[CalculatedHeight(b, left_calc)] += change;
+                b.upper_height += change;
+            }
+        } else if (b.flags & BASE_CONST_UPPER_WIDTH) {
+            b.courses[CalculatedDistance(b, left_calc)] -= change;
+        } else {
+            b.upper_width -= change;
+        }
     }
-    if (Flag(BASE_LEFT_LOWER_DIST) && LeftCalculated()) return d > C(COURSE_LD0) ? Refused(h, 56) : 0;
-    if (Flag(BASE_LEFT_MIDDLE_DIST) && LeftCalculated()) return d > C(COURSE_LD1) ? Refused(h, 57) : 0;
-    if (own == COURSE_RD0) return d > C(COURSE_RD1) ? Refused(h, 55) : 0;
-    return d > C(COURSE_RD0) ? Refused(h, 56) : 0;
-}
-int CheckLeftLowerDist(ads_hdlg h, double x) { return CheckDistance(h, x, COURSE_LD0); }
-int CheckLeftMiddleDist(ads_hdlg h, double x) { return CheckDistance(h, x, COURSE_LD1); }
-int CheckRightLowerDist(ads_hdlg h, double x) { return CheckDistance(h, x, COURSE_RD0); }
-int CheckRightMiddleDist(ads_hdlg h, double x) { return CheckDistance(h, x, COURSE_RD1); }
-
-int CheckUpperStripWidth(ads_hdlg h, double x) {
-    double a = x;
-    if (Flag(BASE_SYMMETRICAL)) a /= 2;
-    if (a < -kTolerance) return Refused(h, 52);
-    const bool left = LeftCalculated();
-    const int calc = CalculatedDistance(left);
-    const bool middle = calc == COURSE_LD1 || calc == COURSE_RD1;
-    if (a - B().upper_width > C(calc)) return Refused(h, static_cast<short>(54 + (left ? 2 : 0) + (middle ? 1 : 0)));
-    return 0;
+    if (b.flags & BASE_SYMMETRICAL) SymmetriseCourses(&b, nullptr);
 }
 
-// A height of one side: with a constant upper edge the calculated height of that side must take the change;
-// otherwise the side's own calculated height, then those of the other side, take a lowering.
-struct height_test {
-    int bit;
+// Whether a stepped type's section has the course: the middle steps only with two steps, the upper courses not with
+// one step.
+bool HasCourse(int type, int course) {
+    if (course == COURSE_LD1 || course == COURSE_RD1) return type == 2;
+    if (course == COURSE_LH2 || course == COURSE_RH2) return type != 1;
+    return true;
+}
+// The message that names each course.
+const struct {
     int course;
     short message;
-};
-struct height_rule {
-    int own;
-    height_test constant[2];
-    height_test first;
-    height_test chain[4];  // walked while their flags are set
-};
-int CheckHeight(ads_hdlg h, double x, const height_rule& rule) {
-    if (x < kTolerance) return Refused(h, 49);
-    const double old = C(rule.own);
-    if (Flag(BASE_CONST_UPPER_HEIGHT)) {
-        for (const height_test& t : rule.constant) {
-            if (Flag(t.bit)) return x - old > C(t.course) ? Refused(h, t.message) : 0;
-        }
-        return 0;
+} kCourseMessages[] = {{COURSE_LH0, 60}, {COURSE_LH1, 59}, {COURSE_LH2, 58}, {COURSE_RH0, 61}, {COURSE_RH1, 63},
+                       {COURSE_RH2, 62}, {COURSE_LD0, 56}, {COURSE_LD1, 57}, {COURSE_RD0, 54}, {COURSE_RD1, 55}};
+
+// Validator of every course value and the upper strip: a height must be above nothing and a step not negative; the
+// values the change moves (worked out on a copy, as the change itself will move them) must not fall below nothing,
+// the first that would is named. Values the change leaves alone or raises are not held against it.
+int CheckCourseValue(ads_hdlg h, int field, double x) {
+    if (field != kStrip && IsHeight(field) && x < kTolerance) return Refused(h, 49);
+    if (field != kStrip && !IsHeight(field) && x < -kTolerance) return Refused(h, 52);
+    basement_params after = B();
+    MoveCalculatedValues(after, field, x);
+    for (const auto& [course, message] : kCourseMessages) {
+        if (!HasCourse(B().type_index, course)) continue;
+        const double least = IsHeight(course) ? kTolerance : -kTolerance;  // a step may come to nothing
+        if (after.courses[course] < least && after.courses[course] < C(course)) return Refused(h, message);
     }
-    if (Flag(rule.first.bit)) return old - x > C(rule.first.course) ? Refused(h, rule.first.message) : 0;
-    const double d = old - x;
-    for (const height_test& t : rule.chain) {
-        if (!Flag(t.bit)) break;
-        if (d > C(t.course)) return Refused(h, t.message);
-    }
+    if (after.upper_width < kTolerance && after.upper_width < B().upper_width) return Refused(h, 64);
     return 0;
 }
-constexpr height_test kRh0{BASE_RIGHT_LOWER_HEIGHT, COURSE_RH0, 61}, kRh1{BASE_RIGHT_MIDDLE_HEIGHT, COURSE_RH1, 63},
-    kRh2{BASE_RIGHT_UPPER_HEIGHT, COURSE_RH2, 62};
-constexpr height_test kLh0{BASE_LEFT_LOWER_HEIGHT, COURSE_LH0, 60}, kLh1{BASE_LEFT_MIDDLE_HEIGHT, COURSE_LH1, 59},
-    kLh2{BASE_LEFT_UPPER_HEIGHT, COURSE_LH2, 58};
-
-int CheckLeftLowerHeight(ads_hdlg h, double x) {
-    const short m = B().type_index == 2 ? 59 : 58;
-    return CheckHeight(h, x,
-                       {COURSE_LH0,
-                        {{BASE_LEFT_MIDDLE_HEIGHT, COURSE_LH1, m}, {BASE_LEFT_UPPER_HEIGHT, COURSE_LH2, 58}},
-                        {BASE_LEFT_MIDDLE_HEIGHT, COURSE_LH1, 60},
-                        {{BASE_LEFT_UPPER_HEIGHT, COURSE_LH2, 59}, kRh0, kRh1, kRh2}});
-}
-int CheckLeftMiddleHeight(ads_hdlg h, double x) {
-    return CheckHeight(h, x,
-                       {COURSE_LH1,
-                        {{BASE_LEFT_LOWER_HEIGHT, COURSE_LH0, 60}, {BASE_LEFT_UPPER_HEIGHT, COURSE_LH2, 58}},
-                        {BASE_LEFT_LOWER_HEIGHT, COURSE_LH0, 60},
-                        {{BASE_LEFT_UPPER_HEIGHT, COURSE_LH2, 59}, kRh0, kRh1, kRh2}});
-}
-int CheckLeftUpperHeight(ads_hdlg h, double x) {
-    return CheckHeight(h, x,
-                       {COURSE_LH2,
-                        {{BASE_LEFT_LOWER_HEIGHT, COURSE_LH0, 60}, {BASE_LEFT_MIDDLE_HEIGHT, COURSE_LH1, 59}},
-                        {BASE_LEFT_LOWER_HEIGHT, COURSE_LH0, 60},
-                        {{BASE_LEFT_MIDDLE_HEIGHT, COURSE_LH1, 59}, kRh0, kRh1, kRh2}});
-}
-int CheckRightLowerHeight(ads_hdlg h, double x) {
-    const short m = B().type_index == 2 ? 63 : 62;
-    return CheckHeight(h, x,
-                       {COURSE_RH0,
-                        {{BASE_RIGHT_MIDDLE_HEIGHT, COURSE_RH1, m}, {BASE_RIGHT_UPPER_HEIGHT, COURSE_RH2, 62}},
-                        {BASE_RIGHT_MIDDLE_HEIGHT, COURSE_RH1, 63},
-                        {{BASE_RIGHT_UPPER_HEIGHT, COURSE_RH2, 62}, kLh0, kLh1, kLh2}});
-}
-int CheckRightMiddleHeight(ads_hdlg h, double x) {
-    return CheckHeight(h, x,
-                       {COURSE_RH1,
-                        {{BASE_RIGHT_LOWER_HEIGHT, COURSE_RH0, 61}, {BASE_RIGHT_UPPER_HEIGHT, COURSE_RH2, 62}},
-                        {BASE_RIGHT_LOWER_HEIGHT, COURSE_RH0, 61},
-                        {{BASE_RIGHT_UPPER_HEIGHT, COURSE_RH2, 62}, kLh0, kLh1, kLh2}});
-}
-int CheckRightUpperHeight(ads_hdlg h, double x) {
-    return CheckHeight(h, x,
-                       {COURSE_RH2,
-                        {{BASE_RIGHT_LOWER_HEIGHT, COURSE_RH0, 61}, {BASE_RIGHT_MIDDLE_HEIGHT, COURSE_RH1, 63}},
-                        {BASE_RIGHT_LOWER_HEIGHT, COURSE_RH0, 60},
-                        {{BASE_RIGHT_MIDDLE_HEIGHT, COURSE_RH1, 63}, kLh0, kLh1, kLh2}});
+template <int Field>
+int CheckCourse(ads_hdlg h, double x) {
+    return CheckCourseValue(h, Field, x);
 }
 
 const value_button_data kRecords[] = {
     {&BasementDialogBlock.upper_width, 14, L"width_upper_strip_edit", L"width_upper_strip_button", 1,
-     CheckUpperStripWidth, nullptr},
+     CheckCourse<kStrip>, nullptr},
     {&BasementDialogBlock.courses[COURSE_LH2], 15, L"left_height_upper_tile_edit", L"left_height_upper_tile_button", 1,
-     CheckLeftUpperHeight, nullptr},
+     CheckCourse<COURSE_LH2>, nullptr},
     {&BasementDialogBlock.courses[COURSE_RH2], 15, L"right_height_upper_tile_edit", L"right_height_upper_tile_button",
-     1, CheckRightUpperHeight, nullptr},
+     1, CheckCourse<COURSE_RH2>, nullptr},
     {&BasementDialogBlock.courses[COURSE_LH1], 16, L"left_height_middle_tile_edit", L"left_height_middle_tile_button",
-     1, CheckLeftMiddleHeight, nullptr},
+     1, CheckCourse<COURSE_LH1>, nullptr},
     {&BasementDialogBlock.courses[COURSE_RH1], 16, L"right_height_middle_tile_edit", L"right_height_middle_tile_button",
-     1, CheckRightMiddleHeight, nullptr},
+     1, CheckCourse<COURSE_RH1>, nullptr},
     {&BasementDialogBlock.courses[COURSE_LH0], 17, L"left_height_lower_tile_edit", L"left_height_lower_tile_button", 1,
-     CheckLeftLowerHeight, nullptr},
+     CheckCourse<COURSE_LH0>, nullptr},
     {&BasementDialogBlock.courses[COURSE_RH0], 17, L"right_height_lower_tile_edit", L"right_height_lower_tile_button",
-     1, CheckRightLowerHeight, nullptr},
+     1, CheckCourse<COURSE_RH0>, nullptr},
     {&BasementDialogBlock.courses[COURSE_LD1], 18, L"left_dist_middle_tile_edit", L"left_dist_middle_tile_button", 1,
-     CheckLeftMiddleDist, nullptr},
+     CheckCourse<COURSE_LD1>, nullptr},
     {&BasementDialogBlock.courses[COURSE_RD1], 18, L"right_dist_middle_tile_edit", L"right_dist_middle_tile_button", 1,
-     CheckRightMiddleDist, nullptr},
+     CheckCourse<COURSE_RD1>, nullptr},
     {&BasementDialogBlock.courses[COURSE_LD0], 19, L"left_dist_lower_tile_edit", L"left_dist_lower_tile_button", 1,
-     CheckLeftLowerDist, nullptr},
+     CheckCourse<COURSE_LD0>, nullptr},
     {&BasementDialogBlock.courses[COURSE_RD0], 19, L"right_dist_lower_tile_edit", L"right_dist_lower_tile_button", 1,
-     CheckRightLowerDist, nullptr},
+     CheckCourse<COURSE_RD0>, nullptr},
 };
-
-const wchar_t* TileOf(const double* value) {
-    for (const value_button_data& r : kRecords) {
-        if (r.value == value) return r.edit;
-    }
-    return nullptr;
-}
-
-void ShowValue(ads_hdlg h, int course) {
-    if (const wchar_t* tile = TileOf(&C(course))) SetReal(h, tile, C(course));
-}
 
 void SetSettingsTiles(ads_hdlg h);
 
@@ -233,10 +189,11 @@ bool TileOn(ads_hdlg h, const wchar_t* key) {
 }
 
 void UpdateCalcRows(ads_hdlg h) {
+    // The sides come back with the rows: a side that symmetry mirrored takes values again once it is switched off.
     static const wchar_t* const kRows[] = {
-        L"left_upper_height_row", L"left_middle_height_row", L"left_lower_height_row",   L"left_middle_dist_row",
-        L"left_lower_dist_row",   L"right_upper_height_row", L"right_middle_height_row", L"right_lower_height_row",
-        L"right_middle_dist_row", L"right_lower_dist_row"};
+        L"left_side_of_base",       L"right_side_of_base",     L"left_upper_height_row", L"left_middle_height_row",
+        L"left_lower_height_row",   L"left_middle_dist_row",   L"left_lower_dist_row",   L"right_upper_height_row",
+        L"right_middle_height_row", L"right_lower_height_row", L"right_middle_dist_row", L"right_lower_dist_row"};
     for (const wchar_t* row : kRows) Mode(h, row, MODE_ENABLE);
     B().flags = static_cast<std::int16_t>(B().flags & 0x1F);
     static const struct {
@@ -458,54 +415,9 @@ void SymmetriseCourses(basement_params* b, ads_hdlg h) {
 }
 
 void ChangeDependentValue(ads_hdlg h, const value_button_data* r, double x, basement_params* b) {
-    const double old = *r->value;
-    const double change = x - old;
-    const bool left_calc = b->flags & BASE_CALC_LEFT;
-    const std::wstring_view tile = r->edit;
-    if (r->value == &b->upper_width) {
-        if (b->flags & BASE_SYMMETRICAL) {
-            for (bool left : {true, false}) {
-                b->courses[CalculatedDistance(left)] -= change / 2;
-                ShowValue(h, CalculatedDistance(left));
-            }
-            b->upper_width = x;
-            SymmetriseCourses(b, h);
-        } else {
-            b->courses[CalculatedDistance(left_calc)] -= change;
-            ShowValue(h, CalculatedDistance(left_calc));
-            b->upper_width = x;
-        }
-        SetReal(h, r->edit, x);
-    } else if (tile.find(L"height") != std::wstring_view::npos) {
-        const bool left = tile.starts_with(L"left");
-        *r->value = x;
-        if (b->flags & BASE_CONST_UPPER_HEIGHT) {
-            b->courses[CalculatedHeight(left)] -= change;
-            ShowValue(h, CalculatedHeight(left));
-        } else if (left == left_calc) {
-            // The calculated side keeps its height: its calculated course takes the change, and the upper edge stays.
-            b->courses[CalculatedHeight(left_calc)] -= change;
-            ShowValue(h, CalculatedHeight(left_calc));
-        } else {
-            b->courses[CalculatedHeight(left_calc)] += change;
-            ShowValue(h, CalculatedHeight(left_calc));
-            b->upper_height += change;
-            SetReal(h, L"height_of_upper_edge", b->upper_height);
-        }
-        SetReal(h, r->edit, x);
-        if (b->flags & BASE_SYMMETRICAL) SymmetriseCourses(b, h);
-    } else {
-        *r->value = x;
-        if (!(b->flags & BASE_CONST_UPPER_WIDTH)) {
-            b->upper_width -= change;
-            SetReal(h, L"width_upper_strip_edit", b->upper_width);
-        } else {
-            b->courses[CalculatedDistance(left_calc)] -= change;
-            ShowValue(h, CalculatedDistance(left_calc));
-        }
-        SetReal(h, r->edit, x);
-        if (b->flags & BASE_SYMMETRICAL) SymmetriseCourses(b, h);
-    }
+    MoveCalculatedValues(*b, FieldOf(*b, r->value), x);
+    for (const value_button_data& record : kRecords) SetReal(h, record.edit, *record.value);
+    SetReal(h, L"height_of_upper_edge", b->upper_height);
     ShowFieldError(h, L"");
     BuildSteppedProfile(b);
     DrawProfileImage(h, L"basement_setting_image");

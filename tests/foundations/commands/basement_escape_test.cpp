@@ -111,7 +111,7 @@ TEST_F(BasementSession, SettingsRefuseAStepTheStripCannotGive) {
             L"set right_dist_lower_tile_edit 0.5\ncancel\ncancel\n<esc>\n"))
         << Transcript();
     ASSERT_GE(shown.size(), 4u);
-    EXPECT_NE(Tile(3, L"error").find(L"right middle distance"), std::wstring::npos) << Tile(3, L"error");
+    EXPECT_NE(Tile(3, L"error").find(L"right middle step"), std::wstring::npos) << Tile(3, L"error");
     EXPECT_TRUE(Disabled(Tile(3, L"accept")));
     EXPECT_EQ(Eval(L"K059_0"), L"0");
 }

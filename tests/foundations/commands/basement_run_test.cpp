@@ -356,3 +356,30 @@ TEST_F(BasementSession, ADifferentProfileAtAnArcCorner) {
 }
 
 }  // namespace
+
+namespace {
+
+// A free section keeps the measures of its drawing: its widths and heights cannot be typed over in the dialog, and a
+// trapezoid 0.8 wide at its base and 0.4 at its top, centred on the path, has its plan lines at 0.4 and 0.2 to
+// either side, with the drawn base width stored and the drawn head width shown.
+TEST_F(BasementSession, AFreeSectionKeepsTheWidthsOfItsDrawing) {
+    ASSERT_TRUE(
+        Run(L"_.PLINE\n30,0\n30.8,0\n30.6,0.5\n30.2,0.5\nClose\nqx059x\nselect basement_type_popup 4\n\n30.4,0\n"
+            L"click accept\n0,0\n10,0\nFinish\n"))
+        << Transcript();
+    ASSERT_EQ(shown.size(), 2u) << "the dialog, hidden for the pick, and shown again";
+    for (const wchar_t* tile :
+         {L"basement_width_edit", L"basement_width_button", L"basement_height_edit", L"basement_height_button",
+          L"basement_upper_edge_edit", L"basement_upper_edge_button"}) {
+        EXPECT_TRUE(Disabled(Tile(1, tile))) << Tile(1, tile);
+    }
+    EXPECT_NE(Tile(1, L"basement_type_head_width").find(L"\"0.400\""), std::wstring::npos);
+    for (const double y : {-0.4, -0.2, 0.2, 0.4}) {
+        const std::wstring at = Num(y) + L",0.000) (10.000," + Num(y);
+        EXPECT_EQ(Lines(at).size(), 1u) << testing::PrintToString(at) << testing::PrintToString(Summary());
+    }
+    EXPECT_EQ(Eval(L"K059_4"), L"0.8");
+    EXPECT_EQ(Eval(L"K059_1"), L"0.8");
+}
+
+}  // namespace
