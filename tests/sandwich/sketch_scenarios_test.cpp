@@ -44,8 +44,10 @@ void ExpectOutlineAndCover(const std::map<std::string, double>& v) {
     for (const std::string code : {"HP1", "SP1"}) {
         ASSERT_TRUE(v.count("cover_" + code));
         EXPECT_LT(v.at("cover_" + code), 1e-4);
+        EXPECT_LT(v.at("outside_" + code), 1e-6);
         EXPECT_LT(v.at("overlap_" + code), 1e-6);
         EXPECT_EQ(v.at("unshared_" + code), 0);
+        EXPECT_EQ(v.at("short_" + code), 0);
     }
 }
 
