@@ -210,7 +210,9 @@ def open_crossings(axes, lines):
         for b, body_b in walls[i + 1:]:
             x = a.intersection(b)
             for p in [q for q in getattr(x, "geoms", [x]) if q.geom_type == "Point" and not q.is_empty]:
-                if min(p.distance(Point(g.coords[k])) for g in (a, b) for k in (0, -1)) < 1e-6 or not passes(a, b, p):
+                # An axis ending on an arc ends on its circle, which the arc's fine division leaves by up to 0.00001:
+                # a crossing that near an axis end is that end.
+                if min(p.distance(Point(g.coords[k])) for g in (a, b) for k in (0, -1)) < 1e-4 or not passes(a, b, p):
                     continue
 
                 def crossed(axis, body):

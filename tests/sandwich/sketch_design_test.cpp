@@ -780,5 +780,8 @@ INSTANTIATE_TEST_SUITE_P(UnpartedCrossings, RandomSketches, ::testing::Values(36
 // Skew arcs crossing lines and arcs, and arcs ending on arcs, merged and unmerged.
 INSTANTIATE_TEST_SUITE_P(SkewArcs, RandomSketches, ::testing::Values(401, 402, 403, 404, 406, 408, 409, 410));
 INSTANTIATE_TEST_SUITE_P(SkewArcJoints, RandomSketches, ::testing::Values(501, 502, 503, 504, 505, 506, 508, 509));
+// Unmerged, an arc ending on an arc: the checker took the end, a hair across the other arc's fine division, for a
+// crossing that no face runs through.
+INSTANTIATE_TEST_SUITE_P(ArcsEndingOnArcs, RandomSketches, ::testing::Values(507, 512, 516));
 
 }  // namespace
