@@ -167,20 +167,23 @@ void Bridge(ring& outer, const ring& hole) {
     }
     if (at == outer.size()) return;
     // A point of the ring inside the triangle between the ray and the chosen point (the point hit among them) would
-    // hide it: take the one of those nearest in angle to the ray.
+    // hide it: take the one of those nearest in angle to the ray, and of points in line from the hole's corner the
+    // nearest, which hides the others (the cut to a farther one would run through it).
     const double hit[3] = {nearest, mp[1], 0.0};
     const std::int32_t h = Pool(hit);
     const std::int32_t chosen = outer[at];
-    double best = -2;
+    auto angle = [&](std::int32_t v) {
+        return std::atan2(std::fabs(PoolPoint(v)[1] - mp[1]), PoolPoint(v)[0] - mp[0]);
+    };
+    auto distance = [&](std::int32_t v) { return std::hypot(PoolPoint(v)[0] - mp[0], PoolPoint(v)[1] - mp[1]); };
+    std::int32_t best = -1;
     const bool open = std::fabs(Cross(hole[m], h, chosen)) > kArea;  // the ray does not run through the point
     for (std::size_t k = 0; open && k < outer.size(); ++k) {
         const std::int32_t v = outer[k];
         if (v == chosen || !(InTriangle(v, hole[m], h, chosen) || InTriangle(v, hole[m], chosen, h))) continue;
-        const double* q = PoolPoint(v);
-        const double d = std::hypot(q[0] - mp[0], q[1] - mp[1]);
-        const double cosine = d > 0 ? (q[0] - mp[0]) / d : -1;
-        if (cosine > best) {
-            best = cosine;
+        const bool in_line = best >= 0 && std::fabs(Cross(hole[m], best, v)) <= kArea;
+        if (best < 0 || (in_line ? distance(v) < distance(best) : angle(v) < angle(best))) {
+            best = v;
             at = k;
         }
     }

@@ -21,9 +21,13 @@ of the wall application QX_WW instead) and prints one line per measure:
 and for the top faces (HP1) and the bottom faces (SP1), when there are any:
   cover_C A        area of the symmetric difference between the union of the faces and the walls of the outline,
                    its arcs taken as the chords through the faces' corners on them
+  outside_C A      area of the faces outside those walls (a face reaching over a yard or out of the walls)
   overlap_C A      area covered by more than one face
   unshared_C N     face edges inside the outline that no other face has as an edge (a hole or an edge of one face
                    ending on another's)
+  short_C N        face edges shorter than 0.01 that no other face has as an edge and that lie inside the walls
+                   buffered from the axes, not on their boundary (so short that the chords' allowance is nil; an
+                   edge along a plan line inside the walls counts)
 
 FILE lines:
   axis CHAIN THICKNESS SIDE x y x y ...     one axis as a polyline; axes of one chain are joined end to end
@@ -206,7 +210,9 @@ def open_crossings(axes, lines):
         for b, body_b in walls[i + 1:]:
             x = a.intersection(b)
             for p in [q for q in getattr(x, "geoms", [x]) if q.geom_type == "Point" and not q.is_empty]:
-                if min(p.distance(Point(g.coords[k])) for g in (a, b) for k in (0, -1)) < 1e-6 or not passes(a, b, p):
+                # An axis ending on an arc ends on its circle, which the arc's fine division leaves by up to 0.00001:
+                # a crossing that near an axis end is that end.
+                if min(p.distance(Point(g.coords[k])) for g in (a, b) for k in (0, -1)) < 1e-4 or not passes(a, b, p):
                     continue
 
                 def crossed(axis, body):
@@ -235,17 +241,33 @@ def read_drawing(name, walls, arcs, faces):
             faces[code].append([(v.x, v.y) for v in (e.dxf.vtx0, e.dxf.vtx1, e.dxf.vtx2, e.dxf.vtx3)])
 
 
+def in_walls(faces, expected):
+    """The faces of a polygonized outline that lie in walls: those mostly inside them (the yards that walls enclose are
+    not; chords leave the walls a little, and a face's inner point may fall on a seam)."""
+    return [f for f in faces if f.intersection(expected).area > f.area / 2]
+
+
+def inside(expected, a, b):
+    """True when the walls lie on both sides of the middle of segment a-b."""
+    (ax, ay), (bx, by) = a, b
+    n = math.hypot(bx - ax, by - ay) or 1.0
+    nx, ny = -(by - ay) / n * 1e-4, (bx - ax) / n * 1e-4
+    mx, my = (ax + bx) / 2, (ay + by) / 2
+    return expected.contains(Point(mx + nx, my + ny)) and expected.contains(Point(mx - nx, my - ny))
+
+
 def face_measures(code, polygons, expected, walls, arcs):
     """The cover measures of one kind of faces against the walls of the outline."""
     corners = [p for f in polygons for p in f]
     lines = [g for gs in walls.values() for g in gs] + [LineString(chord_points(a, corners)) for _, a in arcs]
     net = unary_union(MultiLineString([LineString([(round(x, 6), round(y, 6)) for x, y in g.coords]) for g in lines]))
-    # Chords may leave the walls a little: a face is wall where most of it lies in a wall.
-    outline = unary_union([f for f in polygonize(net) if f.intersection(expected).area > f.area / 2])
+    outline = unary_union(in_walls(polygonize(net), expected))
     shapes = [Polygon(f) for f in polygons]
     shapes = [s for s in shapes if s.is_valid and s.area > 1e-12]
     union = unary_union(shapes)
     print("cover_" + code, union.symmetric_difference(outline).area)
+    # The outline's points are rounded to 0.000001: slivers of that width along its lines are not outside.
+    print("outside_" + code, union.difference(outline.buffer(1e-5)).area)
     print("overlap_" + code, sum(s.area for s in shapes) - union.area)
     edges = defaultdict(int)
     for f in polygons:
@@ -254,13 +276,15 @@ def face_measures(code, polygons, expected, walls, arcs):
             if a != b:
                 edges[frozenset((a, b))] += 1
     boundary = outline.boundary
-    unshared = 0
+    unshared = short = 0
     for edge, n in edges.items():
         a, b = tuple(edge)
         mid = Point((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
         along = max(boundary.distance(Point(a)), boundary.distance(Point(b)), boundary.distance(mid)) < 1e-5
         unshared += n == 1 and not along
+        short += n == 1 and math.dist(a, b) < 0.01 and inside(expected, a, b)
     print("unshared_" + code, unshared)
+    print("short_" + code, short)
 
 
 def main():
@@ -323,8 +347,7 @@ def main():
         inner += sides[0] == sides[1] and not near_boundary.contains(g)
     print("inner", inner)
     polygons, dangles, cuts, invalid = polygonize_full(net)
-    # Polygonizing fills the yards that walls enclose as well: a face is wall where its inner point lies in a wall.
-    outline_faces = [f for f in polygons.geoms if expected.contains(f.representative_point())]
+    outline_faces = in_walls(polygons.geoms, expected)
     # A piece left over whose ends both lie on faces closes up with them, with the same face on both of its sides.
     rings = unary_union([f.boundary for f in polygons.geoms])
     unused = list(dangles.geoms) + list(cuts.geoms)

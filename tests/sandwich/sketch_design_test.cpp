@@ -488,8 +488,10 @@ void DesignAndCheck(const DesignCase& c, const std::string& file_name, V* out) {
     // The top faces cover the outline, each part once, and meet edge to edge.
     ASSERT_TRUE(v.count("cover_HP1")) << r.out;
     EXPECT_LT(v["cover_HP1"], 1e-4) << r.out;
+    EXPECT_LT(v["outside_HP1"], 1e-6) << r.out;
     EXPECT_LT(v["overlap_HP1"], 1e-6) << r.out;
     EXPECT_EQ(v["unshared_HP1"], 0) << r.out;
+    EXPECT_EQ(v["short_HP1"], 0) << r.out;
 }
 
 TEST_P(SketchDesigns, OutlinesEqualTheBufferedAxesWithoutOverlaps) {
@@ -702,10 +704,32 @@ class RandomSketches : public SketchTest, public ::testing::WithParamInterface<i
 TEST_P(RandomSketches, OutlinesEqualTheBufferedAxes) {
     std::mt19937 random(static_cast<unsigned>(GetParam()));
     std::uniform_int_distribution<int> at(0, 6), length(1, 4), way(0, 1), kind(0, 3), quarter(0, 7);
-    // Seeds from 200 on mix diagonal walls and arcs of a quarter or half turn into the grid.
+    // Seeds from 200 to 399 mix diagonal walls and arcs of a quarter or half turn into the grid.
     const bool skew = GetParam() >= 200;
     Pass pass{{}, {}, 0.3, 0};
-    for (int k = 0; k < 12; ++k) {
+    // Seeds from 400 on draw skew arcs anywhere, crossing lines at any angle and each other, some ending on an
+    // earlier arc.
+    std::uniform_real_distribution<double> place(0, 6), radius(1, 4), angle(0, 360), sweep(60, 200);
+    for (int k = 0; GetParam() >= 400 && k < 8; ++k) {
+        if (k % 3 == 2) {
+            pass.axes.push_back(Axis{'L', {place(random), place(random), place(random), place(random)}});
+        } else if (k % 3 == 1 && pass.axes[k - 1].kind == 'A') {
+            // An arc ending on the arc before it, its centre off that arc in any direction.
+            const std::vector<double>& a = pass.axes[k - 1].v;
+            const double at =
+                (a[3] + (a[4] - a[3]) * std::uniform_real_distribution<double>(0.1, 0.9)(random)) * kPi / 180;
+            const double r = radius(random), turn = angle(random), from = sweep(random);
+            const double x = a[0] + a[2] * std::cos(at), y = a[1] + a[2] * std::sin(at);
+            const double cx = x + r * std::cos(turn * kPi / 180), cy = y + r * std::sin(turn * kPi / 180);
+            const double end = turn + 180;
+            pass.axes.push_back(Axis{'A', {cx, cy, r, end - from, end}});
+        } else {
+            const double a0 = angle(random);
+            pass.axes.push_back(Axis{'A', {place(random), place(random), radius(random), a0, a0 + sweep(random)}});
+        }
+        pass.chains.push_back("g");
+    }
+    for (int k = 0; GetParam() < 400 && k < 12; ++k) {
         const double x = at(random), y = at(random), d = length(random);
         const int shape = skew ? kind(random) : way(random);
         if (shape == 0) pass.axes.push_back(Axis{'L', {x, y, x + d, y}});
@@ -717,7 +741,7 @@ TEST_P(RandomSketches, OutlinesEqualTheBufferedAxes) {
         }
         pass.chains.push_back("g");
     }
-    // Seeds from 100 to 199 and from 300 on leave crossed walls unmerged, their faces running on as joints.
+    // Seeds from 100 to 199, 300 to 399 and 500 to 599 leave crossed walls unmerged, their faces running on as joints.
     const DesignCase c{"random", {pass}, static_cast<std::int16_t>(GetParam() % 200 >= 100 ? 256 : -1), {}};
     V summary;
     DesignAndCheck(c, "sketch_random_" + std::to_string(GetParam()) + ".txt", &summary);
@@ -753,5 +777,11 @@ INSTANTIATE_TEST_SUITE_P(FacesCrossingWithinTheTolerance, RandomSketches, ::test
 // Unmerged: the wall kept whole through a crossing has no face beyond it (ending inside the other wall, or its faces
 // beyond within other walls), and the faces of one of the two run on across it; 332, 356 and 370 above show it too.
 INSTANTIATE_TEST_SUITE_P(UnpartedCrossings, RandomSketches, ::testing::Values(363, 365, 399));
+// Skew arcs crossing lines and arcs, and arcs ending on arcs, merged and unmerged.
+INSTANTIATE_TEST_SUITE_P(SkewArcs, RandomSketches, ::testing::Values(401, 402, 403, 404, 406, 408, 409, 410));
+INSTANTIATE_TEST_SUITE_P(SkewArcJoints, RandomSketches, ::testing::Values(501, 502, 503, 504, 505, 506, 508, 509));
+// Unmerged, an arc ending on an arc: the checker took the end, a hair across the other arc's fine division, for a
+// crossing that no face runs through.
+INSTANTIATE_TEST_SUITE_P(ArcsEndingOnArcs, RandomSketches, ::testing::Values(507, 512, 516));
 
 }  // namespace

@@ -44,8 +44,10 @@ void ExpectOutlineAndCover(const std::map<std::string, double>& v) {
     for (const std::string code : {"HP1", "SP1"}) {
         ASSERT_TRUE(v.count("cover_" + code));
         EXPECT_LT(v.at("cover_" + code), 1e-4);
+        EXPECT_LT(v.at("outside_" + code), 1e-6);
         EXPECT_LT(v.at("overlap_" + code), 1e-6);
         EXPECT_EQ(v.at("unshared_" + code), 0);
+        EXPECT_EQ(v.at("short_" + code), 0);
     }
 }
 
@@ -60,6 +62,14 @@ std::string ArcAxis(const std::string& chain, double cx, double cy, double r, do
     }
     return s.str() + "\n";
 }
+
+const std::string kSkewArcs =
+    "LINE\n0,0\n10,0\n10,8\n0,8\nC\nARC\nC\n3.3072923594,9.4772882381\n0,5.6912260768\n8.1125050396,8\n"
+    "ARC\nC\n1.9590887867,2.4322167550\n7.5661894798,0\n4.4800104958,8\nLINE\n0,1.5940565134\n10,2.6787775791\n\n";
+const std::string kSkewArcsAxes = "axis r 0.3 0 0 0 10 0 10 8 0 8 0 0\n" +
+                                  ArcAxis("a", 3.3072923594, 9.4772882381, 5.027171117, -131.1386469, -17.0892351) +
+                                  ArcAxis("b", 1.9590887867, 2.4322167550, 6.111894676, -23.4499656, 65.6404388) +
+                                  "axis c 0.3 0 0 1.5940565134 10 2.6787775791\n";
 
 // A sketch drawn by a session script, the axes that the checker measures its design against, and whether crossed
 // walls are left unmerged, with joints.
@@ -139,6 +149,17 @@ const SketchScenario kScenarios[] = {
     {"WallsLeavingAPointTheSameWayOverlapFromIt", "sketch-same-way",
      "LINE\n3,6\n3,7\n\nARC\nC\n1,6\n3,6\n-1,6\nARC\nC\n3,6\n4,6\n2,6\n",
      "axis g 0.3 0 3 6 3 7\n" + ArcAxis("g", 1, 6, 2, 0, 180) + ArcAxis("g", 3, 6, 1, 0, 180)},
+    // A rectangle of walls crossed by a line and two skew arcs, merged and unmerged: the cut from a yard to the
+    // outline around it ran to the far one of two corners in line on a wall's face, through the nearer, and the top
+    // faces fanned out over the yards from a corner of the east wall (2.3 m2 outside the walls, 0.55 m2 twice).
+    {"SkewArcsAcrossARectangle", "sketch-skew-arcs", kSkewArcs, kSkewArcsAxes},
+    {"SkewArcsAcrossARectangleUnmerged", "sketch-skew-arcs-joints", kSkewArcs, kSkewArcsAxes, true},
+    // A wall ends just inside an arc wall's inner face where another wall crosses the arc: two top faces overlapped
+    // there (0.036 m2), for the same cut through a corner in line with it.
+    {"WallEndingInsideAnArcAtACrossing", "sketch-end-at-crossing",
+     "LINE\n4,1\n5,2\n\nLINE\n2,4\n5,1\n\nARC\nC\n3,0\n5.121320344,-2.121320344\n0.878679656,2.121320344\n"
+     "LINE\n2,1\n6,5\n\n",
+     ArcAxis("c", 3, 0, 3, -45, 135) + "axis a 0.3 0 4 1 5 2\naxis b 0.3 0 2 4 5 1\naxis d 0.3 0 2 1 6 5\n"},
 };
 
 class SketchScenarios : public ::testing::TestWithParam<SketchScenario> {};
