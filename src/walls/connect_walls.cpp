@@ -119,9 +119,10 @@ void TakePartSet(seg_data* s, const tile_sets& sets) {
     s->sel_set[1] = sets.set[TILE_ALL][1];
 }
 
-// Cuts the drawn wall along the line P1-P2 across it: its end moves there (a reversed record moves its start).
+// Cuts the drawn wall along the line P1-P2 across it: its end moves there (a reversed record moves its start). The
+// cut end is joined to the other wall, so it keeps no cap: the joint leaves no face and no line between the walls.
 void CutWallAt(const seg_data* s, const ads_point p1, const ads_point p2, std::int16_t caps, std::int16_t toggle) {
-    MoveWallEnd(s, p1, p2, caps, toggle);
+    MoveWallEnd(s, p1, p2, static_cast<std::int16_t>(caps | CUT_JOINED), toggle);
 }
 
 // Exchanges the left and right face of the record (corners 0 and 2, 1 and 3, 4 and 6, 5 and 7); flips the toggle.
