@@ -1,6 +1,7 @@
 // Connecting walls: the selection, the picked wall, the crossings of their face lines, and the cuts and joints.
 #include "walls/connect_walls.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
 #include <cwctype>
@@ -119,9 +120,40 @@ void TakePartSet(seg_data* s, const tile_sets& sets) {
     s->sel_set[1] = sets.set[TILE_ALL][1];
 }
 
-// Cuts the drawn wall along the line P1-P2 across it: its end moves there (a reversed record moves its start).
+void SetZ(seg_data* s, std::initializer_list<int> corners, double z) {
+    for (const int k : corners) s->corner[k][2] = z;
+}
+
+// Cuts the drawn wall along the line P1-P2 across it: its end moves there (a reversed record moves its start). The
+// cut end is joined to the other wall, so it keeps no cap: the joint leaves no face and no line between the walls.
 void CutWallAt(const seg_data* s, const ads_point p1, const ads_point p2, std::int16_t caps, std::int16_t toggle) {
-    MoveWallEnd(s, p1, p2, caps, toggle);
+    MoveWallEnd(s, p1, p2, static_cast<std::int16_t>(caps | CUT_JOINED), toggle);
+}
+
+// CutWallAt for a wall joined to the wall J: where it rises above J's top or reaches below J's base, its cut end
+// keeps its cap over those heights only, as a step between the segments of a run does.
+void CutWallAt(const seg_data* s, const ads_point p1, const ads_point p2, std::int16_t caps, std::int16_t toggle,
+               const seg_data& j, const wchar_t* type, const wchar_t* layer) {
+    CutWallAt(s, p1, p2, caps, toggle);
+    if (s->mode == -3) return;
+    seg_data end = *s;
+    MoveSegmentEnd(&end, p1, p2);
+    std::int16_t unused = 0;
+    if (toggle) SwapSegmentSides(&end, &unused);
+    // The cut end's corners: left and right at the bottom, then at the top.
+    const int c = toggle ? 0 : 1;
+    const double j_top = j.base + j.height;
+    const new_entities_marker marker(end.start);
+    if (std::max(end.corner[c + 4][2], end.corner[c + 6][2]) - j_top > kTolerance) {
+        seg_data above = end;
+        SetZ(&above, {c, c + 2}, j_top);
+        MakeWallFace(&above, type, toggle ? L"CPZ1" : L"CPK1", layer, kByLayer, 0, 0, 1);
+    }
+    if (j.base - end.base > kTolerance) {
+        SetZ(&end, {c + 4, c + 6}, j.base);
+        MakeWallFace(&end, type, toggle ? L"CPZ1" : L"CPK1", layer, kByLayer, 0, 0, 1);
+    }
+    marker.AddToPart(end.group_app);
 }
 
 // Exchanges the left and right face of the record (corners 0 and 2, 1 and 3, 4 and 6, 5 and 7); flips the toggle.
@@ -409,10 +441,6 @@ void SetJointEdgeFlags(const ads_point x, const seg_data* s) {
     JFreeTileSets(&sets);
 }
 
-void SetZ(seg_data* s, std::initializer_list<int> corners, double z) {
-    for (const int k : corners) s->corner[k][2] = z;
-}
-
 // The joint faces of a selected wall W cut at K1-K2 where its height reaches above or below the picked wall T, and
 // T's end faces where T reaches above or below W.
 void DrawConnectJoint(seg_data w, const ads_point k1, const ads_point k2, const wchar_t* w_layer,
@@ -672,7 +700,7 @@ void ConnectOneWall(connect_run* run, selected_wall& w, short test) {
             run->status = RTCAN;
             return;
         }
-        CutWallAt(&t.rec, p, q, t.caps, t.toggle);
+        CutWallAt(&t.rec, p, q, t.caps, t.toggle, w.rec, t.type.c_str(), t.layer_3d);
         return;
     }
     if (PlanDistance(w.rec.corner[1], w.slot[0].point) > PlanDistance(c, w.slot[0].point))
@@ -701,8 +729,8 @@ void ConnectOneWall(connect_run* run, selected_wall& w, short test) {
         ShowError(HGetMessage(2, 87), nullptr);
         return;
     }
-    CutWallAt(&w.rec, w.cut[0], w.cut[1], w.caps, w.toggle);
-    CutWallAt(&t.rec, p, q, t.caps, t.toggle);
+    CutWallAt(&w.rec, w.cut[0], w.cut[1], w.caps, w.toggle, t.rec, w.type_of_wall.c_str(), w.layer_3d);
+    CutWallAt(&t.rec, p, q, t.caps, t.toggle, w.rec, t.type.c_str(), t.layer_3d);
 }
 
 void FreeRun(connect_run* run) {

@@ -346,7 +346,8 @@ bool TrimMemberSplit(cutt_data* pair, const ads_name ent, std::int16_t flags, co
 }
 
 // One face or plan member of a wall whose end moves from O's to T's; false when it could not be made again.
-bool TrimMemberToEnd(const seg_data* O, seg_data* T, const ads_name ent, std::int16_t mode, const wchar_t* type_code) {
+bool TrimMemberToEnd(const seg_data* O, seg_data* T, const ads_name ent, std::int16_t flags, std::int16_t mode,
+                     const wchar_t* type_code) {
     member m = ReadMember(ent);
     if (m.kind < 0) return true;
     if (IsCap(m.code)) {
@@ -356,7 +357,7 @@ bool TrimMemberToEnd(const seg_data* O, seg_data* T, const ads_name ent, std::in
         if ((mode == 1 && m.code[2] == L'Z') || (mode == 0 && m.code[2] == L'K')) {
             RemoveMember(T, nullptr, ent);
             const int crossing = wall_params.auto_crossing & 3;
-            if (crossing == 1 || crossing == 2) return true;
+            if (crossing == 1 || crossing == 2 || (flags & CUT_JOINED)) return true;
             CopyPoint(T->corner[1], m.piece.p[0]);
             CopyPoint(T->corner[3], m.piece.p[1]);
             CopyPoint(T->corner[7], m.piece.p[2]);
@@ -695,7 +696,6 @@ void MoveSegmentEnd(seg_data* s, const ads_point left, const ads_point right) {
 
 std::int16_t MoveWallEnd(const seg_data* s, const ads_point left, const ads_point right, std::int16_t flags,
                          std::int16_t mode) {
-    (void)flags;
     const long refused = RefusedWallMakes();
     bool recorded = true;
     const new_entities_marker mark(s->start);
@@ -714,7 +714,7 @@ std::int16_t MoveWallEnd(const seg_data* s, const ads_point left, const ads_poin
     });
     for (const int set : {TILE_FACE, TILE_PLAN}) {
         ForEachMember(wall.sets.set[set], [&](const ads_name ent) {
-            recorded = TrimMemberToEnd(&O, &T, ent, mode, wall.type_code) && recorded;
+            recorded = TrimMemberToEnd(&O, &T, ent, flags, mode, wall.type_code) && recorded;
         });
     }
     return Rebuilt(refused, recorded);

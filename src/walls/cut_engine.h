@@ -33,6 +33,7 @@ enum : std::int16_t {
     CUT_END_CAP = 8,    // it has an end cap
     CUT_GAP = 0x10,     // a gap is cut: caps at both sides of it
     CUT_SPLIT = 0x20,   // a split without a gap: the edges at the cut are made invisible
+    CUT_JOINED = 0x40,  // the moved end is joined to another wall: no cap is made there
 };
 
 // Fills the record from the members of a drawn wall (plan, face and wire sets of its part): mode, flags, cap flags,
@@ -58,7 +59,8 @@ std::int16_t RebuildSplitWall(cutt_data* pair, std::int16_t flags);
 // elevation, the top corners at the sides' top elevations at that place.
 void MoveSegmentEnd(seg_data* s, const ads_point left, const ads_point right);
 // Sets the wall's end at the line through the two points (left, right), shortening or lengthening it; mode 1 moves a
-// wall that was reversed, so its start caps are the ones made again. RTNORM or RTERROR.
+// wall that was reversed, so its start caps are the ones made again; with CUT_JOINED in the flags they are not made
+// again. RTNORM or RTERROR.
 std::int16_t MoveWallEnd(const seg_data* s, const ads_point left, const ads_point right, std::int16_t flags,
                          std::int16_t mode);
 // The whole gap: split and rebuilt, or the wall shortened when the gap reaches past an end; a piece left without

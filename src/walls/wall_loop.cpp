@@ -400,13 +400,14 @@ int CloseOption() {
     const int index = seg_table.current;
     loop.closing_joint = -1;
     loop.steps_before_closing = false;
-    if (index <= 1) {
-        FinishOption();
-        return RTNORM;
-    }
     seg_data* q = Slot(index);
     seg_data* p = Slot(index - 1);
     seg_data* f = Slot(0);
+    // A closed run needs two segments and an end away from its start; the point is asked again.
+    if (index <= 1 || (p && f && SameInPlan(p->end, f->start))) {
+        ShowError(HGetMessage(2, 3647), nullptr);
+        return RTCAN;
+    }
     if (!q || !p || !f) return RTCAN;
     auto differs = [](const seg_data* a, const seg_data* b) {
         return std::fabs(a->height - b->height) > kTolerance || std::fabs(a->base - b->base) > kTolerance;
@@ -559,11 +560,9 @@ int DrawWallLoop(const wall_run_extras& extras) {
             if (status == RTNONE) {
                 const int answered = RunWallDialog(loop.answer, &loop.skip, &extras);
                 MakeRunLayers();
-                if (answered == RTERROR) {
-                    SetAnswer(2518);
-                    break;
-                }
-                status = answered == RTKWORD ? RTKWORD : RTNORM;
+                // Cancel finishes the run as Escape at the point prompt does.
+                if (answered == RTERROR) SetAnswer(2518);
+                status = answered == RTKWORD || answered == RTERROR ? RTKWORD : RTNORM;
             }
             InitSegment(static_cast<std::int16_t>(i), seg_table.run_first);
             bool drawn_point = false;

@@ -104,17 +104,20 @@ TEST(SandwichSessions, DesignDialogSaysWhatItTookFromAWall) {
     EXPECT_THAT(r.out, HasSubstr("text [error] \"Composition, width, height taken\""));
 }
 
-// qx0574 with the top wall's strata chosen by a window and a border across the wall: lines and fills alike end at
-// the border, nothing of the wall's strata is left inside it.
+// qx0574 with the top wall's strata chosen by a window, or by a single pick of one stratum, and a border across the
+// wall: lines and fills of every stratum alike end at the border, nothing of the wall's strata is left inside it.
 TEST(SandwichSessions, CutByABorderLeavesNoStratumInside) {
-    const Session s = RunScript("cut-border",
-                                "qx050-00x\nclick accept\n0,0\n6,0\n6,4\n0,4\nClose\n"
-                                "qx057x\nclick library_button\nclick image3\nclick accept\nclick accept\nALL\n\n"
-                                "3,-0.15\nPLINE\n2.5,3\n3.5,3\n3.5,5\n2.5,5\nC\n(qx0574)\nW\n-1,3\n7,5\n\n3,5\n\n");
-    ASSERT_EQ(s.run.status, 0) << s.run.out;
-    const Result check = Shell("/usr/bin/python3 " QX_SOURCE_DIR "/tests/sandwich/check_strata.py " + Quote(s.drawing) +
-                               " 2.5,3 3.5,3 3.5,5 2.5,5");
-    EXPECT_THAT(check.out, HasSubstr("in_border 0.0000000 0.0000000")) << check.out;
+    for (const char* selection : {"W\n-1,3\n7,5\n\n", "1,4.1\n\n"}) {
+        const Session s = RunScript("cut-border",
+                                    "qx050-00x\nclick accept\n0,0\n6,0\n6,4\n0,4\nClose\n"
+                                    "qx057x\nclick library_button\nclick image3\nclick accept\nclick accept\nALL\n\n"
+                                    "3,-0.15\nPLINE\n2.5,3\n3.5,3\n3.5,5\n2.5,5\nC\n(qx0574)\n" +
+                                        std::string(selection) + "3,5\n\n");
+        ASSERT_EQ(s.run.status, 0) << s.run.out;
+        const Result check = Shell("/usr/bin/python3 " QX_SOURCE_DIR "/tests/sandwich/check_strata.py " +
+                                   Quote(s.drawing) + " 2.5,3 3.5,3 3.5,5 2.5,5");
+        EXPECT_THAT(check.out, HasSubstr("in_border 0.0000000 0.0000000")) << selection << check.out;
+    }
 }
 
 // qx0576 with two fills picked, one of each of two walls at a corner: each fill is continued to the corner, and the

@@ -11,14 +11,16 @@ check_walls.py MODE FILE [ARGS]
   faces FILE             one line per 3DFACE, sorted: its QX_WW code, its plan extent, its z range and its area
   lines FILE CODE        one line per LINE of the QX_WW code, sorted: its plan end points
   arcs FILE CODE         one line per ARC of the QX_WW code: its sweep in degrees and the plan point in its middle
+  outline FILE           the regions the plan lines (LINEs with a QX_WW code) enclose: their number and areas, and the
+                         length of the lines that lie on one another
   profile FILE           the heights of the foundation profiles' vertices (QX_BASE), each once, from the lowest
 """
 import math
 import sys
 
 import ezdxf
-from shapely.geometry import Polygon
-from shapely.ops import unary_union
+from shapely.geometry import LineString, Polygon
+from shapely.ops import polygonize, unary_union
 
 
 def code_of(e):
@@ -117,6 +119,15 @@ def arcs(doc, code):
     return sorted(lines)
 
 
+def outline(doc):
+    plan = [LineString([(e.dxf.start.x, e.dxf.start.y), (e.dxf.end.x, e.dxf.end.y)])
+            for e in doc.modelspace().query("LINE") if code_of(e) != "-" and e.dxf.start != e.dxf.end]
+    united = unary_union(plan)
+    doubled = sum(line.length for line in plan) - united.length
+    regions = sorted(p.area for p in polygonize(united))
+    return ["regions %d areas %s doubled %.3f" % (len(regions), " ".join("%.3f" % a for a in regions), doubled)]
+
+
 def profile(doc):
     heights = []
     for e in doc.modelspace():
@@ -140,6 +151,8 @@ def main():
         out = lines(doc, args[0])
     elif mode == "arcs":
         out = arcs(doc, args[0])
+    elif mode == "outline":
+        out = outline(doc)
     else:
         out = profile(doc)
     print("\n".join(out))

@@ -38,9 +38,9 @@ TEST_P(AtTheFirstSegment, NothingIsDrawn) {
 INSTANTIATE_TEST_SUITE_P(Walls, AtTheFirstSegment, testing::ValuesIn(kFirstCases),
                          [](const testing::TestParamInfo<FirstCase>& info) { return std::string(info.param.name); });
 
-// After three segments: Escape at the point prompt finishes the run (caps by QXE5 1); a cancelled dialog ends it
-// as finished without caps; Escape in the arc dialog or at an arc prompt, at the undo count, at the close question
-// or at the cap question changes nothing and the run goes on to be finished.
+// After three segments: Escape at the point prompt and a cancelled dialog finish the run (caps by QXE5 1); Escape in
+// the arc dialog or at an arc prompt, at the undo count, at the close question or at the cap question changes nothing
+// and the run goes on to be finished.
 struct AfterCase {
     const char* name;
     const wchar_t* then;
@@ -48,7 +48,7 @@ struct AfterCase {
 };
 const AfterCase kAfterCases[] = {
     {"EscapeAtThePoint", L"<esc>\n", 2},
-    {"CancelTheDialog", L"\ncancel\n", 0},
+    {"CancelTheDialog", L"\ncancel\n", 2},
     {"CancelTheArcDialog", L"Arc\ncancel\nFinish\n", 2},
     {"EscapeAtTheArcsEndPoint", L"Arc\nclick last_point_point\n<esc>\nFinish\n", 2},
     {"EscapeAtTheArcsSecondPoint", L"Arc\nclick last_point_point\n-2,2\n<esc>\nFinish\n", 2},
