@@ -373,6 +373,12 @@ int CloseBasement() {
     }
     seg_data* f = Slot(0);
     seg_data* p = Slot(index - 1);
+    // A run back at its start has nothing to close (the closing segment would have no length); the point is asked
+    // again.
+    if (f && p && SameInPlan(p->end, f->start)) {
+        ShowError(HGetMessage(2, 3647), nullptr);
+        return RTCAN;
+    }
     if (!EnsureSlot(index)) return RTCAN;
     seg_data* q = Slot(index);
     if (!f || !p || !q) return RTCAN;

@@ -15,7 +15,7 @@ int DrawBasementLoop();
 void InitBasementSegment(std::int16_t index, double* out);
 // The number of segments undone, or -1 (nothing changed).
 int UndoBasementSegments();
-// RTNORM (closed or ended) or RTCAN (the question got no answer).
+// RTNORM (closed or ended) or RTCAN (refused, or the question got no answer).
 int CloseBasement();
 // RTNORM with the arc segment entered, RTERROR, or another status (nothing entered).
 int InputBasementArc();

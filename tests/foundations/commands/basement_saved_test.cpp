@@ -43,4 +43,20 @@ TEST(BasementSaved, JoinOffersTheDistanceOnlyForASegmentsEnd) {
     EXPECT_NE(end.transcript.find(pick + "\n" + enter), std::string::npos) << end.transcript;
 }
 
+// Close on a run back at its start has nothing to close, whether it went out and back or round a square (where the
+// close question would follow): refused with a message, the point asked again, and the run then finished is the run
+// finished without the Close, caps and corners alike.
+TEST(BasementSaved, CloseAtTheStartIsRefused) {
+    const std::string refusal =
+        "Close\n\nNothing to close: the run needs two segments ending away from its start.\n"
+        "Next point or [Arc/Close/Join/Undo/Finish] <Settings>: Finish";
+    for (const std::string points : {"0,0\n5,0\n0,0\n", "0,0\n5,0\n5,5\n0,5\n0,0\n"}) {
+        const std::string run = "qx059x\nclick accept\n" + points;
+        const auto finished = InQxcad("basement-back-finish", run + "Finish\n");
+        const auto refused = InQxcad("basement-back-close", run + "Close\nFinish\n");
+        EXPECT_NE(refused.transcript.find(refusal), std::string::npos) << refused.transcript;
+        EXPECT_EQ(Measure("entities", refused.file), Measure("entities", finished.file)) << points;
+    }
+}
+
 }  // namespace
