@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +28,7 @@ struct Entity {
     std::wstring type, layer, block;
     std::vector<std::wstring> xdata;  // 1001 and 1000 texts in order
     double at[3] = {0, 0, 0};         // group 10
+    double to[3] = {0, 0, 0};         // group 11
     double scale = 1;                 // group 41
     short colour = 256;               // group 62
 };
@@ -42,6 +45,7 @@ Entity Read(const ads_name e) {
         if (g->restype == 8) out.layer = text();
         if (g->restype == 2) out.block = text();
         if (g->restype == 10 && !xdata) std::copy_n(g->resval.rpoint, 3, out.at);
+        if (g->restype == 11 && !xdata) std::copy_n(g->resval.rpoint, 3, out.to);
         if (g->restype == 41) out.scale = g->resval.rreal;
         if (g->restype == 62) out.colour = g->resval.rint;
         if (xdata && (g->restype == 1001 || g->restype == 1000)) out.xdata.push_back(text());
@@ -165,6 +169,55 @@ TEST_F(FormatCommand, CustomFrame) {
     ASSERT_TRUE(qx::save_document(session_->document(), file.wstring(), error)) << error;
     std::string out;
     EXPECT_EQ(qx::test::check_dxf("audit " + file.string(), &out), 0) << out;
+}
+
+// A size the dialog cannot take (no number, not above zero) is refused at OK with its message and the dialog stays
+// open, so a script that goes on as if it had been taken fails and draws nothing.
+TEST_F(FormatCommand, RefusedSizeFailsTheScript) {
+    struct Case {
+        const char* sizes;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"set 1011 -5\nset 1012 600\n", "Šířka formátu musí být kladné číslo."},
+        {"set 1011 abc\nset 1012 600\n", "Šířka formátu musí být kladné číslo."},
+        {"set 1011 500\nset 1012 5x\n", "Výška formátu musí být kladné číslo."},
+        {"set 1011 500\nset 1012 0\n", "Výška formátu musí být kladné číslo."},
+    };
+    const fs::path script = dat_ / "refused.scr", out = dat_ / "refused.dxf";
+    for (const Case& c : cases) {
+        std::ofstream(script) << "(setq QX_UNITS_M-MM T)\n(setq qxmer 1)\nQXFORMATx\n0,0\n1000,600\nclick 1002\n"
+                              << c.sizes << "click 1\n0,0\n";
+        const auto [status, text] = qxtest::Shell("QXDAT=" + dat_.string() + " " + QX_OUT_DIR + "/qxcad -s " +
+                                                  script.string() + " -o " + out.string() + " </dev/null");
+        EXPECT_NE(status, 0) << c.sizes << text;
+        EXPECT_NE(text.find(std::string("Message box \"Formát výkresu\": ") + c.message), std::string::npos)
+            << c.sizes << text;
+        EXPECT_NE(text.find("Dialog input: the message box cannot take \"0,0\""), std::string::npos) << c.sizes << text;
+    }
+}
+
+// A refused width is mended in the dialog that stayed open: the frame has the new width, and the refused text never
+// reaches the recent sizes.
+TEST_F(FormatCommand, RefusedWidthMendedInTheOpenDialog) {
+    Start(
+        L"(setq qxmer 1)\nQXFORMATx\n0,0\n1000,600\nclick 1002\nset 1011 -5\nset 1012 600\nclick 1\nclick OK\n"
+        L"set 1011 500\nclick 1\n0,0\n");
+    Run();
+    EXPECT_FALSE(qx::dcl::dialog_script_failed()) << session_->transcript();
+    const auto entities = Entities();
+    ASSERT_EQ(entities.size(), 1u) << Summary();
+    double low[2] = {1e300, 1e300}, high[2] = {-1e300, -1e300};
+    for (const Entity& line : BlockEntities(entities[0].block)) {
+        for (const double* p : {line.at, line.to}) {
+            for (int i = 0; i < 2; ++i) low[i] = std::min(low[i], p[i]), high[i] = std::max(high[i], p[i]);
+        }
+    }
+    EXPECT_NEAR(high[0] - low[0], 500, 1e-4);
+    EXPECT_NEAR(high[1] - low[1], 600, 1e-4);
+    std::ifstream dat(dat_ / "FORMAT.DAT");
+    const std::string settings((std::istreambuf_iterator<char>(dat)), std::istreambuf_iterator<char>());
+    EXPECT_NE(settings.find("[COMBO_WIDTHMM]\r\n0=500\r\n1=\r\n"), std::string::npos) << settings;
 }
 
 // Escape at the corners and Cancel in the dialog leave the drawing as it was; Escape at the place of the sheet

@@ -457,20 +457,36 @@ TEST_F(FormatPlugin, CustomSizeInA4Multiples) {
     EXPECT_NE(Read(Dat()).find("[COMBO_WIDTHA4]\r\n0=2.00\r\n"), std::string::npos);
 }
 
-// A size of 0 or less, or a text that is no number, keeps the dialog open.
+// A size of 0 or less, or a text that is no number, is refused with its message and keeps the dialog open.
 TEST_F(FormatPlugin, CustomSizeMustBeAPositiveNumber) {
     Plugin plugin("with_host");
     plugin.Rectangle(0, 0, 1300, 900);
     EXPECT_EQ(Run(plugin,
                   L"set 1011 0\nclick 1\nclick 1\nset 1011 100\nset 1012 0\nclick 1\nclick 1\n"
-                  L"set 1012 .\nclick 1\ncancel\n"),
+                  L"set 1012 .\nclick 1\nclick 1\ncancel\n"),
               0);
     const auto& boxes = qxwin::message_boxes();
-    ASSERT_EQ(boxes.size(), 2u);
+    ASSERT_EQ(boxes.size(), 3u);
     EXPECT_EQ(boxes[0].text, L"Šířka formátu musí být kladné číslo.");
     EXPECT_EQ(boxes[1].text, L"Výška formátu musí být kladné číslo.");
-    EXPECT_EQ(qxwin::beeps().size(), 1u);  // "." is no number
+    EXPECT_EQ(boxes[2].text, L"Výška formátu musí být kladné číslo.");  // "." is no number
     EXPECT_TRUE(plugin.Lines(L"block").empty());
+    EXPECT_FALSE(qx::dcl::dialog_script_failed());
+}
+
+// Switching the unit converts the sizes the dialog takes; one it cannot take is refused and stays as typed, with
+// the focus, to be mended.
+TEST_F(FormatPlugin, UnitSwitchRefusesASizeItCannotConvert) {
+    Plugin plugin("with_host");
+    plugin.Rectangle(0, 0, 1300, 900);
+    qxwin::record_dialog_views(true);
+    EXPECT_EQ(Run(plugin, L"set 1011 abc\nset 1012 594\nclick 1046\nclick 1\ncancel\n"), 0);
+    ASSERT_EQ(qxwin::message_boxes().size(), 1u);
+    EXPECT_EQ(qxwin::message_boxes()[0].text, L"Šířka formátu musí být kladné číslo.");
+    ASSERT_EQ(qxwin::dialog_views().size(), 4u);
+    const std::wstring& view = qxwin::dialog_views()[3];
+    EXPECT_NE(view.find(L"*1011 combo \"abc\""), std::wstring::npos) << view;
+    EXPECT_NE(view.find(L"1012 combo \"2.00\""), std::wstring::npos) << view;
     EXPECT_FALSE(qx::dcl::dialog_script_failed());
 }
 
@@ -541,7 +557,8 @@ TEST_F(FormatPlugin, DamagedSettingsFile) {
     EXPECT_NE(dat.find("[COMBO_WIDTHMM]\r\n0=1300\r\n1=150\r\n2=\r\n"), std::string::npos) << dat;
 }
 
-TEST_F(FormatPlugin, SizeBoxesFilterAndRemoveEntries) {
+// A comma typed in a size box is its decimal point; the other characters stay as typed, for OK to check.
+TEST_F(FormatPlugin, SizeBoxesTakeACommaAndRemoveEntries) {
     std::ofstream(Dat()) << "[COMBO_WIDTHMM]\n0=100\n1=200\n2=300\n";
     Plugin plugin("with_host");
     plugin.Rectangle(0, 0, 1300, 900);
@@ -554,8 +571,7 @@ TEST_F(FormatPlugin, SizeBoxesFilterAndRemoveEntries) {
     EXPECT_EQ(qxwin::message_boxes()[0].text, L"Odstranit rozměr 200 ze seznamu?");
     EXPECT_EQ(qxwin::message_boxes()[0].type, MB_YESNO | MB_ICONQUESTION);
     EXPECT_EQ(qxwin::message_boxes()[1].text, L"Odstranit rozměr 100 ze seznamu?");
-    EXPECT_EQ(qxwin::beeps().size(), 1u);  // the "x"
-    EXPECT_NE(qxwin::dialog_views()[1].find(L"1011 combo \"12.5\""), std::wstring::npos) << qxwin::dialog_views()[1];
+    EXPECT_NE(qxwin::dialog_views()[1].find(L"1011 combo \"12.5x\""), std::wstring::npos) << qxwin::dialog_views()[1];
     EXPECT_NE(Read(Dat()).find("[COMBO_WIDTHMM]\r\n0=100\r\n1=300\r\n2=\r\n"), std::string::npos) << Read(Dat());
     EXPECT_TRUE(plugin.Lines(L"block").empty());  // cancelled
 }
