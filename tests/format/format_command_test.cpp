@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -102,6 +103,17 @@ protected:
         for (const wchar_t* m : {L"qxmsgdict", L"qclayers", L"ZuQxModule"}) ASSERT_EQ(qx::load_module(m), L"") << m;
     }
     void Run() { session_->run(); }
+    // qxcad on a session script, with FORMAT.DAT in the test's folder.
+    qxtest::ShellResult Qxcad(const std::string& script) {
+        const fs::path file = dat_ / "session.scr", out = dat_ / "session.dxf";
+        std::ofstream(file) << script;
+        return qxtest::Shell("QXDAT=" + dat_.string() + " " + QX_OUT_DIR + "/qxcad -s " + file.string() + " -o " +
+                             out.string() + " </dev/null");
+    }
+    std::string Settings() const {
+        std::ifstream dat(dat_ / "FORMAT.DAT", std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(dat)), std::istreambuf_iterator<char>());
+    }
 
     std::unique_ptr<edtest::Session> session_;
     fs::path dat_;
@@ -184,12 +196,10 @@ TEST_F(FormatCommand, RefusedSizeFailsTheScript) {
         {"set 1011 500\nset 1012 5x\n", "Výška formátu musí být kladné číslo."},
         {"set 1011 500\nset 1012 0\n", "Výška formátu musí být kladné číslo."},
     };
-    const fs::path script = dat_ / "refused.scr", out = dat_ / "refused.dxf";
     for (const Case& c : cases) {
-        std::ofstream(script) << "(setq QX_UNITS_M-MM T)\n(setq qxmer 1)\nQXFORMATx\n0,0\n1000,600\nclick 1002\n"
-                              << c.sizes << "click 1\n0,0\n";
-        const auto [status, text] = qxtest::Shell("QXDAT=" + dat_.string() + " " + QX_OUT_DIR + "/qxcad -s " +
-                                                  script.string() + " -o " + out.string() + " </dev/null");
+        const auto [status, text] =
+            Qxcad("(setq QX_UNITS_M-MM T)\n(setq qxmer 1)\nQXFORMATx\n0,0\n1000,600\nclick 1002\n" +
+                  std::string(c.sizes) + "click 1\n0,0\n");
         EXPECT_NE(status, 0) << c.sizes << text;
         EXPECT_NE(text.find(std::string("Message box \"Formát výkresu\": ") + c.message), std::string::npos)
             << c.sizes << text;
@@ -215,9 +225,7 @@ TEST_F(FormatCommand, RefusedWidthMendedInTheOpenDialog) {
     }
     EXPECT_NEAR(high[0] - low[0], 500, 1e-4);
     EXPECT_NEAR(high[1] - low[1], 600, 1e-4);
-    std::ifstream dat(dat_ / "FORMAT.DAT");
-    const std::string settings((std::istreambuf_iterator<char>(dat)), std::istreambuf_iterator<char>());
-    EXPECT_NE(settings.find("[COMBO_WIDTHMM]\r\n0=500\r\n1=\r\n"), std::string::npos) << settings;
+    EXPECT_NE(Settings().find("[COMBO_WIDTHMM]\r\n0=500\r\n1=\r\n"), std::string::npos) << Settings();
 }
 
 // Escape at the corners and Cancel in the dialog leave the drawing as it was; Escape at the place of the sheet
@@ -246,10 +254,8 @@ TEST_F(FormatCommand, EscapeAndCancel) {
 // writes the list back with that width unchanged, after the width measured.
 TEST_F(FormatCommand, LargeRecentWidthWrittenBackUnchanged) {
     std::ofstream(dat_ / "FORMAT.DAT") << "[COMBO_WIDTHMM]\n0=1e64\n1=500\n";
-    const fs::path script = dat_ / "sheet.scr", out = dat_ / "sheet.dxf";
-    std::ofstream(script) << "(setq QX_UNITS_M-MM T)\n(setq qxmer 50)\nQXFORMATx\n0,0\n14850,10500\nclick 1\n0,0\n";
-    const auto [status, text] = qxtest::Shell("QXDAT=" + dat_.string() + " " + QX_OUT_DIR + "/qxcad -s " +
-                                              script.string() + " -o " + out.string() + " </dev/null");
+    const auto [status, text] =
+        Qxcad("(setq QX_UNITS_M-MM T)\n(setq qxmer 50)\nQXFORMATx\n0,0\n14850,10500\nclick 1\n0,0\n");
     EXPECT_EQ(status, 0) << text;
     std::ifstream dat(dat_ / "FORMAT.DAT");
     std::string line;
@@ -261,6 +267,47 @@ TEST_F(FormatCommand, LargeRecentWidthWrittenBackUnchanged) {
         if (!value.empty()) widths.push_back(std::stod(value));
     }
     EXPECT_EQ(widths, (std::vector<double>{297, 1e64, 500})) << text;
+}
+
+// FORMAT.DAT keeps its own line ends, LF or CR LF, when the sheet dialog writes it back.
+TEST_F(FormatCommand, SettingsKeepTheirLineEnds) {
+    for (const std::string end : {"\n", "\r\n"}) {
+        const auto lines = [&](std::initializer_list<const char*> texts) {
+            std::string out;
+            for (const char* text : texts) out += text + end;
+            return out;
+        };
+        std::ofstream(dat_ / "FORMAT.DAT", std::ios::binary) << lines({"; sizes", "[COMBO_WIDTHMM]", "0=500"});
+        const auto [status, text] =
+            Qxcad("(setq QX_UNITS_M-MM T)\n(setq qxmer 50)\nQXFORMATx\n0,0\n14850,10500\nclick 1\n0,0\n");
+        EXPECT_EQ(status, 0) << text;
+        EXPECT_EQ(Settings(), lines({"; sizes",
+                                     "[COMBO_WIDTHMM]",
+                                     "0=297",
+                                     "1=500",
+                                     "2=",
+                                     "3=",
+                                     "4=",
+                                     "5=",
+                                     "6=",
+                                     "7=",
+                                     "8=",
+                                     "9=",
+                                     "[AKTUAL_SETTINGS]",
+                                     "CHECK_A4=0",
+                                     "CHECK_INNER_BOX=1",
+                                     "[COMBO_HEIGHTMM]",
+                                     "0=210",
+                                     "1=",
+                                     "2=",
+                                     "3=",
+                                     "4=",
+                                     "5=",
+                                     "6=",
+                                     "7=",
+                                     "8=",
+                                     "9="}));
+    }
 }
 
 // qxcad -i shows the dialog in the terminal before each event line it reads there.

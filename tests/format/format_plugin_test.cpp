@@ -498,8 +498,8 @@ TEST_F(FormatPlugin, RecentSizesMostRecentFirst) {
     plugin.Rectangle(0, 0, 1300, 900);
     EXPECT_EQ(Run(plugin, L"set 1011 200\nset 1012 70\nclick 1\n"), 0);
     const std::string dat = Read(Dat());
-    EXPECT_NE(dat.find("[COMBO_WIDTHMM]\r\n0=200\r\n1=100\r\n2=\r\n"), std::string::npos) << dat;
-    EXPECT_NE(dat.find("[COMBO_HEIGHTMM]\r\n0=70\r\n1=50\r\n2=\r\n"), std::string::npos) << dat;
+    EXPECT_NE(dat.find("[COMBO_WIDTHMM]\n0=200\n1=100\n2=\n"), std::string::npos) << dat;
+    EXPECT_NE(dat.find("[COMBO_HEIGHTMM]\n0=70\n1=50\n2=\n"), std::string::npos) << dat;
     EXPECT_NE(dat.find("CHECK_INNER_BOX=1"), std::string::npos) << "missing: the inner box is on";
 }
 
@@ -526,7 +526,7 @@ TEST_F(FormatPlugin, LongSizesKeepTheirValues) {
     while (std::getline(written, line) && line.rfind("[COMBO_WIDTHMM]", 0) != 0) {
     }
     ASSERT_TRUE(std::getline(written, line));
-    EXPECT_EQ(line, "0=200\r");
+    EXPECT_EQ(line, "0=200");
     for (std::size_t i = 0; i < std::size(sizes); ++i) {
         ASSERT_TRUE(std::getline(written, line)) << sizes[i].text;
         const std::string key = std::to_string(i + 1) + "=";
@@ -553,8 +553,8 @@ TEST_F(FormatPlugin, DamagedSettingsFile) {
     EXPECT_NE(view.find(L"1011 combo \"1300\" selected -1\n       0: \"150\"\n   1028"), std::wstring::npos) << view;
     EXPECT_EQ(BlockLines(plugin).size(), 4u + 2 * 6);  // 1300 x 80: no inner box, no height marks
     const std::string dat = Read(Dat());
-    EXPECT_NE(dat.find("CHECK_A4=0\r\nCHECK_INNER_BOX=0\r\n"), std::string::npos) << dat;
-    EXPECT_NE(dat.find("[COMBO_WIDTHMM]\r\n0=1300\r\n1=150\r\n2=\r\n"), std::string::npos) << dat;
+    EXPECT_NE(dat.find("CHECK_A4=0\nCHECK_INNER_BOX=0\n"), std::string::npos) << dat;
+    EXPECT_NE(dat.find("[COMBO_WIDTHMM]\n0=1300\n1=150\n2=\n"), std::string::npos) << dat;
 }
 
 // A comma typed in a size box is its decimal point; the other characters stay as typed, for OK to check.
@@ -572,7 +572,7 @@ TEST_F(FormatPlugin, SizeBoxesTakeACommaAndRemoveEntries) {
     EXPECT_EQ(qxwin::message_boxes()[0].type, MB_YESNO | MB_ICONQUESTION);
     EXPECT_EQ(qxwin::message_boxes()[1].text, L"Odstranit rozměr 100 ze seznamu?");
     EXPECT_NE(qxwin::dialog_views()[1].find(L"1011 combo \"12.5x\""), std::wstring::npos) << qxwin::dialog_views()[1];
-    EXPECT_NE(Read(Dat()).find("[COMBO_WIDTHMM]\r\n0=100\r\n1=300\r\n2=\r\n"), std::string::npos) << Read(Dat());
+    EXPECT_NE(Read(Dat()).find("[COMBO_WIDTHMM]\n0=100\n1=300\n2=\n"), std::string::npos) << Read(Dat());
     EXPECT_TRUE(plugin.Lines(L"block").empty());  // cancelled
 }
 
