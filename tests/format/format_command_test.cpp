@@ -281,32 +281,15 @@ TEST_F(FormatCommand, SettingsKeepTheirLineEnds) {
         const auto [status, text] =
             Qxcad("(setq QX_UNITS_M-MM T)\n(setq qxmer 50)\nQXFORMATx\n0,0\n14850,10500\nclick 1\n0,0\n");
         EXPECT_EQ(status, 0) << text;
-        EXPECT_EQ(Settings(), lines({"; sizes",
-                                     "[COMBO_WIDTHMM]",
-                                     "0=297",
-                                     "1=500",
-                                     "2=",
-                                     "3=",
-                                     "4=",
-                                     "5=",
-                                     "6=",
-                                     "7=",
-                                     "8=",
-                                     "9=",
-                                     "[AKTUAL_SETTINGS]",
-                                     "CHECK_A4=0",
-                                     "CHECK_INNER_BOX=1",
-                                     "[COMBO_HEIGHTMM]",
-                                     "0=210",
-                                     "1=",
-                                     "2=",
-                                     "3=",
-                                     "4=",
-                                     "5=",
-                                     "6=",
-                                     "7=",
-                                     "8=",
-                                     "9="}));
+        const auto empty_keys = [&](int from) {  // keys from `from` to 9 without a value
+            std::string out;
+            for (int key = from; key <= 9; ++key) out += std::to_string(key) + "=" + end;
+            return out;
+        };
+        EXPECT_EQ(Settings(),
+                  lines({"; sizes", "[COMBO_WIDTHMM]", "0=297", "1=500"}) + empty_keys(2) +
+                      lines({"[AKTUAL_SETTINGS]", "CHECK_A4=0", "CHECK_INNER_BOX=1", "[COMBO_HEIGHTMM]", "0=210"}) +
+                      empty_keys(1));
     }
 }
 
