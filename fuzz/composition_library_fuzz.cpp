@@ -71,14 +71,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             int whole_again = 0;
             grow_array after = Records(written, &again, &whole_again);
             // Every record survives, the new one is the last, and the file keeps its encoding (ANSI may become
-            // UTF-8 only when it cannot hold a name, which this one it can).
+            // UTF-8 only when it cannot hold a name, which this one it can) and its line ends.
             if (!whole_again || after.count != before.count + 1) std::abort();
             for (int i = 0; i < before.count; ++i)
                 if (CompositionText(&At(before, i)) != CompositionText(&At(after, i))) std::abort();
             if (CompositionText(&At(after, after.count - 1)) != CompositionText(&added)) std::abort();
             if (!before.count && written.starts_with("\xEF\xBB\xBF") != encoding.byte_order_mark) std::abort();
-            if (before.count &&
-                (again.code_page != encoding.code_page || again.byte_order_mark != encoding.byte_order_mark))
+            if (before.count && (again.code_page != encoding.code_page ||
+                                 again.byte_order_mark != encoding.byte_order_mark || again.ends != encoding.ends))
                 std::abort();
             FreeCompositionList(&after);
         }

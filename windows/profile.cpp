@@ -19,10 +19,11 @@ std::wstring trim(const std::wstring& text) {
     return text.substr(start, text.find_last_not_of(L" \t") - start + 1);
 }
 
-// The file's lines, and the encoding it is written in (UTF-8 for a new file).
+// The file's lines, and the encoding and line end it is written with (UTF-8 and CR LF for a new file).
 struct ProfileText {
     std::vector<std::wstring> lines;
     qx::TextEncoding encoding = qx::TextEncoding::utf8;
+    const wchar_t* line_end = L"\r\n";
 };
 
 ProfileText read_lines(LPCWSTR file) {
@@ -35,6 +36,9 @@ ProfileText read_lines(LPCWSTR file) {
     std::fclose(f);
     read.encoding = qx::text_encoding(bytes, qx::TextEncoding::utf8);
     const std::wstring text = qx::decode_text(bytes);
+    // The file keeps the line end of its first line.
+    if (const size_t first = text.find(L'\n'); first != std::wstring::npos && (first == 0 || text[first - 1] != L'\r'))
+        read.line_end = L"\n";
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find(L'\n', start);
@@ -153,7 +157,7 @@ BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPC
         lines.push_back(wanted + L"=" + value);
     }
     std::wstring text;
-    for (const std::wstring& line : lines) text += line + L"\r\n";
+    for (const std::wstring& line : lines) text += line + read.line_end;
     const std::string bytes = qx::encode_text(text, read.encoding);
     return WriteWholeFileW(file, bytes.data(), bytes.size());
 }

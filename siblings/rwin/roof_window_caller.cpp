@@ -6,6 +6,9 @@
 #include "ads.h"
 #include "module_loading.h"
 
+// QXRWIN's data block, which this module sees as bytes: named only so that Dialog is called through its own type.
+struct rwin_data;
+
 namespace qx::rwin {
 
 namespace {
@@ -89,14 +92,14 @@ void set_block_text(unsigned char* block, const BlockField& field, const std::ws
 
 int roof_window_command() {
     prepare_block();
-    const auto dialog = qxrwin_entry<int (*)(unsigned char*, const wchar_t*)>("Dialog");
+    const auto dialog = qxrwin_entry<int (*)(rwin_data*, const wchar_t*)>("Dialog");
     ACHAR resources[kPathTextMax] = L"";
     if (!dialog || acedFindFile(L"QXRWIN.QXR", resources) != RTNORM) {
         acutPrintf(L"\nRoof window: QXRWIN.DLL or QXRWIN.QXR is missing.");
         acedRetVoid();
         return kResult;
     }
-    const int result = dialog(g_block, resources);
+    const int result = dialog(reinterpret_cast<rwin_data*>(g_block), resources);
     acutPrintf(L"\nRoof window: %ls", result_name(result).c_str());
     if (result >= 256) acutPrintf(L" \"%ls\"", block_text(g_block, kName).c_str());
     std::wstring sizes;

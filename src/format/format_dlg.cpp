@@ -3,7 +3,8 @@
 
 #include <cmath>
 #include <cwchar>
-#include <cwctype>
+#include <optional>
+#include <tuple>
 #include <vector>
 
 #include "file_search.h"
@@ -80,6 +81,12 @@ std::wstring ConvertSize(const std::wstring& text, double a4_side, bool to_a4) {
     return to_a4 ? FormatSize(*value / a4_side, 2) : FormatSize(*value * a4_side, 0);
 }
 
+// A size the dialog takes: a number above zero.
+std::optional<double> SheetSize(const std::wstring& text) {
+    const auto value = ParseSize(text);
+    return value && *value > 0 ? value : std::nullopt;
+}
+
 std::vector<std::wstring> Items(const CComboBox& box) {
     std::vector<std::wstring> items(box.GetCount());
     for (int i = 0; i < static_cast<int>(items.size()); ++i) box.GetLBText(i, items[i]);
@@ -101,15 +108,10 @@ BOOL CComboBoxDouble::PreTranslateMessage(MSG* msg) {
     return FALSE;
 }
 
+// Every character is taken as typed (a comma as the decimal point), so that the dialog checks the value the user
+// typed rather than what is left of it.
 void CComboBoxDouble::OnChar(UINT ch, UINT repeat, UINT char_flags) {
-    if (ch == L',') ch = L'.';
-    const bool accepted =
-        std::iswdigit(static_cast<wint_t>(ch)) || ch == L'.' || ch == VK_BACK || (mode == 4 && ch == L'-');
-    if (!accepted) {
-        MessageBeep(0);
-        return;
-    }
-    CComboBox::OnChar(ch, repeat, char_flags);
+    CComboBox::OnChar(ch == L',' ? L'.' : ch, repeat, char_flags);
 }
 
 BOOL CComboBoxDouble::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
@@ -133,7 +135,7 @@ BOOL FormatDlg::OnInitDialog() {
     SetIcon(app_.icon, FALSE);
     width_box_.SubclassDlgItem(kWidthBox, this);
     height_box_.SubclassDlgItem(kHeightBox, this);
-    for (CComboBoxDouble* box : {&width_box_, &height_box_}) box->flags = 1, box->mode = 2;
+    for (CComboBoxDouble* box : {&width_box_, &height_box_}) box->flags = 1;
     for (int id : {kSheetList, kWidthBox, kHeightBox}) static_cast<CComboBox*>(GetDlgItem(id))->SetExtendedUI();
     GetDlgItemText(kSizesInA4, a4_label_);
 
@@ -282,15 +284,21 @@ void FormatDlg::SwitchUnits() {
     height_box_.GetWindowText(height);
     LoadSizeLists();
     ShowUnits();
-    width_box_.SetWindowText(ConvertSize(width, kA4Width, a4));
-    height_box_.SetWindowText(ConvertSize(height, kA4Height, a4));
-    for (CComboBoxDouble* box : {&width_box_, &height_box_}) {
-        if (box->GetWindowTextLength() > 0) continue;
-        MessageBeep(0);
-        GotoDlgCtrl(box);
-        box->SetEditSel(0, -1);
-        break;
+    // A size the dialog cannot take stays as typed, to be mended.
+    CComboBoxDouble* refused = nullptr;
+    for (auto [box, text, a4_side] :
+         {std::tuple{&width_box_, &width, kA4Width}, std::tuple{&height_box_, &height, kA4Height}}) {
+        const bool taken = SheetSize(*text).has_value();
+        box->SetWindowText(taken ? ConvertSize(*text, a4_side, a4) : *text);
+        if (!taken && !refused) refused = box;
     }
+    if (refused) RefuseSize(*refused);
+}
+
+void FormatDlg::RefuseSize(CComboBoxDouble& box) {
+    ShowFormatMessage(this, &box == &width_box_ ? 4 : 5);
+    GotoDlgCtrl(&box);
+    box.SetEditSel(0, -1);
 }
 
 void FormatDlg::RemoveEntry(int index, int box_id) {
@@ -317,11 +325,10 @@ void FormatDlg::OnOK() {
     std::wstring width_text, height_text;
     width_box_.GetWindowText(width_text);
     height_box_.GetWindowText(height_text);
-    const auto width = ParseSize(width_text);
-    const auto height = ParseSize(height_text);
+    const auto width = SheetSize(width_text);
+    const auto height = SheetSize(height_text);
     if (!width || !height) {
-        MessageBeep(0);
-        GotoDlgCtrl(&width_box_);
+        RefuseSize(width ? height_box_ : width_box_);
         return;
     }
 
@@ -343,11 +350,6 @@ void FormatDlg::OnOK() {
     if (written) SaveSizeLists();
 
     if (mode == 1) {
-        // A frame needs a width and a height; 0 would draw lines of no length and an inner box turned inside out.
-        if (*width <= 0 || *height <= 0) {
-            ShowFormatMessage(this, *width <= 0 ? 4 : 5);
-            return;
-        }
         const bool paper = frame.paper_space != 0;
         custom_width = PaperToDrawing(a4 ? *width * kA4Width : *width, units_, scale_, paper);
         custom_height = PaperToDrawing(a4 ? *height * kA4Height : *height, units_, scale_, paper);

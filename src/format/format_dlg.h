@@ -14,12 +14,11 @@ constexpr UINT kSelectBoxText = 0x803C;   // Enter in a box (wParam: the box's i
 constexpr UINT kRemoveBoxEntry = 0x803D;  // Delete in an open list (wParam: the entry, lParam: the box's id)
 constexpr UINT kFormatQuery = 0x7101;     // answered with 1
 
-// A combo box for a number: refuses characters a number has not, turns Enter and Delete into messages to its
-// dialog, and knows whether its list is open.
+// A combo box for a number: takes a comma as the decimal point, turns Enter and Delete into messages to its dialog,
+// and knows whether its list is open.
 class CComboBoxDouble : public CComboBox {
 public:
     int flags = 0;     // bit 0: Delete may remove list entries
-    int mode = 2;      // 2: unsigned decimal, 4: signed decimal
     int decimals = 0;  // of the numbers it is given
     bool dropped = false;
 
@@ -52,6 +51,9 @@ private:
     void ShowUnits();
     void ShowCaption();
     void SwitchUnits();
+    // Refuses the value of a size box: its message, then the focus on the box with its whole text selected, for the
+    // user to mend it.
+    void RefuseSize(CComboBoxDouble& box);
     void LoadSizeLists();
     void SaveSizeLists();
     void RemoveEntry(int index, int box_id);

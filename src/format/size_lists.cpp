@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cwchar>
 #include <vector>
 
@@ -33,7 +34,7 @@ std::optional<double> ParseSize(const std::wstring& text) {
     wchar_t* end = nullptr;
     errno = 0;
     const double value = std::wcstod(text.c_str(), &end);
-    if (errno == ERANGE || end == text.c_str() || *end != L'\0') return std::nullopt;
+    if (errno == ERANGE || end == text.c_str() || *end != L'\0' || !std::isfinite(value)) return std::nullopt;
     return value;
 }
 

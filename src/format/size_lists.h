@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-// The whole text as a number (no range error, nothing after it); nullopt otherwise.
+// The whole text as a finite number (no range error, nothing after it); nullopt otherwise.
 std::optional<double> ParseSize(const std::wstring& text);
 // The number with `decimals` decimals ("%.*f"); a number too long for that (63 characters) in the shortest text that
 // reads back as the same number ("1e+64").

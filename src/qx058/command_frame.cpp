@@ -222,16 +222,18 @@ std::int32_t BaseCommand(const base_command& command) {
     ads_name before;
     LastEntity(before);
     if (command.worker() == RTNORM) {
+        RestoreLayerWhenNothingDrawn(before);
         if (command.drawing) {
-            RestoreLayerWhenNothingDrawn(before);
             WriteGlobalParams();
             SaveBasementParams();
         }
         Undo(L"_E");
     } else {
         if (command.drawing) RestoreColourAndLinetype();
-        RestoreCurrentLayer();
         UndoWholeCommand();
+        // The layer was made current before the command's undo group, so the undo would take back a layer given
+        // back before it.
+        RestoreCurrentLayer();
     }
     BracketCommand(0);
     return RTNORM;

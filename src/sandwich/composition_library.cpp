@@ -361,12 +361,13 @@ void FreeCompositionList(grow_array* list) {
 }
 
 int LibraryInsertRecord(const wchar_t* path, wall_composition* c) {
-    // A missing library starts empty, written in the ANSI code page; an existing one keeps its encoding.
-    std::wstring text;
+    // A missing library starts empty, written in the ANSI code page; an existing one keeps its encoding and line ends.
+    text_file library;
     text_encoding encoding;
     wchar_t found[kPathTextMax];
     const wchar_t* file = acedFindFile(path, found) == RTNORM ? found : path;
-    if (file == found && !ReadTextFile(file, text, &encoding)) return -1;
+    if (file == found && TextFileOpen(file, &library, &encoding) != 0) return -1;
+    std::wstring& text = library.text;
     if (!WholeLibrary(text)) {
         ReportDamaged(file);
         return -1;
@@ -398,10 +399,9 @@ int LibraryAddComposition(wall_composition* c, int dcl_id) {
 int LibraryChooseComposition(wall_composition* c, int dcl_id) {
     wchar_t path[kPathTextMax], found[kPathTextMax];
     if (!LibraryPath(path)) return -1;
-    std::wstring text;
+    text_file f;
     text_encoding encoding;
-    if (acedFindFile(path, found) != RTNORM || !ReadTextFile(found, text, &encoding)) return -1;
-    text_file f{text, 0};
+    if (acedFindFile(path, found) != RTNORM || TextFileOpen(found, &f, &encoding) != 0) return -1;
     grow_array list{0, 0, 10, nullptr};
     const int whole = LibraryReadText(&f, &list);
     if (list.count == 0) {

@@ -9,10 +9,34 @@
 #include "text_conversion.h"
 #include "wide_files.h"
 
+namespace {
+
+// The line ends of the bytes' first line; as_text when they have none.
+line_ends FirstLineEnd(std::string_view bytes) {
+    const std::size_t end = bytes.find('\n');
+    if (end == std::string_view::npos) return line_ends::as_text;
+    return end > 0 && bytes[end - 1] == '\r' ? line_ends::crlf : line_ends::lf;
+}
+
+// The text with every line end, LF or CR LF, written as `ends`; a carriage return alone stays.
+std::wstring WithLineEnds(std::wstring_view text, line_ends ends) {
+    std::wstring out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') continue;
+        if (text[i] == L'\n' && ends == line_ends::crlf) out += L'\r';
+        out += text[i];
+    }
+    return out;
+}
+
+}  // namespace
+
 std::wstring DecodeText(std::string_view bytes, text_encoding* encoding) {
     const bool mark = bytes.starts_with("\xEF\xBB\xBF");
     if (mark) bytes.remove_prefix(3);
-    if (encoding) *encoding = {mark ? CP_UTF8 : CP_ACP, mark};
+    const line_ends ends = FirstLineEnd(bytes);
+    if (encoding) *encoding = {mark ? CP_UTF8 : CP_ACP, mark, ends};
     if (bytes.empty() || bytes.size() > INT_MAX) return {};
     const int size = static_cast<int>(bytes.size());
     const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
@@ -22,7 +46,7 @@ std::wstring DecodeText(std::string_view bytes, text_encoding* encoding) {
         std::wstring text(static_cast<std::size_t>(needed), L'\0');
         MultiByteToWideChar(code_page, flags, bytes.data(), size, text.data(), needed);
         // A mark on bytes that are no UTF-8 is dropped, as the text is read in the ANSI code page.
-        if (encoding) *encoding = {ascii && !mark ? CP_ACP : code_page, mark && code_page == CP_UTF8};
+        if (encoding) *encoding = {ascii && !mark ? CP_ACP : code_page, mark && code_page == CP_UTF8, ends};
         return text;
     }
     return {};
@@ -31,6 +55,8 @@ std::wstring DecodeText(std::string_view bytes, text_encoding* encoding) {
 std::string EncodeText(std::wstring_view text) { return EncodeText(text, text_encoding{}); }
 
 std::string EncodeText(std::wstring_view text, const text_encoding& encoding) {
+    if (encoding.ends != line_ends::as_text)
+        return EncodeText(WithLineEnds(text, encoding.ends), {encoding.code_page, encoding.byte_order_mark});
     if (text.size() > INT_MAX) return {};
     const std::string mark = encoding.byte_order_mark ? "\xEF\xBB\xBF" : "";
     if (text.empty()) return mark;

@@ -26,9 +26,9 @@ void SetText(std::wstring text, text_file* file) {
 
 }  // namespace
 
-int TextFileOpen(const wchar_t* path, text_file* file) {
+int TextFileOpen(const wchar_t* path, text_file* file, text_encoding* encoding) {
     std::wstring text;
-    if (!path || !ReadTextFile(path, text)) return -1;
+    if (!path || !ReadTextFile(path, text, encoding)) return -1;
     SetText(std::move(text), file);
     return 0;
 }

@@ -17,8 +17,11 @@ struct text_file {
     std::size_t pos = 0;
 };
 
-// Reads the file at a path the host found (acedFindFile): 0, or -1 when it cannot be read.
-int TextFileOpen(const wchar_t* path, text_file* file);
+struct text_encoding;
+
+// Reads the file at a path the host found (acedFindFile): 0, or -1 when it cannot be read. The encoding it was read
+// in, with its line ends, goes to *encoding when given, for writing it back.
+int TextFileOpen(const wchar_t* path, text_file* file, text_encoding* encoding = nullptr);
 // A file over bytes in memory (the readers' tests and fuzz targets).
 void TextFileFromBytes(const char* data, std::size_t size, text_file* file);
 

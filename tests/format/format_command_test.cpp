@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +29,7 @@ struct Entity {
     std::wstring type, layer, block;
     std::vector<std::wstring> xdata;  // 1001 and 1000 texts in order
     double at[3] = {0, 0, 0};         // group 10
+    double to[3] = {0, 0, 0};         // group 11
     double scale = 1;                 // group 41
     short colour = 256;               // group 62
 };
@@ -42,6 +46,7 @@ Entity Read(const ads_name e) {
         if (g->restype == 8) out.layer = text();
         if (g->restype == 2) out.block = text();
         if (g->restype == 10 && !xdata) std::copy_n(g->resval.rpoint, 3, out.at);
+        if (g->restype == 11 && !xdata) std::copy_n(g->resval.rpoint, 3, out.to);
         if (g->restype == 41) out.scale = g->resval.rreal;
         if (g->restype == 62) out.colour = g->resval.rint;
         if (xdata && (g->restype == 1001 || g->restype == 1000)) out.xdata.push_back(text());
@@ -98,6 +103,17 @@ protected:
         for (const wchar_t* m : {L"qxmsgdict", L"qclayers", L"ZuQxModule"}) ASSERT_EQ(qx::load_module(m), L"") << m;
     }
     void Run() { session_->run(); }
+    // qxcad on a session script, with FORMAT.DAT in the test's folder.
+    qxtest::ShellResult Qxcad(const std::string& script) {
+        const fs::path file = dat_ / "session.scr", out = dat_ / "session.dxf";
+        std::ofstream(file) << script;
+        return qxtest::Shell("QXDAT=" + dat_.string() + " " + QX_OUT_DIR + "/qxcad -s " + file.string() + " -o " +
+                             out.string() + " </dev/null");
+    }
+    std::string Settings() const {
+        std::ifstream dat(dat_ / "FORMAT.DAT", std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(dat)), std::istreambuf_iterator<char>());
+    }
 
     std::unique_ptr<edtest::Session> session_;
     fs::path dat_;
@@ -167,6 +183,51 @@ TEST_F(FormatCommand, CustomFrame) {
     EXPECT_EQ(qx::test::check_dxf("audit " + file.string(), &out), 0) << out;
 }
 
+// A size the dialog cannot take (no number, not above zero) is refused at OK with its message and the dialog stays
+// open, so a script that goes on as if it had been taken fails and draws nothing.
+TEST_F(FormatCommand, RefusedSizeFailsTheScript) {
+    struct Case {
+        const char* sizes;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"set 1011 -5\nset 1012 600\n", "Šířka formátu musí být kladné číslo."},
+        {"set 1011 abc\nset 1012 600\n", "Šířka formátu musí být kladné číslo."},
+        {"set 1011 500\nset 1012 5x\n", "Výška formátu musí být kladné číslo."},
+        {"set 1011 500\nset 1012 0\n", "Výška formátu musí být kladné číslo."},
+    };
+    for (const Case& c : cases) {
+        const auto [status, text] =
+            Qxcad("(setq QX_UNITS_M-MM T)\n(setq qxmer 1)\nQXFORMATx\n0,0\n1000,600\nclick 1002\n" +
+                  std::string(c.sizes) + "click 1\n0,0\n");
+        EXPECT_NE(status, 0) << c.sizes << text;
+        EXPECT_NE(text.find(std::string("Message box \"Formát výkresu\": ") + c.message), std::string::npos)
+            << c.sizes << text;
+        EXPECT_NE(text.find("Dialog input: the message box cannot take \"0,0\""), std::string::npos) << c.sizes << text;
+    }
+}
+
+// A refused width is mended in the dialog that stayed open: the frame has the new width, and the refused text never
+// reaches the recent sizes.
+TEST_F(FormatCommand, RefusedWidthMendedInTheOpenDialog) {
+    Start(
+        L"(setq qxmer 1)\nQXFORMATx\n0,0\n1000,600\nclick 1002\nset 1011 -5\nset 1012 600\nclick 1\nclick OK\n"
+        L"set 1011 500\nclick 1\n0,0\n");
+    Run();
+    EXPECT_FALSE(qx::dcl::dialog_script_failed()) << session_->transcript();
+    const auto entities = Entities();
+    ASSERT_EQ(entities.size(), 1u) << Summary();
+    double low[2] = {1e300, 1e300}, high[2] = {-1e300, -1e300};
+    for (const Entity& line : BlockEntities(entities[0].block)) {
+        for (const double* p : {line.at, line.to}) {
+            for (int i = 0; i < 2; ++i) low[i] = std::min(low[i], p[i]), high[i] = std::max(high[i], p[i]);
+        }
+    }
+    EXPECT_NEAR(high[0] - low[0], 500, 1e-4);
+    EXPECT_NEAR(high[1] - low[1], 600, 1e-4);
+    EXPECT_NE(Settings().find("[COMBO_WIDTHMM]\r\n0=500\r\n1=\r\n"), std::string::npos) << Settings();
+}
+
 // Escape at the corners and Cancel in the dialog leave the drawing as it was; Escape at the place of the sheet
 // leaves it where the rectangle was.
 TEST_F(FormatCommand, EscapeAndCancel) {
@@ -193,10 +254,8 @@ TEST_F(FormatCommand, EscapeAndCancel) {
 // writes the list back with that width unchanged, after the width measured.
 TEST_F(FormatCommand, LargeRecentWidthWrittenBackUnchanged) {
     std::ofstream(dat_ / "FORMAT.DAT") << "[COMBO_WIDTHMM]\n0=1e64\n1=500\n";
-    const fs::path script = dat_ / "sheet.scr", out = dat_ / "sheet.dxf";
-    std::ofstream(script) << "(setq QX_UNITS_M-MM T)\n(setq qxmer 50)\nQXFORMATx\n0,0\n14850,10500\nclick 1\n0,0\n";
-    const auto [status, text] = qxtest::Shell("QXDAT=" + dat_.string() + " " + QX_OUT_DIR + "/qxcad -s " +
-                                              script.string() + " -o " + out.string() + " </dev/null");
+    const auto [status, text] =
+        Qxcad("(setq QX_UNITS_M-MM T)\n(setq qxmer 50)\nQXFORMATx\n0,0\n14850,10500\nclick 1\n0,0\n");
     EXPECT_EQ(status, 0) << text;
     std::ifstream dat(dat_ / "FORMAT.DAT");
     std::string line;
@@ -208,6 +267,30 @@ TEST_F(FormatCommand, LargeRecentWidthWrittenBackUnchanged) {
         if (!value.empty()) widths.push_back(std::stod(value));
     }
     EXPECT_EQ(widths, (std::vector<double>{297, 1e64, 500})) << text;
+}
+
+// FORMAT.DAT keeps its own line ends, LF or CR LF, when the sheet dialog writes it back.
+TEST_F(FormatCommand, SettingsKeepTheirLineEnds) {
+    for (const std::string end : {"\n", "\r\n"}) {
+        const auto lines = [&](std::initializer_list<const char*> texts) {
+            std::string out;
+            for (const char* text : texts) out += text + end;
+            return out;
+        };
+        std::ofstream(dat_ / "FORMAT.DAT", std::ios::binary) << lines({"; sizes", "[COMBO_WIDTHMM]", "0=500"});
+        const auto [status, text] =
+            Qxcad("(setq QX_UNITS_M-MM T)\n(setq qxmer 50)\nQXFORMATx\n0,0\n14850,10500\nclick 1\n0,0\n");
+        EXPECT_EQ(status, 0) << text;
+        const auto empty_keys = [&](int from) {  // keys from `from` to 9 without a value
+            std::string out;
+            for (int key = from; key <= 9; ++key) out += std::to_string(key) + "=" + end;
+            return out;
+        };
+        EXPECT_EQ(Settings(),
+                  lines({"; sizes", "[COMBO_WIDTHMM]", "0=297", "1=500"}) + empty_keys(2) +
+                      lines({"[AKTUAL_SETTINGS]", "CHECK_A4=0", "CHECK_INNER_BOX=1", "[COMBO_HEIGHTMM]", "0=210"}) +
+                      empty_keys(1));
+    }
 }
 
 // qxcad -i shows the dialog in the terminal before each event line it reads there.

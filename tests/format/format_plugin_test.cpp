@@ -457,20 +457,36 @@ TEST_F(FormatPlugin, CustomSizeInA4Multiples) {
     EXPECT_NE(Read(Dat()).find("[COMBO_WIDTHA4]\r\n0=2.00\r\n"), std::string::npos);
 }
 
-// A size of 0 or less, or a text that is no number, keeps the dialog open.
+// A size of 0 or less, or a text that is no number, is refused with its message and keeps the dialog open.
 TEST_F(FormatPlugin, CustomSizeMustBeAPositiveNumber) {
     Plugin plugin("with_host");
     plugin.Rectangle(0, 0, 1300, 900);
     EXPECT_EQ(Run(plugin,
                   L"set 1011 0\nclick 1\nclick 1\nset 1011 100\nset 1012 0\nclick 1\nclick 1\n"
-                  L"set 1012 .\nclick 1\ncancel\n"),
+                  L"set 1012 .\nclick 1\nclick 1\ncancel\n"),
               0);
     const auto& boxes = qxwin::message_boxes();
-    ASSERT_EQ(boxes.size(), 2u);
+    ASSERT_EQ(boxes.size(), 3u);
     EXPECT_EQ(boxes[0].text, L"Šířka formátu musí být kladné číslo.");
     EXPECT_EQ(boxes[1].text, L"Výška formátu musí být kladné číslo.");
-    EXPECT_EQ(qxwin::beeps().size(), 1u);  // "." is no number
+    EXPECT_EQ(boxes[2].text, L"Výška formátu musí být kladné číslo.");  // "." is no number
     EXPECT_TRUE(plugin.Lines(L"block").empty());
+    EXPECT_FALSE(qx::dcl::dialog_script_failed());
+}
+
+// Switching the unit converts the sizes the dialog takes; one it cannot take is refused and stays as typed, with
+// the focus, to be mended.
+TEST_F(FormatPlugin, UnitSwitchRefusesASizeItCannotConvert) {
+    Plugin plugin("with_host");
+    plugin.Rectangle(0, 0, 1300, 900);
+    qxwin::record_dialog_views(true);
+    EXPECT_EQ(Run(plugin, L"set 1011 abc\nset 1012 594\nclick 1046\nclick 1\ncancel\n"), 0);
+    ASSERT_EQ(qxwin::message_boxes().size(), 1u);
+    EXPECT_EQ(qxwin::message_boxes()[0].text, L"Šířka formátu musí být kladné číslo.");
+    ASSERT_EQ(qxwin::dialog_views().size(), 4u);
+    const std::wstring& view = qxwin::dialog_views()[3];
+    EXPECT_NE(view.find(L"*1011 combo \"abc\""), std::wstring::npos) << view;
+    EXPECT_NE(view.find(L"1012 combo \"2.00\""), std::wstring::npos) << view;
     EXPECT_FALSE(qx::dcl::dialog_script_failed());
 }
 
@@ -482,8 +498,8 @@ TEST_F(FormatPlugin, RecentSizesMostRecentFirst) {
     plugin.Rectangle(0, 0, 1300, 900);
     EXPECT_EQ(Run(plugin, L"set 1011 200\nset 1012 70\nclick 1\n"), 0);
     const std::string dat = Read(Dat());
-    EXPECT_NE(dat.find("[COMBO_WIDTHMM]\r\n0=200\r\n1=100\r\n2=\r\n"), std::string::npos) << dat;
-    EXPECT_NE(dat.find("[COMBO_HEIGHTMM]\r\n0=70\r\n1=50\r\n2=\r\n"), std::string::npos) << dat;
+    EXPECT_NE(dat.find("[COMBO_WIDTHMM]\n0=200\n1=100\n2=\n"), std::string::npos) << dat;
+    EXPECT_NE(dat.find("[COMBO_HEIGHTMM]\n0=70\n1=50\n2=\n"), std::string::npos) << dat;
     EXPECT_NE(dat.find("CHECK_INNER_BOX=1"), std::string::npos) << "missing: the inner box is on";
 }
 
@@ -510,7 +526,7 @@ TEST_F(FormatPlugin, LongSizesKeepTheirValues) {
     while (std::getline(written, line) && line.rfind("[COMBO_WIDTHMM]", 0) != 0) {
     }
     ASSERT_TRUE(std::getline(written, line));
-    EXPECT_EQ(line, "0=200\r");
+    EXPECT_EQ(line, "0=200");
     for (std::size_t i = 0; i < std::size(sizes); ++i) {
         ASSERT_TRUE(std::getline(written, line)) << sizes[i].text;
         const std::string key = std::to_string(i + 1) + "=";
@@ -537,11 +553,12 @@ TEST_F(FormatPlugin, DamagedSettingsFile) {
     EXPECT_NE(view.find(L"1011 combo \"1300\" selected -1\n       0: \"150\"\n   1028"), std::wstring::npos) << view;
     EXPECT_EQ(BlockLines(plugin).size(), 4u + 2 * 6);  // 1300 x 80: no inner box, no height marks
     const std::string dat = Read(Dat());
-    EXPECT_NE(dat.find("CHECK_A4=0\r\nCHECK_INNER_BOX=0\r\n"), std::string::npos) << dat;
-    EXPECT_NE(dat.find("[COMBO_WIDTHMM]\r\n0=1300\r\n1=150\r\n2=\r\n"), std::string::npos) << dat;
+    EXPECT_NE(dat.find("CHECK_A4=0\nCHECK_INNER_BOX=0\n"), std::string::npos) << dat;
+    EXPECT_NE(dat.find("[COMBO_WIDTHMM]\n0=1300\n1=150\n2=\n"), std::string::npos) << dat;
 }
 
-TEST_F(FormatPlugin, SizeBoxesFilterAndRemoveEntries) {
+// A comma typed in a size box is its decimal point; the other characters stay as typed, for OK to check.
+TEST_F(FormatPlugin, SizeBoxesTakeACommaAndRemoveEntries) {
     std::ofstream(Dat()) << "[COMBO_WIDTHMM]\n0=100\n1=200\n2=300\n";
     Plugin plugin("with_host");
     plugin.Rectangle(0, 0, 1300, 900);
@@ -554,9 +571,8 @@ TEST_F(FormatPlugin, SizeBoxesFilterAndRemoveEntries) {
     EXPECT_EQ(qxwin::message_boxes()[0].text, L"Odstranit rozměr 200 ze seznamu?");
     EXPECT_EQ(qxwin::message_boxes()[0].type, MB_YESNO | MB_ICONQUESTION);
     EXPECT_EQ(qxwin::message_boxes()[1].text, L"Odstranit rozměr 100 ze seznamu?");
-    EXPECT_EQ(qxwin::beeps().size(), 1u);  // the "x"
-    EXPECT_NE(qxwin::dialog_views()[1].find(L"1011 combo \"12.5\""), std::wstring::npos) << qxwin::dialog_views()[1];
-    EXPECT_NE(Read(Dat()).find("[COMBO_WIDTHMM]\r\n0=100\r\n1=300\r\n2=\r\n"), std::string::npos) << Read(Dat());
+    EXPECT_NE(qxwin::dialog_views()[1].find(L"1011 combo \"12.5x\""), std::wstring::npos) << qxwin::dialog_views()[1];
+    EXPECT_NE(Read(Dat()).find("[COMBO_WIDTHMM]\n0=100\n1=300\n2=\n"), std::string::npos) << Read(Dat());
     EXPECT_TRUE(plugin.Lines(L"block").empty());  // cancelled
 }
 

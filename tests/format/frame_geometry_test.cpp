@@ -116,5 +116,5 @@ TEST(SizeLists, LoadAndSave) {
     EXPECT_EQ(LoadSizeList(file.wstring(), L"COMBO_WIDTHMM", 0), (std::vector<std::wstring>{L"1", L"2"}));
     std::ifstream in(file);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("1=2\r\n2=\r\n3=\r\n4=\r\n5=\r\n6=\r\n7=\r\n8=\r\n9=\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("1=2\n2=\n3=\n4=\n5=\n6=\n7=\n8=\n9=\n"), std::string::npos) << text;
 }

@@ -80,12 +80,12 @@ TEST_F(Library, AddAndRenameAManufacturerAndAProduct) {
     EXPECT_NE(File().find(L"Výrobek2 ; 0.7800"), std::wstring::npos) << LibraryText();
 }
 
-// A library saved as UTF-8 stays UTF-8 when a manufacturer is added: no name of it becomes "?".
+// A library saved as UTF-8 with LF line ends stays so when a manufacturer is added: no name of it becomes "?".
 TEST_F(Library, WrittenBackInItsEncoding) {
     std::ofstream(folder_ / "dat" / "QXRWIN.DAT") << "[\xCE\xA9 Okna]\nOK 1 ; 1 ; 1 ; 1 ; 1 ; B\n";  // "Ω Okna"
     rwin_data block = FilledBlock();
     Run(block, L"click 1004\nrselect 1031 -1\nclick 32777\nset 1031 Nov\u00E1\nkey 1031 enter\ncancel\ncancel\n");
-    EXPECT_NE(LibraryText().find("[\xCE\xA9 Okna]\r\nOK 1 ;"), std::string::npos) << LibraryText();
+    EXPECT_NE(LibraryText().find("[\xCE\xA9 Okna]\nOK 1 ;"), std::string::npos) << LibraryText();
     EXPECT_NE(LibraryText().find("[Nov\xC3\xA1]"), std::string::npos) << LibraryText();
 }
 

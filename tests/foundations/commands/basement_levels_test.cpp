@@ -81,11 +81,14 @@ const EscapeCase kEscapes[] = {
 };
 struct LevelEscape : LevelMarks, testing::WithParamInterface<EscapeCase> {};
 
+// Nothing is drawn, and the user's layer comes back.
 TEST_P(LevelEscape, NothingIsDrawn) {
     ASSERT_TRUE(Run(kStrip));
+    ASSERT_TRUE(Run(L"(setvar \"CLAYER\" \"0\")\n"));
     const V before = Summary();
     ASSERT_TRUE(Run(GetParam().script)) << Transcript();
     EXPECT_EQ(Summary(), before);
+    EXPECT_EQ(Eval(L"(getvar \"CLAYER\")"), L"\"0\"");
 }
 INSTANTIATE_TEST_SUITE_P(Levels, LevelEscape, testing::ValuesIn(kEscapes),
                          [](const testing::TestParamInfo<EscapeCase>& info) { return std::string(info.param.name); });

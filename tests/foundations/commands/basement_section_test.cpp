@@ -117,12 +117,14 @@ const EscapeCase kEscapes[] = {
 };
 struct SectionEscape : BasementSession, testing::WithParamInterface<EscapeCase> {};
 
+// Escape also gives the user's layer back.
 TEST_P(SectionEscape, LeavesTheDrawingAsItWas) {
     ASSERT_TRUE(Run(kStrip));
-    ASSERT_TRUE(Run(L"qx0590x\n5,-0.3\n20,5\n"));
+    ASSERT_TRUE(Run(L"qx0590x\n5,-0.3\n20,5\n(setvar \"CLAYER\" \"0\")\n"));
     const auto before = Summary();
     ASSERT_TRUE(Run(GetParam().script)) << Transcript();
     EXPECT_EQ(Summary(), before);
+    EXPECT_EQ(Eval(L"(getvar \"CLAYER\")"), L"\"0\"");
 }
 INSTANTIATE_TEST_SUITE_P(Sections, SectionEscape, testing::ValuesIn(kEscapes),
                          [](const testing::TestParamInfo<EscapeCase>& info) { return std::string(info.param.name); });

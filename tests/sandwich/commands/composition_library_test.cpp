@@ -58,9 +58,9 @@ TEST_F(CompositionLibrary, DeleteAsksWhileQuestionsAreOff) {
     EXPECT_EQ(Library(), DefaultRecord("LAST"));
 }
 
-// Adding a record writes the library back in the encoding it was read in; a name its code page cannot hold makes an
-// ANSI library UTF-8 rather than a "?".
-TEST_F(CompositionLibrary, AddingKeepsTheLibrarysEncoding) {
+// Adding a record writes the library back in the encoding and with the line ends it was read with; a name its code
+// page cannot hold makes an ANSI library UTF-8 rather than a "?".
+TEST_F(CompositionLibrary, AddingKeepsTheLibrarysEncodingAndLineEnds) {
     const std::string utf8 = DefaultRecord(
         "\xC5\xBD"
         "ula \xCE\xA9");  // "Žula Ω": Ω is not in CP1250
@@ -72,8 +72,14 @@ TEST_F(CompositionLibrary, AddingKeepsTheLibrarysEncoding) {
         std::wstring name;
         std::string written;
     };
+    const auto crlf = [](const std::string& text) {
+        std::string out;
+        for (const char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        return out;
+    };
     const Case cases[] = {
         {utf8, L"NEW", utf8 + DefaultRecord("NEW")},
+        {crlf(ansi), L"NEW", crlf(ansi + DefaultRecord("NEW"))},
         {"\xEF\xBB\xBF" + utf8, L"NEW", "\xEF\xBB\xBF" + utf8 + DefaultRecord("NEW")},
         {ansi, L"\u0160ablona",
          ansi + DefaultRecord("\x8A"
@@ -88,6 +94,21 @@ TEST_F(CompositionLibrary, AddingKeepsTheLibrarysEncoding) {
         ASSERT_TRUE(RunClean(L"qx057x\nclick library_add_button\nset rename_edit " + c.name + L"\ncancel\n"));
         EXPECT_EQ(Library(), c.written);
     }
+}
+
+// A library with CR LF line ends reads as one with LF: its names end before the carriage return, in the chooser and
+// in the file written again after a deletion.
+TEST_F(CompositionLibrary, CrLfLibraryNamesAndDeletion) {
+    std::string crlf;
+    for (const char c : DefaultRecord("FIRST") + DefaultRecord("LAST"))
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    WriteLibrary(crlf);
+    ASSERT_TRUE(
+        RunClean(L"qx057x\nclick library_button\nclick image1\nclick del_button\nclick ano\nclick accept\ncancel\n"));
+    EXPECT_NE(Tile(2, L"text1").find(L"\"FIRST\""), std::wstring::npos) << Tile(2, L"text1");
+    std::string last;
+    for (const char c : DefaultRecord("LAST")) last += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    EXPECT_EQ(Library(), last);
 }
 
 // The chooser lists the layers of the selected record with their widths, and the sum.

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -17,14 +18,22 @@ namespace fs = std::filesystem;
 struct Result {
     int status = -1;
     std::string out;
+    std::string library;  // QXRWIN.DAT after the session
 };
 
-// Runs qxcad on the session script with the test's own QXDAT (a copy of the installed library).
-Result Qxcad(const std::string& name, const std::string& script) {
+std::string InstalledLibrary() {
+    std::ifstream in(fs::path(QX_SOURCE_DIR) / "data" / "QXRWIN.DAT", std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// Runs qxcad on the session script with the test's own QXDAT, holding the library (the installed one by default).
+Result Qxcad(const std::string& name, const std::string& script, const std::string& library = InstalledLibrary()) {
     const fs::path folder = fs::path(QX_TEST_TMP) / ("rwin-scenario-" + name + "-" + std::to_string(getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
-    fs::copy_file(fs::path(QX_SOURCE_DIR) / "data" / "QXRWIN.DAT", folder / "QXRWIN.DAT");
+    std::ofstream(folder / "QXRWIN.DAT", std::ios::binary) << library;
     std::ofstream(folder / "session.scr") << script;
     const std::string command = "QXDAT=" + folder.string() + " QX_REGISTRY_FILE=" + (folder / "registry.reg").string() +
                                 " " + QX_OUT_DIR + "/qxcad -s " + (folder / "session.scr").string() +
@@ -37,9 +46,10 @@ Result Qxcad(const std::string& name, const std::string& script) {
     const int raw = pclose(p);
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     std::ifstream in(folder / "QXRWIN.DAT", std::ios::binary);
-    std::stringstream library;
-    library << in.rdbuf();
-    r.out += "\n--- QXRWIN.DAT\n" + library.str();
+    std::stringstream written;
+    written << in.rdbuf();
+    r.library = written.str();
+    r.out += "\n--- QXRWIN.DAT\n" + r.library;
     return r;
 }
 
@@ -79,6 +89,22 @@ TEST(RoofWindowCommand, LibraryAndEditor) {
     EXPECT_TRUE(Has(r.out, "[Okna Plus]")) << r.out;
     EXPECT_TRUE(Has(r.out, "\"ER\"")) << r.out;
     EXPECT_TRUE(Has(r.out, "\nnil")) << r.out;
+}
+
+// The library manager writes QXRWIN.DAT back with the file's own line ends, CR LF as installed or LF.
+TEST(RoofWindowCommand, LibraryKeepsItsLineEnds) {
+    const std::string crlf = InstalledLibrary();
+    std::string lf;
+    for (size_t i = 0; i < crlf.size(); ++i)
+        if (crlf.compare(i, 2, "\r\n") != 0) lf += crlf[i];
+    for (const auto& [library, end] : {std::pair{crlf, "\r\n"}, std::pair{lf, "\n"}}) {
+        const Result r = Qxcad("line-ends",
+                               "qxrwin\nclick 1060\nclick 1004\nrselect 1031 -1\nclick 32777\nset 1031 Okna Plus\n"
+                               "key 1031 enter\nclick 2\ncancel\n",
+                               library);
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_EQ(r.library, library + "[Okna Plus]" + end);
+    }
 }
 
 // A script event the dialog cannot take fails the session.
