@@ -1,6 +1,10 @@
 #include "apps/session.h"
 
+#include <filesystem>
+#include <vector>
+
 #include "ads.h"
+#include "apps/document.h"
 #include "core/files.h"
 #include "core/paths.h"
 #include "core/text.h"
@@ -55,6 +59,23 @@ std::wstring g_output;
 void set_session_output(const std::wstring& path) { g_output = path; }
 
 const std::wstring& session_output() { return g_output; }
+
+std::wstring picture_over_drawing(const std::wstring& name) {
+    // Names compared as the files they reach: "./plan.dxf", "plan.dxf" and a link to it are one file.
+    const auto file = [](const std::wstring& n) {
+        std::error_code ec;
+        return std::filesystem::weakly_canonical(to_path(n), ec);
+    };
+    const std::filesystem::path picture = file(name);
+    std::vector<std::wstring> drawings;
+    for (const auto& doc : open_documents()) drawings.push_back(doc->path());
+    if (!g_output.empty()) drawings.push_back(drawing_file_path(g_output));
+    for (const std::wstring& drawing : drawings) {
+        if (!drawing.empty() && file(drawing) == picture)
+            return L"The picture is not written: " + name + L" is the drawing " + drawing + L".";
+    }
+    return L"";
+}
 
 void load_startup_lisp() {
     ACHAR path[kPathTextMax];

@@ -182,24 +182,33 @@ int run(int argc, char** argv) {
     }
     if (qx::dcl::dialog_script_failed()) return fail(L"a dialog event failed: " + qx::dcl::dialog_last_error());
 
+    // A failure at the end is reported and the work still saved; any of them makes the exit status 1.
+    bool failed = false;
+    const auto report = [&](const std::wstring& message) {
+        error_line(message);
+        failed = true;
+    };
     if (!opt.png.empty()) {
-        std::wstring error;
-        const auto picture = qx::screen::draw(qx::db::current_database(), qx::screen::view_of_drawing());
-        if (!qx::screen::write_png(picture, opt.png, error)) return fail(error);
+        std::wstring error = qx::picture_over_drawing(opt.png);
+        if (error.empty()) {
+            const auto picture = qx::screen::draw(qx::db::current_database(), qx::screen::view_of_drawing());
+            qx::screen::write_png(picture, opt.png, error);
+        }
+        if (!error.empty()) report(error);
     }
     if (!opt.output.empty()) {
         std::wstring error;
-        if (!qx::save_document(doc, opt.output, error)) return fail(error);
+        if (!qx::save_document(doc, opt.output, error)) report(error);
     } else if (qx::has_unsaved_changes(doc) && !qx::changes_discarded()) {
         error_line(L"the changes to " + (doc.path().empty() ? std::wstring(L"the new drawing") : doc.path()) +
                    L" were not saved (save them with SAVE, or give -o FILE)");
     }
     if (const int errors = qx::script_error_count()) {
-        return fail(qx::first_script_error() +
-                    (errors > 1 ? L" (and " + std::to_wstring(errors - 1) + L" more errors in the scripts)" : L""));
+        report(qx::first_script_error() +
+               (errors > 1 ? L" (and " + std::to_wstring(errors - 1) + L" more errors in the scripts)" : L""));
     }
     qx::unload_all_modules();
-    return 0;
+    return failed ? 1 : 0;
 }
 
 // Whether the build checks for leaks (AddressSanitizer), which needs everything freed at the end.
