@@ -24,6 +24,12 @@ void start_session() {
     dcl::set_dialog_line_source([] { return next_dialog_event(dcl::top_dialog_name(), dcl::render_top_dialog); });
     dcl::set_dialog_line_from_terminal([] { return !last_input_from_script(); });
     dcl::set_dialog_message_sink([](const std::wstring& message) { print_note(L"\n" + message + L"\n"); });
+    // A script's dialog event that fails ends the input: the dialogs and the command waiting on them are cancelled as
+    // at its end, and the session goes on to its saves with the failure noted.
+    dcl::set_dialog_failure_sink([](const std::wstring& message) {
+        note_script_error(message + L" (the input after it was not read)");
+        end_input();
+    });
 }
 
 // At the terminal the dialog is drawn before each event, and what its last event brought to say (a refused event,

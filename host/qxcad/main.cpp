@@ -12,7 +12,6 @@
 #include "commands/command_line.h"
 #include "core/paths.h"
 #include "db/database.h"
-#include "dcl/dialog_runtime.h"
 #include "editor/input_queue.h"
 #include "editor/transcript.h"
 #include "qxcad/terminal.h"
@@ -58,12 +57,14 @@ const char kHelp[] =
     "image KEY X,Y, cancel, expect DIALOG_NAME.\n"
     "\n"
     "QUIT or EXIT ends the session, asking about unsaved changes when -o is not given. At the terminal, lines can be\n"
-    "edited and recalled; Escape and Ctrl-C cancel the command.\n"
+    "edited and recalled; Escape and Ctrl-C cancel the command; Ctrl-D cancels it and ends the session as QUIT does.\n"
     "\n"
     "The exit status is 0 when everything ran; 1 when a file is missing, a drawing cannot be read or saved, the input\n"
-    "ends inside a command, or a script names an unknown command, gives a refused answer or a LISP expression that\n"
-    "fails, or a command of it cannot write or read a file (the session goes on after these); 2 for a wrong command\n"
-    "line. A file is never written over in place: a full disk leaves the old one whole.\n";
+    "ends inside a command, a dialog event of a script fails, or a script names an unknown command, gives a refused\n"
+    "answer or a LISP expression that fails, or a command of it cannot write or read a file; 2 for a wrong command\n"
+    "line. The session goes on after a failure in a script and still saves: a command left waiting is cancelled, a\n"
+    "failed dialog event cancels its dialog and command and the input after it is not read. A file is never written\n"
+    "over in place: a full disk leaves the old one whole.\n";
 
 // The modules of the build that every session loads, in this order (unless --no-modules): the stand-ins for the
 // message dictionaries, the layer manager and its zoom service, then the product's modules that call them, and the
@@ -172,15 +173,23 @@ int run(int argc, char** argv) {
     const bool terminal = opt.interactive || opt.scripts.empty();
     qx::set_terminal_input(terminal);
     if (terminal) qx::start_terminal();
-    qx::run_command_line();
+    for (;;) {
+        qx::run_command_line();
+        // Ctrl-D at the terminal: the command that waited was cancelled as at the end of input, which is no failure
+        // here, and the session ends as QUIT ends it. Cancel at its question goes on with the session; another
+        // Ctrl-D there ends it as it stands.
+        if (qx::session_ended() || !qx::take_terminal_end()) break;
+        qx::reset_command_line();
+        qx::set_terminal_input(true);
+        qx::print_to_transcript(L"\nCommand: QUIT");
+        qx::run_command(L"QUIT");
+        if (qx::take_terminal_end()) {
+            qx::reset_command_line();
+            break;
+        }
+    }
     qx::stop_terminal();
     std::fputs("\n", stdout);
-
-    if (qx::input_ended_inside_command()) {
-        return fail(L"the input ended inside the command " + qx::command_at_end_of_input() + L" (" +
-                    qx::last_input_source() + L")");
-    }
-    if (qx::dcl::dialog_script_failed()) return fail(L"a dialog event failed: " + qx::dcl::dialog_last_error());
 
     // A failure at the end is reported and the work still saved; any of them makes the exit status 1.
     bool failed = false;
@@ -188,6 +197,10 @@ int run(int argc, char** argv) {
         error_line(message);
         failed = true;
     };
+    if (qx::input_ended_inside_command()) {
+        report(qx::last_input_place() + L": the input ended inside the command " + qx::command_at_end_of_input() +
+               L", which was cancelled");
+    }
     if (!opt.png.empty()) {
         std::wstring error = qx::picture_over_drawing(opt.png);
         if (error.empty()) {

@@ -1,5 +1,5 @@
 // qxcad at a terminal (a pseudo-terminal here): lines are edited and commands recalled, Escape and Ctrl-C cancel the
-// command and the session goes on, Ctrl-D at an empty line ends it.
+// command and the session goes on, Ctrl-D ends it as QUIT does.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -121,6 +121,34 @@ TEST(Terminal, EditingHistoryEscapeAndCtrlC) {
     t.Type("\x04");
     EXPECT_EQ(t.Wait(), 0) << t.Output();
     EXPECT_EQ(Entities(out), "CIRCLE\n");
+}
+
+// Ctrl-D at a command's prompt cancels the command and ends the session as QUIT does: it asks about the unsaved
+// changes, and the drawing saved holds what was drawn before, not the cancelled line.
+TEST(Terminal, CtrlDInsideACommandCancelsItAndQuits) {
+    const std::string out = TempPath("ctrl-d.dxf").string();
+    fs::remove(out);
+    Terminal t({"--no-modules", "-i"});
+    ASSERT_TRUE(t.Prompt("Command: ")) << t.Output();
+    t.Type("LINE\r");
+    ASSERT_TRUE(t.Prompt("Specify first point: ")) << t.Output();
+    t.Type("0,0\r");
+    ASSERT_TRUE(t.Prompt("Specify next point or [Undo]: ")) << t.Output();
+    t.Type("1,0\r");
+    ASSERT_TRUE(t.Prompt("Specify next point or [Undo]: ")) << t.Output();
+    t.Type("\r");
+    ASSERT_TRUE(t.Prompt("Command: ")) << t.Output();
+    t.Type("LINE\r");
+    ASSERT_TRUE(t.Prompt("Specify first point: ")) << t.Output();
+    t.Type("5,5\r");
+    ASSERT_TRUE(t.Prompt("Specify next point or [Undo]: ")) << t.Output();
+    t.Type("\x04");
+    ASSERT_TRUE(t.Prompt("Save changes to Drawing1.dxf? [Yes/No/Cancel] <Yes>: ")) << t.Output();
+    t.Type("Y\r");
+    ASSERT_TRUE(t.Prompt("Save drawing as <Drawing1.dxf>: ")) << t.Output();
+    t.Type(out + "\r");
+    EXPECT_EQ(t.Wait(), 0) << t.Output();
+    EXPECT_EQ(Geometry(out), "LINE 0,0 1,0\n");
 }
 
 }  // namespace
