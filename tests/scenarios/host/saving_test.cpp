@@ -58,6 +58,45 @@ TEST(Saving, FullDiskLeavesTheDrawingAndItsBackup) {
         EXPECT_EQ(entry.path().filename().string().find(".new"), std::string::npos) << "left behind: " << entry.path();
 }
 
+// A drawing the user made read-only (mode 444, in a folder he may write) is not replaced, by QSAVE nor by -o, and a
+// .bak that is a folder does not let the save go on: the drawing keeps its bytes and its mode, the session fails, and
+// the message names the file at fault.
+TEST(Saving, ASaveThatMayNotReplaceTheOldFileLeavesIt) {
+    const Drawings d = CircleOverLine();
+    const std::string drawing = Read(d.file), backup = Read(d.backup);
+    const fs::perms read_only = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const std::string more = "LINE\n5,5\n6,6\n\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"-s", Write("qsave.scr", more + "QSAVE\n")},
+         "qsave.scr line 5: Cannot save the drawing: cannot write " + d.file + ": the file is read-only"},
+        {{"-s", Write("more.scr", more), "-o", d.file}, "qxcad: cannot write " + d.file + ": the file is read-only"},
+    };
+    fs::permissions(d.file, read_only);
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--no-modules", d.file};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Result r = Qxcad(args);
+        EXPECT_EQ(r.status, 1) << r.out;
+        EXPECT_TRUE(Has(r, c.error)) << r.out;
+        EXPECT_EQ(Read(d.file), drawing);
+        EXPECT_EQ(fs::status(d.file).permissions(), read_only);
+        EXPECT_EQ(Read(d.backup), backup);
+    }
+    fs::permissions(d.file, read_only | fs::perms::owner_write);
+
+    fs::remove(d.backup);
+    fs::create_directory(d.backup);
+    const Result r = Qxcad({"--no-modules", d.file, "-s", Write("more.scr", more), "-o", d.file});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(Has(r, "cannot keep the old file as " + d.backup + ": Is a directory")) << r.out;
+    EXPECT_EQ(Read(d.file), drawing);
+    fs::remove(d.backup);
+}
+
 // Each failure inside a script ends the session with status 1, naming the script line; the session goes on.
 TEST(Saving, FailuresInsideAScriptFailTheSession) {
     const std::string folder = ReadOnlyFolder();
