@@ -39,7 +39,7 @@ const char kHelp[] =
     "  --png out.png     draw the current view of the drawing at the end into a PNG picture (all of the drawing\n"
     "                    when that view shows none of it)\n"
     "  -i                read the terminal after the scripts\n"
-    "  --no-modules      load none of the default modules (qxmsgdict, qclayers, Qx058, ZuQxModule)\n"
+    "  --no-modules      load none of the default modules (DEFAULT_MODULES)\n"
     "  --load module     load one more module after the default ones; may be given more than once\n"
     "  -h, --help        show this help\n"
     "  --version         show the version\n"
@@ -84,6 +84,15 @@ struct Options {
 
 std::string narrow(const std::wstring& w) { return qx::name_to_bytes(w); }
 
+// The help, naming the modules the program loads by default.
+std::string help() {
+    std::string modules;
+    for (const std::wstring& m : kDefaultModules) modules += (modules.empty() ? "" : ", ") + narrow(m);
+    const std::string marker = "DEFAULT_MODULES";
+    std::string text = kHelp;
+    return text.replace(text.find(marker), marker.size(), modules);
+}
+
 void error_line(const std::wstring& message) {
     std::fflush(stdout);
     std::fprintf(stderr, "qxcad: %s\n", narrow(message).c_str());
@@ -115,7 +124,7 @@ bool parse(int argc, char** argv, Options& opt, bool& done) {
         } else if (arg == "--no-modules") {
             opt.no_modules = true;
         } else if (arg == "-h" || arg == "--help") {
-            std::printf("%s%s", kUsage, kHelp);
+            std::printf("%s%s", kUsage, help().c_str());
             done = true;
             return true;
         } else if (arg == "--version") {

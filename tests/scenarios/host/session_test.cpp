@@ -157,6 +157,11 @@ TEST(Session, HelpAndVersion) {
     for (const char* text : {"-s script.scr", "-o out.dxf", "--png out.png", "--no-modules", "--load module", "<esc>",
                              "Enter there runs the last command again", "QUIT"})
         EXPECT_TRUE(Has(r, text)) << text;
+    // --no-modules names every module it leaves out.
+    const size_t at = r.out.find("--no-modules ");
+    const std::string no_modules = r.out.substr(at, r.out.find('\n', at) - at);
+    for (const char* module : {"qxmsgdict", "qclayers", "Qx058", "ZuQxModule", "qxadssa", "QXRWIN.ARX"})
+        EXPECT_NE(no_modules.find(module), std::string::npos) << no_modules;
     r = Qxcad({"--version"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.rfind("qxcad ", 0), 0u) << r.out;
