@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
 
 #include "common/qxcad_run.h"
 
@@ -130,22 +131,21 @@ TEST(Terminal, CtrlDInsideACommandCancelsItAndQuits) {
     fs::remove(out);
     Terminal t({"--no-modules", "-i"});
     ASSERT_TRUE(t.Prompt("Command: ")) << t.Output();
-    t.Type("LINE\r");
-    ASSERT_TRUE(t.Prompt("Specify first point: ")) << t.Output();
-    t.Type("0,0\r");
-    ASSERT_TRUE(t.Prompt("Specify next point or [Undo]: ")) << t.Output();
-    t.Type("1,0\r");
-    ASSERT_TRUE(t.Prompt("Specify next point or [Undo]: ")) << t.Output();
-    t.Type("\r");
-    ASSERT_TRUE(t.Prompt("Command: ")) << t.Output();
-    t.Type("LINE\r");
-    ASSERT_TRUE(t.Prompt("Specify first point: ")) << t.Output();
-    t.Type("5,5\r");
-    ASSERT_TRUE(t.Prompt("Specify next point or [Undo]: ")) << t.Output();
-    t.Type("\x04");
-    ASSERT_TRUE(t.Prompt("Save changes to Drawing1.dxf? [Yes/No/Cancel] <Yes>: ")) << t.Output();
-    t.Type("Y\r");
-    ASSERT_TRUE(t.Prompt("Save drawing as <Drawing1.dxf>: ")) << t.Output();
+    // Keys typed, and the prompt they lead to.
+    const std::pair<std::string, std::string> steps[] = {
+        {"LINE\r", "Specify first point: "},
+        {"0,0\r", "Specify next point or [Undo]: "},
+        {"1,0\r", "Specify next point or [Undo]: "},
+        {"\r", "Command: "},
+        {"LINE\r", "Specify first point: "},
+        {"5,5\r", "Specify next point or [Undo]: "},
+        {"\x04", "Save changes to Drawing1.dxf? [Yes/No/Cancel] <Yes>: "},
+        {"Y\r", "Save drawing as <Drawing1.dxf>: "},
+    };
+    for (const auto& [keys, prompt] : steps) {
+        t.Type(keys);
+        ASSERT_TRUE(t.Prompt(prompt)) << t.Output();
+    }
     t.Type(out + "\r");
     EXPECT_EQ(t.Wait(), 0) << t.Output();
     EXPECT_EQ(Geometry(out), "LINE 0,0 1,0\n");
