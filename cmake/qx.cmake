@@ -6,14 +6,13 @@ function(qx_add_test_dir name dir)
     if(NOT sources)
         return()
     endif()
-    add_executable(${name} ${sources})
+    # Each test gets a user data folder of its own (tests/common/own_user_data.cpp).
+    add_executable(${name} ${sources} ${PROJECT_SOURCE_DIR}/tests/common/own_user_data.cpp)
     target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
     target_compile_definitions(${name} PRIVATE
         QX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" QX_OUT_DIR="${QX_OUT}" QX_TEST_TMP="${CMAKE_BINARY_DIR}/test-tmp")
-    # The files a test makes in the user's data folder stay in the build.
-    gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR} DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-tmp/user-data")
+    gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # qx_check_public_api_only(DIR): the targets of DIR and its subfolders reach the host only through its public API

@@ -1,6 +1,10 @@
 #include "apps/session.h"
 
+#include <filesystem>
+#include <vector>
+
 #include "ads.h"
+#include "apps/document.h"
 #include "core/files.h"
 #include "core/paths.h"
 #include "core/text.h"
@@ -20,6 +24,12 @@ void start_session() {
     dcl::set_dialog_line_source([] { return next_dialog_event(dcl::top_dialog_name(), dcl::render_top_dialog); });
     dcl::set_dialog_line_from_terminal([] { return !last_input_from_script(); });
     dcl::set_dialog_message_sink([](const std::wstring& message) { print_note(L"\n" + message + L"\n"); });
+    // A script's dialog event that fails ends the input: the dialogs and the command waiting on them are cancelled as
+    // at its end, and the session goes on to its saves with the failure noted.
+    dcl::set_dialog_failure_sink([](const std::wstring& message) {
+        note_script_error(message + L" (the input after it was not read)");
+        end_input();
+    });
 }
 
 // At the terminal the dialog is drawn before each event, and what its last event brought to say (a refused event,
@@ -55,6 +65,23 @@ std::wstring g_output;
 void set_session_output(const std::wstring& path) { g_output = path; }
 
 const std::wstring& session_output() { return g_output; }
+
+std::wstring picture_over_drawing(const std::wstring& name) {
+    // Names compared as the files they reach: "./plan.dxf", "plan.dxf" and a link to it are one file.
+    const auto file = [](const std::wstring& n) {
+        std::error_code ec;
+        return std::filesystem::weakly_canonical(to_path(n), ec);
+    };
+    const std::filesystem::path picture = file(name);
+    std::vector<std::wstring> drawings;
+    for (const auto& doc : open_documents()) drawings.push_back(doc->path());
+    if (!g_output.empty()) drawings.push_back(drawing_file_path(g_output));
+    for (const std::wstring& drawing : drawings) {
+        if (!drawing.empty() && file(drawing) == picture)
+            return L"The picture is not written: " + name + L" is the drawing " + drawing + L".";
+    }
+    return L"";
+}
 
 void load_startup_lisp() {
     ACHAR path[kPathTextMax];

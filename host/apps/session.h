@@ -13,6 +13,10 @@ void start_session();
 void set_session_output(const std::wstring& path);
 const std::wstring& session_output();
 
+// Why a picture may not be written to a file: the file is the drawing of an open document or the one the session
+// saves to at its end. Empty when it may be written.
+std::wstring picture_over_drawing(const std::wstring& name);
+
 // The start-up LISP file of the host, found on the support path.
 inline constexpr wchar_t kStartupLisp[] = L"qxcad.lsp";
 // Loads the start-up LISP file into the current drawing (before the modules load, so that they find what it sets).

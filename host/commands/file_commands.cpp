@@ -48,17 +48,26 @@ int save_as(const std::wstring& name) {
     return RTNORM;
 }
 
+// Asks before a file that exists is replaced: RTNORM with `agreed` as the user answered (true when there is no
+// such file), or the prompt's status.
+int agree_to_replace(const std::wstring& file, const wchar_t* question, bool& agreed) {
+    std::error_code ec;
+    agreed = true;
+    if (!fs::exists(to_path(file), ec)) return RTNORM;
+    std::wstring answer;
+    const int s = ask_keyword(question, L"Yes No", L"No", answer);
+    agreed = s == RTNORM && answer == L"Yes";
+    return s;
+}
+
 // Saves under a name the user typed; a file other than the drawing's own is replaced only when the user agrees.
 int save_under(const std::wstring& name) {
     const std::wstring file = drawing_file_path(name);
-    std::error_code ec;
-    if (absolute_name(file) != current_document().path() && fs::exists(to_path(file), ec)) {
-        std::wstring answer;
-        const int s =
-            ask_keyword(L"\nA drawing with this name already exists.\nDo you want to replace it? [Yes/No] <No>: ",
-                        L"Yes No", L"No", answer);
-        if (s != RTNORM) return s;
-        if (answer != L"Yes") return RTNORM;  // not saved
+    if (absolute_name(file) != current_document().path()) {
+        bool agreed = false;
+        const int s = agree_to_replace(
+            file, L"\nA drawing with this name already exists.\nDo you want to replace it? [Yes/No] <No>: ", agreed);
+        if (s != RTNORM || !agreed) return s;  // not saved
     }
     return save_as(name);
 }
@@ -206,6 +215,11 @@ int pngout_command() {
     std::wstring name;
     int s = ask_text((L"\nEnter file name <" + shown + L">: ").c_str(), shown, name);
     if (s != RTNORM) return s;
+    if (const std::wstring refused = picture_over_drawing(name); !refused.empty()) return failed(refused);
+    bool agreed = false;
+    s = agree_to_replace(name, L"\nA file with this name already exists.\nDo you want to replace it? [Yes/No] <No>: ",
+                         agreed);
+    if (s != RTNORM || !agreed) return s;
     std::vector<db::Handle> selected;
     s = select_objects(selected);
     if (s == RTCAN) return RTCAN;

@@ -83,12 +83,17 @@ bool write_file_safely(const fs::path& path, const std::function<void(std::ostre
     }
     struct stat old {};
     const bool existed = ::stat(target.c_str(), &old) == 0;
-    auto fail = [&](int e) {
-        error = L"cannot write " + from_path(path) + L": " + reason(e) +
-                (existed ? L"; the file there is left as it was" : L"");
+    auto fail_because = [&](const std::wstring& why) {
+        error =
+            L"cannot write " + from_path(path) + L": " + why + (existed ? L"; the file there is left as it was" : L"");
         return false;
     };
+    auto fail = [&](int e) { return fail_because(reason(e)); };
     if (existed && S_ISDIR(old.st_mode)) return fail(EISDIR);
+    // A file made read-only keeps its content, although the folder would let the rename replace it. Judged by its mode
+    // bits as well, so that it holds for a user who may write anything.
+    if (existed && ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target.c_str(), W_OK) != 0))
+        return fail_because(L"the file is read-only");
 
     // A name of its own in the same folder, so that the rename stays on one file system.
     static unsigned counter = 0;
@@ -122,7 +127,10 @@ bool write_file_safely(const fs::path& path, const std::function<void(std::ostre
     if (::close(fd) != 0) return fail(errno);
 
     const bool keep_old = existed && !backup.empty() && S_ISREG(old.st_mode);
-    if (keep_old && ::rename(target.c_str(), backup.c_str()) != 0) return fail(errno);
+    if (keep_old && ::rename(target.c_str(), backup.c_str()) != 0) {
+        const int e = errno;
+        return fail_because(L"cannot keep the old file as " + from_path(backup) + L": " + reason(e));
+    }
     if (::rename(file.path.c_str(), target.c_str()) != 0) {
         const int e = errno;
         if (keep_old) ::rename(backup.c_str(), target.c_str());

@@ -13,8 +13,8 @@
 namespace qx {
 
 // Writes the file with `write`, which puts the whole content into the stream. False with the reason in `error`
-// ("cannot write FILE: No space left on device; the file there is left as it was") when anything failed. A file
-// reached through a symbolic link is replaced where the link points.
+// ("cannot write FILE: No space left on device; the file there is left as it was") when anything failed; a file
+// that is read-only is not replaced. A file reached through a symbolic link is replaced where the link points.
 bool write_file_safely(const std::filesystem::path& path, const std::function<void(std::ostream&)>& write,
                        std::wstring& error, const std::filesystem::path& backup = {});
 bool write_file_safely(const std::filesystem::path& path, std::string_view bytes, std::wstring& error,

@@ -86,6 +86,7 @@ struct Runtime {
     std::function<std::optional<std::wstring>()> line_source;
     std::function<void(const std::wstring&)> message_sink;
     std::function<bool()> line_from_terminal;
+    std::function<void(const std::wstring&)> failure_sink;
     bool failed = false;
     std::wstring last_error;
 };
@@ -384,11 +385,17 @@ void escape(Dialog& d) {
     end_dialog(d, DLGCANCEL);
 }
 
+// The session fails: the failure is reported and the host told.
+void fail_session(const std::wstring& message) {
+    report(message);
+    rt().failed = true;
+    if (rt().failure_sink) rt().failure_sink(message);
+}
+
 // A line the dialog cannot take: a script has gone wrong and every dialog ends; a user at the terminal may retype.
 void fail_script(const std::wstring& message) {
-    report(L"Dialog input: " + message);
-    if (rt().line_from_terminal && rt().line_from_terminal()) return;
-    rt().failed = true;
+    if (rt().line_from_terminal && rt().line_from_terminal()) return report(L"Dialog input: " + message);
+    fail_session(L"Dialog input: " + message);
     ads_term_dialog();
 }
 
@@ -589,10 +596,9 @@ void set_dialog_line_from_terminal(std::function<bool()> from_terminal) {
 bool dialog_is_running() { return !rt().running.empty(); }
 bool dialog_script_failed() { return rt().failed; }
 
-void fail_dialog_session(const std::wstring& message) {
-    report(message);
-    rt().failed = true;
-}
+void fail_dialog_session(const std::wstring& message) { fail_session(message); }
+
+void set_dialog_failure_sink(std::function<void(const std::wstring&)> sink) { rt().failure_sink = std::move(sink); }
 std::wstring dialog_last_error() { return rt().last_error; }
 
 std::wstring top_dialog_name() { return rt().running.empty() ? L"" : rt().running.back()->name; }

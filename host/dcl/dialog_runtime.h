@@ -31,6 +31,8 @@ void set_dialog_line_source(std::function<std::optional<std::wstring>()> source)
 void set_dialog_line_from_terminal(std::function<bool()> from_terminal);
 // Where the runtime reports a DCL file error or a dialog event it cannot take (stderr until set).
 void set_dialog_message_sink(std::function<void(const std::wstring&)> sink);
+// What the host does when a script's dialog event fails, once the failure is reported (given its text).
+void set_dialog_failure_sink(std::function<void(const std::wstring&)> sink);
 
 // True while an ads_start_dialog runs: drawing input and commands are refused then.
 bool dialog_is_running();

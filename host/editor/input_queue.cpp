@@ -176,15 +176,22 @@ bool end_of_input_reached() { return queue().end_reached; }
 
 void reset_end_of_input() { queue().end_reached = false; }
 
-const std::wstring& last_input_source() { return queue().last_source; }
+std::wstring last_input_place() {
+    const Queue& q = queue();
+    if (!q.last_from_script) return L"terminal";
+    return (q.last_source.empty() ? L"script" : q.last_source) + L" line " + std::to_wstring(q.last_line);
+}
+
+void end_input() {
+    Queue& q = queue();
+    q.script_lines.clear();
+    q.terminal = false;
+}
 
 void note_script_error(const std::wstring& what) {
     Queue& q = queue();
     if (!q.last_from_script) return;
-    if (q.script_errors++ == 0) {
-        q.first_script_error = (q.last_source.empty() ? L"script" : q.last_source) + L" line " +
-                               std::to_wstring(q.last_line) + L": " + what;
-    }
+    if (q.script_errors++ == 0) q.first_script_error = last_input_place() + L": " + what;
 }
 
 int script_error_count() { return queue().script_errors; }

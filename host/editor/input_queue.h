@@ -69,8 +69,10 @@ bool last_input_from_script();
 // Set when a read found no input left; the program tells a script that ended inside a command by it.
 bool end_of_input_reached();
 void reset_end_of_input();
-// The name of the script (or "terminal") the last line came from.
-const std::wstring& last_input_source();
+// Where the last line came from: "SCRIPT line N", or "terminal".
+std::wstring last_input_place();
+// Drops the script lines not read yet and stops reading the terminal: every read from now on finds the end of input.
+void end_input();
 
 // Errors in script input: an unknown command, a refused answer or a LISP error, when the line came from a script
 // (typing errors at the terminal are not counted). The session goes on as the host's does; the program's exit status

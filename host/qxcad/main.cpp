@@ -12,7 +12,6 @@
 #include "commands/command_line.h"
 #include "core/paths.h"
 #include "db/database.h"
-#include "dcl/dialog_runtime.h"
 #include "editor/input_queue.h"
 #include "editor/transcript.h"
 #include "qxcad/terminal.h"
@@ -40,7 +39,7 @@ const char kHelp[] =
     "  --png out.png     draw the current view of the drawing at the end into a PNG picture (all of the drawing\n"
     "                    when that view shows none of it)\n"
     "  -i                read the terminal after the scripts\n"
-    "  --no-modules      load none of the default modules (qxmsgdict, qclayers, Qx058, ZuQxModule)\n"
+    "  --no-modules      load none of the default modules (DEFAULT_MODULES)\n"
     "  --load module     load one more module after the default ones; may be given more than once\n"
     "  -h, --help        show this help\n"
     "  --version         show the version\n"
@@ -58,12 +57,14 @@ const char kHelp[] =
     "image KEY X,Y, cancel, expect DIALOG_NAME.\n"
     "\n"
     "QUIT or EXIT ends the session, asking about unsaved changes when -o is not given. At the terminal, lines can be\n"
-    "edited and recalled; Escape and Ctrl-C cancel the command.\n"
+    "edited and recalled; Escape and Ctrl-C cancel the command; Ctrl-D cancels it and ends the session as QUIT does.\n"
     "\n"
     "The exit status is 0 when everything ran; 1 when a file is missing, a drawing cannot be read or saved, the input\n"
-    "ends inside a command, or a script names an unknown command, gives a refused answer or a LISP expression that\n"
-    "fails, or a command of it cannot write or read a file (the session goes on after these); 2 for a wrong command\n"
-    "line. A file is never written over in place: a full disk leaves the old one whole.\n";
+    "ends inside a command, a dialog event of a script fails, or a script names an unknown command, gives a refused\n"
+    "answer or a LISP expression that fails, or a command of it cannot write or read a file; 2 for a wrong command\n"
+    "line. The session goes on after a failure in a script and still saves: a command left waiting is cancelled, a\n"
+    "failed dialog event cancels its dialog and command and the input after it is not read. A file is never written\n"
+    "over in place: a full disk leaves the old one whole.\n";
 
 // The modules of the build that every session loads, in this order (unless --no-modules): the stand-ins for the
 // message dictionaries, the layer manager and its zoom service, then the product's modules that call them, and the
@@ -82,6 +83,15 @@ struct Options {
 };
 
 std::string narrow(const std::wstring& w) { return qx::name_to_bytes(w); }
+
+// The help, naming the modules the program loads by default.
+std::string help() {
+    std::string modules;
+    for (const std::wstring& m : kDefaultModules) modules += (modules.empty() ? "" : ", ") + narrow(m);
+    const std::string marker = "DEFAULT_MODULES";
+    std::string text = kHelp;
+    return text.replace(text.find(marker), marker.size(), modules);
+}
 
 void error_line(const std::wstring& message) {
     std::fflush(stdout);
@@ -114,7 +124,7 @@ bool parse(int argc, char** argv, Options& opt, bool& done) {
         } else if (arg == "--no-modules") {
             opt.no_modules = true;
         } else if (arg == "-h" || arg == "--help") {
-            std::printf("%s%s", kUsage, kHelp);
+            std::printf("%s%s", kUsage, help().c_str());
             done = true;
             return true;
         } else if (arg == "--version") {
@@ -172,34 +182,55 @@ int run(int argc, char** argv) {
     const bool terminal = opt.interactive || opt.scripts.empty();
     qx::set_terminal_input(terminal);
     if (terminal) qx::start_terminal();
-    qx::run_command_line();
+    for (;;) {
+        qx::run_command_line();
+        // Ctrl-D at the terminal: the command that waited was cancelled as at the end of input, which is no failure
+        // here, and the session ends as QUIT ends it. Cancel at its question goes on with the session; another
+        // Ctrl-D there ends it as it stands.
+        if (qx::session_ended() || !qx::take_terminal_end()) break;
+        qx::reset_command_line();
+        qx::set_terminal_input(true);
+        qx::print_to_transcript(L"\nCommand: QUIT");
+        qx::run_command(L"QUIT");
+        if (qx::take_terminal_end()) {
+            qx::reset_command_line();
+            break;
+        }
+    }
     qx::stop_terminal();
     std::fputs("\n", stdout);
 
+    // A failure at the end is reported and the work still saved; any of them makes the exit status 1.
+    bool failed = false;
+    const auto report = [&](const std::wstring& message) {
+        error_line(message);
+        failed = true;
+    };
     if (qx::input_ended_inside_command()) {
-        return fail(L"the input ended inside the command " + qx::command_at_end_of_input() + L" (" +
-                    qx::last_input_source() + L")");
+        report(qx::last_input_place() + L": the input ended inside the command " + qx::command_at_end_of_input() +
+               L", which was cancelled");
     }
-    if (qx::dcl::dialog_script_failed()) return fail(L"a dialog event failed: " + qx::dcl::dialog_last_error());
-
     if (!opt.png.empty()) {
-        std::wstring error;
-        const auto picture = qx::screen::draw(qx::db::current_database(), qx::screen::view_of_drawing());
-        if (!qx::screen::write_png(picture, opt.png, error)) return fail(error);
+        std::wstring error = qx::picture_over_drawing(opt.png);
+        if (error.empty()) {
+            const auto picture = qx::screen::draw(qx::db::current_database(), qx::screen::view_of_drawing());
+            qx::screen::write_png(picture, opt.png, error);
+        }
+        if (!error.empty()) report(error);
     }
     if (!opt.output.empty()) {
         std::wstring error;
-        if (!qx::save_document(doc, opt.output, error)) return fail(error);
+        if (!qx::save_document(doc, opt.output, error)) report(error);
     } else if (qx::has_unsaved_changes(doc) && !qx::changes_discarded()) {
         error_line(L"the changes to " + (doc.path().empty() ? std::wstring(L"the new drawing") : doc.path()) +
                    L" were not saved (save them with SAVE, or give -o FILE)");
     }
     if (const int errors = qx::script_error_count()) {
-        return fail(qx::first_script_error() +
-                    (errors > 1 ? L" (and " + std::to_wstring(errors - 1) + L" more errors in the scripts)" : L""));
+        report(qx::first_script_error() +
+               (errors > 1 ? L" (and " + std::to_wstring(errors - 1) + L" more errors in the scripts)" : L""));
     }
     qx::unload_all_modules();
-    return 0;
+    return failed ? 1 : 0;
 }
 
 // Whether the build checks for leaks (AddressSanitizer), which needs everything freed at the end.

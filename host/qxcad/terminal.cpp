@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "core/paths.h"
 #include "core/text.h"
@@ -31,6 +32,7 @@ struct Terminal {
     std::wstring prompt;
     std::string pending;  // bytes read from the terminal and not yet given to the editor
     bool cancelled = false;
+    bool ended = false;  // Ctrl-D
     struct sigaction previous_sigint {};
 };
 
@@ -116,7 +118,10 @@ std::optional<std::string> read_line() {
         el_reset(t.editor);
         return std::string("<esc>");
     }
-    if (!line || count <= 0) return std::nullopt;
+    if (!line || count <= 0) {
+        t.ended = true;
+        return std::nullopt;
+    }
     std::wstring text(line, static_cast<std::size_t>(count));
     while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r')) text.pop_back();
     // Up-arrow brings back commands and LISP expressions, not the answers given to a command's prompts.
@@ -162,5 +167,7 @@ void stop_terminal() {
     delete g_terminal;
     g_terminal = nullptr;
 }
+
+bool take_terminal_end() { return g_terminal && std::exchange(g_terminal->ended, false); }
 
 }  // namespace qx

@@ -1,4 +1,5 @@
-// The terminal of an interactive session: line editing and history, Escape and Ctrl-C cancelling the command.
+// The terminal of an interactive session: line editing and history, Escape and Ctrl-C cancelling the command, Ctrl-D
+// ending the input.
 #pragma once
 
 namespace qx {
@@ -9,5 +10,7 @@ namespace qx {
 void start_terminal();
 // Gives the terminal back as it was.
 void stop_terminal();
+// True once after the user ended the terminal's input with Ctrl-D; the terminal may be read again after it.
+bool take_terminal_end();
 
 }  // namespace qx

@@ -1,6 +1,6 @@
 // Saving never loses a drawing: on a full disk the old drawing and its backup stay as they were and the session
 // fails with the reason; a save, a picture or a drawing file that fails inside a script fails the session; a save
-// says what it wrote.
+// says what it wrote; a picture never takes a drawing's place.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -58,6 +58,45 @@ TEST(Saving, FullDiskLeavesTheDrawingAndItsBackup) {
         EXPECT_EQ(entry.path().filename().string().find(".new"), std::string::npos) << "left behind: " << entry.path();
 }
 
+// A drawing the user made read-only (mode 444, in a folder he may write) is not replaced, by QSAVE nor by -o, and a
+// .bak that is a folder does not let the save go on: the drawing keeps its bytes and its mode, the session fails, and
+// the message names the file at fault.
+TEST(Saving, ASaveThatMayNotReplaceTheOldFileLeavesIt) {
+    const Drawings d = CircleOverLine();
+    const std::string drawing = Read(d.file), backup = Read(d.backup);
+    const fs::perms read_only = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const std::string more = "LINE\n5,5\n6,6\n\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"-s", Write("qsave.scr", more + "QSAVE\n")},
+         "qsave.scr line 5: Cannot save the drawing: cannot write " + d.file + ": the file is read-only"},
+        {{"-s", Write("more.scr", more), "-o", d.file}, "qxcad: cannot write " + d.file + ": the file is read-only"},
+    };
+    fs::permissions(d.file, read_only);
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--no-modules", d.file};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Result r = Qxcad(args);
+        EXPECT_EQ(r.status, 1) << r.out;
+        EXPECT_TRUE(Has(r, c.error)) << r.out;
+        EXPECT_EQ(Read(d.file), drawing);
+        EXPECT_EQ(fs::status(d.file).permissions(), read_only);
+        EXPECT_EQ(Read(d.backup), backup);
+    }
+    fs::permissions(d.file, read_only | fs::perms::owner_write);
+
+    fs::remove(d.backup);
+    fs::create_directory(d.backup);
+    const Result r = Qxcad({"--no-modules", d.file, "-s", Write("more.scr", more), "-o", d.file});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(Has(r, "cannot keep the old file as " + d.backup + ": Is a directory")) << r.out;
+    EXPECT_EQ(Read(d.file), drawing);
+    fs::remove(d.backup);
+}
+
 // Each failure inside a script ends the session with status 1, naming the script line; the session goes on.
 TEST(Saving, FailuresInsideAScriptFailTheSession) {
     const std::string folder = ReadOnlyFolder();
@@ -79,6 +118,52 @@ TEST(Saving, FailuresInsideAScriptFailTheSession) {
         EXPECT_TRUE(Has(r, "Specify radius")) << "the session went on: " << r.out;
     }
     EXPECT_FALSE(fs::exists(folder + "/drawing.dxf"));
+}
+
+// A picture is never written over a drawing of the session, however its name is spelt: the open drawing and the
+// file -o names keep their bytes and the session fails, while the save at the end still happens. PNGOUT asks before
+// it replaces any other file.
+TEST(Saving, APictureNeverReplacesADrawing) {
+    const std::string plan = TempPath("plan.dxf").string();
+    const std::string plan_backup = TempPath("plan.bak").string();
+    const std::string out = TempPath("h.dxf").string();
+    const std::string out_backup = TempPath("h.bak").string();
+    for (const std::string& f : {plan, plan_backup, out, out_backup}) fs::remove(f);
+    ASSERT_EQ(Qxcad({"--no-modules", "-o", plan}, "LINE\n0,0\n1,0\n\n").status, 0);
+    const std::string drawing = Read(plan);
+    fs::copy_file(plan, out);
+    const std::string respelt = (fs::path(plan).parent_path() / "." / fs::path(plan).filename()).string();
+
+    struct Case {
+        std::vector<std::string> args;
+        std::string script;
+    };
+    const Case cases[] = {
+        {{plan, "--png", plan}, ""},
+        {{plan, "--png", respelt}, "CIRCLE\n0,0\n1\n"},
+        {{plan}, "PNGOUT\n" + plan + "\n"},
+        {{"-o", out, "--png", out}, "CIRCLE\n0,0\n1\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--no-modules", "-s", Write("picture.scr", c.script)};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Result r = Qxcad(args);
+        EXPECT_EQ(r.status, 1) << r.out;
+        EXPECT_TRUE(Has(r, "The picture is not written: ")) << r.out;
+        EXPECT_EQ(Read(plan), drawing);
+        EXPECT_FALSE(fs::exists(plan_backup));
+    }
+    EXPECT_EQ(Geometry(out), "CIRCLE 0,0 r1\n") << "the drawing was saved";
+    EXPECT_EQ(Read(out_backup), drawing) << "the file it replaced is kept, not a picture";
+
+    const std::string other = Write("other.txt", "not a picture");
+    Result r = Qxcad({"--no-modules", "-s", Write("keep.scr", "PNGOUT\n" + other + "\nN\n")});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(Has(r, "A file with this name already exists.\nDo you want to replace it? [Yes/No] <No>: N")) << r.out;
+    EXPECT_EQ(Read(other), "not a picture");
+    r = Qxcad({"--no-modules", "-s", Write("replace.scr", "PNGOUT\n" + other + "\nY\n\n")});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(Read(other).rfind("\x89PNG\r\n\x1a\n", 0), 0u);
 }
 
 }  // namespace

@@ -26,6 +26,42 @@ TEST(Session, ScriptErrorsSetTheExitStatusAndTheSessionGoesOn) {
     EXPECT_EQ(r.status, 0) << r.out;
 }
 
+// A script that fails part-way keeps its work: the command left waiting, or the one whose dialog took an event it
+// cannot take (the script is not read further), is cancelled, and the drawing and the picture are still written;
+// the exit status and the message tell where it failed.
+TEST(Session, ScriptFailingPartWayStillSavesItsWork) {
+    const std::string out = TempPath("part-way.dxf").string();
+    const std::string png = TempPath("part-way.png").string();
+    struct Case {
+        std::vector<std::string> modules;
+        std::string rest;
+        std::string picture;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--no-modules"}, "CIRCLE\n0,0\n", png, "part-way.scr line 6: the input ended inside the command CIRCLE"},
+        {{},
+         "qx050-00x\nclick nosuchtile\nCIRCLE\n0,0\n1\n",
+         png,
+         "part-way.scr line 6: Dialog input: dialog \"wall_3D_dlg\" has no tile \"nosuchtile\""},
+        {{"--no-modules"}, "", "/nonexistent/p.png", "cannot write /nonexistent/p.png"},
+    };
+    for (const Case& c : cases) {
+        fs::remove(out);
+        fs::remove(png);
+        std::vector<std::string> args = c.modules;
+        args.insert(args.end(),
+                    {"-s", Write("part-way.scr", "LINE\n0,0\n1,0\n\n" + c.rest), "-o", out, "--png", c.picture});
+        const Result r = Qxcad(args);
+        EXPECT_EQ(r.status, 1) << r.out;
+        EXPECT_TRUE(Has(r, c.error)) << r.out;
+        EXPECT_EQ(Geometry(out), "LINE 0,0 1,0\n") << c.rest;
+        if (c.picture == png) {
+            EXPECT_EQ(Read(png).rfind("\x89PNG", 0), 0u) << c.rest;
+        }
+    }
+}
+
 TEST(Session, ChangesDroppedAtTheEndAreReported) {
     const std::string script = Write("unsaved.scr", "LINE\n0,0\n1,0\n\n");
     Result r = Qxcad({"--no-modules", "-s", script});
@@ -121,6 +157,11 @@ TEST(Session, HelpAndVersion) {
     for (const char* text : {"-s script.scr", "-o out.dxf", "--png out.png", "--no-modules", "--load module", "<esc>",
                              "Enter there runs the last command again", "QUIT"})
         EXPECT_TRUE(Has(r, text)) << text;
+    // --no-modules names every module it leaves out.
+    const size_t at = r.out.find("--no-modules ");
+    const std::string no_modules = r.out.substr(at, r.out.find('\n', at) - at);
+    for (const char* module : {"qxmsgdict", "qclayers", "Qx058", "ZuQxModule", "qxadssa", "QXRWIN.ARX"})
+        EXPECT_NE(no_modules.find(module), std::string::npos) << no_modules;
     r = Qxcad({"--version"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.rfind("qxcad ", 0), 0u) << r.out;

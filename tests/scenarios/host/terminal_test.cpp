@@ -1,5 +1,5 @@
 // qxcad at a terminal (a pseudo-terminal here): lines are edited and commands recalled, Escape and Ctrl-C cancel the
-// command and the session goes on, Ctrl-D at an empty line ends it.
+// command and the session goes on, Ctrl-D ends it as QUIT does.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
 
 #include "common/qxcad_run.h"
 
@@ -121,6 +122,33 @@ TEST(Terminal, EditingHistoryEscapeAndCtrlC) {
     t.Type("\x04");
     EXPECT_EQ(t.Wait(), 0) << t.Output();
     EXPECT_EQ(Entities(out), "CIRCLE\n");
+}
+
+// Ctrl-D at a command's prompt cancels the command and ends the session as QUIT does: it asks about the unsaved
+// changes, and the drawing saved holds what was drawn before, not the cancelled line.
+TEST(Terminal, CtrlDInsideACommandCancelsItAndQuits) {
+    const std::string out = TempPath("ctrl-d.dxf").string();
+    fs::remove(out);
+    Terminal t({"--no-modules", "-i"});
+    ASSERT_TRUE(t.Prompt("Command: ")) << t.Output();
+    // Keys typed, and the prompt they lead to.
+    const std::pair<std::string, std::string> steps[] = {
+        {"LINE\r", "Specify first point: "},
+        {"0,0\r", "Specify next point or [Undo]: "},
+        {"1,0\r", "Specify next point or [Undo]: "},
+        {"\r", "Command: "},
+        {"LINE\r", "Specify first point: "},
+        {"5,5\r", "Specify next point or [Undo]: "},
+        {"\x04", "Save changes to Drawing1.dxf? [Yes/No/Cancel] <Yes>: "},
+        {"Y\r", "Save drawing as <Drawing1.dxf>: "},
+    };
+    for (const auto& [keys, prompt] : steps) {
+        t.Type(keys);
+        ASSERT_TRUE(t.Prompt(prompt)) << t.Output();
+    }
+    t.Type(out + "\r");
+    EXPECT_EQ(t.Wait(), 0) << t.Output();
+    EXPECT_EQ(Geometry(out), "LINE 0,0 1,0\n");
 }
 
 }  // namespace
