@@ -3,6 +3,7 @@
 // it was.
 #include <gtest/gtest.h>
 
+#include "common/qxcad_run.h"
 #include "walls/commands/wall_session.h"
 
 namespace {
@@ -32,7 +33,7 @@ TEST_F(SketchCommand, DesignsTheWallsOfARectangleWithACrossWall) {
     EXPECT_EQ(Count(L"LINE 0"), 5) << "the sketch stays";
     EXPECT_TRUE(Printed(L"\nCommand: "));
     // The saved drawing is read by ezdxf without errors.
-    EXPECT_EQ(wallcommands::AuditSaved("sketch_design.dxf").substr(0, 2), "0 ");
+    EXPECT_EQ(wallcommands::AuditSaved(qxrun::TempPath("sketch_design.dxf").filename().string()).substr(0, 2), "0 ");
 }
 
 TEST_F(SketchCommand, ErasesTheSketchWhenAskedAndTwoPassesKeepTheirThickness) {

@@ -13,6 +13,7 @@
 #include <random>
 #include <sstream>
 
+#include "common/qxcad_run.h"
 #include "common/shell.h"
 #include "editor/transcript.h"
 #include "floor_fixture.h"
@@ -461,7 +462,7 @@ void DesignAndCheck(const DesignCase& c, const std::string& file_name, V* out) {
         if (e.centre >= 0) e.sweep = e.sweep / 6;
     ASSERT_EQ(DesignStages(c.joint_colour), 0);
 
-    const std::filesystem::path file = std::filesystem::path(QX_TEST_TMP) / file_name;
+    const std::filesystem::path file = qxrun::TempPath(file_name);
     *out = Summarise(file, c);
     const qxtest::ShellResult r =
         qxtest::Shell("/usr/bin/python3 " QX_SOURCE_DIR "/tests/sandwich/check_sketch_design.py " + file.string());
