@@ -568,19 +568,22 @@ private:
         auto made = std::make_unique<Object>();
         Object& o = *made;
         o.type = type;
-        bool head = true, owner = false, in_xdata = false;
+        bool head = true, owner = false, in_xdata = false, marked = false;
         RawGroup r;
         while (!object_ends()) {
             tokens_.next(r);
+            // The handle is the first group 5 before the first subclass marker (105 in a dimension style, whose
+            // group 5 is the arrow block's name); any other group 5 is the object's own data, a text.
+            const bool dimstyle = o.type == L"DIMSTYLE";
+            if (!o.handle && !marked && r.code == (dimstyle ? 105 : 5)) {
+                o.handle = trim(r.value).empty() ? 0 : hex(r);
+                continue;
+            }
             bool scattered = false;
-            Group g = group(r, &scattered);
+            Group g = r.code == 5 ? Group(5, text(r)) : group(r, &scattered);
             if (!scattered_.empty() && g.is_real() && take_coordinate(g)) continue;
+            if (g.code == 100) marked = true;
             if (head) {
-                // The handle; a second group 5 is the object's own data.
-                if ((g.code == 5 || (g.code == 105 && o.type == L"DIMSTYLE")) && !o.handle) {
-                    o.handle = g.as_handle();
-                    continue;
-                }
                 if (g.code == 102 && g.as_string().starts_with(L"{")) {
                     control_group(o, g, r.line);
                     continue;
@@ -778,6 +781,7 @@ private:
                 }
             }
             if (old_) add_markers(o);
+            if (o.type == L"DIMSTYLE") arrow_block_pointers(o);
             switch (it.section) {
                 case Section::Tables:
                     if (o.type == L"TABLE") {
@@ -859,7 +863,10 @@ private:
         if (db->next_handle() > db::kLastHandle) fail(tokens_.line(), "no handle is left to complete the drawing");
         db->complete();
         if (old_) add_missing_layers(*db);
-        if (named_pointers_) resolve_named_pointers(*db);
+        if (named_pointers_) {
+            add_arrow_blocks(*db);
+            resolve_named_pointers(*db);
+        }
         mend_pointers(*db);
         db->extras.classes = std::move(classes_);
         db->extras.sections = std::move(sections_);
@@ -934,6 +941,33 @@ private:
                 db.add_record(L"LAYER",
                               {Group(2, layer->as_string()), Group(70, 0), Group(62, 7), Group(6, L"Continuous")});
         }
+    }
+
+    // A dimension style names its arrow blocks in groups 5, 6 and 7 in files before AC1015, and points to their
+    // block records with 342, 343 and 344 from then on, as the drawing keeps them. A name becomes a pointer given by
+    // name, resolved with the others; no name is the standard arrow, and a pointer the style has already wins.
+    void arrow_block_pointers(Object& style) {
+        for (auto g = style.data.begin(); g != style.data.end();) {
+            if (g->code < 5 || g->code > 7 || !g->is_string()) {
+                ++g;
+            } else if (const int pointer = 337 + g->code; g->as_string().empty() || style.get(pointer)) {
+                g = style.data.erase(g);
+            } else {
+                *g = Group(pointer, g->as_string());
+                named_pointers_ = true;
+                ++g;
+            }
+        }
+    }
+
+    // An arrow block that a dimension style names and the file lacks is added, empty, so that the setting is kept.
+    static void add_arrow_blocks(db::Database& db) {
+        const Object* styles = db.find(db.table(L"DIMSTYLE"));
+        if (!styles) return;
+        for (Handle s : styles->children)
+            for (const Group& g : db.find(s)->data)
+                if (g.code >= 342 && g.code <= 344 && g.is_string() && !db.find_block(g.as_string()))
+                    db.add_block(g.as_string(), db::Point{});
     }
 
     // Pointers given by name: the record of that name, looked for first in the table the group usually points into

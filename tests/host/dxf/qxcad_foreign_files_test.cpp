@@ -1,0 +1,60 @@
+// Files of other programs opened and saved in qxcad, as a user meets them: each group is read where it belongs, the
+// saved file is one that other programs read (ezdxf opens it strictly and its audit is clean), and saving the saved
+// drawing again gives the same bytes.
+#include <gtest/gtest.h>
+
+#include "common/qxcad_run.h"
+
+namespace {
+
+using namespace qxrun;
+
+std::string Fixture(const std::string& name) { return std::string(QX_SOURCE_DIR) + "/tests/fixtures/dxf/" + name; }
+
+// What ezdxf sees in a file: the Python statements run with `d` the document read from it.
+std::string Ezdxf(const std::string& statements, const std::string& dxf) {
+    return Shell("/usr/bin/python3 -c " + Quote("import ezdxf,sys\nd=ezdxf.readfile(sys.argv[1])\n" + statements) +
+                 " " + Quote(dxf) + " 2>&1")
+        .out;
+}
+
+// Opens `in` in qxcad and saves it under `name`, then opens that and saves it again. Both runs succeed, ezdxf audits
+// the first save clean, and the second save is the first byte for byte. Answers the first save.
+std::string SaveTwice(const std::string& in, const std::string& name) {
+    const std::string first = TempPath(name + "-1.dxf").string(), second = TempPath(name + "-2.dxf").string();
+    const Result r1 = Qxcad({"--no-modules", in, "-o", first});
+    EXPECT_EQ(r1.status, 0) << r1.out;
+    const Result r2 = Qxcad({"--no-modules", first, "-o", second});
+    EXPECT_EQ(r2.status, 0) << r2.out;
+    const Result audit = Shell("/usr/bin/python3 " QX_SOURCE_DIR "/tests/host/dxf/check_dxf.py audit " + Quote(first));
+    EXPECT_EQ(audit.status, 0) << audit.out;
+    EXPECT_EQ(Read(first), Read(second));
+    return first;
+}
+
+// An AC1014 dimension style naming its arrow blocks in groups 5 to 7: "_DOT", a block the file lacks, and "ACE",
+// a name that reads as a handle.
+const char kR14Arrows[] =
+    "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1014\n  0\nENDSEC\n"
+    "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nDIMSTYLE\n  5\nA\n100\nAcDbSymbolTable\n 70\n1\n"
+    "  0\nDIMSTYLE\n105\n1D\n100\nAcDbSymbolTableRecord\n100\nAcDbDimStyleTableRecord\n  2\nARROWS\n 70\n0\n"
+    "  5\n_DOT\n  6\nACE\n  7\n\n 40\n1.0\n  0\nENDTAB\n  0\nENDSEC\n  0\nEOF\n";
+
+// Group 5 is an object's handle only at its head. In a dimension style of R12 to R14 files it names the arrow block,
+// which the saved file points to (a block the file lacks is added); in another program's object, after its subclass
+// marker, it is that object's data and is saved as read.
+TEST(QxcadForeignFiles, GroupFiveIsDataWhereItIsNoHandle) {
+    const std::string arrows = "for s in d.dimstyles: print(s.dxf.name, repr(s.dxf.dimblk), repr(s.dxf.dimblk1))\n";
+    const std::string r12 = SaveTwice(Fixture("programs/Stir_1_dimstyles.dxf"), "r12-arrows");
+    EXPECT_EQ(Ezdxf(arrows, r12), "STANDARD 'TERMINATOROPEN' ''\nMSACTIVE 'TERMINATOROPEN' ''\n");
+
+    const std::string r14 = SaveTwice(Write("r14-arrows.dxf", kR14Arrows), "r14-arrows");
+    EXPECT_EQ(Ezdxf(arrows, r14), "ARROWS '_DOT' 'ACE'\nStandard '' ''\n");
+
+    const std::string filter = SaveTwice(Fixture("programs/floorplan_filter_data.dxf"), "filter-data");
+    EXPECT_NE(Read(filter).find("100\nAcAmgFilterDat\n 70\n15\n  1\nDIMENSION,AMDT_*_DIM\n  2\n*\n  3\n*\n  4\n*\n"
+                                "  5\n*\n290\n1\n"),
+              std::string::npos);
+}
+
+}  // namespace
