@@ -26,8 +26,9 @@ bool write_dxf_file(const db::Database& db, const std::filesystem::path& path, s
 std::unique_ptr<db::Database> read_dxf(std::string_view text, std::string* error);
 // Reads a drawing from a file a piece at a time (memory: the drawing and a piece of the file); a missing or unreadable
 // file is an error too. What an older or partial file lacks (tables, standard records, block records, the spaces,
-// layers its entities name) is completed. A pointer group holding a name instead of a handle is resolved to the
-// record of that name, or kept as the name; a pointer to an object the file does not hold is mended or dropped.
+// layers and text styles its entities name) is completed. A pointer group holding a name instead of a handle is
+// resolved to the record of that name, or kept as the name; a pointer to an object the file does not hold is mended or
+// dropped.
 std::unique_ptr<db::Database> read_dxf_file(const std::filesystem::path& path, std::string* error);
 
 // Applications whose xdata the drawing uses but whose APPID record is missing (empty when all are registered).

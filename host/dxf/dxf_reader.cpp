@@ -862,7 +862,7 @@ private:
         complete_blocks(*db);
         if (db->next_handle() > db::kLastHandle) fail(tokens_.line(), "no handle is left to complete the drawing");
         db->complete();
-        if (old_) add_missing_layers(*db);
+        add_missing_records(*db);
         if (named_pointers_) {
             add_arrow_blocks(*db);
             resolve_named_pointers(*db);
@@ -932,14 +932,25 @@ private:
         return h;
     }
 
-    // Layers the entities of an older file name without a record get one (colour 7, Continuous).
-    static void add_missing_layers(db::Database& db) {
+    // Layers and text styles that entities name without a record get one: a layer of colour 7, Continuous; a text
+    // style made like the drawing's Standard style.
+    static void add_missing_records(db::Database& db) {
+        auto named = [](const Object& o, int code) -> const std::wstring* {
+            const db::Group* g = db::find_group(o.data, code);
+            return g && g->is_string() && !g->as_string().empty() ? &g->as_string() : nullptr;
+        };
         for (const auto& [handle, obj] : db.objects()) {
-            const db::Group* layer = db.is_entity(handle) ? db::find_group(obj->data, 8) : nullptr;
-            if (layer && layer->is_string() && !layer->as_string().empty() &&
-                !db.find_record(L"LAYER", layer->as_string()))
-                db.add_record(L"LAYER",
-                              {Group(2, layer->as_string()), Group(70, 0), Group(62, 7), Group(6, L"Continuous")});
+            if (!db.is_entity(handle)) continue;
+            if (const std::wstring* layer = named(*obj, 8); layer && !db.find_record(L"LAYER", *layer))
+                db.add_record(L"LAYER", {Group(2, *layer), Group(70, 0), Group(62, 7), Group(6, L"Continuous")});
+            const bool text =
+                obj->type == L"TEXT" || obj->type == L"MTEXT" || obj->type == L"ATTRIB" || obj->type == L"ATTDEF";
+            if (const std::wstring* style = text ? named(*obj, 7) : nullptr;
+                style && !db.find_record(L"STYLE", *style)) {
+                Groups data = db.find(db.find_record(L"STYLE", L"Standard"))->data;
+                db::put_group(data, Group(2, *style));
+                db.add_record(L"STYLE", std::move(data));
+            }
         }
     }
 
@@ -988,15 +999,16 @@ private:
         }
     }
 
-    // Pointers to objects the file does not hold, which a saved file must not hold either. An owner becomes the
-    // dictionary that lists the object (else the named-object dictionary); a layout gets the block record that
-    // names it as its layout (else a paper space of its own); other pointers become null, and dictionary entries
-    // and reactors of missing objects are dropped.
+    // Pointers to objects the file does not hold, which a saved file must not hold either. A missing owner, or none
+    // where an object needs one (all but the tables and the named-object dictionary), becomes the dictionary that
+    // lists the object (else the named-object dictionary); a layout gets the block record that names it as its layout
+    // (else a paper space of its own); other pointers become null, and dictionary entries and reactors of missing
+    // objects are dropped.
     static void mend_pointers(db::Database& db) {
         auto missing = [&](Handle h) { return h && !db.find(h); };
         std::unordered_map<Handle, Handle> listed, layout_spaces;
         for (const auto& [handle, obj] : db.objects()) {
-            if (obj->type == L"DICTIONARY")
+            if (obj->type == L"DICTIONARY" || obj->type == L"ACDBDICTIONARYWDFLT")
                 for (const Group& g : obj->data)
                     if (g.is_ref()) listed.emplace(g.as_handle(), handle);
             if (obj->type == L"BLOCK_RECORD")
@@ -1006,7 +1018,8 @@ private:
         std::vector<Handle> spaceless;
         for (const auto& [handle, obj] : db.objects()) {
             Object& o = *obj;
-            if (missing(o.owner)) o.owner = listed.count(handle) ? listed[handle] : db.named_objects();
+            const bool ownerless = !o.owner && o.type != L"TABLE" && handle != db.named_objects();
+            if (missing(o.owner) || ownerless) o.owner = listed.count(handle) ? listed[handle] : db.named_objects();
             if (missing(o.extension_dictionary)) o.extension_dictionary = 0;
             std::erase_if(o.reactors, missing);
             if (o.type == L"DICTIONARY" &&

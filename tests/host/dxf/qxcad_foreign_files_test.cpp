@@ -57,4 +57,46 @@ TEST(QxcadForeignFiles, GroupFiveIsDataWhereItIsNoHandle) {
               std::string::npos);
 }
 
+// A file without a HEADER holding kinds that need subclass markers in the saved version, with text styles it
+// lacks.
+const char kNoHeaderKinds[] =
+    "  0\nSECTION\n  2\nENTITIES\n"
+    "  0\nMTEXT\n  8\n0\n 10\n1.0\n 20\n2.0\n 30\n0.0\n 40\n2.5\n 41\n20.0\n  1\nNote\n  7\nFG-Note\n"
+    "  0\nELLIPSE\n  8\n0\n 10\n5.0\n 20\n5.0\n 30\n0.0\n 11\n3.0\n 21\n0.0\n 31\n0.0\n 40\n0.5\n 41\n0.0\n"
+    " 42\n3.14159\n"
+    "  0\nTEXT\n  8\n0\n 10\n0.0\n 20\n-3.0\n 30\n0.0\n 40\n1.0\n  1\nLabel\n  7\narial\n 72\n1\n 11\n4.0\n 21\n-3.0\n"
+    " 31\n0.0\n 73\n2\n"
+    "  0\nENDSEC\n  0\nEOF\n";
+
+// Every kind is saved with its subclass markers, each part holding its own groups, whatever version the file was;
+// text styles the entities name are added to the drawing, and objects the file gives no owner get the dictionary
+// that lists them.
+TEST(QxcadForeignFiles, SavedKindsHaveTheirMarkersStylesAndOwners) {
+    const std::string spline = SaveTwice(Fixture("programs/Spline_Problem.dxf"), "spline");
+    EXPECT_EQ(Ezdxf("s=d.modelspace().query('SPLINE')[0]\n"
+                    "print(s.dxf.degree, len(s.knots), ' '.join('%g,%g' % (p[0], p[1]) for p in s.control_points))\n",
+                    spline),
+              "5 15 121.1,76.3812 121.071,76.1121 121.016,75.8548 120.934,75.6095 120.688,75.081 120.318,74.618 "
+              "120.077,74.3812 119.813,74.1693 119.532,73.9842\n");
+
+    const std::string kinds = SaveTwice(Write("no-header-kinds.dxf", kNoHeaderKinds), "no-header-kinds");
+    EXPECT_EQ(Ezdxf("f=lambda v: '%g,%g' % (v[0], v[1])\n"
+                    "for e in d.modelspace():\n"
+                    "  t=e.dxftype()\n"
+                    "  if t=='MTEXT': print(t, f(e.dxf.insert), e.dxf.char_height, e.text, e.dxf.style)\n"
+                    "  if t=='ELLIPSE': print(t, f(e.dxf.center), f(e.dxf.major_axis), e.dxf.ratio, e.dxf.end_param)\n"
+                    "  if t=='TEXT': print(t, f(e.dxf.insert), f(e.dxf.align_point), e.dxf.halign, e.dxf.valign, "
+                    "e.dxf.style)\n"
+                    "print(sorted(s.dxf.name for s in d.styles))\n",
+                    kinds),
+              "MTEXT 1,2 2.5 Note FG-Note\nELLIPSE 5,5 3,0 0.5 3.14159\nTEXT 0,-3 4,-3 1 2 arial\n"
+              "['FG-Note', 'Standard', 'arial']\n");
+
+    const std::string dxflib = SaveTwice(Fixture("programs/cc_dxflib.dxf"), "dxflib-owners");
+    EXPECT_EQ(Ezdxf("print([e.dxftype() for e in d.objects if e.dxf.owner == '0' and e is not d.rootdict])\n"
+                    "for e in d.objects.query('LAYOUT'): print(d.entitydb[e.dxf.owner].dxftype())\n",
+                    dxflib),
+              "[]\nDICTIONARY\nDICTIONARY\nDICTIONARY\n");
+}
+
 }  // namespace
