@@ -99,4 +99,19 @@ TEST(QxcadForeignFiles, SavedKindsHaveTheirMarkersStylesAndOwners) {
               "[]\nDICTIONARY\nDICTIONARY\nDICTIONARY\n");
 }
 
+// A group whose code the database has no type for keeps its text: LISP reads it from the entity's list, and the
+// list is freed whole (the sanitizer's leak check at the program's end finds nothing).
+TEST(QxcadForeignFiles, GroupOfUnknownCodeKeepsItsText) {
+    const std::string drawing =
+        Write("unknown-code.dxf",
+              "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 11\n1.0\n 21\n0.0\n"
+              " 31\n0.0\n1999\nkept as read\n  0\nENDSEC\n  0\nEOF\n");
+    const std::string script =
+        Write("unknown-code.scr", "(princ (cdr (assoc 1999 (entget (entlast)))))\n(entget (entlast))\n");
+    const Result r = Shell("ASAN_OPTIONS=detect_leaks=1 " +
+                           Command({"--no-modules", drawing, "-s", script}, "", std::string(QX_OUT_DIR) + "/qxcad"));
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("kept as read"), std::string::npos) << r.out;
+}
+
 }  // namespace
