@@ -268,6 +268,7 @@ public:
     explicit Reader(Tokens tokens) : tokens_(std::move(tokens)) {}
 
     bool binary() const { return tokens_.binary(); }
+    std::vector<std::string>& notes() { return notes_; }
 
     std::unique_ptr<db::Database> run() {
         if (tokens_.starts_with(kBinarySentinel)) tokens_.start_binary();
@@ -758,7 +759,7 @@ private:
 
         Handle table = 0, block = 0, complex = 0;
         Handle model = 0, paper = 0;
-        std::vector<std::unique_ptr<Object>> among_objects;
+        std::vector<Item> among_objects;
         for (std::size_t i = 0; i < items_.size(); ++i) {
             Item& it = items_[i];
             Object& o = *it.obj;
@@ -820,7 +821,7 @@ private:
                         block = complex = 0;
                     } else {
                         if (!block) fail(it.line, "an entity outside a block in the BLOCKS section");
-                        complex = place_entity(*db, std::move(it.obj), block, complex);
+                        complex = place_entity(*db, it, block, complex);
                     }
                     break;
                 case Section::Entities: {
@@ -835,23 +836,32 @@ private:
                         space = owner->handle;
                     else if (paper && o.owner != model && db::group_int(o.data, 67) == 1)
                         space = paper;
-                    complex = place_entity(*db, std::move(it.obj), space, complex);
+                    complex = place_entity(*db, it, space, complex);
                     break;
                 }
                 case Section::Objects:
-                    among_objects.push_back(std::move(it.obj));
+                    among_objects.push_back(std::move(it));
                     break;
             }
         }
         // An entity the file gives among the objects joins its block's entities (its block record may come later
-        // in the file); else it would count as an entity that no block holds, and be left out of the saved file.
-        for (std::unique_ptr<Object>& o : among_objects) {
-            const Object* owner = db->find(o->owner);
-            if (owner && owner->type == L"BLOCK_RECORD" && o->type != L"DICTIONARY" && o->type != L"XRECORD")
-                place_entity(*db, std::move(o), owner->handle, 0);
-            else
-                db->add(std::move(o), false);
+        // in the file), a VERTEX, ATTRIB or SEQEND its POLYLINE or INSERT; else it would count as an entity that no
+        // block holds, and be left out of the saved file. A VERTEX, ATTRIB or SEQEND that names neither is left out.
+        for (Item& it : among_objects) {
+            const Object* owner = db->find(it.obj->owner);
+            const std::wstring owner_type = owner ? owner->type.str() : L"";
+            if (is_sub_entity(it.obj->type)) {
+                if (owner_type == L"POLYLINE" || owner_type == L"INSERT")
+                    place_entity(*db, it, 0, owner->handle);
+                else
+                    note(it.line, narrow(it.obj->type) + " without its POLYLINE or INSERT is left out");
+            } else if (owner_type == L"BLOCK_RECORD" && it.obj->type != L"DICTIONARY" && it.obj->type != L"XRECORD") {
+                place_entity(*db, it, owner->handle, 0);
+            } else {
+                db->add(std::move(it.obj), false);
+            }
         }
+        end_sequences(*db);
 
         for (db::HeaderVariable& v : header_) {
             if (same_name(v.name, L"$HANDSEED") && !v.value.empty() && v.value.front().is_ref())
@@ -1090,22 +1100,55 @@ private:
         return h;
     }
 
-    // Puts an entity into its block (or under the open POLYLINE/INSERT); answers the complex entity still open.
-    static Handle place_entity(db::Database& db, std::unique_ptr<Object> o, Handle space, Handle complex) {
-        bool sub = o->type == L"VERTEX" || o->type == L"ATTRIB" || o->type == L"SEQEND";
-        if (sub && complex) {
+    static bool is_sub_entity(const std::wstring& type) {
+        return type == L"VERTEX" || type == L"ATTRIB" || type == L"SEQEND";
+    }
+
+    // Puts an entity into its block (or under the open POLYLINE/INSERT, before the SEQEND it may have already; a
+    // second SEQEND is left out); answers the complex entity still open.
+    Handle place_entity(db::Database& db, Item& it, Handle space, Handle complex) {
+        std::unique_ptr<Object>& o = it.obj;
+        if (is_sub_entity(o->type) && complex) {
             // Owned by the open POLYLINE or INSERT, whatever owner the file gives (some programs name the block
             // record there): the walk through the drawing goes from a sub-entity to its owner's next one.
             o->owner = complex;
-            bool seqend = o->type == L"SEQEND";
-            Handle h = db.add(std::move(o), false);
-            db.find(complex)->children.push_back(h);
+            const bool seqend = o->type == L"SEQEND";
+            std::vector<Handle>& children = db.find(complex)->children;
+            const bool ended = !children.empty() && db.find(children.back())->type == L"SEQEND";
+            if (ended && seqend) {
+                note(it.line, "a second SEQEND is left out");
+                return 0;
+            }
+            const Handle h = db.add(std::move(o), false);
+            children.insert(children.end() - ended, h);
             return seqend ? 0 : complex;
         }
         o->owner = space;
         bool opens = o->type == L"POLYLINE" || (o->type == L"INSERT" && db::group_int(o->data, 66) == 1);
         Handle h = db.add(std::move(o), true);
         return opens ? h : 0;
+    }
+
+    // A POLYLINE, or an INSERT with attributes, is written with its VERTEX or ATTRIB entities and a SEQEND after
+    // them: one that the file left without its SEQEND gets one, and an INSERT with attributes says so (group 66).
+    static void end_sequences(db::Database& db) {
+        for (const auto& [handle, obj] : db.objects()) {
+            const bool insert = obj->type == L"INSERT";
+            if (obj->type != L"POLYLINE" && !(insert && (!obj->children.empty() || obj->integer(66) == 1))) continue;
+            if (insert) db::put_group(obj->data, Group(66, 1));
+            if (!obj->children.empty() && db.find(obj->children.back())->type == L"SEQEND") continue;
+            Object seqend;
+            seqend.type = L"SEQEND";
+            seqend.owner = handle;
+            seqend.data = {Group(8, obj->string(8, L"0"))};
+            db::add_subclass_markers(seqend.type, seqend.data);
+            if (const Handle h = db.add(std::move(seqend), false)) obj->children.push_back(h);
+        }
+    }
+
+    // Notes what the reading left out or kept as it stands, with the line it was read at.
+    void note(int line, const std::string& what) {
+        notes_.push_back((binary() ? "offset " : "line ") + std::to_string(line) + ": " + what);
     }
 
     static std::string hex_string(Handle h) {
@@ -1117,6 +1160,7 @@ private:
     }
 
     Tokens tokens_;
+    std::vector<std::string> notes_;
     RawGroup coordinate_;
     std::wstring name_buffer_;
     bool legacy_ = true;  // until $ACADVER says otherwise
@@ -1139,10 +1183,12 @@ private:
 
 namespace {
 
-std::unique_ptr<db::Database> read(Tokens tokens, std::string* error) {
+std::unique_ptr<db::Database> read(Tokens tokens, std::string* error, std::vector<std::string>* notes) {
     Reader reader(std::move(tokens));
     try {
-        return reader.run();
+        auto db = reader.run();
+        if (notes) *notes = std::move(reader.notes());
+        return db;
     } catch (const ReadError& e) {
         if (error) *error = (reader.binary() ? "offset " : "line ") + std::to_string(e.line) + ": " + e.message;
         return nullptr;
@@ -1151,16 +1197,19 @@ std::unique_ptr<db::Database> read(Tokens tokens, std::string* error) {
 
 }  // namespace
 
-std::unique_ptr<db::Database> read_dxf(std::string_view text, std::string* error) { return read(Tokens(text), error); }
+std::unique_ptr<db::Database> read_dxf(std::string_view text, std::string* error, std::vector<std::string>* notes) {
+    return read(Tokens(text), error, notes);
+}
 
-std::unique_ptr<db::Database> read_dxf_file(const std::filesystem::path& path, std::string* error) {
+std::unique_ptr<db::Database> read_dxf_file(const std::filesystem::path& path, std::string* error,
+                                            std::vector<std::string>* notes) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         if (error) *error = "cannot open " + path.string();
         return nullptr;
     }
     std::string message;
-    auto db = read(Tokens(in), &message);
+    auto db = read(Tokens(in), &message, notes);
     if (!db && in.bad()) message = "cannot read the file";
     if (!db && error) *error = path.string() + ": " + message;
     return db;

@@ -19,11 +19,13 @@ std::string Ezdxf(const std::string& statements, const std::string& dxf) {
 }
 
 // Opens `in` in qxcad and saves it under `name`, then opens that and saves it again. Both runs succeed, ezdxf audits
-// the first save clean, and the second save is the first byte for byte. Answers the first save.
-std::string SaveTwice(const std::string& in, const std::string& name) {
+// the first save clean, and the second save is the first byte for byte. Answers the first save, and what the first
+// run printed in `out`.
+std::string SaveTwice(const std::string& in, const std::string& name, std::string* out = nullptr) {
     const std::string first = TempPath(name + "-1.dxf").string(), second = TempPath(name + "-2.dxf").string();
     const Result r1 = Qxcad({"--no-modules", in, "-o", first});
     EXPECT_EQ(r1.status, 0) << r1.out;
+    if (out) *out = r1.out;
     const Result r2 = Qxcad({"--no-modules", first, "-o", second});
     EXPECT_EQ(r2.status, 0) << r2.out;
     const Result audit = Shell("/usr/bin/python3 " QX_SOURCE_DIR "/tests/host/dxf/check_dxf.py audit " + Quote(first));
@@ -112,6 +114,53 @@ TEST(QxcadForeignFiles, GroupOfUnknownCodeKeepsItsText) {
                            Command({"--no-modules", drawing, "-s", script}, "", std::string(QX_OUT_DIR) + "/qxcad"));
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("kept as read"), std::string::npos) << r.out;
+}
+
+const char kHead[] = "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  0\nENDSEC\n";
+const char kDoorBlock[] =
+    "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  5\n20\n  8\n0\n  2\nDOOR\n 70\n2\n 10\n0.0\n 20\n0.0\n 30\n0.0\n"
+    "  3\nDOOR\n  0\nENDBLK\n  5\n21\n  8\n0\n  0\nENDSEC\n";
+const char kInsertWithAttributes[] =
+    "  0\nINSERT\n  5\n30\n100\nAcDbEntity\n  8\n0\n100\nAcDbBlockReference\n 66\n1\n  2\nDOOR\n 10\n1.0\n"
+    " 20\n2.0\n 30\n0.0\n";
+const char kLine[] = "  0\nLINE\n  8\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 11\n1.0\n 21\n0.0\n 31\n0.0\n";
+std::string Attribute(const std::string& handle, const std::string& owner) {
+    return "  0\nATTRIB\n  5\n" + handle + "\n330\n" + owner +
+           "\n100\nAcDbEntity\n  8\n0\n100\nAcDbText\n 10\n1.0\n 20\n2.0\n 30\n0.0\n 40\n1.0\n  1\nD1\n"
+           "100\nAcDbAttribute\n  2\nNUMBER\n 70\n0\n";
+}
+
+// A damaged file whose POLYLINE or INSERT sequence is broken opens, and is saved with each sequence whole: an
+// attribute given among the objects joins its INSERT, an INSERT that announces attributes gets the SEQEND the file
+// left out, and a sub-entity that names no POLYLINE or INSERT is left out with a note naming it.
+TEST(QxcadForeignFiles, BrokenSequencesAreSavedWhole) {
+    struct Case {
+        std::string name, entities, objects, ezdxf_sees, note;
+    };
+    const std::string objects_head =
+        "  0\nSECTION\n  2\nOBJECTS\n  0\nDICTIONARY\n  5\nC\n330\n0\n100\nAcDbDictionary\n";
+    const Case cases[] = {
+        {"attrib-among-objects", std::string(kInsertWithAttributes) + "  0\nSEQEND\n  5\n32\n  8\n0\n",
+         objects_head + Attribute("31", "30") + Attribute("33", "99") + "  0\nENDSEC\n", "INSERT NUMBER=D1\n",
+         "line 113: ATTRIB without its POLYLINE or INSERT is left out"},
+        {"insert-without-seqend", std::string(kInsertWithAttributes) + kLine, "", "INSERT\nLINE\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string out;
+        const std::string text = std::string(kHead) + kDoorBlock + "  0\nSECTION\n  2\nENTITIES\n" + c.entities +
+                                 "  0\nENDSEC\n" + c.objects + "  0\nEOF\n";
+        const std::string saved = SaveTwice(Write(c.name + ".dxf", text), c.name, &out);
+        EXPECT_EQ(
+            Ezdxf("for e in d.modelspace():\n"
+                  "  print(e.dxftype(), *('%s=%s' % (a.dxf.tag, a.dxf.text) for a in getattr(e, 'attribs', [])))\n",
+                  saved),
+            c.ezdxf_sees);
+        if (c.note.empty())
+            EXPECT_EQ(out.find("left out"), std::string::npos) << out;
+        else
+            EXPECT_NE(out.find(c.note), std::string::npos) << out;
+    }
 }
 
 }  // namespace
