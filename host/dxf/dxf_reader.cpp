@@ -878,6 +878,7 @@ private:
             resolve_named_pointers(*db);
         }
         mend_pointers(*db);
+        note_blocks_inserting_themselves(*db);
         db->extras.classes = std::move(classes_);
         db->extras.sections = std::move(sections_);
         db->set_recording(true);
@@ -1143,6 +1144,65 @@ private:
             seqend.data = {Group(8, obj->string(8, L"0"))};
             db::add_subclass_markers(seqend.type, seqend.data);
             if (const Handle h = db.add(std::move(seqend), false)) obj->children.push_back(h);
+        }
+    }
+
+    // Blocks that insert themselves, directly or through other blocks, are kept as they are and noted: one note for
+    // each set of blocks that insert one another (its strongly connected part of the graph of insertions, found
+    // without recursion, since a file may nest blocks deeply).
+    void note_blocks_inserting_themselves(const db::Database& db) {
+        const Object* table = db.find(db.table(L"BLOCK_RECORD"));
+        if (!table) return;
+        std::unordered_map<Handle, std::vector<Handle>> inserts;
+        for (Handle r : table->children)
+            for (Handle e : db.find(r)->children)
+                if (const Object* o = db.find(e); o && !o->erased && o->type == L"INSERT")
+                    if (const Handle b = db.find_block(o->string(2))) inserts[r].push_back(b);
+        struct Frame {
+            Handle block;
+            std::size_t next;  // the next of its insertions to follow
+        };
+        std::unordered_map<Handle, std::size_t> index, low;
+        std::vector<Handle> stack;
+        std::unordered_set<Handle> on_stack;
+        std::vector<Frame> frames;
+        const auto visit = [&](Handle b) {
+            const std::size_t n = index.size();
+            index[b] = low[b] = n;
+            stack.push_back(b);
+            on_stack.insert(b);
+            frames.push_back({b, 0});
+        };
+        for (Handle start : table->children) {
+            if (index.count(start)) continue;
+            visit(start);
+            while (!frames.empty()) {
+                const Handle b = frames.back().block;
+                const std::vector<Handle>& next = inserts[b];
+                if (frames.back().next < next.size()) {
+                    const Handle to = next[frames.back().next++];
+                    if (!index.count(to))
+                        visit(to);
+                    else if (on_stack.count(to))
+                        low[b] = std::min(low[b], index[to]);
+                    continue;
+                }
+                frames.pop_back();
+                if (!frames.empty()) low[frames.back().block] = std::min(low[frames.back().block], low[b]);
+                if (low[b] != index[b]) continue;
+                std::vector<Handle> part;
+                do {
+                    part.push_back(stack.back());
+                    on_stack.erase(stack.back());
+                    stack.pop_back();
+                } while (part.back() != b);
+                if (part.size() == 1 && std::ranges::count(next, b) == 0) continue;
+                std::string names;
+                for (auto m = part.rbegin(); m != part.rend(); ++m)
+                    names += (names.empty() ? "" : ", ") + narrow(db.find(*m)->name());
+                notes_.push_back(part.size() == 1 ? "block " + names + " inserts itself"
+                                                  : "blocks " + names + " insert one another");
+            }
         }
     }
 

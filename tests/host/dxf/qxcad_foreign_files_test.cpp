@@ -163,4 +163,28 @@ TEST(QxcadForeignFiles, BrokenSequencesAreSavedWhole) {
     }
 }
 
+// Blocks that insert themselves, directly or through other blocks, are kept as they are, and opening the drawing
+// says so.
+TEST(QxcadForeignFiles, BlocksInsertingThemselvesAreNamedOnOpening) {
+    const auto block = [](const std::string& name, const std::string& inserted) {
+        return "  0\nBLOCK\n  8\n0\n  2\n" + name + "\n 70\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n  3\n" + name +
+               "\n  0\nINSERT\n  8\n0\n  2\n" + inserted + "\n 10\n1.0\n 20\n0.0\n 30\n0.0\n" + kLine +
+               "  0\nENDBLK\n  8\n0\n";
+    };
+    const std::string text = "  0\nSECTION\n  2\nBLOCKS\n" + block("A", "A") + block("B", "C") + block("C", "B") +
+                             block("D", "B") + "  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n" + kLine +
+                             "  0\nENDSEC\n  0\nEOF\n";
+    // Kept as they are, so ezdxf's audit would find the cycles: the drawing is only opened and saved.
+    const std::string saved = TempPath("self-inserting-saved.dxf").string();
+    const Result r = Qxcad({"--no-modules", Write("self-inserting.dxf", text), "-o", saved});
+    EXPECT_EQ(r.status, 0) << r.out;
+    const std::string& out = r.out;
+    EXPECT_NE(out.find("self-inserting.dxf: block A inserts itself\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("self-inserting.dxf: blocks B, C insert one another\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("block D"), std::string::npos) << out;
+    EXPECT_EQ(
+        Ezdxf("for b in ('A', 'B', 'C', 'D'): print(b, *(e.dxf.name for e in d.blocks[b].query('INSERT')))\n", saved),
+        "A A\nB C\nC B\nD B\n");
+}
+
 }  // namespace
