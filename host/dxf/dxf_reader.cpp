@@ -872,7 +872,7 @@ private:
         complete_blocks(*db);
         if (db->next_handle() > db::kLastHandle) fail(tokens_.line(), "no handle is left to complete the drawing");
         db->complete();
-        add_missing_records(*db);
+        add_missing_records(*db, old_);
         if (named_pointers_) {
             add_arrow_blocks(*db);
             resolve_named_pointers(*db);
@@ -943,16 +943,18 @@ private:
         return h;
     }
 
-    // Layers and text styles that entities name without a record get one: a layer of colour 7, Continuous; a text
-    // style made like the drawing's Standard style.
-    static void add_missing_records(db::Database& db) {
+    // Text styles that entities name without a record get one, made like the drawing's Standard style; so do the
+    // layers that the entities of an older file name (colour 7, Continuous). A newer file's missing layer stays
+    // missing, as drawings made with it rely on.
+    static void add_missing_records(db::Database& db, bool layers) {
         auto named = [](const Object& o, int code) -> const std::wstring* {
             const db::Group* g = db::find_group(o.data, code);
             return g && g->is_string() && !g->as_string().empty() ? &g->as_string() : nullptr;
         };
         for (const auto& [handle, obj] : db.objects()) {
             if (!db.is_entity(handle)) continue;
-            if (const std::wstring* layer = named(*obj, 8); layer && !db.find_record(L"LAYER", *layer))
+            if (const std::wstring* layer = layers ? named(*obj, 8) : nullptr;
+                layer && !db.find_record(L"LAYER", *layer))
                 db.add_record(L"LAYER", {Group(2, *layer), Group(70, 0), Group(62, 7), Group(6, L"Continuous")});
             const bool text =
                 obj->type == L"TEXT" || obj->type == L"MTEXT" || obj->type == L"ATTRIB" || obj->type == L"ATTDEF";
