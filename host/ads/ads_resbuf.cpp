@@ -67,7 +67,9 @@ RbKind rb_kind(int type) {
             return RbKind::Name;
         case db::ValueKind::Binary:
             return RbKind::Binary;
-        default:
+        case db::ValueKind::Unknown:
+            // A group code the database has no type for holds the text the drawing file gave.
+            if (type >= 0 && type < RTNONE) return RbKind::String;
             break;
     }
     return RbKind::None;

@@ -10,6 +10,7 @@
 #include "core/text.h"
 #include "db/database.h"
 #include "dxf/dxf.h"
+#include "editor/transcript.h"
 #include "editor/typed_input.h"
 
 namespace qx {
@@ -47,15 +48,28 @@ Document& new_document() {
     return doc;
 }
 
-bool read_into_current_document(const std::wstring& path, std::wstring& error) {
-    const std::wstring file = drawing_file_path(path);
+namespace {
+
+// Reads a drawing file; what the reading found amiss without refusing the file is shown on the command line.
+std::unique_ptr<db::Database> read_drawing(const std::wstring& file, std::wstring& error) {
     std::string message;
-    auto db = dxf::read_dxf_file(to_path(file), &message);
+    std::vector<std::string> notes;
+    auto db = dxf::read_dxf_file(to_path(file), &message, &notes);
     if (!db) {
         error = name_from_bytes(message);
-        return false;
+        return nullptr;
     }
+    for (const std::string& note : notes) print_to_transcript(L"\n" + file + L": " + name_from_bytes(note));
     db->clear_journal();
+    return db;
+}
+
+}  // namespace
+
+bool read_into_current_document(const std::wstring& path, std::wstring& error) {
+    const std::wstring file = drawing_file_path(path);
+    auto db = read_drawing(file, error);
+    if (!db) return false;
     db::current_database() = std::move(*db);
     take_view_from_drawing();
     current_document().set_path(absolute_name(file));
@@ -65,13 +79,8 @@ bool read_into_current_document(const std::wstring& path, std::wstring& error) {
 
 Document* open_document(const std::wstring& path, std::wstring& error) {
     const std::wstring file = drawing_file_path(path);
-    std::string message;
-    auto db = dxf::read_dxf_file(to_path(file), &message);
-    if (!db) {
-        error = name_from_bytes(message);
-        return nullptr;
-    }
-    db->clear_journal();
+    auto db = read_drawing(file, error);
+    if (!db) return nullptr;
     auto& docs = open_documents();
     docs.push_back(std::make_unique<Document>(absolute_name(file)));
     Document& doc = *docs.back();

@@ -10,14 +10,15 @@ namespace qx {
 
 struct EntityKind {
     std::wstring_view type;
-    // Subclass markers of the kind's own part: the first where its groups begin, the second (if any) before the first
-    // group of `second_at`. Kinds whose markers depend on their flags (POLYLINE, VERTEX, DIMENSION) have none here.
+    // Subclass markers of the kind's own part: the first where its groups begin, the second (if any) after them,
+    // followed by the groups of `second_at`. Kinds whose markers depend on their flags (POLYLINE, VERTEX, DIMENSION)
+    // have none here.
     const wchar_t* marker = nullptr;
     const wchar_t* second_marker = nullptr;
     std::array<int, 6> second_at{};  // group codes, 0 ends the list
     std::array<int, 4> required{};   // groups acdbEntMake needs, 0 ends the list
     bool extrusion = false;          // carries group 210
-    bool made_by_entmake = true;     // false for the block-definition markers BLOCK and ENDBLK
+    bool made_by_entmake = true;     // false for BLOCK and ENDBLK and for the kinds only drawing files bring
 };
 
 // The kind of an entity type ("LINE"), or null for objects, records and kinds the host doesn't know.

@@ -84,10 +84,10 @@ bool add_entity_markers(const std::wstring& type, Groups& data) {
     if (kind->marker) {
         insert_at(data, own, kind->marker);
         if (kind->second_marker) {
-            std::size_t at = data.size();
-            for (int code : kind->second_at)
-                if (code) at = std::min(at, first_of(data, own + 1, {code}));
-            insert_at(data, at, kind->second_marker);
+            // The second part's groups, in their order, after its marker at the end.
+            const auto own_part = [&](const Group& g) { return std::ranges::count(kind->second_at, g.code) == 0; };
+            const auto second = std::stable_partition(data.begin() + std::ptrdiff_t(own) + 1, data.end(), own_part);
+            data.insert(second, marker(kind->second_marker));
         }
     } else if (type == L"POLYLINE") {
         insert_at(data, own, polyline_marker(group_int(data, 70)));

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "db/database.h"
 
@@ -22,13 +23,17 @@ void write_dxf(const db::Database& db, std::ostream& out);
 bool write_dxf_file(const db::Database& db, const std::filesystem::path& path, std::string* error);
 
 // Reads a drawing from DXF text. On failure answers nullptr and sets `error` to a message naming the line where
-// reading stopped ("line 120: ...", in a binary file "offset 4711: ...").
-std::unique_ptr<db::Database> read_dxf(std::string_view text, std::string* error);
+// reading stopped ("line 120: ...", in a binary file "offset 4711: ..."). `notes` gets what the reading left out or
+// found amiss without refusing the file, one message each, in the same form.
+std::unique_ptr<db::Database> read_dxf(std::string_view text, std::string* error,
+                                       std::vector<std::string>* notes = nullptr);
 // Reads a drawing from a file a piece at a time (memory: the drawing and a piece of the file); a missing or unreadable
 // file is an error too. What an older or partial file lacks (tables, standard records, block records, the spaces,
-// layers its entities name) is completed. A pointer group holding a name instead of a handle is resolved to the
-// record of that name, or kept as the name; a pointer to an object the file does not hold is mended or dropped.
-std::unique_ptr<db::Database> read_dxf_file(const std::filesystem::path& path, std::string* error);
+// layers and text styles its entities name) is completed. A pointer group holding a name instead of a handle is
+// resolved to the record of that name, or kept as the name; a pointer to an object the file does not hold is mended or
+// dropped.
+std::unique_ptr<db::Database> read_dxf_file(const std::filesystem::path& path, std::string* error,
+                                            std::vector<std::string>* notes = nullptr);
 
 // Applications whose xdata the drawing uses but whose APPID record is missing (empty when all are registered).
 std::vector<std::wstring> unregistered_xdata_apps(const db::Database& db);

@@ -268,6 +268,7 @@ public:
     explicit Reader(Tokens tokens) : tokens_(std::move(tokens)) {}
 
     bool binary() const { return tokens_.binary(); }
+    std::vector<std::string>& notes() { return notes_; }
 
     std::unique_ptr<db::Database> run() {
         if (tokens_.starts_with(kBinarySentinel)) tokens_.start_binary();
@@ -568,19 +569,22 @@ private:
         auto made = std::make_unique<Object>();
         Object& o = *made;
         o.type = type;
-        bool head = true, owner = false, in_xdata = false;
+        bool head = true, owner = false, in_xdata = false, marked = false;
         RawGroup r;
         while (!object_ends()) {
             tokens_.next(r);
+            // The handle is the first group 5 before the first subclass marker (105 in a dimension style, whose
+            // group 5 is the arrow block's name); any other group 5 is the object's own data, a text.
+            const bool dimstyle = o.type == L"DIMSTYLE";
+            if (!o.handle && !marked && r.code == (dimstyle ? 105 : 5)) {
+                o.handle = trim(r.value).empty() ? 0 : hex(r);
+                continue;
+            }
             bool scattered = false;
-            Group g = group(r, &scattered);
+            Group g = r.code == 5 ? Group(5, text(r)) : group(r, &scattered);
             if (!scattered_.empty() && g.is_real() && take_coordinate(g)) continue;
+            if (g.code == 100) marked = true;
             if (head) {
-                // The handle; a second group 5 is the object's own data.
-                if ((g.code == 5 || (g.code == 105 && o.type == L"DIMSTYLE")) && !o.handle) {
-                    o.handle = g.as_handle();
-                    continue;
-                }
                 if (g.code == 102 && g.as_string().starts_with(L"{")) {
                     control_group(o, g, r.line);
                     continue;
@@ -755,7 +759,7 @@ private:
 
         Handle table = 0, block = 0, complex = 0;
         Handle model = 0, paper = 0;
-        std::vector<std::unique_ptr<Object>> among_objects;
+        std::vector<Item> among_objects;
         for (std::size_t i = 0; i < items_.size(); ++i) {
             Item& it = items_[i];
             Object& o = *it.obj;
@@ -778,6 +782,7 @@ private:
                 }
             }
             if (old_) add_markers(o);
+            if (o.type == L"DIMSTYLE") arrow_block_pointers(o);
             switch (it.section) {
                 case Section::Tables:
                     if (o.type == L"TABLE") {
@@ -816,7 +821,7 @@ private:
                         block = complex = 0;
                     } else {
                         if (!block) fail(it.line, "an entity outside a block in the BLOCKS section");
-                        complex = place_entity(*db, std::move(it.obj), block, complex);
+                        complex = place_entity(*db, it, block, complex);
                     }
                     break;
                 case Section::Entities: {
@@ -831,23 +836,32 @@ private:
                         space = owner->handle;
                     else if (paper && o.owner != model && db::group_int(o.data, 67) == 1)
                         space = paper;
-                    complex = place_entity(*db, std::move(it.obj), space, complex);
+                    complex = place_entity(*db, it, space, complex);
                     break;
                 }
                 case Section::Objects:
-                    among_objects.push_back(std::move(it.obj));
+                    among_objects.push_back(std::move(it));
                     break;
             }
         }
         // An entity the file gives among the objects joins its block's entities (its block record may come later
-        // in the file); else it would count as an entity that no block holds, and be left out of the saved file.
-        for (std::unique_ptr<Object>& o : among_objects) {
-            const Object* owner = db->find(o->owner);
-            if (owner && owner->type == L"BLOCK_RECORD" && o->type != L"DICTIONARY" && o->type != L"XRECORD")
-                place_entity(*db, std::move(o), owner->handle, 0);
-            else
-                db->add(std::move(o), false);
+        // in the file), a VERTEX, ATTRIB or SEQEND its POLYLINE or INSERT; else it would count as an entity that no
+        // block holds, and be left out of the saved file. A VERTEX, ATTRIB or SEQEND that names neither is left out.
+        for (Item& it : among_objects) {
+            const Object* owner = db->find(it.obj->owner);
+            const std::wstring owner_type = owner ? owner->type.str() : L"";
+            if (is_sub_entity(it.obj->type)) {
+                if (owner_type == L"POLYLINE" || owner_type == L"INSERT")
+                    place_entity(*db, it, 0, owner->handle);
+                else
+                    note(it.line, narrow(it.obj->type) + " without its POLYLINE or INSERT is left out");
+            } else if (owner_type == L"BLOCK_RECORD" && it.obj->type != L"DICTIONARY" && it.obj->type != L"XRECORD") {
+                place_entity(*db, it, owner->handle, 0);
+            } else {
+                db->add(std::move(it.obj), false);
+            }
         }
+        end_sequences(*db);
 
         for (db::HeaderVariable& v : header_) {
             if (same_name(v.name, L"$HANDSEED") && !v.value.empty() && v.value.front().is_ref())
@@ -858,9 +872,13 @@ private:
         complete_blocks(*db);
         if (db->next_handle() > db::kLastHandle) fail(tokens_.line(), "no handle is left to complete the drawing");
         db->complete();
-        if (old_) add_missing_layers(*db);
-        if (named_pointers_) resolve_named_pointers(*db);
+        add_missing_records(*db, old_);
+        if (named_pointers_) {
+            add_arrow_blocks(*db);
+            resolve_named_pointers(*db);
+        }
         mend_pointers(*db);
+        note_blocks_inserting_themselves(*db);
         db->extras.classes = std::move(classes_);
         db->extras.sections = std::move(sections_);
         db->set_recording(true);
@@ -925,15 +943,55 @@ private:
         return h;
     }
 
-    // Layers the entities of an older file name without a record get one (colour 7, Continuous).
-    static void add_missing_layers(db::Database& db) {
+    // Text styles that entities name without a record get one, made like the drawing's Standard style; so do the
+    // layers that the entities of an older file name (colour 7, Continuous). A newer file's missing layer stays
+    // missing, as drawings made with it rely on.
+    static void add_missing_records(db::Database& db, bool layers) {
+        auto named = [](const Object& o, int code) -> const std::wstring* {
+            const db::Group* g = db::find_group(o.data, code);
+            return g && g->is_string() && !g->as_string().empty() ? &g->as_string() : nullptr;
+        };
         for (const auto& [handle, obj] : db.objects()) {
-            const db::Group* layer = db.is_entity(handle) ? db::find_group(obj->data, 8) : nullptr;
-            if (layer && layer->is_string() && !layer->as_string().empty() &&
-                !db.find_record(L"LAYER", layer->as_string()))
-                db.add_record(L"LAYER",
-                              {Group(2, layer->as_string()), Group(70, 0), Group(62, 7), Group(6, L"Continuous")});
+            if (!db.is_entity(handle)) continue;
+            if (const std::wstring* layer = layers ? named(*obj, 8) : nullptr;
+                layer && !db.find_record(L"LAYER", *layer))
+                db.add_record(L"LAYER", {Group(2, *layer), Group(70, 0), Group(62, 7), Group(6, L"Continuous")});
+            const bool text =
+                obj->type == L"TEXT" || obj->type == L"MTEXT" || obj->type == L"ATTRIB" || obj->type == L"ATTDEF";
+            if (const std::wstring* style = text ? named(*obj, 7) : nullptr;
+                style && !db.find_record(L"STYLE", *style)) {
+                Groups data = db.find(db.find_record(L"STYLE", L"Standard"))->data;
+                db::put_group(data, Group(2, *style));
+                db.add_record(L"STYLE", std::move(data));
+            }
         }
+    }
+
+    // A dimension style names its arrow blocks in groups 5, 6 and 7 in files before AC1015, and points to their
+    // block records with 342, 343 and 344 from then on, as the drawing keeps them. A name becomes a pointer given by
+    // name, resolved with the others; no name is the standard arrow, and a pointer the style has already wins.
+    void arrow_block_pointers(Object& style) {
+        for (auto g = style.data.begin(); g != style.data.end();) {
+            if (g->code < 5 || g->code > 7 || !g->is_string()) {
+                ++g;
+            } else if (const int pointer = 337 + g->code; g->as_string().empty() || style.get(pointer)) {
+                g = style.data.erase(g);
+            } else {
+                *g = Group(pointer, g->as_string());
+                named_pointers_ = true;
+                ++g;
+            }
+        }
+    }
+
+    // An arrow block that a dimension style names and the file lacks is added, empty, so that the setting is kept.
+    static void add_arrow_blocks(db::Database& db) {
+        const Object* styles = db.find(db.table(L"DIMSTYLE"));
+        if (!styles) return;
+        for (Handle s : styles->children)
+            for (const Group& g : db.find(s)->data)
+                if (g.code >= 342 && g.code <= 344 && g.is_string() && !db.find_block(g.as_string()))
+                    db.add_block(g.as_string(), db::Point{});
     }
 
     // Pointers given by name: the record of that name, looked for first in the table the group usually points into
@@ -954,15 +1012,16 @@ private:
         }
     }
 
-    // Pointers to objects the file does not hold, which a saved file must not hold either. An owner becomes the
-    // dictionary that lists the object (else the named-object dictionary); a layout gets the block record that
-    // names it as its layout (else a paper space of its own); other pointers become null, and dictionary entries
-    // and reactors of missing objects are dropped.
+    // Pointers to objects the file does not hold, which a saved file must not hold either. A missing owner, or none
+    // where an object needs one (all but the tables and the named-object dictionary), becomes the dictionary that
+    // lists the object (else the named-object dictionary); a layout gets the block record that names it as its layout
+    // (else a paper space of its own); other pointers become null, and dictionary entries and reactors of missing
+    // objects are dropped.
     static void mend_pointers(db::Database& db) {
         auto missing = [&](Handle h) { return h && !db.find(h); };
         std::unordered_map<Handle, Handle> listed, layout_spaces;
         for (const auto& [handle, obj] : db.objects()) {
-            if (obj->type == L"DICTIONARY")
+            if (obj->type == L"DICTIONARY" || obj->type == L"ACDBDICTIONARYWDFLT")
                 for (const Group& g : obj->data)
                     if (g.is_ref()) listed.emplace(g.as_handle(), handle);
             if (obj->type == L"BLOCK_RECORD")
@@ -972,7 +1031,8 @@ private:
         std::vector<Handle> spaceless;
         for (const auto& [handle, obj] : db.objects()) {
             Object& o = *obj;
-            if (missing(o.owner)) o.owner = listed.count(handle) ? listed[handle] : db.named_objects();
+            const bool ownerless = !o.owner && o.type != L"TABLE" && handle != db.named_objects();
+            if (missing(o.owner) || ownerless) o.owner = listed.count(handle) ? listed[handle] : db.named_objects();
             if (missing(o.extension_dictionary)) o.extension_dictionary = 0;
             std::erase_if(o.reactors, missing);
             if (o.type == L"DICTIONARY" &&
@@ -1043,22 +1103,114 @@ private:
         return h;
     }
 
-    // Puts an entity into its block (or under the open POLYLINE/INSERT); answers the complex entity still open.
-    static Handle place_entity(db::Database& db, std::unique_ptr<Object> o, Handle space, Handle complex) {
-        bool sub = o->type == L"VERTEX" || o->type == L"ATTRIB" || o->type == L"SEQEND";
-        if (sub && complex) {
+    static bool is_sub_entity(const std::wstring& type) {
+        return type == L"VERTEX" || type == L"ATTRIB" || type == L"SEQEND";
+    }
+
+    // Puts an entity into its block (or under the open POLYLINE/INSERT, before the SEQEND it may have already; a
+    // second SEQEND is left out); answers the complex entity still open.
+    Handle place_entity(db::Database& db, Item& it, Handle space, Handle complex) {
+        std::unique_ptr<Object>& o = it.obj;
+        if (is_sub_entity(o->type) && complex) {
             // Owned by the open POLYLINE or INSERT, whatever owner the file gives (some programs name the block
             // record there): the walk through the drawing goes from a sub-entity to its owner's next one.
             o->owner = complex;
-            bool seqend = o->type == L"SEQEND";
-            Handle h = db.add(std::move(o), false);
-            db.find(complex)->children.push_back(h);
+            const bool seqend = o->type == L"SEQEND";
+            std::vector<Handle>& children = db.find(complex)->children;
+            const bool ended = !children.empty() && db.find(children.back())->type == L"SEQEND";
+            if (ended && seqend) {
+                note(it.line, "a second SEQEND is left out");
+                return 0;
+            }
+            const Handle h = db.add(std::move(o), false);
+            children.insert(children.end() - ended, h);
             return seqend ? 0 : complex;
         }
         o->owner = space;
         bool opens = o->type == L"POLYLINE" || (o->type == L"INSERT" && db::group_int(o->data, 66) == 1);
         Handle h = db.add(std::move(o), true);
         return opens ? h : 0;
+    }
+
+    // A POLYLINE, or an INSERT with attributes, is written with its VERTEX or ATTRIB entities and a SEQEND after
+    // them: one that the file left without its SEQEND gets one, and an INSERT with attributes says so (group 66).
+    static void end_sequences(db::Database& db) {
+        for (const auto& [handle, obj] : db.objects()) {
+            const bool insert = obj->type == L"INSERT";
+            if (obj->type != L"POLYLINE" && !(insert && (!obj->children.empty() || obj->integer(66) == 1))) continue;
+            if (insert) db::put_group(obj->data, Group(66, 1));
+            if (!obj->children.empty() && db.find(obj->children.back())->type == L"SEQEND") continue;
+            Object seqend;
+            seqend.type = L"SEQEND";
+            seqend.owner = handle;
+            seqend.data = {Group(8, obj->string(8, L"0"))};
+            db::add_subclass_markers(seqend.type, seqend.data);
+            if (const Handle h = db.add(std::move(seqend), false)) obj->children.push_back(h);
+        }
+    }
+
+    // Blocks that insert themselves, directly or through other blocks, are kept as they are and noted: one note for
+    // each set of blocks that insert one another (its strongly connected part of the graph of insertions, found
+    // without recursion, since a file may nest blocks deeply).
+    void note_blocks_inserting_themselves(const db::Database& db) {
+        const Object* table = db.find(db.table(L"BLOCK_RECORD"));
+        if (!table) return;
+        std::unordered_map<Handle, std::vector<Handle>> inserts;
+        for (Handle r : table->children)
+            for (Handle e : db.find(r)->children)
+                if (const Object* o = db.find(e); o && !o->erased && o->type == L"INSERT")
+                    if (const Handle b = db.find_block(o->string(2))) inserts[r].push_back(b);
+        struct Frame {
+            Handle block;
+            std::size_t next;  // the next of its insertions to follow
+        };
+        std::unordered_map<Handle, std::size_t> index, low;
+        std::vector<Handle> stack;
+        std::unordered_set<Handle> on_stack;
+        std::vector<Frame> frames;
+        const auto visit = [&](Handle b) {
+            const std::size_t n = index.size();
+            index[b] = low[b] = n;
+            stack.push_back(b);
+            on_stack.insert(b);
+            frames.push_back({b, 0});
+        };
+        for (Handle start : table->children) {
+            if (index.count(start)) continue;
+            visit(start);
+            while (!frames.empty()) {
+                const Handle b = frames.back().block;
+                const std::vector<Handle>& next = inserts[b];
+                if (frames.back().next < next.size()) {
+                    const Handle to = next[frames.back().next++];
+                    if (!index.count(to))
+                        visit(to);
+                    else if (on_stack.count(to))
+                        low[b] = std::min(low[b], index[to]);
+                    continue;
+                }
+                frames.pop_back();
+                if (!frames.empty()) low[frames.back().block] = std::min(low[frames.back().block], low[b]);
+                if (low[b] != index[b]) continue;
+                std::vector<Handle> part;
+                do {
+                    part.push_back(stack.back());
+                    on_stack.erase(stack.back());
+                    stack.pop_back();
+                } while (part.back() != b);
+                if (part.size() == 1 && std::ranges::count(next, b) == 0) continue;
+                std::string names;
+                for (auto m = part.rbegin(); m != part.rend(); ++m)
+                    names += (names.empty() ? "" : ", ") + narrow(db.find(*m)->name());
+                notes_.push_back(part.size() == 1 ? "block " + names + " inserts itself"
+                                                  : "blocks " + names + " insert one another");
+            }
+        }
+    }
+
+    // Notes what the reading left out or kept as it stands, with the line it was read at.
+    void note(int line, const std::string& what) {
+        notes_.push_back((binary() ? "offset " : "line ") + std::to_string(line) + ": " + what);
     }
 
     static std::string hex_string(Handle h) {
@@ -1070,6 +1222,7 @@ private:
     }
 
     Tokens tokens_;
+    std::vector<std::string> notes_;
     RawGroup coordinate_;
     std::wstring name_buffer_;
     bool legacy_ = true;  // until $ACADVER says otherwise
@@ -1092,10 +1245,12 @@ private:
 
 namespace {
 
-std::unique_ptr<db::Database> read(Tokens tokens, std::string* error) {
+std::unique_ptr<db::Database> read(Tokens tokens, std::string* error, std::vector<std::string>* notes) {
     Reader reader(std::move(tokens));
     try {
-        return reader.run();
+        auto db = reader.run();
+        if (notes) *notes = std::move(reader.notes());
+        return db;
     } catch (const ReadError& e) {
         if (error) *error = (reader.binary() ? "offset " : "line ") + std::to_string(e.line) + ": " + e.message;
         return nullptr;
@@ -1104,16 +1259,19 @@ std::unique_ptr<db::Database> read(Tokens tokens, std::string* error) {
 
 }  // namespace
 
-std::unique_ptr<db::Database> read_dxf(std::string_view text, std::string* error) { return read(Tokens(text), error); }
+std::unique_ptr<db::Database> read_dxf(std::string_view text, std::string* error, std::vector<std::string>* notes) {
+    return read(Tokens(text), error, notes);
+}
 
-std::unique_ptr<db::Database> read_dxf_file(const std::filesystem::path& path, std::string* error) {
+std::unique_ptr<db::Database> read_dxf_file(const std::filesystem::path& path, std::string* error,
+                                            std::vector<std::string>* notes) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         if (error) *error = "cannot open " + path.string();
         return nullptr;
     }
     std::string message;
-    auto db = read(Tokens(in), &message);
+    auto db = read(Tokens(in), &message, notes);
     if (!db && in.bad()) message = "cannot read the file";
     if (!db && error) *error = path.string() + ": " + message;
     return db;
