@@ -66,7 +66,7 @@ int guarded(const std::wstring& name, F&& body, bool lisp_text = false) {
 }
 
 void print_unknown(const std::wstring& typed) {
-    const std::wstring message = L"Unknown command \"" + trim(typed) + L"\".  Press F1 for help.";
+    const std::wstring message = L"Unknown command \"" + trim(typed) + L"\".";
     acutPrintf(L"\n%ls", message.c_str());
     note_script_error(message);
 }

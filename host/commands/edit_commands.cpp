@@ -8,6 +8,7 @@
 #include "commands/command_helpers.h"
 #include "commands/host_commands.h"
 #include "core/text.h"
+#include "editor/input_functions.h"
 #include "editor/selection_sets.h"
 #include "editor/typed_input.h"
 
@@ -135,7 +136,7 @@ int change_command() {
                 acedInitGet(kInitNoNegative, L"");
                 if ((s = acedGetInt(L"\nEnter new color <BYLAYER>: ", &colour)) == RTCAN) return RTCAN;
                 if (colour <= 256) break;
-                acutPrintf(L"\nRequires an integer between 0 and 256.");
+                refuse_answer(L"Requires an integer between 0 and 256.");
                 colour = 256;
             }
             for (db::Handle h : handles) set_group(d, h, {62, colour});

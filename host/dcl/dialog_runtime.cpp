@@ -450,8 +450,8 @@ bool value_refused(const Dialog& d, int tile) {
     return error >= 0 && !d.tiles[error].value.empty();
 }
 
-// Runs an edit box's action for the user's typing (reason CBR_SELECT) or for leaving it (CBR_LOST_FOCUS), and
-// notes whether the dialog refused the value.
+// Runs an edit box's action for Enter in it (reason CBR_SELECT) or for leaving it with the value typed
+// (CBR_LOST_FOCUS), and notes whether the dialog refused the value.
 void edit_box_action(Dialog& d, int tile, int reason) {
     d.focus = tile;
     d.focus_asked = -1;
@@ -492,14 +492,17 @@ void handle_line(Dialog& d, std::wstring line) {
         d.y = int(std::clamp(xy->second, -32768L, 32767L));
         return;
     }
-    if (verb != L"set" && verb != L"click" && verb != L"select" && verb != L"dclick" && verb != L"image")
-        return fail_script(L"unknown dialog event \"" + line + L"\"");
+    if (verb != L"set" && verb != L"enter" && verb != L"click" && verb != L"select" && verb != L"dclick" &&
+        verb != L"image")
+        return fail_script(L"unknown dialog event \"" + line +
+                           L"\"; a dialog takes set KEY VALUE, enter KEY [TEXT], click KEY, select KEY INDEX, "
+                           L"dclick KEY INDEX, image KEY X,Y, move X,Y, cancel, expect NAME");
     const std::wstring key = take_word(rest);
     const int tile = find_tile(d, key.c_str());
     if (tile < 0) return fail_script(L"dialog \"" + d.name + L"\" has no tile \"" + key + L"\"");
     if (!effectively_enabled(d, tile)) return fail_script(L"tile \"" + key + L"\" is disabled");
     const std::wstring kind = kind_of(d, tile);
-    const std::wstring arg = verb == L"set" ? rest : take_word(rest);
+    const std::wstring arg = verb == L"set" || verb == L"enter" ? rest : take_word(rest);
     auto refuse = [&] { fail_script(L"cannot " + verb + L" the " + kind + L" \"" + key + L"\": \"" + line + L"\""); };
     if (verb == L"click") {
         if (const int box = box_holding_the_ok(d, tile); box >= 0) {
@@ -524,8 +527,13 @@ void handle_line(Dialog& d, std::wstring line) {
         if (kind == L"slider" && !valid_slider_value(*d.tiles[tile].def, arg)) return refuse();
         if (kind != L"edit_box" && kind != L"slider" && kind != L"toggle" && !is_list(kind)) return refuse();
         apply_value(d, tile, arg);
-        if (kind == L"edit_box") return edit_box_action(d, tile, CBR_SELECT);
+        if (kind == L"edit_box") return edit_box_action(d, tile, CBR_LOST_FOCUS);
         return fire(d, tile, CBR_SELECT);
+    }
+    if (verb == L"enter") {
+        if (kind != L"edit_box") return refuse();
+        if (!arg.empty()) apply_value(d, tile, arg);
+        return edit_box_action(d, tile, CBR_SELECT);
     }
     if (verb == L"click") {
         if (kind == L"toggle") {

@@ -28,23 +28,27 @@ double var_real(const wchar_t* name, double fallback) {
     return fallback;
 }
 
-void reask(const wchar_t* message) {
+}  // namespace
+
+void refuse_answer(const wchar_t* message) {
     if (!g_quiet) acutPrintf(L"\n%ls", message);
     note_script_error(message);
 }
 
+namespace {
+
 // Checks a number against the flags; prints the host's message and answers false when refused.
 bool number_allowed(double value, int flags) {
     if ((flags & kInitNoZero) && value == 0 && (flags & kInitNoNegative)) {
-        reask(L"Value must be positive and nonzero.");
+        refuse_answer(L"Value must be positive and nonzero.");
         return false;
     }
     if ((flags & kInitNoZero) && value == 0) {
-        reask(L"Value must be nonzero.");
+        refuse_answer(L"Value must be nonzero.");
         return false;
     }
     if ((flags & kInitNoNegative) && value < 0) {
-        reask(L"Value must be positive.");
+        refuse_answer(L"Value must be positive.");
         return false;
     }
     return true;
@@ -101,7 +105,7 @@ int second_point(Point3& second) {
             set_last_point(*p);
             return RTNORM;
         }
-        reask(L"Invalid point.");
+        refuse_answer(L"Invalid point.");
     }
 }
 
@@ -123,8 +127,11 @@ constexpr int kAskAgain = 0;
 // keyword (or with kInitOther any text) then answers RTKWORD, and anything else is refused with `message`.
 template <typename ReadValue>
 int ask(const InitGet& ig, const ACHAR* prompt, const wchar_t* message, ReadValue read_value) {
+    // Asked again, the prompt line shows as it first did (also when the caller printed it), on a line of its own.
+    std::wstring again;
     for (;;) {
-        const Answer a = read_answer(prompt);
+        const Answer a = read_answer(again.empty() ? prompt : again.c_str());
+        if (again.empty()) again = L"\n" + a.prompt_line;
         if (a.kind == Answer::Kind::Cancel) return RTCAN;
         if (a.kind == Answer::Kind::Enter) {
             if (int s = enter_status(ig.flags)) return s;
@@ -137,7 +144,7 @@ int ask(const InitGet& ig, const ACHAR* prompt, const wchar_t* message, ReadValu
         if (const std::wstring* text = answer_text(a)) {
             if (int s = text_status(ig, *text)) return s;
         }
-        reask(message);
+        refuse_answer(message);
     }
 }
 
@@ -199,6 +206,15 @@ void copy_text(const std::wstring& text, ACHAR* out, std::size_t size) {
     out[n] = 0;
 }
 
+// The last line of what was printed since the last answer: the prompt line as the user sees it, whether the prompt
+// was given to the input function or printed before it.
+std::wstring printed_since_last_answer() {
+    const std::wstring& text = transcript().text;
+    const std::size_t line_break = text.find_last_of(L'\n');
+    const std::size_t answered = transcript().answer_end;
+    return text.substr(line_break == std::wstring::npos ? answered : std::max(answered, line_break + 1));
+}
+
 }  // namespace
 
 void set_prompts_quiet(bool quiet) { g_quiet = quiet; }
@@ -208,6 +224,7 @@ Answer read_answer(const wchar_t* prompt) {
     release_notes();
     if (prompt && !g_quiet) acedPrompt(prompt);
     Answer answer;
+    answer.prompt_line = printed_since_last_answer();
     auto item = next_input_item();
     if (!item) return answer;  // the end of all input: Cancel
     if (!g_quiet) {
@@ -218,6 +235,7 @@ Answer read_answer(const wchar_t* prompt) {
         if (item->kind == InputItem::Kind::Real) acutPrintf(L"%g", item->real);
         if (item->kind == InputItem::Kind::Int) acutPrintf(L"%d", item->integer);
     }
+    transcript().answer_end = transcript().text.size();
     if (item->kind == InputItem::Kind::Line) {
         if (item->text == L"<esc>" || item->text == L"<break>") {
             if (!g_quiet) acutPrintf(L"\n*Cancel*");

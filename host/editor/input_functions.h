@@ -26,10 +26,13 @@ struct Answer {
     enum class Kind { Item, Enter, Cancel };
     Kind kind = Kind::Cancel;
     InputItem item;
+    std::wstring prompt_line;  // the prompt's line as it stood before the answer's echo
 };
 
 // Prints the prompt (unless prompts are quiet), reads the next input and echoes script input to the transcript.
 Answer read_answer(const wchar_t* prompt);
+// Says on a line of its own why an answer was refused; from a script, the refusal is the script's error.
+void refuse_answer(const wchar_t* message);
 
 // While quiet, prompts and echoes are not printed (commands run by acedCommand with CMDECHO 0).
 void set_prompts_quiet(bool quiet);

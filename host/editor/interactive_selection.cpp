@@ -100,7 +100,7 @@ int select_interactively(const wchar_t* mode, const void* pt1, const void* pt2, 
         } else if (a.item.kind == InputItem::Kind::Line) {
             const auto kw = match_keyword(selection_keywords(), a.item.text);
             if (!kw) {
-                acutPrintf(L"\n*Invalid selection*\nExpects a point or Window/Last/Crossing/ALL/Previous");
+                refuse_answer(L"*Invalid selection*\nExpects a point or Window/Last/Crossing/ALL/Previous");
                 continue;
             }
             if (*kw == L"Window" || *kw == L"Crossing") {

@@ -43,6 +43,7 @@ struct Transcript {
     // The terminal's cursor stands at the start of a line (the user ended a typed line): the echo leaves out the line
     // end that the next text begins with, so that no empty line shows.
     bool echo_at_line_start = false;
+    std::size_t answer_end = 0;  // where the echo of the last answer read ended: what follows is the next prompt
     // Notes held while a dialog shown at the terminal is about to be drawn again, so that they show below it.
     std::wstring held_notes;
     bool holding_notes = false;

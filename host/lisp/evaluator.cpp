@@ -91,7 +91,7 @@ Value group_value(const resbuf* item) {
         case RbKind::Long:
             return Value::integer_value(item->resval.rlong);
         case RbKind::Int64:
-            return Value::integer_value(static_cast<long>(item->resval.mnInt64));
+            return Value::whole_number(static_cast<double>(item->resval.mnInt64));
         case RbKind::Name:
             return Value::named(Value::Kind::Entity, item->resval.rlname);
         default:

@@ -236,9 +236,7 @@ Value extreme(const Args& a, std::wstring_view name) {
     return integers ? Value::integer_value(static_cast<long>(best)) : Value::real_value(best);
 }
 
-Value fix(const Args& a, std::wstring_view) {
-    return Value::integer_value(wrap(static_cast<long long>(std::trunc(number_arg(a[0])))));
-}
+Value fix(const Args& a, std::wstring_view) { return Value::whole_number(std::trunc(number_arg(a[0]))); }
 Value to_float(const Args& a, std::wstring_view) { return Value::real_value(number_arg(a[0])); }
 
 Value math(const Args& a, std::wstring_view name) {
@@ -321,9 +319,11 @@ Value strcase(const Args& a, std::wstring_view) {
 
 Value itoa(const Args& a, std::wstring_view) { return Value::string(std::to_wstring(integer_arg(a[0]))); }
 
-// The number at the start of the text, as the C library reads it: "12abc" is 12, "abc" is 0.
+// The number at the start of the text, as the C library reads it: "12abc" is 12, "abc" is 0; one beyond the
+// 32-bit integers is the nearest of them.
 Value atoi(const Args& a, std::wstring_view) {
-    return Value::integer_value(wrap(std::wcstoll(string_arg(a[0]).c_str(), nullptr, 10)));
+    const long long n = std::wcstoll(string_arg(a[0]).c_str(), nullptr, 10);
+    return Value::integer_value(static_cast<long>(std::clamp<long long>(n, INT32_MIN, INT32_MAX)));
 }
 Value atof(const Args& a, std::wstring_view) {
     return Value::real_value(std::wcstod(string_arg(a[0]).c_str(), nullptr));

@@ -142,8 +142,8 @@ struct Reader {
             if (!std::iswdigit(atom[k])) digits_only = false;
         }
         if (digits_only && atom.size() > ((atom[0] == L'-' || atom[0] == L'+') ? 1u : 0u)) {
-            // a whole number beyond 16 bits: a 32-bit integer
-            return Value::integer_value(std::wcstol(atom.c_str(), nullptr, 10));
+            // a whole number beyond 16 bits: a 32-bit integer, or a real beyond that
+            return Value::whole_number(std::wcstod(atom.c_str(), nullptr));
         }
         if (auto r = parse_number(atom)) return Value::real_value(*r);
         const std::wstring key = upper(atom);

@@ -49,6 +49,12 @@ struct Value {
         v.real = r;
         return v;
     }
+    // A whole number from outside the integers (text, a real, a 64-bit value): an integer when it fits in the
+    // dialect's 32 bits, else the real of that value, never a wrapped integer.
+    static Value whole_number(double w) {
+        if (w >= INT32_MIN && w <= INT32_MAX) return integer_value(static_cast<long>(w));
+        return real_value(w);
+    }
     static Value t() {
         Value v;
         v.kind = Kind::T;

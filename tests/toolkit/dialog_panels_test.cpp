@@ -76,7 +76,7 @@ TEST(HistoryEditBox, EarlierValuesAndAPickedDistance) {
         L"select thickness_hist 2\nselect thickness_hist 0\nclick thickness_pick\n-1\n0.8\nset thickness 0.9\n"
         L"click accept\n");
     EXPECT_EQ(RunHistDialog(s, L"0.250"), DLGOK);
-    EXPECT_EQ(hist.values, (std::vector<std::wstring>{L"0.450 0", L"button", L"0.9 1"}));
+    EXPECT_EQ(hist.values, (std::vector<std::wstring>{L"0.450 0", L"button", L"0.9 0"}));  // typed, not Enter
     EXPECT_STREQ(hist.record.value, L"0.9");
     EXPECT_THAT(s.shown(0), HasSubstr(L"edit_box [thickness] \"Thickness\" = \"0.250\" (focus)"));
     EXPECT_THAT(s.shown(0), HasSubstr(L"list: 0=\"Thickness\" 1=\"0.300\" 2=\"0.450\""));
@@ -99,7 +99,7 @@ TEST(HistoryEditBox, EnterOrEscapeKeepTheValue) {
 
 // Enter in an empty box without a value ends the dialog with status 2; OK is not offered without a value.
 TEST(HistoryEditBox, EnterInAnEmptyBoxEndsWithStatus2) {
-    PanelSession s(L"set thickness \n");
+    PanelSession s(L"enter thickness\n");
     EXPECT_EQ(RunHistDialog(s, L""), 2);
     EXPECT_THAT(s.shown(0), HasSubstr(L"button [accept] \"OK\" (disabled)"));
 }

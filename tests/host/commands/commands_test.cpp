@@ -144,7 +144,7 @@ TEST(Commands, EraseASelectionSetPassedByAcedCommand) {
 TEST(Commands, UnknownCommandKeepsTheSessionGoing) {
     Session s(L"FROB\nLINE\n0,0\n1,0\n\n");
     s.run();
-    EXPECT_NE(s.transcript().find(L"Unknown command \"FROB\".  Press F1 for help."), std::wstring::npos);
+    EXPECT_NE(s.transcript().find(L"Unknown command \"FROB\".\nCommand: "), std::wstring::npos);
     EXPECT_EQ(Types(s.db()), (V{L"LINE"}));
 }
 

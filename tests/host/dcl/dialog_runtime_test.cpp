@@ -350,11 +350,12 @@ void LogAndRead(ads_callback_packet* p) {
 void DefaultCallback(ads_callback_packet* p) { Log(p, L"default:" + KeyOf(p)); }
 }  // namespace
 
-// Each event reaches the tile as a user's act would: values change first, then the action runs with its reason.
+// Each event reaches the tile as a user's act would: values change first, then the action runs with its reason. A
+// value set in an edit box is typed and left (reason 2); Enter in the box, after typing or not, is reason 1.
 TEST(DialogRuntime, EventsSetValuesAndCallActions) {
-    Session s({L"set width 4.5", L"click solid", L"select kinds 2", L"dclick names 1", L"image swatch 5,9",
-               L"set side side_l", L"click side_c", L"set count 9", L"click plain", L"dclick swatch", L"set many 0 2",
-               L"click accept"});
+    Session s({L"set width 4.5", L"enter width", L"enter width 7", L"click solid", L"select kinds 2", L"dclick names 1",
+               L"image swatch 5,9", L"set side side_l", L"click side_c", L"set count 9", L"click plain",
+               L"dclick swatch", L"set many 0 2", L"click accept"});
     g_rec = Record{};
     ads_hdlg h = nullptr;
     ASSERT_EQ(ads_new_dialog(L"outer", s.dcl, DefaultCallback, &h), RTNORM);
@@ -369,9 +370,9 @@ TEST(DialogRuntime, EventsSetValuesAndCallActions) {
     ASSERT_EQ(ads_start_dialog(h, &status), RTNORM);
     EXPECT_EQ(status, DLGOK);  // accept without an action, even with a default callback
     EXPECT_EQ(g_rec.calls,
-              (std::vector<std::wstring>{L"width 1 4.5", L"solid 1 0", L"kinds 1 2", L"names 4 1", L"swatch 1  @5,9",
-                                         L"side 1 side_l", L"side 1 side_c", L"count 1 9", L"default:plain 1 Plain",
-                                         L"swatch 4 ", L"many 1 0 2"}));
+              (std::vector<std::wstring>{L"width 2 4.5", L"width 1 4.5", L"width 1 7", L"solid 1 0", L"kinds 1 2",
+                                         L"names 4 1", L"swatch 1  @5,9", L"side 1 side_l", L"side 1 side_c",
+                                         L"count 1 9", L"default:plain 1 Plain", L"swatch 4 ", L"many 1 0 2"}));
 }
 
 namespace {
@@ -417,7 +418,10 @@ TEST(DialogRuntime, BadEventsFailTheSession) {
         {L"set count 13", L"cannot set the slider"},
         {L"set names 0", L"cannot set the list_box"},  // the list is empty
         {L"set kinds 0 1", L"cannot set the popup_list"},
-        {L"press accept", L"unknown dialog event"},
+        {L"enter solid 1", L"cannot enter the toggle"},
+        {L"press accept",
+         L"unknown dialog event \"press accept\"; a dialog takes set KEY VALUE, enter KEY [TEXT], "
+         L"click KEY, select KEY INDEX, dclick KEY INDEX, image KEY X,Y, move X,Y, cancel, expect NAME"},
         {L"move 40", L"cannot move the dialog"},
     };
     for (const auto& [line, message] : cases) {
@@ -497,7 +501,7 @@ TEST(DialogRuntime, RefusedValueHoldsTheOk) {
             EXPECT_NE(s.messages[0].find(L"The width must be positive."), std::wstring::npos);
         }
     }
-    EXPECT_EQ(g_rec.calls.back(), L"width 1 -1") << "Cancel leaves the box unchecked";
+    EXPECT_EQ(g_rec.calls.back(), L"width 2 -1") << "Cancel leaves the box unchecked";
 }
 
 // Radio clusters: the cluster's value is the key of the chosen button, kept in step both ways.

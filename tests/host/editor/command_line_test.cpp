@@ -30,7 +30,7 @@ TEST(CommandLine, EnterAfterAnUnknownNameRepeatsTheLastCommand) {
     s.run();
     EXPECT_EQ(Types(s.db()), (V{L"LINE", L"LINE"})) << s.transcript();
     EXPECT_EQ(qx::script_error_count(), 1) << qx::first_script_error();
-    EXPECT_EQ(qx::first_script_error(), L"script line 5: Unknown command \"frob\".  Press F1 for help.");
+    EXPECT_EQ(qx::first_script_error(), L"script line 5: Unknown command \"frob\".");
 }
 
 TEST(CommandLine, ScriptErrorsAreCountedAndTheSessionGoesOn) {
@@ -42,7 +42,7 @@ TEST(CommandLine, ScriptErrorsAreCountedAndTheSessionGoesOn) {
     s.run();
     EXPECT_EQ(Types(s.db()), (V{L"LINE", L"CIRCLE"}));
     EXPECT_EQ(qx::script_error_count(), 4);
-    EXPECT_EQ(qx::first_script_error(), L"script line 1: Unknown command \"FOO\".  Press F1 for help.");
+    EXPECT_EQ(qx::first_script_error(), L"script line 1: Unknown command \"FOO\".");
 }
 
 struct Quit : testing::Test {

@@ -159,11 +159,28 @@ const Row kNumbersAndTexts[] = {
     {L"(prin1 \"a\")", L"\"a\""},
 };
 
+// Integers are 32 bits: arithmetic wraps, but a whole number that comes from text or a real is never wrapped.
+const Row kIntegerRange[] = {
+    {L"2147483647", L"2147483647"},
+    {L"2147483648", L"2.14748e+09"},  // a literal beyond the integers reads as a real
+    {L"-99999999999", L"-1e+11"},
+    {L"(itoa 99999999999)", L"; error: bad argument type: fixnump: 1e+11"},
+    {L"(1+ 2147483647)", L"-2147483648"},
+    {L"(fix 2147483647.9)", L"2147483647"},
+    {L"(fix 3e9)", L"3e+09"},  // beyond the integers: the truncated real
+    {L"(fix -1e20)", L"-1e+20"},
+    {L"(type (fix 3e9))", L"REAL"},
+    {L"(atoi \"99999999999\")", L"2147483647"},  // the nearest integer
+    {L"(atoi \"-99999999999x\")", L"-2147483648"},
+    {L"(atof \"99999999999\")", L"1e+11"},
+};
+
 TEST(LispBuiltins, ListsControlNumbersAndTexts) {
     edtest::Session s;
     Check(kLists, std::size(kLists));
     Check(kControl, std::size(kControl));
     Check(kNumbersAndTexts, std::size(kNumbersAndTexts));
+    Check(kIntegerRange, std::size(kIntegerRange));
     // princ prints a text as it stands, prin1 as LISP reads it, print on a line of its own.
     qx::clear_transcript();
     evaluate_text(L"(princ \"a\\nb\") (prin1 \"c\\n\") (print 1)");

@@ -22,19 +22,25 @@ std::string DefaultRecord(const std::string& name) {
 TEST_F(CompositionLibrary, AddRenameOverwriteChooseAndDelete) {
     fs::remove(data / "QXWALL.TXT");
     // Added to a missing library: the file is made with the one record; the dialog says so.
-    ASSERT_TRUE(Run(L"qx057x\nclick library_add_button\nset rename_edit MYWALL\ncancel\n"));
+    ASSERT_TRUE(Run(L"qx057x\nclick library_add_button\nenter rename_edit MYWALL\ncancel\n"));
     EXPECT_EQ(Library(), DefaultRecord("MYWALL"));
     EXPECT_THAT(Tile(2, L"error"), HasSubstr(L"The composition MYWALL was added to the library."));
 
+    // A name typed into the box (not Enter) stays there: OK adds it and the composition dialog stays open.
+    fs::remove(data / "QXWALL.TXT");
+    ASSERT_TRUE(RunClean(
+        L"qx057x\nclick library_add_button\nset rename_edit MYWALL\nexpect rename_popup_edit\nclick accept\ncancel\n"));
+    EXPECT_EQ(Library(), DefaultRecord("MYWALL"));
+
     // A name typed and Enter. The name is taken: without the question dialog the preset answer renames.
     ASSERT_TRUE(
-        Run(L"qx057x\nclick library_add_button\nset rename_edit MYWALL\n"
-            L"set rename_edit WALL2\ncancel\n"));
+        Run(L"qx057x\nclick library_add_button\nenter rename_edit MYWALL\n"
+            L"enter rename_edit WALL2\ncancel\n"));
     EXPECT_EQ(Library(), DefaultRecord("MYWALL") + DefaultRecord("WALL2"));
 
     // Answered "yes": the record is overwritten and moves to the end.
     Run(L"(setq qx_dotaz_yn T)\n");
-    ASSERT_TRUE(Run(L"qx057x\nclick library_add_button\nset rename_edit MYWALL\nclick ano\ncancel\n"));
+    ASSERT_TRUE(Run(L"qx057x\nclick library_add_button\nenter rename_edit MYWALL\nclick ano\ncancel\n"));
     EXPECT_EQ(Library(), DefaultRecord("WALL2") + DefaultRecord("MYWALL"));
 
     // Deleting and then cancelling the chooser leaves the file as it was; deleting and choosing rewrites it.
@@ -91,7 +97,7 @@ TEST_F(CompositionLibrary, AddingKeepsTheLibrarysEncodingAndLineEnds) {
     };
     for (const Case& c : cases) {
         WriteLibrary(c.library);
-        ASSERT_TRUE(RunClean(L"qx057x\nclick library_add_button\nset rename_edit " + c.name + L"\ncancel\n"));
+        ASSERT_TRUE(RunClean(L"qx057x\nclick library_add_button\nenter rename_edit " + c.name + L"\ncancel\n"));
         EXPECT_EQ(Library(), c.written);
     }
 }
@@ -128,7 +134,7 @@ TEST_F(CompositionLibrary, DamagedLibraryIsNeverRewritten) {
     qx::clear_transcript();
     ASSERT_TRUE(
         Run(L"qx057x\nclick library_button\nclick image1\nclick del_button\nclick ano\nclick accept\n"
-            L"click library_add_button\nset rename_edit NEW\ncancel\n"));
+            L"click library_add_button\nenter rename_edit NEW\ncancel\n"));
     EXPECT_EQ(Library(), damaged);
     EXPECT_THAT(Transcript(), HasSubstr(L"cannot be read to its end; it is left as it is."));
     EXPECT_THAT(Tile(7, L"error"), HasSubstr(L"Unable to write to file QXWALL.TXT"));

@@ -13,7 +13,7 @@ namespace {
 using namespace qxrun;
 
 std::string AddScript(const std::string& name) {
-    return Write("add-" + name + ".scr", "qx057x\nclick library_add_button\nset rename_edit " + name + "\ncancel\n");
+    return Write("add-" + name + ".scr", "qx057x\nclick library_add_button\nenter rename_edit " + name + "\ncancel\n");
 }
 
 // QXDAT and the user's data folder of the test's own, put back afterwards.

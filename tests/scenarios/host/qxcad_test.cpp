@@ -13,7 +13,7 @@ TEST(Qxcad, TerminalSession) {
     const Result r = Qxcad({"--no-modules", "-i", "-o", out}, "FROB\nLINE\n0,0\n3,4\n\n");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("Command: "), std::string::npos);
-    EXPECT_NE(r.out.find("Unknown command \"FROB\".  Press F1 for help."), std::string::npos);
+    EXPECT_NE(r.out.find("Unknown command \"FROB\".\nCommand: "), std::string::npos);
     EXPECT_NE(r.out.find("Specify next point or [Undo]: "), std::string::npos);
     EXPECT_EQ(Entities(out), "LINE\n");
 }

@@ -62,6 +62,28 @@ TEST(Session, ScriptFailingPartWayStillSavesItsWork) {
     }
 }
 
+// A refused answer is said on a line of its own, then the prompt line shows again, also one the caller printed before
+// asking; each refusal fails the script, a line that is no selection at "Select objects: " too.
+TEST(Session, RefusedAnswersStandOnTheirOwnLineAndFailTheScript) {
+    const std::string out = TempPath("refusals.dxf").string();
+    Result r = Qxcad({"--no-modules", "-s",
+                      Write("prompts.scr",
+                            "(getint \"Count: \")\nx\n3\n"
+                            "(progn (princ \"\\nSide [A/B]: \") (initget \"A B\") (getkword))\nC\nA\n")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(Has(r, "Count: x\nRequires an integer value.\nCount: 3\n")) << r.out;
+    EXPECT_TRUE(Has(r, "Side [A/B]: C\nInvalid option keyword.\nSide [A/B]: A\n")) << r.out;
+
+    r = Qxcad({"--no-modules", "-s", Write("selection.scr", "LINE\n0,0\n1,0\n\nERASE\nxyz\nL\n\n"), "-o", out});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(Has(r, "selection.scr line 6: *Invalid selection*")) << r.out;
+    EXPECT_TRUE(Has(r,
+                    "Select objects: xyz\n*Invalid selection*\nExpects a point or Window/Last/Crossing/ALL/Previous\n"
+                    "Select objects: L\n1 found"))
+        << r.out;
+    EXPECT_EQ(Entities(out), "\n") << "the selection went on and the line was erased";
+}
+
 TEST(Session, ChangesDroppedAtTheEndAreReported) {
     const std::string script = Write("unsaved.scr", "LINE\n0,0\n1,0\n\n");
     Result r = Qxcad({"--no-modules", "-s", script});

@@ -151,4 +151,21 @@ TEST(Terminal, CtrlDInsideACommandCancelsItAndQuits) {
     EXPECT_EQ(Geometry(out), "LINE 0,0 1,0\n");
 }
 
+// A refused answer stands on a line of its own and the line editor shows the prompt again after it, also a prompt
+// that was printed before the input was asked for; typing errors at the terminal do not fail the session.
+TEST(Terminal, RefusalThenThePromptAgain) {
+    Terminal t({"--no-modules", "-i"});
+    ASSERT_TRUE(t.Prompt("Command: ")) << t.Output();
+    t.Type("(progn (princ \"\\nSide [A/B]: \") (initget \"A B\") (getkword))\r");
+    ASSERT_TRUE(t.Prompt("Side [A/B]: ")) << t.Output();
+    t.Type("C\r");
+    ASSERT_TRUE(t.Expect("Invalid option keyword.")) << t.Output();
+    ASSERT_TRUE(t.Prompt("Side [A/B]: ")) << t.Output();
+    t.Type("A\r");
+    ASSERT_TRUE(t.Expect("\"A\"")) << t.Output();
+    ASSERT_TRUE(t.Prompt("Command: ")) << t.Output();
+    t.Type("\x04");
+    EXPECT_EQ(t.Wait(), 0) << t.Output();
+}
+
 }  // namespace
