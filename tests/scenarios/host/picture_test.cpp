@@ -1,5 +1,5 @@
 // The picture qxcad draws with --png, judged by what must hold of its pixels: the drawing is visible, MTEXT and the
-// text of dimensions are drawn, dashed lines have gaps.
+// text of dimensions are drawn, dashed lines have gaps, ellipses and splines are drawn along their curves.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -44,6 +44,56 @@ TEST(Picture, DrawingOutsideItsSavedViewIsShownWhole) {
     EXPECT_LT(lit[3], 997);
     EXPECT_LT(lit[4], 597);
     EXPECT_GT(lit[3] - lit[1], 900) << "the line fills the picture's width but its margin";
+}
+
+// A view saved inside a circle far larger than it, which crosses none of its lines, shows the drawing's extents: the
+// circle whole, clear of the picture's border.
+TEST(Picture, ViewInsideAHugeCircleShowsTheExtents) {
+    const std::string inside = TempPath("inside.dxf").string();
+    ASSERT_EQ(
+        Qxcad({"--no-modules", "-o", inside}, "CIRCLE\n0,0\n100000\nLINE\n10,10\n20,20\n\nZOOM\nC\n0,0\n10\n").status,
+        0);
+    const std::string png = TempPath("inside.png").string();
+    const Result r = Qxcad({"--no-modules", inside, "--png", png, "-s", Write("nothing2.scr", "")});
+    ASSERT_EQ(r.status, 0) << r.out;
+    const auto lines = Looked(png);
+    ASSERT_GE(lines.size(), 2u);
+    const std::vector<int> lit = Numbers(lines[1]);
+    ASSERT_EQ(lit.size(), 5u) << lines[1];
+    // The circle is 95% of the picture's 600 pixels high, about its middle.
+    EXPECT_NEAR(lit[2], 15, 2);
+    EXPECT_NEAR(lit[4], 585, 2);
+    EXPECT_NEAR(lit[1], 215, 2);
+    EXPECT_NEAR(lit[3], 785, 2);
+}
+
+// At ten pixels a unit (the view from (0,0) to (100,60)), the pixel (x, y) is the point (x/10, 60 - y/10). An ellipse
+// about (30,30) 20 high and 10 wide passes (20,30) and (30,50) but not its centre; the cubic spline from (50,30)
+// through control points (60,70) and (70,-10) to (80,30) reaches up to (56.34,41.55), well below its first control
+// leg.
+TEST(Picture, EllipsesAndSplinesAlongTheirCurves) {
+    const std::string drawing = TempPath("curves.dxf").string();
+    const std::string program = Write("curves.py",
+                                      "import sys, ezdxf\n"
+                                      "doc = ezdxf.new('R2010')\n"
+                                      "msp = doc.modelspace()\n"
+                                      "msp.add_ellipse((30, 30), major_axis=(0, 10), ratio=0.5)\n"
+                                      "msp.add_open_spline([(50, 30), (60, 70), (70, -10), (80, 30)], degree=3)\n"
+                                      "doc.saveas(sys.argv[1])\n");
+    ASSERT_EQ(Shell("/usr/bin/python3 " + Quote(program) + " " + Quote(drawing)).status, 0);
+    const std::string png = TempPath("curves.png").string();
+    const Result r =
+        Qxcad({"--no-modules", drawing, "--png", png, "-s", Write("window3.scr", "ZOOM\nW\n0,0\n100,60\n")});
+    ASSERT_EQ(r.status, 0) << r.out;
+    const auto lines = Looked(png,
+                              "count 248 298 252 302 count 298 198 302 202 count 290 290 310 310 count 560 181 566 187 "
+                              "count 545 95 555 105");
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_GT(Numbers(lines[2])[0], 0) << "the ellipse's left end";
+    EXPECT_GT(Numbers(lines[3])[0], 0) << "the ellipse's top";
+    EXPECT_EQ(Numbers(lines[4])[0], 0) << "its centre";
+    EXPECT_GT(Numbers(lines[5])[0], 0) << "the spline's top";
+    EXPECT_EQ(Numbers(lines[6])[0], 0) << "its first control leg";
 }
 
 // At ten pixels a unit (the view from (0,0) to (100,60)), the pixel (x, y) is the point (x/10, 60 - y/10). MTEXT

@@ -1,9 +1,11 @@
 // Selection and extents as a user meets them in qxcad: inserts are taken where their blocks draw (blocks inside
-// blocks, arrays), hatches by their boundary. Each drawing is judged by where an independent reader finds its geometry.
+// blocks, arrays), hatches by their boundary, ellipses and splines by their curves, texts by their boxes. Each drawing
+// is judged by where an independent reader finds its geometry.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <sstream>
+#include <string>
 
 #include "common/qxcad_run.h"
 
@@ -89,6 +91,59 @@ TEST(SelectionByGeometry, ArrayAndHatch) {
     EXPECT_EQ(Box(erased)["drawn"], "0.0000 0.0000 10.0000 10.0000");
     const std::string windowed = Drawing("array-hatch-window", "ERASE\nW\n-2,-52\n51,51\n0,0\n\n", drawing);
     EXPECT_EQ(Box(windowed)["drawn"], "") << "the window took the whole array and the hatch, the pick the line";
+}
+
+// Four curves, each reaching further than the others on one side: a cubic spline whose control points swing to +-40
+// while the curve stays within +-11.547 (0..30); a quarter circle of radius 20 about (50,0) as a rational spline, the
+// highest; the right half of an ellipse about (100,-20) whose extrusion points down (its minor axis, 5, mirrored),
+// the lowest; a full ellipse about (130,0), 10 high and 5 wide, the rightmost.
+TEST(SelectionByGeometry, EllipsesAndSplinesByTheirCurves) {
+    const std::string drawing =
+        Written("curves",
+                "import math\n"
+                "msp.add_open_spline([(0, 0), (10, 40), (20, -40), (30, 0)], degree=3)\n"
+                "msp.add_rational_spline([(50, 20), (70, 20), (70, 0)], [1, math.sqrt(0.5), 1], degree=2)\n"
+                "msp.add_ellipse((100, -20), major_axis=(0, 10), ratio=0.5, start_param=0, end_param=math.pi, "
+                "dxfattribs={'extrusion': (0, 0, -1)})\n"
+                "msp.add_ellipse((130, 0), major_axis=(0, 10), ratio=0.5)\n");
+    const std::string saved = Drawing("curves-saved", "ZOOM\nE\n", drawing);
+    EXPECT_EQ(Box(saved)["extents"], "0.0000 -30.0000 135.0000 20.0000");
+    EXPECT_EQ(Box(saved)["extents"], Box(saved)["drawn"]);
+
+    struct Case {
+        const char* script;
+        const char* drawn;  // what is left
+    };
+    const Case cases[] = {
+        {"ERASE\nW\n-1,-12\n31,12\n\n", "50.0000 -30.0000 135.0000 20.0000"},  // the control points lie outside
+        {"ERASE\n6.3397,11.547\n\n", "50.0000 -30.0000 135.0000 20.0000"},     // the spline's top
+        {"ERASE\n64.1421,14.1421\n\n", "0.0000 -30.0000 135.0000 11.5470"},    // the quarter circle at 45 degrees
+        {"ERASE\n105,-20\n\n", "0.0000 -11.5470 135.0000 20.0000"},            // the half ellipse's right end
+        {"ERASE\nC\n94,-21\n96,-19\n\n", "0.0000 -30.0000 135.0000 20.0000"},  // where its other half would be
+        {"ERASE\nC\n124,-1\n126,1\n\n", "0.0000 -30.0000 105.0000 20.0000"},   // the full ellipse's left end
+    };
+    for (const Case& c : cases) {
+        const std::string erased = Drawing("curves-erased", std::string("ZOOM\nC\n0,0\n10\n") + c.script, drawing);
+        EXPECT_EQ(Box(erased)["drawn"], c.drawn) << c.script;
+    }
+}
+
+// A text turned upright, 10 characters 2 high at the origin, reaches (-2,20) at the host's estimate of one height a
+// character; a right-aligned one 1 high and twice as wide ends at (50,10); two lines of MTEXT 3 high centred at
+// (20,-5) reach down to -9. ZOOM E shows them all, and a crossing at the top of the upright text takes it.
+TEST(SelectionByGeometry, TextsByTheirBoxes) {
+    const std::string drawing = Written(
+        "texts",
+        "from ezdxf.enums import TextEntityAlignment\n"
+        "msp.add_text('ABCDEFGHIJ', dxfattribs={'height': 2, 'rotation': 90, 'insert': (0, 0)})\n"
+        "msp.add_text('RIGHT', dxfattribs={'height': 1, 'width': 2}).set_placement((50, 10), "
+        "align=TextEntityAlignment.TOP_RIGHT)\n"
+        "msp.add_mtext('ONE\\\\PTWO', dxfattribs={'insert': (20, -5), 'char_height': 3, 'attachment_point': 5})\n");
+    const std::string saved = Drawing("texts-saved", "ZOOM\nE\n", drawing);
+    EXPECT_EQ(Box(saved)["extents"], "-2.0000 -9.0000 50.0000 20.0000");
+    EXPECT_EQ(Box(saved)["view"], "24.0000 5.5000 32.7600");
+    const std::string crossed = Drawing("texts-crossed", "ERASE\nC\n-2.5,18\n-1.5,19\n\n", saved);
+    EXPECT_EQ(Box(crossed)["extents"], "15.5000 -9.0000 50.0000 10.0000");
 }
 
 }  // namespace
