@@ -395,6 +395,32 @@ void Collector::block(const db::Object& o, const Placement& to_ucs, db::Handle s
     path_.pop_back();
 }
 
+// Adds to `box` the bounds of a block's entities mapped by `map`: its own entities by their primitives, the blocks
+// they draw by their kept boxes, so that no block is followed twice. The blocks drawn go to `draws` when it is given.
+void add_block_bounds(Box& box, const db::Database& d, db::Handle block, const Placement& map,
+                      std::vector<db::Handle>& path, std::vector<db::Handle>* draws) {
+    Collector plain(d, nullptr);
+    for (db::Handle h : d.entities(block)) {
+        const db::Object* e = d.find(h);
+        if (!e || e->erased) continue;
+        if (!draws_block(*e)) {
+            plain.entity(*e, map, h, false);
+            continue;
+        }
+        const db::Handle inner = d.find_block(e->string(2));
+        if (!inner || static_cast<int>(path.size()) >= kMaxBlockDepth ||
+            std::find(path.begin(), path.end(), inner) != path.end())
+            continue;
+        const BlockBox& drawn = block_box(d, inner, path);
+        for (const Placement& cell : block_placements(*e, drawn.base)) box.add(drawn.box.mapped(map.after(cell)));
+        if (draws) {
+            draws->push_back(inner);
+            draws->insert(draws->end(), drawn.draws.begin(), drawn.draws.end());
+        }
+    }
+    for (const Primitive& p : plain.out) add_bounds(box, p);
+}
+
 const BlockBox& block_box(const db::Database& d, db::Handle block, std::vector<db::Handle>& path) {
     auto& cache = current_document().state<BlockBoxes>().blocks;
     if (auto it = cache.find(block); it != cache.end()) {
@@ -407,25 +433,8 @@ const BlockBox& block_box(const db::Database& d, db::Handle block, std::vector<d
     found.base = block_base(d, block);
     found.at = db::Database::change_clock();
     path.push_back(block);
-    Collector plain(d, nullptr);
-    for (db::Handle h : d.entities(block)) {
-        const db::Object* e = d.find(h);
-        if (!e || e->erased) continue;
-        if (!draws_block(*e)) {
-            plain.entity(*e, Placement{}, h, false);
-            continue;
-        }
-        const db::Handle inner = d.find_block(e->string(2));
-        if (!inner || static_cast<int>(path.size()) >= kMaxBlockDepth ||
-            std::find(path.begin(), path.end(), inner) != path.end())
-            continue;
-        const BlockBox& drawn = block_box(d, inner, path);
-        for (const Placement& cell : block_placements(*e, drawn.base)) found.box.add(drawn.box.mapped(cell));
-        found.draws.push_back(inner);
-        found.draws.insert(found.draws.end(), drawn.draws.begin(), drawn.draws.end());
-    }
+    add_block_bounds(found.box, d, block, Placement{}, path, &found.draws);
     path.pop_back();
-    for (const Primitive& p : plain.out) add_bounds(found.box, p);
     std::sort(found.draws.begin(), found.draws.end());
     found.draws.erase(std::unique(found.draws.begin(), found.draws.end()), found.draws.end());
     return cache[block] = std::move(found);
@@ -440,14 +449,15 @@ std::vector<Primitive> primitives(const db::Database& d, const Placement& to_ucs
     return std::move(c.out);
 }
 
-// The plan box of what an INSERT or DIMENSION draws, from its block's box.
+// The plan box of what an INSERT or DIMENSION draws: its block's own entities in place, the blocks they draw by their
+// kept boxes.
 Box reference_box(const db::Database& d, const db::Object& o, const Placement& to_ucs) {
     Box box;
     const db::Handle block = d.find_block(o.string(2));
     if (!block) return box;
-    std::vector<db::Handle> path;
-    const BlockBox& own = block_box(d, block, path);
-    for (const Placement& cell : block_placements(o, own.base)) box.add(own.box.mapped(to_ucs.after(cell)));
+    std::vector<db::Handle> path = {block};
+    for (const Placement& cell : block_placements(o, block_base(d, block)))
+        add_block_bounds(box, d, block, to_ucs.after(cell), path, nullptr);
     return box;
 }
 
@@ -498,6 +508,10 @@ std::optional<std::pair<Point3, Point3>> drawing_extents() {
     for (db::Handle h : d.entities(d.model_space())) {
         const db::Object* o = d.find(h);
         if (!o || o->erased) continue;
+        if (draws_block(*o)) {
+            box.add(reference_box(d, *o, Placement{}));
+            continue;
+        }
         c.out.clear();
         c.entity(*o, Placement{}, h, true);
         for (const Primitive& p : c.out) add_bounds(box, p);
@@ -515,6 +529,11 @@ bool draws_within(const Point3& a, const Point3& b) {
     for (db::Handle h : d.entities(d.model_space())) {
         const db::Object* o = d.find(h);
         if (!o || o->erased) continue;
+        if (draws_block(*o)) {  // its block's box answers when it lies wholly inside or outside
+            const Box box = reference_box(d, *o, Placement{});
+            if (!box.meets(r)) continue;
+            if (r.contains(box)) return true;
+        }
         c.out.clear();
         c.entity(*o, Placement{}, h, true);
         if (inside_and_meets(c.out, r).second) return true;

@@ -146,4 +146,38 @@ TEST(SelectionByGeometry, TextsByTheirBoxes) {
     EXPECT_EQ(Box(crossed)["extents"], "15.5000 -9.0000 50.0000 10.0000");
 }
 
+// Twelve references to the block of the level below on each of 8 levels, the top one turned a quarter: 12^8 lines
+// and circles drawn out, measured from each block's own box. At 2 levels the saved extents are the drawn ones.
+TEST(SelectionByGeometry, NestedReferencesAreMeasuredOnceABlock) {
+    auto nested = [](int levels) {
+        const std::string count = std::to_string(levels);
+        return Written("nested-" + count, "levels = " + count +
+                                              "\n"
+                                              "block = doc.blocks.new('B0')\n"
+                                              "block.add_line((0, 0), (1, 1))\n"
+                                              "block.add_circle((0.5, 0.5), 0.5)\n"
+                                              "for k in range(1, levels + 1):\n"
+                                              "    block = doc.blocks.new(f'B{k}')\n"
+                                              "    for i in range(12):\n"
+                                              "        block.add_blockref(f'B{k - 1}', (i * 12 ** (k - 1), 0))\n"
+                                              "msp.add_blockref(block.name, (0, 0), dxfattribs={'rotation': 90})\n");
+    };
+    auto small = Box(Drawing("nested-2-saved", "", nested(2)));
+    EXPECT_EQ(small["extents"], "-1.0000 0.0000 0.0000 144.0000");
+    EXPECT_EQ(small["extents"], small["drawn"]);
+    const std::string deep = Drawing("nested-8-saved", "ZOOM\nE\n", nested(8));
+    // The saved extents, read from the file: the reader would draw every line out.
+    const std::string text = Read(deep);
+    ASSERT_NE(text.find("$EXTMIN"), std::string::npos);
+    std::istringstream header(text.substr(text.find("$EXTMIN")));
+    std::string name, code;
+    double x0, y0, z0, x1, y1;
+    header >> name >> code >> x0 >> code >> y0 >> code >> z0 >> code >> name >> code >> x1 >> code >> y1;
+    EXPECT_EQ(name, "$EXTMAX");
+    EXPECT_DOUBLE_EQ(x0, -1);
+    EXPECT_DOUBLE_EQ(y0, 0);
+    EXPECT_NEAR(x1, 0, 1e-6);
+    EXPECT_DOUBLE_EQ(y1, 429981696) << "12^8 high";
+}
+
 }  // namespace
