@@ -18,6 +18,7 @@ constexpr double kPi = std::numbers::pi;
 constexpr double kEllipseStep = kPi / 180;  // elliptic arcs come as points a degree apart
 constexpr int kSplineSteps = 8;             // steps along each knot span of a spline, before halving
 constexpr int kMaxSplineHalvings = 8;
+constexpr std::int64_t kMaxSplineDegree = 25;  // a higher one (a damaged file) is drawn as its polygon
 
 Vec3 vec(const db::Point& p) { return {p.x, p.y, p.z}; }
 
@@ -235,12 +236,13 @@ std::vector<Vec3> spline_points(const Spline& sp) {
     const std::int64_t p = sp.degree;
     const std::vector<double>& u = sp.knots;
     const bool weighted = !sp.weights.empty();
-    bool defined = p >= 1 && static_cast<std::size_t>(p) < n && u.size() == n + static_cast<std::size_t>(p) + 1 &&
-                   (!weighted || sp.weights.size() == n) && u[p] < u[n];
+    bool defined = p >= 1 && p <= kMaxSplineDegree && static_cast<std::size_t>(p) < n &&
+                   u.size() == n + static_cast<std::size_t>(p) + 1 && (!weighted || sp.weights.size() == n) &&
+                   u[p] < u[n];
     for (std::size_t i = 0; defined && i + 1 < u.size(); ++i) defined = u[i] <= u[i + 1] && std::isfinite(u[i + 1]);
     for (std::size_t i = 0; defined && weighted && i < n; ++i) defined = sp.weights[i] > 0;
     if (!defined) return sp.fit.size() >= 2 ? sp.fit : sp.controls;
-    // De Boor's algorithm in homogeneous coordinates, each span of knots in even steps, and the curve's end.
+    // De Boor's algorithm in homogeneous coordinates.
     auto at = [&](std::size_t span, double t) {
         std::vector<std::array<double, 4>> d;
         for (std::size_t j = span - p; j <= span; ++j) {
