@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/qxcad_run.h"
+#include "scenarios/host/written_drawing.h"
 
 namespace {
 
@@ -31,17 +32,6 @@ std::string Drawing(const std::string& name, const std::string& script, const st
     std::vector<std::string> args = {"--no-modules", "-s", Write(name + ".scr", script), "-o", out};
     if (!from.empty()) args.insert(args.begin() + 1, from);
     const Result r = Qxcad(args);
-    EXPECT_EQ(r.status, 0) << r.out;
-    return out;
-}
-
-// A drawing written by the independent reader from Python lines that fill model space `msp` of document `doc`.
-std::string Written(const std::string& name, const std::string& lines) {
-    const std::string out = TempPath(name + ".dxf").string();
-    const std::string program =
-        Write(name + ".py", "import sys, ezdxf\ndoc = ezdxf.new('R2010')\nmsp = doc.modelspace()\n" + lines +
-                                "doc.saveas(sys.argv[1])\n");
-    const Result r = Shell("/usr/bin/python3 " + Quote(program) + " " + Quote(out));
     EXPECT_EQ(r.status, 0) << r.out;
     return out;
 }
