@@ -8,7 +8,6 @@
 #include <numbers>
 
 #include "ads.h"
-#include "core/text.h"
 
 namespace qx {
 
