@@ -1,5 +1,6 @@
 // Drawings as the host shows and picks them: whatever the DXF reader takes is drawn in a small picture of its extents
-// (blocks and arrays, hatches, MTEXT, dimension texts, linetypes), then picked at and selected round its middle.
+// (blocks and arrays, hatches, ellipses and splines, texts, dimension texts, linetypes), then picked at and selected
+// round its middle.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -25,5 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     qx::pick_entity({view.centre_x, view.centre_y, 0}, reach);
     qx::entities_in_window(low, high, false);
     qx::entities_in_window(low, high, true);
+    qx::draws_within(low, high);
     return 0;
 }

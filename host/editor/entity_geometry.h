@@ -1,9 +1,13 @@
 // Where the drawn parts of entities lie: the placement an INSERT gives its block's entities (one for each cell of a
-// MINSERT array), the object coordinates of planar entities, and the boundary loops of a HATCH. Picking, extents and
-// the screen share them, so that each sees an entity where the others do.
+// MINSERT array), the object coordinates of planar entities, the boundary loops of a HATCH, the curves of ELLIPSEs
+// and SPLINEs and the boxes of texts. Picking, extents and the screen share them, so that each sees an entity where
+// the others do.
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "db/database.h"
@@ -55,5 +59,35 @@ struct HatchBoundary {
     std::vector<std::vector<BoundaryVertex>> loops;
 };
 HatchBoundary hatch_boundary(const db::Object& hatch);
+
+// Points along an elliptic arc: centre + major cos t + minor sin t for t from `start` over `sweep` (radians), a degree
+// apart.
+std::vector<Vec3> ellipse_points(const Vec3& centre, const Vec3& major, const Vec3& minor, double start, double sweep);
+
+// A B-spline as files keep it: its degree, knots, control points with their weights (none: all 1) and fit points.
+struct Spline {
+    std::int64_t degree = 3;
+    std::vector<double> knots;
+    std::vector<Vec3> controls;
+    std::vector<double> weights;
+    std::vector<Vec3> fit;
+};
+// Points along the curve the control points and knots define (rational when weighted); where they do not define one,
+// the polygon through the fit points, else the control polygon.
+std::vector<Vec3> spline_points(const Spline& spline);
+
+// Points along an ELLIPSE (full or partial, in the plane its extrusion gives it) or a SPLINE, in the coordinates of its
+// space; none for other entities.
+std::vector<Vec3> curve_points(const db::Object& curve);
+
+// The text of an MTEXT without its format codes: paragraphs as line breaks, special characters as themselves.
+std::wstring mtext_plain(std::wstring_view text);
+
+// A TEXT's or ATTRIB's width factor: its own (41), else its style's, else 1.
+double text_width_factor(const db::Database& d, const db::Object& text);
+
+// The corners of the box a TEXT, ATTRIB or MTEXT writes, in the coordinates of its space: its height, its length at
+// the host's estimate for text (acedTextBox), turned and placed by its alignment; none for an empty text.
+std::vector<Vec3> text_box(const db::Database& d, const db::Object& text);
 
 }  // namespace qx

@@ -229,6 +229,7 @@ private:
     void bulge_in(const Placement& map, double ax, double ay, double bx, double by, double z, double bulge,
                   db::Handle sub, bool snap);
     void block(const db::Object& o, const Placement& to_ucs, db::Handle sub);
+    void points_in(const Placement& map, const std::vector<Vec3>& points, bool closed, db::Handle sub);
 
     const db::Database& d_;
     const Box* within_;
@@ -356,12 +357,23 @@ void Collector::entity(const db::Object& o, const Placement& to_ucs, db::Handle 
                 bulge_in(map, a.x, a.y, b.x, b.y, boundary.elevation, a.bulge, sub, false);
             }
         }
+    } else if (t == L"ELLIPSE" || t == L"SPLINE") {
+        points_in(to_ucs, curve_points(o), false, sub);
+    } else if (t == L"TEXT" || t == L"MTEXT") {
+        points_in(to_ucs, text_box(d_, o), true, sub);
     } else if (draws_block(o)) {
         block(o, to_ucs, sub);
-    } else if (o.get(10)) {  // TEXT and the like: their insertion point
+    } else if (o.get(10)) {  // ATTDEF, SHAPE and the like: their insertion point
         const Vec3 p = to_ucs(vec(point_of(o, 10)));
         out.push_back(segment(p, p, sub, false));
     }
+}
+
+// Segments through points (a curve, a text's box), which serve picking only.
+void Collector::points_in(const Placement& map, const std::vector<Vec3>& points, bool closed, db::Handle sub) {
+    for (std::size_t i = 0; i + 1 < points.size() + (closed && points.size() > 2 ? 1 : 0); ++i)
+        out.push_back(segment(map(points[i]), map(points[(i + 1) % points.size()]), sub, false));
+    if (points.size() == 1) out.push_back(segment(map(points[0]), map(points[0]), sub, false));
 }
 
 // The entities of a block, once for each copy the insert draws that can meet `within_`.
@@ -383,6 +395,32 @@ void Collector::block(const db::Object& o, const Placement& to_ucs, db::Handle s
     path_.pop_back();
 }
 
+// Adds to `box` the bounds of a block's entities mapped by `map`: its own entities by their primitives, the blocks
+// they draw by their kept boxes, so that no block is followed twice. The blocks drawn go to `draws` when it is given.
+void add_block_bounds(Box& box, const db::Database& d, db::Handle block, const Placement& map,
+                      std::vector<db::Handle>& path, std::vector<db::Handle>* draws) {
+    Collector plain(d, nullptr);
+    for (db::Handle h : d.entities(block)) {
+        const db::Object* e = d.find(h);
+        if (!e || e->erased) continue;
+        if (!draws_block(*e)) {
+            plain.entity(*e, map, h, false);
+            continue;
+        }
+        const db::Handle inner = d.find_block(e->string(2));
+        if (!inner || static_cast<int>(path.size()) >= kMaxBlockDepth ||
+            std::find(path.begin(), path.end(), inner) != path.end())
+            continue;
+        const BlockBox& drawn = block_box(d, inner, path);
+        for (const Placement& cell : block_placements(*e, drawn.base)) box.add(drawn.box.mapped(map.after(cell)));
+        if (draws) {
+            draws->push_back(inner);
+            draws->insert(draws->end(), drawn.draws.begin(), drawn.draws.end());
+        }
+    }
+    for (const Primitive& p : plain.out) add_bounds(box, p);
+}
+
 const BlockBox& block_box(const db::Database& d, db::Handle block, std::vector<db::Handle>& path) {
     auto& cache = current_document().state<BlockBoxes>().blocks;
     if (auto it = cache.find(block); it != cache.end()) {
@@ -395,25 +433,8 @@ const BlockBox& block_box(const db::Database& d, db::Handle block, std::vector<d
     found.base = block_base(d, block);
     found.at = db::Database::change_clock();
     path.push_back(block);
-    Collector plain(d, nullptr);
-    for (db::Handle h : d.entities(block)) {
-        const db::Object* e = d.find(h);
-        if (!e || e->erased) continue;
-        if (!draws_block(*e)) {
-            plain.entity(*e, Placement{}, h, false);
-            continue;
-        }
-        const db::Handle inner = d.find_block(e->string(2));
-        if (!inner || static_cast<int>(path.size()) >= kMaxBlockDepth ||
-            std::find(path.begin(), path.end(), inner) != path.end())
-            continue;
-        const BlockBox& drawn = block_box(d, inner, path);
-        for (const Placement& cell : block_placements(*e, drawn.base)) found.box.add(drawn.box.mapped(cell));
-        found.draws.push_back(inner);
-        found.draws.insert(found.draws.end(), drawn.draws.begin(), drawn.draws.end());
-    }
+    add_block_bounds(found.box, d, block, Placement{}, path, &found.draws);
     path.pop_back();
-    for (const Primitive& p : plain.out) add_bounds(found.box, p);
     std::sort(found.draws.begin(), found.draws.end());
     found.draws.erase(std::unique(found.draws.begin(), found.draws.end()), found.draws.end());
     return cache[block] = std::move(found);
@@ -428,15 +449,29 @@ std::vector<Primitive> primitives(const db::Database& d, const Placement& to_ucs
     return std::move(c.out);
 }
 
-// The plan box of what an INSERT or DIMENSION draws, from its block's box.
+// The plan box of what an INSERT or DIMENSION draws: its block's own entities in place, the blocks they draw by their
+// kept boxes.
 Box reference_box(const db::Database& d, const db::Object& o, const Placement& to_ucs) {
     Box box;
     const db::Handle block = d.find_block(o.string(2));
     if (!block) return box;
-    std::vector<db::Handle> path;
-    const BlockBox& own = block_box(d, block, path);
-    for (const Placement& cell : block_placements(o, own.base)) box.add(own.box.mapped(to_ucs.after(cell)));
+    std::vector<db::Handle> path = {block};
+    for (const Placement& cell : block_placements(o, block_base(d, block)))
+        add_block_bounds(box, d, block, to_ucs.after(cell), path, nullptr);
     return box;
+}
+
+// Whether primitives lie wholly inside a plan box, and whether any part of them meets it.
+std::pair<bool, bool> inside_and_meets(const std::vector<Primitive>& prims, const Box& r) {
+    bool inside = !prims.empty(), meets = false;
+    for (const Primitive& p : prims) {
+        const auto pts = outline(p);
+        for (size_t i = 0; i < pts.size(); ++i) {
+            if (!r.contains(pts[i])) inside = false;
+            if (segment_meets(pts[i], pts[i + 1 < pts.size() ? i + 1 : i], r)) meets = true;
+        }
+    }
+    return {inside, meets};
 }
 
 }  // namespace
@@ -460,16 +495,7 @@ std::vector<db::Handle> entities_in_window(const Point3& a, const Point3& b, boo
                 continue;
             }
         }
-        const auto prims = primitives(d, to_ucs, *o, h, crossing ? &r : nullptr);
-        if (prims.empty()) continue;
-        bool inside = true, meets = false;
-        for (const Primitive& p : prims) {
-            const auto pts = outline(p);
-            for (size_t i = 0; i < pts.size(); ++i) {
-                if (!r.contains(pts[i])) inside = false;
-                if (segment_meets(pts[i], pts[i + 1 < pts.size() ? i + 1 : i], r)) meets = true;
-            }
-        }
+        const auto [inside, meets] = inside_and_meets(primitives(d, to_ucs, *o, h, crossing ? &r : nullptr), r);
         if (crossing ? meets : inside) found.push_back(h);
     }
     return found;
@@ -482,12 +508,37 @@ std::optional<std::pair<Point3, Point3>> drawing_extents() {
     for (db::Handle h : d.entities(d.model_space())) {
         const db::Object* o = d.find(h);
         if (!o || o->erased) continue;
+        if (draws_block(*o)) {
+            box.add(reference_box(d, *o, Placement{}));
+            continue;
+        }
         c.out.clear();
         c.entity(*o, Placement{}, h, true);
         for (const Primitive& p : c.out) add_bounds(box, p);
     }
     if (box.empty()) return std::nullopt;
     return std::pair{Point3{box.lo[0], box.lo[1], box.lo[2]}, Point3{box.hi[0], box.hi[1], box.hi[2]}};
+}
+
+bool draws_within(const Point3& a, const Point3& b) {
+    Box r;
+    r.add(Vec3{a.x, a.y, 0});
+    r.add(Vec3{b.x, b.y, 0});
+    const db::Database& d = db::current_database();
+    Collector c(d, &r);
+    for (db::Handle h : d.entities(d.model_space())) {
+        const db::Object* o = d.find(h);
+        if (!o || o->erased) continue;
+        if (draws_block(*o)) {  // its block's box answers when it lies wholly inside or outside
+            const Box box = reference_box(d, *o, Placement{});
+            if (!box.meets(r)) continue;
+            if (r.contains(box)) return true;
+        }
+        c.out.clear();
+        c.entity(*o, Placement{}, h, true);
+        if (inside_and_meets(c.out, r).second) return true;
+    }
+    return false;
 }
 
 double pick_box_size() { return var_number(L"PICKBOX", 3) * pixel_size(); }

@@ -24,7 +24,7 @@ double pick_box_size();
 double aperture_size();
 
 // Entities are taken by what they draw: an INSERT by its block's entities in place (blocks inside blocks, every cell
-// of a MINSERT array), a HATCH by its boundary, a TEXT and the like by its insertion point.
+// of a MINSERT array), a HATCH by its boundary, an ELLIPSE or a SPLINE by its curve, a TEXT or an MTEXT by its box.
 
 // The entity of model space nearest to the point in plan within `size`; nullopt when none is that close.
 std::optional<Pick> pick_entity(const Point3& ucs_point, double size);
@@ -32,6 +32,9 @@ std::optional<Pick> pick_entity(const Point3& ucs_point, double size);
 // Main entities of model space in creation order that lie wholly inside the rectangle of two UCS corners (in plan),
 // or, crossing, that lie inside or cross its edges.
 std::vector<db::Handle> entities_in_window(const Point3& a, const Point3& b, bool crossing);
+
+// Whether model space draws anything inside the rectangle of two world corners (in plan).
+bool draws_within(const Point3& a, const Point3& b);
 
 // The extents of everything model space draws, in the world (lower left, upper right in plan; the lowest and highest
 // z); nullopt when it draws nothing.

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
-#include <cwctype>
 #include <map>
 #include <numbers>
 #include <string>
@@ -150,52 +149,6 @@ BulgeArc bulge_arc(const P2& a, const P2& b, double bulge) {
     const double cx = (a[0] + b[0]) / 2 - dy / chord * to_centre;
     const double cy = (a[1] + b[1]) / 2 + dx / chord * to_centre;
     return {cx, cy, std::hypot(a[0] - cx, a[1] - cy), std::atan2(a[1] - cy, a[0] - cx), sweep};
-}
-
-// The text of an MTEXT without its format codes: paragraphs (\P, and \X of dimensions) as line breaks, stacked
-// fractions (\S1/2; 1^2 1#2) as 1/2, \U+XXXX and %%c, %%d, %%p as their characters; font, height, colour and the
-// like (\f...; \H...; ...) and braces left out.
-std::wstring mtext_plain(std::wstring_view in) {
-    std::wstring out;
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        const wchar_t c = in[i];
-        if (c == L'{' || c == L'}') continue;
-        if (c == L'%' && i + 2 < in.size() && in[i + 1] == L'%') {
-            const wchar_t k = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(in[i + 2])));
-            if (k == L'C' || k == L'D' || k == L'P' || k == L'%') {
-                out += k == L'C' ? L'\u00D8' : k == L'D' ? L'\u00B0' : k == L'P' ? L'\u00B1' : L'%';
-                i += 2;
-                continue;
-            }
-        }
-        if (c != L'\\' || i + 1 == in.size()) {
-            out += c;
-            continue;
-        }
-        const wchar_t code = in[++i];
-        if (code == L'P' || code == L'X') {
-            out += L'\n';
-        } else if (code == L'~') {
-            out += L'\u00A0';
-        } else if (code == L'U' && i + 5 < in.size() && in[i + 1] == L'+') {
-            const std::wstring hex(in.substr(i + 2, 4));
-            wchar_t* end = nullptr;
-            const unsigned long value = std::wcstoul(hex.c_str(), &end, 16);
-            if (end == hex.c_str() + 4 && value > 0) {
-                out += static_cast<wchar_t>(value);
-                i += 5;
-            }
-        } else if (code == L'S') {
-            const std::size_t end = std::min(in.find(L';', i), in.size());
-            for (std::size_t k = i + 1; k < end; ++k) out += in[k] == L'^' || in[k] == L'#' ? L'/' : in[k];
-            i = end;
-        } else if (std::wstring_view(L"fFHWQTACcp").find(code) != std::wstring_view::npos) {
-            i = std::min(in.find(L';', i), in.size());
-        } else if (std::wstring_view(L"LlOoKk").find(code) == std::wstring_view::npos) {
-            out += code;  // \\ \{ \} and any other character as itself
-        }
-    }
-    return out;
 }
 
 struct Vertex {
@@ -368,6 +321,10 @@ void Painter::entity(const db::Object& o, const Context& ctx) {
         } else {
             polyline(ocs, vertices, o.integer(70) & 1, point_of(o, 10).z, s);
         }
+    } else if (t == L"ELLIPSE" || t == L"SPLINE") {
+        std::vector<P2> points;
+        for (const Vec3& p : curve_points(o)) points.push_back(plan(p));
+        stroke(points, s);
     } else if (t == L"HATCH") {
         hatch(o, s);
     } else if (t == L"TEXT") {
@@ -687,7 +644,7 @@ void Painter::text(const db::Object& o, const Affine& s) {
     const db::Point first = point_of(o, 10);
     const db::Point second = h_align || v_align ? point_of(o, 11) : first;
     double rotation = o.real(50) * kPi / 180;
-    double width_factor = o.real(41, 1);
+    double width_factor = text_width_factor(db_, o);
     double length = advance(bytes) * height * width_factor;
     // Aligned and fitted texts run from the first point to the second.
     const bool fitted = (h_align == 3 || h_align == 5) && v_align == 0;
@@ -912,12 +869,11 @@ std::optional<View> extents_view(const View& screen) {
 
 View view_of_drawing() {
     const View v = current_view();
-    const auto box = drawing_extents();
-    if (!box) return v;
     const double half_height = v.height / 2, half_width = half_height * v.width_px / v.height_px;
-    const bool shows = box->first.x <= v.centre_x + half_width && box->second.x >= v.centre_x - half_width &&
-                       box->first.y <= v.centre_y + half_height && box->second.y >= v.centre_y - half_height;
-    return shows ? v : extents_view(v).value_or(v);
+    if (draws_within({v.centre_x - half_width, v.centre_y - half_height, 0},
+                     {v.centre_x + half_width, v.centre_y + half_height, 0}))
+        return v;
+    return extents_view(v).value_or(v);
 }
 
 std::uint32_t colour_of(int aci) {

@@ -1,11 +1,12 @@
 // The picture qxcad draws with --png, judged by what must hold of its pixels: the drawing is visible, MTEXT and the
-// text of dimensions are drawn, dashed lines have gaps.
+// text of dimensions are drawn, dashed lines have gaps, ellipses and splines are drawn along their curves.
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <vector>
 
 #include "common/qxcad_run.h"
+#include "scenarios/host/written_drawing.h"
 
 namespace {
 
@@ -28,14 +29,26 @@ std::vector<int> Numbers(const std::string& line) {
     return out;
 }
 
+// A drawing that qxcad saves after running a script on a new one.
+std::string Saved(const std::string& name, const std::string& script) {
+    const std::string out = TempPath(name + ".dxf").string();
+    const Result r = Qxcad({"--no-modules", "-o", out}, script);
+    EXPECT_EQ(r.status, 0) << r.out;
+    return out;
+}
+
+// What picture.py prints, with the commands, of the picture qxcad draws of a drawing after running a script on it.
+std::vector<std::string> Pictured(const std::string& drawing, const std::string& script,
+                                  const std::string& commands = "") {
+    const std::string png = TempPath("picture.png").string();
+    const Result r = Qxcad({"--no-modules", drawing, "--png", png, "-s", Write("picture.scr", script)});
+    EXPECT_EQ(r.status, 0) << r.out;
+    return Looked(png, commands);
+}
+
 // A drawing far from the origin whose saved view is at the origin is drawn whole, clear of the picture's border.
 TEST(Picture, DrawingOutsideItsSavedViewIsShownWhole) {
-    const std::string far = TempPath("far.dxf").string();
-    ASSERT_EQ(Qxcad({"--no-modules", "-o", far}, "LINE\n100000,100000\n100100,100050\n\nZOOM\nC\n0,0\n10\n").status, 0);
-    const std::string png = TempPath("far.png").string();
-    const Result r = Qxcad({"--no-modules", far, "--png", png, "-s", Write("nothing.scr", "")});
-    ASSERT_EQ(r.status, 0) << r.out;
-    const auto lines = Looked(png);
+    const auto lines = Pictured(Saved("far", "LINE\n100000,100000\n100100,100050\n\nZOOM\nC\n0,0\n10\n"), "");
     ASSERT_GE(lines.size(), 2u);
     const std::vector<int> lit = Numbers(lines[1]);  // count, then the box
     ASSERT_EQ(lit.size(), 5u) << lines[1];
@@ -46,28 +59,52 @@ TEST(Picture, DrawingOutsideItsSavedViewIsShownWhole) {
     EXPECT_GT(lit[3] - lit[1], 900) << "the line fills the picture's width but its margin";
 }
 
+// A view saved inside a circle far larger than it, which crosses none of its lines, shows the drawing's extents: the
+// circle whole, clear of the picture's border.
+TEST(Picture, ViewInsideAHugeCircleShowsTheExtents) {
+    const auto lines = Pictured(Saved("inside", "CIRCLE\n0,0\n100000\nLINE\n10,10\n20,20\n\nZOOM\nC\n0,0\n10\n"), "");
+    ASSERT_GE(lines.size(), 2u);
+    const std::vector<int> lit = Numbers(lines[1]);
+    ASSERT_EQ(lit.size(), 5u) << lines[1];
+    // The circle is 95% of the picture's 600 pixels high, about its middle.
+    EXPECT_NEAR(lit[2], 15, 2);
+    EXPECT_NEAR(lit[4], 585, 2);
+    EXPECT_NEAR(lit[1], 215, 2);
+    EXPECT_NEAR(lit[3], 785, 2);
+}
+
+// At ten pixels a unit (the view from (0,0) to (100,60)), the pixel (x, y) is the point (x/10, 60 - y/10). An ellipse
+// about (30,30) 20 high and 10 wide passes (20,30) and (30,50) but not its centre; the cubic spline from (50,30)
+// through control points (60,70) and (70,-10) to (80,30) reaches up to (56.34,41.55), well below its first control
+// leg.
+TEST(Picture, EllipsesAndSplinesAlongTheirCurves) {
+    const std::string drawing = Written("picture-curves",
+                                        "msp.add_ellipse((30, 30), major_axis=(0, 10), ratio=0.5)\n"
+                                        "msp.add_open_spline([(50, 30), (60, 70), (70, -10), (80, 30)], degree=3)\n");
+    const auto lines = Pictured(drawing, "ZOOM\nW\n0,0\n100,60\n",
+                                "count 248 298 252 302 count 298 198 302 202 count 290 290 310 310 "
+                                "count 560 181 566 187 count 545 95 555 105");
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_GT(Numbers(lines[2])[0], 0) << "the ellipse's left end";
+    EXPECT_GT(Numbers(lines[3])[0], 0) << "the ellipse's top";
+    EXPECT_EQ(Numbers(lines[4])[0], 0) << "its centre";
+    EXPECT_GT(Numbers(lines[5])[0], 0) << "the spline's top";
+    EXPECT_EQ(Numbers(lines[6])[0], 0) << "its first control leg";
+}
+
 // At ten pixels a unit (the view from (0,0) to (100,60)), the pixel (x, y) is the point (x/10, 60 - y/10). MTEXT
 // "AB CD EF" 3 high at (10,50), wrapped at a width of 8, lies in (100..180, 100..200) and nowhere right of it; a line
 // along y = 19.95 in the reader's DASHED (dashes 1.27, gaps 0.254) has dashes of 12 or 13 pixels and gaps of 2 or 3;
 // the text of a dimension from (30,5) to (70,5) stands above its line at y = 10.
 TEST(Picture, TextsAndLinetypes) {
-    const std::string drawing = TempPath("texts.dxf").string();
-    const std::string program = Write("texts.py",
-                                      "import sys, ezdxf\n"
-                                      "doc = ezdxf.new('R2010', setup=True)\n"
-                                      "msp = doc.modelspace()\n"
-                                      "msp.add_mtext('AB CD EF', dxfattribs={'insert': (10, 50), 'char_height': 3, "
-                                      "'width': 8, 'attachment_point': 1})\n"
-                                      "msp.add_line((10, 19.95), (90, 19.95), dxfattribs={'linetype': 'DASHED'})\n"
-                                      "msp.add_linear_dim(base=(50, 10), p1=(30, 5), p2=(70, 5), "
-                                      "override={'dimtxt': 3}).render()\n"
-                                      "doc.saveas(sys.argv[1])\n");
-    ASSERT_EQ(Shell("/usr/bin/python3 " + Quote(program) + " " + Quote(drawing)).status, 0);
-    const std::string png = TempPath("texts.png").string();
-    const Result r =
-        Qxcad({"--no-modules", drawing, "--png", png, "-s", Write("window.scr", "ZOOM\nW\n0,0\n100,60\n")});
-    ASSERT_EQ(r.status, 0) << r.out;
-    const auto lines = Looked(png, "count 100 100 180 200 count 190 90 400 200 runs 400 150 850 count 400 440 600 498");
+    const std::string drawing = Written("picture-texts",
+                                        "msp.add_mtext('AB CD EF', dxfattribs={'insert': (10, 50), 'char_height': 3, "
+                                        "'width': 8, 'attachment_point': 1})\n"
+                                        "msp.add_line((10, 19.95), (90, 19.95), dxfattribs={'linetype': 'DASHED'})\n"
+                                        "msp.add_linear_dim(base=(50, 10), p1=(30, 5), p2=(70, 5), "
+                                        "override={'dimtxt': 3}).render()\n");
+    const auto lines = Pictured(drawing, "ZOOM\nW\n0,0\n100,60\n",
+                                "count 100 100 180 200 count 190 90 400 200 runs 400 150 850 count 400 440 600 498");
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_GT(Numbers(lines[2])[0], 200) << "the MTEXT is drawn";
     EXPECT_EQ(Numbers(lines[3])[0], 0) << "wrapped at its width";
@@ -89,11 +126,7 @@ TEST(Picture, TextOfNoWidthLeavesTheRest) {
                                       "0\nTEXT\n8\n0\n10\n1\n20\n1\n30\n0\n40\n2\n41\n0\n1\nZERO\n"
                                       "0\nLINE\n8\n0\n10\n10\n20\n19.95\n30\n0\n11\n90\n21\n19.95\n31\n0\n"
                                       "0\nENDSEC\n0\nEOF\n");
-    const std::string png = TempPath("no-width.png").string();
-    const Result r =
-        Qxcad({"--no-modules", drawing, "--png", png, "-s", Write("window2.scr", "ZOOM\nW\n0,0\n100,60\n")});
-    ASSERT_EQ(r.status, 0) << r.out;
-    const auto lines = Looked(png, "count 100 400 900 400");
+    const auto lines = Pictured(drawing, "ZOOM\nW\n0,0\n100,60\n", "count 100 400 900 400");
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_GT(Numbers(lines[2])[0], 790);
 }
