@@ -18,7 +18,7 @@ const EscapeCase kBefore[] = {
     {"EscapeAtTheStartPoint", L"qx059x\nclick accept\n<esc>\n"},
     {"EscapeAtTheEndPoint", L"qx059x\nclick accept\n0,0\n<esc>\n"},
     {"CancelTheArcDialog", L"qx059x\nclick accept\n0,0\nArc\ncancel\n<esc>\n"},
-    {"EscapeAtTheArcsEndPoint", L"qx059x\nclick accept\n0,0\nArc\nclick last_direction_point\n<esc>\n<esc>\n"},
+    {"EscapeAtTheArcsEndPoint", L"qx059x\nclick accept\n0,0\nArc\nclick last_point_point\n2,2\n<esc>\n<esc>\n"},
     {"CancelTheSettingsDialog", L"qx059x\nselect basement_type_popup 2\ncancel\ncancel\n<esc>\n"},
     {"EscapeAtTheFreeSectionPick", L"qx059x\nselect basement_type_popup 4\n<esc>\ncancel\n<esc>\n"},
     {"EscapeAtAValuePick", L"qx059x\nclick basement_width_button\n<esc>\ncancel\n<esc>\n"},
