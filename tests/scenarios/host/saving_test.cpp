@@ -54,8 +54,10 @@ TEST(Saving, FullDiskLeavesTheDrawingAndItsBackup) {
     EXPECT_TRUE(Has(r, "qsave.scr line 5: Cannot save the drawing: cannot write " + d.file)) << r.out;
     EXPECT_EQ(Geometry(d.file), "CIRCLE 0,0 r1\n");
     EXPECT_EQ(Geometry(d.backup), "LINE 0,0 1,0\n");
+    // The writer's temporary files are named after the drawing; other tests may be saving beside it.
+    const std::string temporary = "." + fs::path(d.file).filename().string() + ".";
     for (const auto& entry : fs::directory_iterator(fs::path(d.file).parent_path()))
-        EXPECT_EQ(entry.path().filename().string().find(".new"), std::string::npos) << "left behind: " << entry.path();
+        EXPECT_NE(entry.path().filename().string().rfind(temporary, 0), 0u) << "left behind: " << entry.path();
 }
 
 // A drawing the user made read-only (mode 444, in a folder he may write) is not replaced, by QSAVE nor by -o, and a

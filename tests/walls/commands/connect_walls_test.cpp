@@ -179,7 +179,8 @@ const EscapeCase kEscapes[] = {
     {"EscapeAtTheSelection", L"qx712x\n<esc>\n"},
     {"EscapeAtThePick", L"qx712x\n10.15,3\n\n<esc>\n"},
     {"CancelTheDialog", L"qx712x\n10.15,3\n\n\ncancel\n<esc>\n"},
-    {"CancelTheLinetypeDialog", L"qx712x\n10.15,3\n\n\nclick auto_crash_line\ncancel\ncancel\n<esc>\n"},
+    {"CancelTheLinetypeDialog",
+     L"qx712x\n10.15,3\n\n\nclick auto_crash_allway\nset auto_crash_color 1\nclick auto_crash_line\ncancel\ncancel\n<esc>\n"},
     {"APickOffTheWallsThenEscape", L"qx712x\n10.15,3\n\n20,20\nclick accept\n<esc>\n"},
 };
 struct ConnectEscape : ConnectWalls, testing::WithParamInterface<EscapeCase> {};
