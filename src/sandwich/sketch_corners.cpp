@@ -454,6 +454,42 @@ void ShortArcFace(const sketch_edge& edge, std::int32_t start, std::int32_t end,
     *first = *last = PoolPlan(middle);
 }
 
+// 1 when a corner at the node lies past the far ends of both its walls: the node lies closer to the nodes beyond than
+// the walls are thick.
+bool CornerPastBothEnds(int first) {
+    const std::vector<node_end>& table = NodeTable();
+    int r = first;
+    do {
+        const int next = NextEndAtNode(r);
+        if (next != r && BeyondFarEnd(r, PoolPoint(table[r].next_left_corner)) &&
+            BeyondFarEnd(next, PoolPoint(table[r].right_corner)))
+            return true;
+        r = next;
+    } while (r != first);
+    return false;
+}
+
+// The polygon of the corners round a node, counter-clockwise. A wall's polygon reaches only the corners at the ends of
+// its run, so where nodes lie closer together than the walls are thick, the cuts from one node to its corners cross
+// those from the nodes beyond and leave holes between them; the corners bound walls all round their node and close
+// them.
+void AddNodeCorners(int first) {
+    const std::vector<node_end>& table = NodeTable();
+    if (!CornerPastBothEnds(first)) return;
+    auto cap = [&](int record) {
+        return 4 * EdgeOf(record) + (table[record].end_id % 2 ? FACE_END_CAP : FACE_START_CAP);
+    };
+    std::vector<PolygonVertex> v;
+    int r = first;
+    do {
+        const int previous = PrevEndAtNode(r);
+        v.push_back({table[r].right_corner, kContourVertex, cap(r)});
+        v.push_back({table[previous].next_left_corner, kContourVertex, cap(previous)});
+        r = previous;
+    } while (r != first);
+    AddPolygon(v);
+}
+
 }  // namespace
 
 int BuildFacePolygons() {
@@ -497,6 +533,7 @@ int BuildFacePolygons() {
         }
         AddPolygon(v);
     }
+    for (int first = NextNodeGroup(-1); first >= 0; first = NextNodeGroup(first)) AddNodeCorners(first);
     return 0;
 }
 

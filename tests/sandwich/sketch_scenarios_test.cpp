@@ -160,6 +160,12 @@ const SketchScenario kScenarios[] = {
      "LINE\n4,1\n5,2\n\nLINE\n2,4\n5,1\n\nARC\nC\n3,0\n5.121320344,-2.121320344\n0.878679656,2.121320344\n"
      "LINE\n2,1\n6,5\n\n",
      ArcAxis("c", 3, 0, 3, -45, 135) + "axis a 0.3 0 4 1 5 2\naxis b 0.3 0 2 4 5 1\naxis d 0.3 0 2 1 6 5\n"},
+    // A wall and an arc wall cross a second arc wall just before they end together: three nodes closer together than
+    // the walls are thick. Each node's cuts ended at its own corners, and two holes lined by end cap lines were left
+    // between them, where all three walls overlap.
+    {"NodesCloserThanTheWallsAreThick", "sketch-close-nodes",
+     "ARC\nC\n3,2\n0,2\n6,2\nLINE\n4,3\n6,1\n\nARC\nC\n6,5\n2,5\n6,1\n",
+     ArcAxis("g", 3, 2, 3, 180, 360) + "axis g 0.3 0 4 3 6 1\n" + ArcAxis("g", 6, 5, 4, 180, 270)},
 };
 
 class SketchScenarios : public ::testing::TestWithParam<SketchScenario> {};
