@@ -16,9 +16,12 @@
 class GLLibraryTest : public ::testing::Test {
 protected:
     // Message boxes logged afresh; the registry in a file of the test's own.
+    // The software rasteriser draws on the calling thread: its worker threads, left to the end of the process, can
+    // crash the leak checker's scan of the threads in the sanitizer build.
     GLLibraryTest() {
         qxwin::reset_windows_layer();
         setenv("QX_REGISTRY_FILE", (QX_TEST_TMP "/gl-registry-" + std::to_string(getpid()) + ".reg").c_str(), 1);
+        setenv("LP_NUM_THREADS", "0", 1);
     }
     ObjectGLModule module_;
 };
