@@ -231,21 +231,27 @@ void InsertPieces(std::vector<PieceInsert>& inserts) {
     pieces.swap(out);
 }
 
+// A joint on the wall and side of the piece from one point to another (in the wall's direction along a face), straight
+// or round the wall's centre as the piece is.
+design_piece JointAlong(const design_piece& of, const double* from, const double* to, std::int16_t colour) {
+    design_piece joint{};
+    joint.edge = of.edge;
+    joint.flags = (of.flags & (PIECE_ARC | PIECE_SIDE)) | PIECE_JOINT;
+    joint.colour = colour;
+    Copy(joint.p1, from);
+    if (of.flags & PIECE_ARC) {
+        Copy(joint.p3, to);
+        ArcMiddle(WallOf(of), joint.p1, joint.p3, joint.p2);
+    } else {
+        Copy(joint.p2, to);
+    }
+    return joint;
+}
+
 // The joint by which a face runs on from the end of one piece to the start of the next, a piece of the wall of the
 // next one.
 design_piece JointBetween(const design_piece& from, const design_piece& to, std::int16_t colour) {
-    design_piece joint{};
-    joint.edge = to.edge;
-    joint.flags = (to.flags & (PIECE_ARC | PIECE_SIDE)) | PIECE_JOINT;
-    joint.colour = colour;
-    Copy(joint.p1, PieceEnd(from));
-    if (to.flags & PIECE_ARC) {
-        Copy(joint.p3, to.p1);
-        ArcMiddle(WallOf(to), joint.p1, joint.p3, joint.p2);
-    } else {
-        Copy(joint.p2, to.p1);
-    }
-    return joint;
+    return JointAlong(to, PieceEnd(from), to.p1, colour);
 }
 
 // A stretch of a face line drawn by a piece, as positions along the wall.
@@ -679,6 +685,17 @@ public:
         *after = next->piece;
         return true;
     }
+    // The piece of the face of the axis on the side reaching furthest up (to higher positions) or down, and the
+    // position it reaches; false where the face has no piece.
+    bool Furthest(int axis, int side, bool up, std::size_t* piece, double* reach) const {
+        const auto [first, past] = std::equal_range(
+            spans_.begin(), spans_.end(), Span{axis, side, 0, 0, 0, 0, 0},
+            [](const Span& l, const Span& r) { return std::tie(l.axis, l.side) < std::tie(r.axis, r.side); });
+        if (first == past) return false;
+        *piece = up ? std::prev(past)->reaching : first->piece;
+        *reach = up ? std::prev(past)->reach : first->from;
+        return true;
+    }
 
 private:
     struct Span {
@@ -733,42 +750,130 @@ FaceFromFar EdgeAxis(int edge) {
     return f;
 }
 
-// Whether the point lies between the right and left faces of the edge's wall.
-bool WithinWallFaces(int edge, const double* p) {
+// How far the point lies left of the edge's axis (right of it when negative).
+double LeftOfAxis(int edge, const double* p) {
     const sketch_edge& e = SketchEdges()[edge];
     const sketch_entity& wall = SketchEntities()[e.entity];
     const double* o = PoolPoint(e.start);
-    double left = wall.direction_vector[0] * (p[1] - o[1]) - wall.direction_vector[1] * (p[0] - o[0]);
-    if (wall.centre >= 0) {
-        // An arc turning left (counter-clockwise) has its centre on its left.
-        const double* c = PoolPoint(wall.centre);
-        const double outward = std::hypot(p[0] - c[0], p[1] - c[1]) - std::hypot(o[0] - c[0], o[1] - c[1]);
-        left = wall.direction ? -outward : outward;
-    }
+    if (wall.centre < 0) return wall.direction_vector[0] * (p[1] - o[1]) - wall.direction_vector[1] * (p[0] - o[0]);
+    // An arc turning left (counter-clockwise) has its centre on its left.
+    const double* c = PoolPoint(wall.centre);
+    const double outward = std::hypot(p[0] - c[0], p[1] - c[1]) - std::hypot(o[0] - c[0], o[1] - c[1]);
+    return wall.direction ? -outward : outward;
+}
+
+// Whether the point lies between the right and left faces of the edge's wall.
+bool WithinWallFaces(int edge, const double* p) {
+    const double left = LeftOfAxis(edge, p);
     return left > -EdgeFaceOffset(edge, 1) - kTol && left < EdgeFaceOffset(edge, 0) + kTol;
 }
 
-// Whether a drawn piece crosses one of the two axes within the other's wall, parting the walls at the crossing: on
-// the axis within its length, between the other's faces and no further from the crossing than the axis can run
-// within the other's wall (twice the wall's width across the axis).
-bool CrossingParted(const PieceCells& cells, const AxisCrossing& x, const double* at, double sine,
-                    const std::vector<std::pair<double, double>>& extent) {
-    for (int a = 0; a < 2; ++a) {
-        const int other = x.ends[1 - a][0], wall = SketchEdges()[x.ends[a][0]].entity;
-        const double reach = 2 * std::max(EdgeFaceOffset(other, 0), EdgeFaceOffset(other, 1)) / sine;
-        const double box[4] = {at[0] - reach, at[1] - reach, at[0] + reach, at[1] + reach};
-        const auto [lowest, highest] = extent[static_cast<std::size_t>(x.axis[a])];
-        for (const std::size_t i : cells.Near(box)) {
-            if (pieces[i].flags & PIECE_HIDDEN) continue;
-            for (const FaceCrossing& c : CrossFaces(FromFar(pieces[i], true), EdgeAxis(x.ends[a][0]))) {
-                const double k = WallKey(wall, c.point);
-                if (c.on[0] > -kTol && c.on[0] < 1 + kTol && k > lowest - kTol && k < highest + kTol &&
-                    std::hypot(c.point[0] - at[0], c.point[1] - at[1]) < reach && WithinWallFaces(other, c.point))
-                    return true;
+// Whether pieces part the walls of two axes where they cross.
+struct Parting {
+    const AxisCrossing& x;
+    const double* at;
+    double sine;
+    const std::vector<std::pair<double, double>>& extent;
+
+    // How far from the crossing axis a can run within the other's wall: twice the wall's width across the axis.
+    double Reach(int a) const {
+        const int other = x.ends[1 - a][0];
+        return 2 * std::max(EdgeFaceOffset(other, 0), EdgeFaceOffset(other, 1)) / sine;
+    }
+    // Whether the piece crosses axis a within the other's wall: on the axis within its length, inside the other wall
+    // (between its faces and within its length) and no further from the crossing than the axis can run within it.
+    bool Parts(const design_piece& piece, int a) const {
+        const int other = x.ends[1 - a][0];
+        const int walls[2] = {SketchEdges()[x.ends[a][0]].entity, SketchEdges()[other].entity};
+        const int axes[2] = {x.axis[a], x.axis[1 - a]};
+        for (const FaceCrossing& c : CrossFaces(FromFar(piece, true), EdgeAxis(x.ends[a][0]))) {
+            bool within = c.on[0] > -kTol && c.on[0] < 1 + kTol &&
+                          std::hypot(c.point[0] - at[0], c.point[1] - at[1]) < Reach(a) &&
+                          WithinWallFaces(other, c.point);
+            for (int w = 0; w < 2 && within; ++w) {
+                const double k = WallKey(walls[w], c.point);
+                const auto [lowest, highest] = extent[static_cast<std::size_t>(axes[w])];
+                within = k > lowest - kTol && k < highest + kTol;
+            }
+            if (within) return true;
+        }
+        return false;
+    }
+    bool Parts(const design_piece& piece) const { return Parts(piece, 0) || Parts(piece, 1); }
+    // Whether a drawn piece parts the walls at the crossing.
+    bool Parted(const PieceCells& cells) const {
+        for (int a = 0; a < 2; ++a) {
+            const double reach = Reach(a);
+            const double box[4] = {at[0] - reach, at[1] - reach, at[0] + reach, at[1] + reach};
+            for (const std::size_t i : cells.Near(box))
+                if (!(pieces[i].flags & PIECE_HIDDEN) && Parts(pieces[i], a)) return true;
+        }
+        return false;
+    }
+};
+
+// Where the face of the crossing's axis a on the side stops short of the crossing (at the position `at`) with no piece
+// past it, as the wall runs on past the crossing only to end freely within the other wall, the wall's outline is
+// closed round that end: the face runs on to the end's corner, and the end cap from there to its nearest drawn piece
+// or, where none of it is drawn, whole and on along the other face to that face's drawn end. Answers how many faces
+// were run on: 0, 1, or 2 where the joints went round to the other face.
+int CloseEndPastCrossing(const FaceLines& lines, const AxisCrossing& x, int a, int side, double at, std::int16_t colour,
+                         std::vector<PieceInsert>& inserts) {
+    std::size_t last = 0;
+    double reach = 0;
+    if (!lines.Furthest(x.axis[a], side, true, &last, &reach)) return 0;
+    const bool up = reach < at - kTol;
+    if (!up && !(lines.Furthest(x.axis[a], side, false, &last, &reach) && reach > at + kTol)) return 0;
+    const int stub = x.ends[a][up ? 1 : 0];
+    const sketch_edge& edge = SketchEdges()[stub];
+    const int record = up ? edge.end_record : edge.start_record;
+    if (NextEndAtNode(record) != record) return 0;
+    // The two ends of the cap, the one on this face first.
+    const double* corner[2] = {PoolPoint(NodeTable()[record].right_corner),
+                               PoolPoint(NodeTable()[record].next_left_corner)};
+    if ((LeftOfAxis(stub, corner[0]) > LeftOfAxis(stub, corner[1])) == (side == FACE_RIGHT))
+        std::swap(corner[0], corner[1]);
+    std::vector<PieceInsert> made;
+    const design_piece& face = pieces[last];
+    made.push_back(up ? PieceInsert{last + 1, JointAlong(face, PieceEnd(face), corner[0], colour)}
+                      : PieceInsert{last, JointAlong(face, corner[0], face.p1, colour)});
+    design_piece cap{};
+    cap.edge = stub;
+    cap.flags = static_cast<std::uint64_t>(up ? FACE_END_CAP : FACE_START_CAP);
+    // The end of a drawn piece of the cap nearest to the face's corner.
+    const double along[2] = {corner[1][0] - corner[0][0], corner[1][1] - corner[0][1]};
+    double nearest = along[0] * along[0] + along[1] * along[1];
+    const double* stop = corner[1];
+    const auto [first, past] = std::equal_range(pieces.begin(), pieces.end(), edge.entity, ByWall{});
+    for (auto it = first; it != past; ++it) {
+        if (PieceSide(*it) != PieceSide(cap) || (it->flags & PIECE_HIDDEN)) continue;
+        for (const double* p : {it->p1, it->p2}) {
+            const double t = (p[0] - corner[0][0]) * along[0] + (p[1] - corner[0][1]) * along[1];
+            if (t < nearest) {
+                nearest = t;
+                stop = p;
             }
         }
     }
-    return false;
+    const auto place =
+        std::upper_bound(pieces.begin(), pieces.end(), cap, [](const design_piece& l, const design_piece& r) {
+            return std::make_pair(PieceWall(l), PieceSide(l)) < std::make_pair(PieceWall(r), PieceSide(r));
+        });
+    if (!Near(corner[0], stop))
+        made.push_back({static_cast<std::size_t>(place - pieces.begin()), JointAlong(cap, corner[0], stop, colour)});
+    const bool round = stop == corner[1];
+    if (round) {
+        // No piece of the cap is drawn: the other face runs on to its corner too.
+        std::size_t other = 0;
+        if (!lines.Furthest(x.axis[a], 1 - side, up, &other, &reach)) return 0;
+        const double k = WallKey(edge.entity, corner[1]);
+        const design_piece& o = pieces[other];
+        if (up ? reach < k - kTol : reach > k + kTol)
+            made.push_back(up ? PieceInsert{other + 1, JointAlong(o, PieceEnd(o), corner[1], colour)}
+                              : PieceInsert{other, JointAlong(o, corner[1], o.p1, colour)});
+    }
+    inserts.insert(inserts.end(), made.begin(), made.end());
+    return round ? 2 : 1;
 }
 
 }  // namespace
@@ -780,7 +885,8 @@ void BridgeOpenCrossings(std::int16_t colour) {
     const FaceLines lines(pieces, axis);
     const PieceCells cells(pieces);
     std::vector<PieceInsert> inserts;
-    std::vector<bool> bridged(pieces.size());
+    // The joint bridging the gap after each piece, as an index in inserts; -1 where none is.
+    std::vector<int> bridged(pieces.size(), -1);
     for (int node = NextNodeGroup(-1); node >= 0; node = NextNodeGroup(node)) {
         AxisCrossing x;
         if (!CrossingAt(node, axis, &x)) continue;
@@ -789,19 +895,33 @@ void BridgeOpenCrossings(std::int16_t colour) {
         EndDirection(x.ends[1][1], 0, d[1]);
         const double sine = std::fabs(d[0][0] * d[1][1] - d[0][1] * d[1][0]);
         const double* at = PoolPoint(NodeTable()[node].point);
-        if (sine < kTol || CrossingParted(cells, x, at, sine, extent)) continue;
-        // The first axis whose face stops short of the crossing and goes on past it runs on across it.
-        bool runs_on = false;
-        for (int a = 0; a < 2 && !runs_on; ++a) {
-            const double k = WallKey(SketchEdges()[x.ends[a][0]].entity, at);
+        const Parting parting{x, at, sine, extent};
+        if (sine < kTol || parting.Parted(cells)) continue;
+        const double k[2] = {WallKey(SketchEdges()[x.ends[0][0]].entity, at),
+                             WallKey(SketchEdges()[x.ends[1][0]].entity, at)};
+        // The first axis whose face stops short of the crossing and goes on past it, parting the walls, runs on
+        // across it.
+        bool parted = false;
+        for (int a = 0; a < 2 && !parted; ++a) {
             for (int side = FACE_RIGHT; side <= FACE_LEFT; ++side) {
                 std::size_t before = 0, after = 0;
-                if (!lines.Gap(x.axis[a], side, k, &before, &after)) continue;
-                runs_on = true;
+                if (!lines.Gap(x.axis[a], side, k[a], &before, &after)) continue;
                 // A gap bridged for another crossing runs over this one too.
-                if (bridged[before]) continue;
-                bridged[before] = true;
-                inserts.push_back({after, JointBetween(pieces[before], pieces[after], colour)});
+                if (bridged[before] < 0) {
+                    bridged[before] = static_cast<int>(inserts.size());
+                    inserts.push_back({after, JointBetween(pieces[before], pieces[after], colour)});
+                }
+                parted = parting.Parts(inserts[static_cast<std::size_t>(bridged[before])].piece) || parted;
+            }
+        }
+        // Else the first axis whose wall ends past the crossing within the other, with a face stopping short of it,
+        // has its outline closed round that end.
+        for (int a = 0; a < 2 && !parted; ++a) {
+            for (int side = FACE_RIGHT; side <= FACE_LEFT; ++side) {
+                const std::size_t made = inserts.size();
+                const int run_on = CloseEndPastCrossing(lines, x, a, side, k[a], colour, inserts);
+                for (std::size_t i = made; i < inserts.size(); ++i) parted = parting.Parts(inserts[i].piece) || parted;
+                if (run_on == 2) break;
             }
         }
     }

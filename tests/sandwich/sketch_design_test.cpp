@@ -784,5 +784,9 @@ INSTANTIATE_TEST_SUITE_P(SkewArcJoints, RandomSketches, ::testing::Values(501, 5
 // Unmerged, an arc ending on an arc: the checker took the end, a hair across the other arc's fine division, for a
 // crossing that no face runs through.
 INSTANTIATE_TEST_SUITE_P(ArcsEndingOnArcs, RandomSketches, ::testing::Values(507, 512, 516));
+// Unmerged, a wall ends past a crossing within the other wall, with no face of its own beyond it (in 518 both walls do,
+// in 568 and 592 an arc crossing another almost along it, in 598 a short wall at a shallow angle): its outline closes
+// round its end.
+INSTANTIATE_TEST_SUITE_P(EndsPastCrossings, RandomSketches, ::testing::Values(518, 568, 592, 598));
 
 }  // namespace

@@ -132,6 +132,23 @@ const SketchScenario kScenarios[] = {
     {"UnmergedCrossingStaysClosedWhereTheKeptWallRunsOnWithinOthers", "sketch-joint-arc",
      "ARC\nC\n0,0\n-3,0\n3,0\nLINE\n1,-3\n2,-2\n\nLINE\n-1,-2\n2,-2\n\n",
      ArcAxis("g", 0, 0, 3, 180, 360) + "axis g 0.3 0 1 -3 2 -2\naxis g 0.3 0 -1 -2 2 -2\n", true},
+    // Crossed walls left unmerged, where a wall and an arc wall each end just past the other's axis, inside it: neither
+    // has a face of its own beyond the crossing, so no gap in a face spans it (one open crossing); now the outline of
+    // one of them closes round its end, its face running on to its end cap and the cap on to its drawn part.
+    {"UnmergedCrossingStaysClosedWhereBothWallsEndInside", "sketch-joint-both-inside",
+     "LINE\n4.75,0.67\n2.3,3.13\n\nARC\nC\n3.73,0.41\n2.48,3.1\n0.86,-0.34\n",
+     ArcAxis("g", 3.73, 0.41, 2.9662434155, 114.9235399485, 194.6452517121) + "axis g 0.3 0 4.75 0.67 2.3 3.13\n",
+     true},
+    // The same where an arc wall crosses another almost along it, from a start within it, and ends on it further on:
+    // the gap in the crossing arc's outer face, bridged over the other's start, ran beside its axis, not across it.
+    {"UnmergedCrossingStaysClosedWhereArcsCrossAlmostAlong", "sketch-joint-along",
+     "ARC\nC\n0,0\n0.604804739,2.4257393157\n-2.5,0\nARC\nC\n0.05,0.75\n1.80071414,0.75\n0,2.5\n",
+     ArcAxis("g", 0, 0, 2.5, 76, 180) + ArcAxis("g", 0.05, 0.75, 1.75071414, 0, 91.6365770416), true},
+    // A short wall crossing a long one at a shallow angle near its start, both its ends inside the long wall: the long
+    // wall's start cap, which crosses its axis beside the short wall but past its end, was taken to part the walls.
+    {"UnmergedCrossingStaysClosedWhereAShortWallCrossesAtAShallowAngle", "sketch-joint-shallow",
+     "LINE\n0.2,-0.0125\n0.4,0.0375\n\nLINE\n0,0\n5,0\n\n",
+     "axis g 0.3 0 0.2 -0.0125 0.4 0.0375\naxis g 0.3 0 0 0 5 0\n", true},
     // A wall ends just inside an arc wall's inner face, clear of it, but within the facet's chord, which runs over the
     // wall's corner: the arc's top faces overlapped the wall's (8e-5 m2) and their edges ended on the wall's.
     {"ArcChordOverAWallEndingCloseInside", "sketch-chord-over-end",
