@@ -179,15 +179,10 @@ void OffsetLineFace(int face[2], double distance) {
     face[1] = PoolPlan(q);
 }
 
-void OffsetArcFace(int face[3], double distance, std::int32_t centre) {
-    const double* a = PoolPoint(face[0]);
-    const double* b = PoolPoint(face[1]);
-    const double* m = PoolPoint(face[2]);
-    const double chord[3] = {b[0] - a[0], b[1] - a[1], 0.0};
-    const double bulge[3] = {m[0] - a[0], m[1] - a[1], 0.0};
-    double perp[3];
-    PlanePerp(chord, 1, perp);
-    if (PlaneDot(bulge, perp) < 0) distance = -distance;
+void OffsetArcFace(int face[3], double distance, std::int32_t centre, int direction) {
+    // The right face of an arc running counter-clockwise lies outside its circle. The turn is the entity's: the middle
+    // point of an arc too short to bow past the pool's tolerance may lie on its chord, or across it.
+    if (!direction) distance = -distance;
     // Copies: pooling a point may move the pool.
     const double c[2] = {PoolPoint(centre)[0], PoolPoint(centre)[1]};
     for (int k = 0; k < 3; ++k) {
@@ -210,10 +205,11 @@ void EndFace(int record, int which, int out[3]) {
     out[1] = forward ? triple[1] : triple[0];
     out[2] = triple[2];
     const double distance = EdgeFaceOffset(edge, forward ? 1 : 0);
+    const sketch_entity& entity = SketchEntities()[SketchEdges()[edge].entity];
     if (out[2] < 0)
         OffsetLineFace(out, distance);
     else
-        OffsetArcFace(out, distance, SketchEntities()[SketchEdges()[edge].entity].centre);
+        OffsetArcFace(out, distance, entity.centre, forward ? entity.direction : 1 - entity.direction);
 }
 
 int SegmentClearOfArc(std::int32_t start, std::int32_t end, std::int32_t middle, std::int32_t node,

@@ -182,4 +182,24 @@ TEST_P(SketchScenarios, DesignMatchesTheAxes) {
 
 INSTANTIATE_TEST_SUITE_P(Sketches, SketchScenarios, ::testing::ValuesIn(kScenarios), ScenarioName);
 
+// An arc wall ends on a second arc wall whose circle its own all but touches there (a wall crosses the second arc near
+// its start): the axes' crossing, taken where the circles touch, lies 0.004 short of the arc's end, and the two faces
+// of that short piece of arc were offset to one side. The arc's outline crossed itself there, and the merge lost the
+// second arc's wall (2.7 m2). The walls touch, and the yard between them closes in a cusp, whose top faces are not
+// judged here: only the outline is.
+TEST(SketchScenario, ArcEndingOnAnArcItAllButTouchesKeepsItsFacesApart) {
+    const auto v =
+        DesignAndMeasure("sketch-touching-arcs",
+                         "LINE\n5.7299329847,0.2812304641\n3.9058864721,4.6949169155\n\n"
+                         "ARC\nC\n5.0852951998,4.7419465664\n5.1956561639,1.5050054405\n7.4137983370,6.9931774598\n"
+                         "ARC\nC\n10.2467647404,4.6823456504\n11.9839445054,5.5070479415\n8.3238480007,4.7001955023\n",
+                         "axis g 0.3 0 5.7299329847 0.2812304641 3.9058864721 4.6949169155\n" +
+                             ArcAxis("g", 5.0852951998, 4.7419465664, 3.2388219147, -88.0473018018, 44.0333601585) +
+                             ArcAxis("g", 10.2467647404, 4.6823456504, 1.9229995853, 25.3953892651, 179.4681559621));
+    ASSERT_TRUE(v.count("difference"));
+    EXPECT_LT(v.at("difference"), 0.002);
+    EXPECT_EQ(v.at("dangles"), 0);
+    EXPECT_EQ(v.at("inner"), 0);
+}
+
 }  // namespace
