@@ -1,6 +1,7 @@
 // Corners where wall faces meet at the nodes of the sketch, the outline polygon of every wall run and their union.
 #include "sandwich/sketch_corners.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -475,15 +476,34 @@ void AddNodeCorners(int first) {
     auto cap = [&](int record) {
         return 4 * EdgeOf(record) + (table[record].end_id % 2 ? FACE_END_CAP : FACE_START_CAP);
     };
-    std::vector<PolygonVertex> v;
+    // A corner met again closes a loop of the way round: a loop running counter-clockwise bounds walls of its own and
+    // joins the merge; one running clockwise is the way round turning back on itself and bounds nothing.
+    auto add_loop = [](const std::vector<PolygonVertex>& loop) {
+        double area = 0;
+        for (std::size_t i = 0; i < loop.size(); ++i)
+            area += PlaneCross(PoolPoint(loop[i].point), PoolPoint(loop[(i + 1) % loop.size()].point));
+        if (area > 0) AddPolygon(loop);
+    };
+    std::vector<PolygonVertex> way;
     int r = first;
     do {
         const int previous = PrevEndAtNode(r);
-        v.push_back({table[r].right_corner, kContourVertex, cap(r)});
-        v.push_back({table[previous].next_left_corner, kContourVertex, cap(previous)});
+        for (const PolygonVertex& v :
+             {PolygonVertex{table[r].right_corner, kContourVertex, cap(r)},
+              PolygonVertex{table[previous].next_left_corner, kContourVertex, cap(previous)}}) {
+            const auto met =
+                std::find_if(way.begin(), way.end(), [&](const PolygonVertex& w) { return w.point == v.point; });
+            if (met == way.end()) {
+                way.push_back(v);
+                continue;
+            }
+            add_loop(std::vector<PolygonVertex>(met, way.end()));
+            way.erase(met + 1, way.end());
+            met->tag = v.tag;
+        }
         r = previous;
     } while (r != first);
-    AddPolygon(v);
+    add_loop(way);
 }
 
 }  // namespace

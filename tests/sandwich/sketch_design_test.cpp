@@ -784,5 +784,7 @@ INSTANTIATE_TEST_SUITE_P(SkewArcJoints, RandomSketches, ::testing::Values(501, 5
 // Unmerged, an arc ending on an arc: the checker took the end, a hair across the other arc's fine division, for a
 // crossing that no face runs through.
 INSTANTIATE_TEST_SUITE_P(ArcsEndingOnArcs, RandomSketches, ::testing::Values(507, 512, 516));
+// Unmerged, nodes closer together than the walls are thick: the way round one node's corners turned back on itself.
+INSTANTIATE_TEST_SUITE_P(NodeCornersTurningBack, RandomSketches, ::testing::Values(535));
 
 }  // namespace

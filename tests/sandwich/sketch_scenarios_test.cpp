@@ -166,6 +166,17 @@ const SketchScenario kScenarios[] = {
     {"NodesCloserThanTheWallsAreThick", "sketch-close-nodes",
      "ARC\nC\n3,2\n0,2\n6,2\nLINE\n4,3\n6,1\n\nARC\nC\n6,5\n2,5\n6,1\n",
      ArcAxis("g", 3, 2, 3, 180, 360) + "axis g 0.3 0 4 3 6 1\n" + ArcAxis("g", 6, 5, 4, 180, 270)},
+    // Unmerged, a wall crosses two arc walls just before it ends, close to where one arc ends on the other: the way
+    // round a node's corners met a corner again and turned back on itself, and the merge of that polygon lost 0.23 m2
+    // of wall and left a crossing open.
+    {"NodeCornersTurningBackOnThemselves", "sketch-node-corners",
+     "LINE\n4.2889635859,5.3395745487\n0.9456191140,4.5040138393\n\n"
+     "ARC\nC\n1.8566003614,5.4303538611\n2.2043663934,6.6706249267\n1.4692912733,4.2018567307\n"
+     "ARC\nC\n3.4876115202,6.0130520302\n4.4167770114,8.7583530905\n1.0757317472,4.4059234161\n",
+     "axis g 0.3 0 4.2889635859 5.3395745487 0.9456191140 4.5040138393\n" +
+         ArcAxis("g", 1.8566003614, 5.4303538611, 1.2881046266, 74.3367595017, 252.5014664946) +
+         ArcAxis("g", 3.4876115202, 6.0130520302, 2.8982799074, 71.3012667904, 213.6770527369),
+     true},
 };
 
 class SketchScenarios : public ::testing::TestWithParam<SketchScenario> {};
