@@ -1,6 +1,7 @@
 // Corners where wall faces meet at the nodes of the sketch, the outline polygon of every wall run and their union.
 #include "sandwich/sketch_corners.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -179,15 +180,10 @@ void OffsetLineFace(int face[2], double distance) {
     face[1] = PoolPlan(q);
 }
 
-void OffsetArcFace(int face[3], double distance, std::int32_t centre) {
-    const double* a = PoolPoint(face[0]);
-    const double* b = PoolPoint(face[1]);
-    const double* m = PoolPoint(face[2]);
-    const double chord[3] = {b[0] - a[0], b[1] - a[1], 0.0};
-    const double bulge[3] = {m[0] - a[0], m[1] - a[1], 0.0};
-    double perp[3];
-    PlanePerp(chord, 1, perp);
-    if (PlaneDot(bulge, perp) < 0) distance = -distance;
+void OffsetArcFace(int face[3], double distance, std::int32_t centre, int direction) {
+    // The right face of an arc running counter-clockwise lies outside its circle. The turn is the entity's: the middle
+    // point of an arc too short to bow past the pool's tolerance may lie on its chord, or across it.
+    if (!direction) distance = -distance;
     // Copies: pooling a point may move the pool.
     const double c[2] = {PoolPoint(centre)[0], PoolPoint(centre)[1]};
     for (int k = 0; k < 3; ++k) {
@@ -210,10 +206,11 @@ void EndFace(int record, int which, int out[3]) {
     out[1] = forward ? triple[1] : triple[0];
     out[2] = triple[2];
     const double distance = EdgeFaceOffset(edge, forward ? 1 : 0);
+    const sketch_entity& entity = SketchEntities()[SketchEdges()[edge].entity];
     if (out[2] < 0)
         OffsetLineFace(out, distance);
     else
-        OffsetArcFace(out, distance, SketchEntities()[SketchEdges()[edge].entity].centre);
+        OffsetArcFace(out, distance, entity.centre, forward ? entity.direction : 1 - entity.direction);
 }
 
 int SegmentClearOfArc(std::int32_t start, std::int32_t end, std::int32_t middle, std::int32_t node,
@@ -479,15 +476,34 @@ void AddNodeCorners(int first) {
     auto cap = [&](int record) {
         return 4 * EdgeOf(record) + (table[record].end_id % 2 ? FACE_END_CAP : FACE_START_CAP);
     };
-    std::vector<PolygonVertex> v;
+    // A corner met again closes a loop of the way round: a loop running counter-clockwise bounds walls of its own and
+    // joins the merge; one running clockwise is the way round turning back on itself and bounds nothing.
+    auto add_loop = [](const std::vector<PolygonVertex>& loop) {
+        double area = 0;
+        for (std::size_t i = 0; i < loop.size(); ++i)
+            area += PlaneCross(PoolPoint(loop[i].point), PoolPoint(loop[(i + 1) % loop.size()].point));
+        if (area > 0) AddPolygon(loop);
+    };
+    std::vector<PolygonVertex> way;
     int r = first;
     do {
         const int previous = PrevEndAtNode(r);
-        v.push_back({table[r].right_corner, kContourVertex, cap(r)});
-        v.push_back({table[previous].next_left_corner, kContourVertex, cap(previous)});
+        for (const PolygonVertex& v :
+             {PolygonVertex{table[r].right_corner, kContourVertex, cap(r)},
+              PolygonVertex{table[previous].next_left_corner, kContourVertex, cap(previous)}}) {
+            const auto met =
+                std::find_if(way.begin(), way.end(), [&](const PolygonVertex& w) { return w.point == v.point; });
+            if (met == way.end()) {
+                way.push_back(v);
+                continue;
+            }
+            add_loop(std::vector<PolygonVertex>(met, way.end()));
+            way.erase(met + 1, way.end());
+            met->tag = v.tag;
+        }
         r = previous;
     } while (r != first);
-    AddPolygon(v);
+    add_loop(way);
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ int FaceRegionsFree();
 // toward it; out holds first, second and middle (-1 when straight) pool indices.
 void EndFace(int record, int which, int out[3]);
 void OffsetLineFace(int face[2], double distance);
-void OffsetArcFace(int face[3], double distance, std::int32_t centre);
+// direction: 1 when the face runs counter-clockwise from its first point to its second.
+void OffsetArcFace(int face[3], double distance, std::int32_t centre, int direction);
 void CornerFromFaces(int record, const int face[3], const int next_face[3]);
 int SegmentClearOfArc(std::int32_t start, std::int32_t end, std::int32_t middle, std::int32_t node,
                       const double candidate[3]);

@@ -788,5 +788,7 @@ INSTANTIATE_TEST_SUITE_P(ArcsEndingOnArcs, RandomSketches, ::testing::Values(507
 // in 568 and 592 an arc crossing another almost along it, in 598 a short wall at a shallow angle): its outline closes
 // round its end.
 INSTANTIATE_TEST_SUITE_P(EndsPastCrossings, RandomSketches, ::testing::Values(518, 568, 592, 598));
+// Unmerged, nodes closer together than the walls are thick: the way round one node's corners turned back on itself.
+INSTANTIATE_TEST_SUITE_P(NodeCornersTurningBack, RandomSketches, ::testing::Values(535));
 
 }  // namespace

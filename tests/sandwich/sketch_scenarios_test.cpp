@@ -183,6 +183,17 @@ const SketchScenario kScenarios[] = {
     {"NodesCloserThanTheWallsAreThick", "sketch-close-nodes",
      "ARC\nC\n3,2\n0,2\n6,2\nLINE\n4,3\n6,1\n\nARC\nC\n6,5\n2,5\n6,1\n",
      ArcAxis("g", 3, 2, 3, 180, 360) + "axis g 0.3 0 4 3 6 1\n" + ArcAxis("g", 6, 5, 4, 180, 270)},
+    // Unmerged, a wall crosses two arc walls just before it ends, close to where one arc ends on the other: the way
+    // round a node's corners met a corner again and turned back on itself, and the merge of that polygon lost 0.23 m2
+    // of wall and left a crossing open.
+    {"NodeCornersTurningBackOnThemselves", "sketch-node-corners",
+     "LINE\n4.2889635859,5.3395745487\n0.9456191140,4.5040138393\n\n"
+     "ARC\nC\n1.8566003614,5.4303538611\n2.2043663934,6.6706249267\n1.4692912733,4.2018567307\n"
+     "ARC\nC\n3.4876115202,6.0130520302\n4.4167770114,8.7583530905\n1.0757317472,4.4059234161\n",
+     "axis g 0.3 0 4.2889635859 5.3395745487 0.9456191140 4.5040138393\n" +
+         ArcAxis("g", 1.8566003614, 5.4303538611, 1.2881046266, 74.3367595017, 252.5014664946) +
+         ArcAxis("g", 3.4876115202, 6.0130520302, 2.8982799074, 71.3012667904, 213.6770527369),
+     true},
 };
 
 class SketchScenarios : public ::testing::TestWithParam<SketchScenario> {};
@@ -198,5 +209,25 @@ TEST_P(SketchScenarios, DesignMatchesTheAxes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sketches, SketchScenarios, ::testing::ValuesIn(kScenarios), ScenarioName);
+
+// An arc wall ends on a second arc wall whose circle its own all but touches there (a wall crosses the second arc near
+// its start): the axes' crossing, taken where the circles touch, lies 0.004 short of the arc's end, and the two faces
+// of that short piece of arc were offset to one side. The arc's outline crossed itself there, and the merge lost the
+// second arc's wall (2.7 m2). The walls touch, and the yard between them closes in a cusp, whose top faces are not
+// judged here: only the outline is.
+TEST(SketchScenario, ArcEndingOnAnArcItAllButTouchesKeepsItsFacesApart) {
+    const auto v =
+        DesignAndMeasure("sketch-touching-arcs",
+                         "LINE\n5.7299329847,0.2812304641\n3.9058864721,4.6949169155\n\n"
+                         "ARC\nC\n5.0852951998,4.7419465664\n5.1956561639,1.5050054405\n7.4137983370,6.9931774598\n"
+                         "ARC\nC\n10.2467647404,4.6823456504\n11.9839445054,5.5070479415\n8.3238480007,4.7001955023\n",
+                         "axis g 0.3 0 5.7299329847 0.2812304641 3.9058864721 4.6949169155\n" +
+                             ArcAxis("g", 5.0852951998, 4.7419465664, 3.2388219147, -88.0473018018, 44.0333601585) +
+                             ArcAxis("g", 10.2467647404, 4.6823456504, 1.9229995853, 25.3953892651, 179.4681559621));
+    ASSERT_TRUE(v.count("difference"));
+    EXPECT_LT(v.at("difference"), 0.002);
+    EXPECT_EQ(v.at("dangles"), 0);
+    EXPECT_EQ(v.at("inner"), 0);
+}
 
 }  // namespace
