@@ -166,6 +166,26 @@ const SketchScenario kScenarios[] = {
     {"NodesCloserThanTheWallsAreThick", "sketch-close-nodes",
      "ARC\nC\n3,2\n0,2\n6,2\nLINE\n4,3\n6,1\n\nARC\nC\n6,5\n2,5\n6,1\n",
      ArcAxis("g", 3, 2, 3, 180, 360) + "axis g 0.3 0 4 3 6 1\n" + ArcAxis("g", 6, 5, 4, 180, 270)},
+    // Walls left unmerged: a line and five arc walls, one ending on a wide arc the others cross. Where the outlines
+    // of crossing walls overlap they are united; each outline was turned by how many others hold a point of it, and
+    // the one whose first segment lies inside the wide arc's wall was taken for a hole (0.12 m2 of wall uncovered).
+    {"OverlappingUnmergedOutlinesAreUnitedByTheirWallsSides", "sketch-joint-rings",
+     "ARC\nC\n2.65763542204178,3.29884820020932\n1.17785738521,2.56869728628\n2.85815696137532,1.66096709717869\n"
+     "ARC\nC\n1.99537144084347,4.8251800720198\n-0.14362555261,7.05252791798\n2.07329435959652,1.73805931253541\n"
+     "LINE\n4.07647758795,5.6919101012\n0.466528532727,0.841927964135\n\n"
+     "ARC\nC\n3.18375982306362,1.26421815454569\n5.38635602322,-1.62775272028\n1.62664918031,4.5490822321\n"
+     "ARC\nC\n4.69641963782388,5.76763457789412\n4.55041741642,6.87352590299\n4.3498138593,4.70736258172\n"
+     "ARC\nC\n1.66551964672383,4.72780846887932\n-0.134397763869803,8.22912400205707\n3.79602235415,1.41723882583\n",
+     ArcAxis("a", 2.6576354220414715, 3.298848200209385, 1.6501101161439864, -153.7373831936981, -83.02016025554411) +
+         ArcAxis("b", 1.9953714408437646, 4.825180072019682, 3.0881040404928575, 133.84080610925153,
+                 271.4459125198459) +
+         "axis c 0.3 0 4.07647758795 5.6919101012 0.466528532727 0.841927964135\n" +
+         ArcAxis("d", 3.1837598230641198, 1.2642181545459874, 3.6352339074374442, -52.70620894656761,
+                 115.36216337199801) +
+         ArcAxis("e", 4.6964196378234115, 5.767634577894159, 1.11548745917512, 97.5208213043492, 251.8972917384938) +
+         ArcAxis("f", 1.665519646723647, 4.7278084688792275, 3.9368659042225573, 117.20628635370726,
+                 302.76313076551855),
+     true},
 };
 
 class SketchScenarios : public ::testing::TestWithParam<SketchScenario> {};
