@@ -8,6 +8,7 @@
 #include <set>
 #include <utility>
 
+#include "sandwich/sketch_corners.h"
 #include "sandwich/sketch_model.h"
 #include "sandwich/sketch_pieces.h"
 #include "sandwich/wall_model.h"
@@ -64,12 +65,30 @@ std::vector<std::int32_t> PiecePoints(const design_piece& p) {
     return points;
 }
 
-// The segments of the outline, each with the wall whose piece it comes from.
-std::map<edge_key, int> OutlineEdges() {
+// Whether the wall of a piece lies to the left of its segment from a to b. A face piece runs the way of its wall,
+// which lies to the left of its right face; the wall lies after its start cap and before its end cap.
+bool WallOnLeft(const design_piece& p, std::int32_t a, std::int32_t b) {
+    const int side = PieceSide(p);
+    if (side <= FACE_LEFT) return side == FACE_RIGHT;
+    const double* pa = PoolPoint(a);
+    const double* pb = PoolPoint(b);
+    const double length = std::hypot(pb[0] - pa[0], pb[1] - pa[1]);
+    const double mid[3] = {(pa[0] + pb[0]) / 2, (pa[1] + pb[1]) / 2, 0.0};
+    const double left[3] = {mid[0] - (pb[1] - pa[1]) / length * 1e-6, mid[1] + (pb[0] - pa[0]) / length * 1e-6, 0.0};
+    return (WallKey(PieceWall(p), left) > WallKey(PieceWall(p), mid)) == (side == FACE_START_CAP);
+}
+
+// The segments of the outline, each with the wall whose piece it comes from, and the side that wall lies on: 1 where
+// it lies to the left of the way from the key's first point to its second, -1 to the right.
+std::map<edge_key, int> OutlineEdges(std::map<edge_key, int>& sides) {
     std::map<edge_key, int> edges;
     for (const design_piece& p : DesignPieces()) {
         const std::vector<std::int32_t> points = PiecePoints(p);
-        for (std::size_t k = 0; k + 1 < points.size(); ++k) edges.emplace(Key(points[k], points[k + 1]), PieceWall(p));
+        for (std::size_t k = 0; k + 1 < points.size(); ++k) {
+            const edge_key e = Key(points[k], points[k + 1]);
+            if (!edges.emplace(e, PieceWall(p)).second) continue;
+            sides[e] = WallOnLeft(p, points[k], points[k + 1]) == (e.first == points[k]) ? 1 : -1;
+        }
     }
     return edges;
 }
@@ -298,7 +317,7 @@ ring_bands FileInBands(const std::vector<ring>& rings) {
     return b;
 }
 
-// The number of times the rings, turned by Nest, wind round a point: the walls lie where it is not zero.
+// The number of times the rings wind round a point: the walls lie where it is not zero.
 int Winding(const ring_bands& b, const double* p) {
     int winding = 0;
     for (const auto& [from, to] : b.bands[Band(b, p[1])]) {
@@ -356,14 +375,22 @@ std::map<edge_key, std::vector<std::int32_t>> Crossings(const std::map<edge_key,
 
 // Where edges of the outline cross, the rings overlap: the outline becomes the boundary of the walls' union, each
 // edge cut at its crossings and kept where walls lie on one side of it only, with the wall of the edge it is cut
-// from. Nothing changes where nothing crosses.
-void UniteOverlaps(std::map<edge_key, int>& outline) {
+// from. Nothing changes where nothing crosses. Each ring is turned so that its walls lie on its left by the sides its
+// segments give (their lengths weighed): where rings overlap, how many others contain a point of a ring tells nothing of
+// its side.
+void UniteOverlaps(std::map<edge_key, int>& outline, const std::map<edge_key, int>& sides) {
     const std::map<edge_key, std::vector<std::int32_t>> crossings = Crossings(outline);
     if (crossings.empty()) return;
     std::vector<ring> rings = Rings(outline);
-    std::vector<int> depth;
-    std::vector<std::size_t> parent;
-    Nest(rings, depth, parent);
+    for (ring& r : rings) {
+        double left = 0;
+        for (std::size_t k = 0; k < r.size(); ++k) {
+            const edge_key e = Key(r[k], r[(k + 1) % r.size()]);
+            const auto found = sides.find(e);
+            if (found != sides.end()) left += (e.first == r[k] ? found->second : -found->second) * Length(e);
+        }
+        if (left < 0) std::reverse(r.begin(), r.end());
+    }
     const ring_bands bands = FileInBands(rings);
     std::map<edge_key, int> united;
     for (const ring& r : rings) {
@@ -428,8 +455,9 @@ std::vector<std::array<std::int32_t, 3>> OutlineTriangles(std::vector<ring> ring
 
 std::vector<std::vector<cover_face>> WallCovers() {
     std::vector<std::vector<cover_face>> covers(SketchEntities().size());
-    std::map<edge_key, int> outline = OutlineEdges();
-    UniteOverlaps(outline);
+    std::map<edge_key, int> sides;
+    std::map<edge_key, int> outline = OutlineEdges(sides);
+    UniteOverlaps(outline, sides);
     const std::vector<std::array<std::int32_t, 3>> triangles = OutlineTriangles(Rings(outline));
 
     // Each triangle goes to the wall whose outline it borders longest; one bordering none takes a neighbour's wall.
