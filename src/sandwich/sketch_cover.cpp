@@ -206,21 +206,55 @@ void Bridge(ring& outer, const ring& hole) {
             at = k;
         }
     }
+    // A hole that touches the ring at that point joins it there without a cut; the side that faces it is then told by
+    // the middle of its neighbours, which lies inside its corner there, as the point is its rightmost.
+    const bool touching = outer[at] == hole[m];
+    const double* before_m = PoolPoint(hole[(m + hole.size() - 1) % hole.size()]);
+    const double* after_m = PoolPoint(hole[(m + 1) % hole.size()]);
+    const double toward[2] = {touching ? (before_m[0] + after_m[0]) / 2 : mp[0],
+                              touching ? (before_m[1] + after_m[1]) / 2 : mp[1]};
+    auto left = [&](std::int32_t a, std::int32_t b) {
+        const double* p = PoolPoint(a);
+        const double* q = PoolPoint(b);
+        return (q[0] - p[0]) * (toward[1] - p[1]) - (q[1] - p[1]) * (toward[0] - p[0]) > 0;
+    };
     // A point the ring passes twice (a bridge made before) is entered on the side that faces the hole.
     for (std::size_t k = 0; k < outer.size(); ++k) {
         if (outer[k] != outer[at]) continue;
         const std::int32_t p = outer[(k + outer.size() - 1) % outer.size()], v = outer[k],
                            n = outer[(k + 1) % outer.size()];
-        const bool after = Cross(p, v, hole[m]) > 0, before = Cross(v, n, hole[m]) > 0;
+        const bool after = left(p, v), before = left(v, n);
         if (Cross(p, v, n) > 0 ? after && before : after || before) {
             at = k;
             break;
         }
     }
     ring joined(outer.begin(), outer.begin() + static_cast<std::ptrdiff_t>(at) + 1);
-    for (std::size_t k = 0; k <= hole.size(); ++k) joined.push_back(hole[(m + k) % hole.size()]);
+    for (std::size_t k = touching ? 1 : 0; k <= hole.size() - (touching ? 1 : 0); ++k)
+        joined.push_back(hole[(m + k) % hole.size()]);
     joined.insert(joined.end(), outer.begin() + static_cast<std::ptrdiff_t>(at), outer.end());
     outer = std::move(joined);
+}
+
+// Parts a ring where it passes a point twice and both loops from that point turn counter-clockwise: a hole touching
+// its ring at two points leaves two pieces of wall that meet at those points only, and one ring round both would
+// cross itself there. The loop of a hole joined by a cut turns clockwise and stays.
+void PartAtTouches(const ring& polygon, std::vector<ring>& parts) {
+    std::map<std::int32_t, std::size_t> seen;
+    for (std::size_t j = 0; j < polygon.size(); ++j) {
+        const auto [it, first] = seen.emplace(polygon[j], j);
+        if (first) continue;
+        const std::size_t i = it->second;
+        it->second = j;
+        ring loop(polygon.begin() + static_cast<std::ptrdiff_t>(i), polygon.begin() + static_cast<std::ptrdiff_t>(j));
+        ring rest(polygon.begin(), polygon.begin() + static_cast<std::ptrdiff_t>(i));
+        rest.insert(rest.end(), polygon.begin() + static_cast<std::ptrdiff_t>(j), polygon.end());
+        if (loop.size() < 3 || rest.size() < 3 || RingArea(loop) <= kArea || RingArea(rest) <= kArea) continue;
+        PartAtTouches(loop, parts);
+        PartAtTouches(rest, parts);
+        return;
+    }
+    parts.push_back(polygon);
 }
 
 // Cuts a counter-clockwise ring into triangles by clipping ears: a corner turning left whose triangle holds no other
@@ -446,7 +480,9 @@ std::vector<std::array<std::int32_t, 3>> OutlineTriangles(std::vector<ring> ring
         std::sort(holes.begin(), holes.end(), [&](std::size_t x, std::size_t y) { return right(x) > right(y); });
         ring polygon = rings[k];
         for (std::size_t j : holes) Bridge(polygon, rings[j]);
-        Triangulate(std::move(polygon), triangles);
+        std::vector<ring> parts;
+        PartAtTouches(polygon, parts);
+        for (ring& part : parts) Triangulate(std::move(part), triangles);
     }
     return triangles;
 }

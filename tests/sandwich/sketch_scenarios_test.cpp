@@ -250,4 +250,37 @@ TEST(SketchScenario, ArcEndingOnAnArcItAllButTouchesKeepsItsFacesApart) {
     EXPECT_EQ(v.at("inner"), 0);
 }
 
+// Walls left unmerged: two lines and six arc walls crossing near one point, where three end caps enclose a small hole
+// in the outline that touches the ring around it at two corners. The cut joining the hole to that ring had no length,
+// the ring crossed itself there, and its top faces overlapped (0.08 m2) and reached out of the walls (0.18 m2). Judged
+// by the faces outside the walls and overlapping, and by the outline.
+TEST(SketchScenario, HoleTouchingItsRingAtTwoCornersIsCoveredOnce) {
+    const auto v = DesignAndMeasure(
+        "sketch-touching-hole",
+        "ARC\nC\n2.6576354220,3.2988482002\n1.1778573852,2.5686972863\n2.6775987909,1.6488588490\n"
+        "ARC\nC\n1.9953714408,4.8251800720\n-0.1436255527,7.0525279180\n2.1178945045,1.7395075904\n"
+        "LINE\n4.0764775880,5.6919101012\n0.4665285327,0.8419279641\n\n"
+        "ARC\nC\n3.1837598231,1.2642181545\n5.3863560232,-1.6277527203\n1.6266491804,4.5490822320\n"
+        "ARC\nC\n4.6964196378,5.7676345779\n4.5504174164,6.8735259030\n4.3498138593,4.7073625817\n"
+        "LINE\n4.8999815299,2.4816206887\n4.5513708658,0.3992644890\n\n"
+        "ARC\nC\n1.6655196467,4.7278084689\n-0.4570868235,8.0434464045\n3.7960223541,1.4172388259\n"
+        "ARC\nC\n0.6163897701,4.6657804388\n0.3303879582,7.5844671333\n-2.0761691467,3.5036033711\n",
+        ArcAxis("g", 2.6576354220, 3.2988482002, 1.6501101161, -153.7373831937, -89.3068070558) +
+            ArcAxis("g", 1.9953714408, 4.8251800720, 3.0881040405, 133.8408061092, 272.2738539414) +
+            "axis g 0.3 0 4.0764775880 5.6919101012 0.4665285327 0.8419279641\n" +
+            ArcAxis("g", 3.1837598231, 1.2642181545, 3.6352339074, -52.7062089466, 115.3621633720) +
+            ArcAxis("g", 4.6964196378, 5.7676345779, 1.1154874592, 97.5208213044, 251.8972917385) +
+            "axis g 0.3 0 4.8999815299 2.4816206887 4.5513708658 0.3992644890\n" +
+            ArcAxis("g", 1.6655196467, 4.7278084689, 3.9368659042, 122.6265757768, 302.7631307655) +
+            ArcAxis("g", 0.6163897701, 4.6657804388, 2.9326658618, 95.5965405376, 203.3462590139),
+        true);
+    ASSERT_TRUE(v.count("difference"));
+    EXPECT_LT(v.at("difference"), 0.002);
+    EXPECT_EQ(v.at("open"), 0);
+    for (const std::string code : {"HP1", "SP1"}) {
+        EXPECT_LT(v.at("outside_" + code), 1e-6);
+        EXPECT_LT(v.at("overlap_" + code), 1e-6);
+    }
+}
+
 }  // namespace
