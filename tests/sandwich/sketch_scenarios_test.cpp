@@ -166,6 +166,11 @@ const SketchScenario kScenarios[] = {
     {"NodesCloserThanTheWallsAreThick", "sketch-close-nodes",
      "ARC\nC\n3,2\n0,2\n6,2\nLINE\n4,3\n6,1\n\nARC\nC\n6,5\n2,5\n6,1\n",
      ArcAxis("g", 3, 2, 3, 180, 360) + "axis g 0.3 0 4 3 6 1\n" + ArcAxis("g", 6, 5, 4, 180, 270)},
+    // Two walls in an L, each ending 0.1 past the other's axis, less than half the thickness: the corner outside the L
+    // lies past the free ends of both short pieces, and the polygon of the corners round the crossing, moved to where
+    // the faces leave the outline, crossed itself. The union failed and the second wall beyond the crossing was lost.
+    {"LWithBothWallsEndingJustPastTheCorner", "sketch-l-overshoot", "LINE\n0,0\n3.1,0\n\nLINE\n3,-0.1\n3,3\n\n",
+     "axis g 0.3 0 0 0 3.1 0\naxis g 0.3 0 3 -0.1 3 3\n"},
 };
 
 class SketchScenarios : public ::testing::TestWithParam<SketchScenario> {};
