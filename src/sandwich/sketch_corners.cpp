@@ -287,17 +287,24 @@ std::int32_t CapCrossing(int record, const int face[3], std::int32_t at_node) {
     return found < 0 ? at_node : found;
 }
 
+// The end next round the far node of the record's edge, going clockwise when which is 0, else counter-clockwise, past
+// walls overlapping the edge there; the far end itself when no other wall ends at that node.
+int EndBeyondFarEnd(int record, int which) {
+    const int far = FarRecord(record);
+    int beyond = far;
+    do beyond = which ? PrevEndAtNode(beyond) : NextEndAtNode(beyond);
+    while (beyond != far && SameLine(beyond, far));
+    return beyond;
+}
+
 // A face whose corner with the record's edge lies past that edge's far end (on the edge's left face when which is 0,
 // its right face when 1) leaves the outline before it, where it meets what bounds the walls beyond that end: the
 // edge's end cap where no wall but ones overlapping the edge ends there (the face's own end at the node when it misses
 // the cap), else the face of the wall next round the far node on that side, first going from the face's end at the
 // node towards the corner (the corner when it meets none there).
 std::int32_t FarEndCrossing(int record, int which, const int face[3], std::int32_t at_node, std::int32_t corner) {
-    const int far = FarRecord(record);
-    int beyond = far;
-    do beyond = which ? PrevEndAtNode(beyond) : NextEndAtNode(beyond);
-    while (beyond != far && SameLine(beyond, far));
-    if (beyond == far) return CapCrossing(record, face, at_node);
+    const int beyond = EndBeyondFarEnd(record, which);
+    if (beyond == FarRecord(record)) return CapCrossing(record, face, at_node);
     int other[3];
     EndFace(beyond, which, other);
     const double* e = PoolPoint(at_node);
@@ -451,14 +458,20 @@ void ShortArcFace(const sketch_edge& edge, std::int32_t start, std::int32_t end,
     *first = *last = PoolPlan(middle);
 }
 
-// 1 when a corner at the node lies past the far ends of both its walls: the node lies closer to the nodes beyond than
-// the walls are thick.
+// 1 when other walls meet the record's edge at its far end.
+bool WallsAtFarEnd(int record) { return EndBeyondFarEnd(record, 0) != FarRecord(record); }
+
+// 1 when a corner at the node lies past the far ends of both its walls, and other walls meet both there: the node lies
+// closer to the nodes beyond than the walls are thick. A wall ending free has no cuts beyond to cross: its polygon runs
+// on to its cap, and its corners have moved to where the faces leave the outline, so that they no longer bound the
+// walls round the node.
 bool CornerPastBothEnds(int first) {
     const std::vector<node_end>& table = NodeTable();
     int r = first;
     do {
         const int next = NextEndAtNode(r);
-        if (next != r && BeyondFarEnd(r, PoolPoint(table[r].next_left_corner)) &&
+        if (next != r && WallsAtFarEnd(r) && WallsAtFarEnd(next) &&
+            BeyondFarEnd(r, PoolPoint(table[r].next_left_corner)) &&
             BeyondFarEnd(next, PoolPoint(table[r].right_corner)))
             return true;
         r = next;

@@ -214,6 +214,14 @@ const SketchScenario kScenarios[] = {
          ArcAxis("f", 1.665519646723647, 4.7278084688792275, 3.9368659042225573, 117.20628635370726,
                  302.76313076551855),
      true},
+    // Two walls in an L, merged and unmerged, each ending 0.1 past the other's axis, less than half the thickness:
+    // the corner outside the L lies past the free ends of both short pieces, and the polygon of the corners round the
+    // crossing, moved to where the faces leave the outline, crossed itself. The union failed and the second wall
+    // beyond the crossing was lost.
+    {"LWithBothWallsEndingJustPastTheCorner", "sketch-l-overshoot", "LINE\n0,0\n3.1,0\n\nLINE\n3,-0.1\n3,3\n\n",
+     "axis g 0.3 0 0 0 3.1 0\naxis g 0.3 0 3 -0.1 3 3\n"},
+    {"LWithBothWallsEndingJustPastTheCornerUnmerged", "sketch-l-overshoot-joints",
+     "LINE\n0,0\n3.1,0\n\nLINE\n3,-0.1\n3,3\n\n", "axis g 0.3 0 0 0 3.1 0\naxis g 0.3 0 3 -0.1 3 3\n", true},
 };
 
 class SketchScenarios : public ::testing::TestWithParam<SketchScenario> {};
