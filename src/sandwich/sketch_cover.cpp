@@ -23,10 +23,19 @@ typedef std::pair<std::int32_t, std::int32_t> edge_key;
 
 edge_key Key(std::int32_t a, std::int32_t b) { return a < b ? edge_key{a, b} : edge_key{b, a}; }
 
-// Points are pooled, so that faces meeting at a point share its index exactly.
+// The first pool point of the cover, and the cover's own point for each point of the design that its points met.
+std::int32_t first_point = 0;
+std::map<std::int32_t, std::int32_t> own_points;
+
+// Points are pooled, so that faces meeting at a point share its index exactly. A point of the design within the
+// tolerance is taken only where the outline has it exactly: a face corner stays where the outline's pieces end.
 std::int32_t Pool(const double* p) {
     const double q[3] = {p[0], p[1], 0.0};
-    return AddPoolPoint(q);
+    const std::int32_t i = AddPoolPoint(q);
+    if (i >= first_point) return i;
+    const auto [own, added] = own_points.emplace(i, i);
+    if (added && (PoolPoint(i)[0] != q[0] || PoolPoint(i)[1] != q[1])) own->second = AddPoolPoint(q, first_point);
+    return own->second;
 }
 
 double Cross(std::int32_t o, std::int32_t a, std::int32_t b) {
@@ -428,6 +437,8 @@ std::vector<std::array<std::int32_t, 3>> OutlineTriangles(std::vector<ring> ring
 
 std::vector<std::vector<cover_face>> WallCovers() {
     std::vector<std::vector<cover_face>> covers(SketchEntities().size());
+    first_point = PoolCount();
+    own_points.clear();
     std::map<edge_key, int> outline = OutlineEdges();
     UniteOverlaps(outline);
     const std::vector<std::array<std::int32_t, 3>> triangles = OutlineTriangles(Rings(outline));

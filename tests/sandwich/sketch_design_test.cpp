@@ -784,5 +784,8 @@ INSTANTIATE_TEST_SUITE_P(SkewArcJoints, RandomSketches, ::testing::Values(501, 5
 // Unmerged, an arc ending on an arc: the checker took the end, a hair across the other arc's fine division, for a
 // crossing that no face runs through.
 INSTANTIATE_TEST_SUITE_P(ArcsEndingOnArcs, RandomSketches, ::testing::Values(507, 512, 516));
+// A corner of the top faces was drawn to a point of the design within the point tolerance of the outline's corner, off
+// the outline (549 and 569 unmerged).
+INSTANTIATE_TEST_SUITE_P(CoverCornersWhereTheOutlineHasThem, RandomSketches, ::testing::Values(487, 549, 569));
 
 }  // namespace

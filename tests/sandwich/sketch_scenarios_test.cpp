@@ -166,6 +166,13 @@ const SketchScenario kScenarios[] = {
     {"NodesCloserThanTheWallsAreThick", "sketch-close-nodes",
      "ARC\nC\n3,2\n0,2\n6,2\nLINE\n4,3\n6,1\n\nARC\nC\n6,5\n2,5\n6,1\n",
      ArcAxis("g", 3, 2, 3, 180, 360) + "axis g 0.3 0 4 3 6 1\n" + ArcAxis("g", 6, 5, 4, 180, 270)},
+    // An arc wall just inside another, their faces crossing at a shallow angle: the top faces' corner where the
+    // faces cross was drawn to a corner of the design within the point tolerance of it, off both faces, and the
+    // faces left the outline there (0.018 m2 of difference, two edges meeting none).
+    {"FacesCrossingAtAShallowAngleKeepTheirCorner", "sketch-shallow-crossing",
+     "ARC\nC\n0,0\n0.8892523726,-2.4432008140\n1.6712477852,1.9917155521\n"
+     "ARC\nC\n-0.4,-0.08\n-3.2190778624,-1.1060604300\n2.4190778624,0.9460604300\n",
+     ArcAxis("a", 0, 0, 2.6, -70, 50) + ArcAxis("b", -0.4, -0.08, 3, -160, 20)},
 };
 
 class SketchScenarios : public ::testing::TestWithParam<SketchScenario> {};
