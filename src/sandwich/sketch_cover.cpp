@@ -17,6 +17,8 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 // Twice the area below which three points count as lying on a line.
 constexpr double kArea = 1e-8;
+// The times an arc wall's facet angle may be halved to keep its chords from crossing the outline.
+constexpr int kFacetHalvings = 4;
 
 typedef std::vector<std::int32_t> ring;
 typedef std::pair<std::int32_t, std::int32_t> edge_key;
@@ -26,6 +28,12 @@ edge_key Key(std::int32_t a, std::int32_t b) { return a < b ? edge_key{a, b} : e
 // The first pool point of the cover, and the cover's own point for each point of the design that its points met.
 std::int32_t first_point = 0;
 std::map<std::int32_t, std::int32_t> own_points;
+
+// The cover's points start after the design's.
+void StartPooling() {
+    first_point = PoolCount();
+    own_points.clear();
+}
 
 // Points are pooled, so that faces meeting at a point share its index exactly. A point of the design within the
 // tolerance is taken only where the outline has it exactly: a face corner stays where the outline's pieces end.
@@ -435,10 +443,23 @@ std::vector<std::array<std::int32_t, 3>> OutlineTriangles(std::vector<ring> ring
 
 }  // namespace
 
+void DivideCrossingFacets() {
+    for (int k = 0; k < kFacetHalvings; ++k) {
+        StartPooling();
+        const std::map<edge_key, int> outline = OutlineEdges();
+        std::set<int> walls;
+        for (const auto& [e, points] : Crossings(outline)) {
+            const int wall = outline.at(e);
+            if (SketchEntities()[static_cast<std::size_t>(wall)].centre >= 0) walls.insert(wall);
+        }
+        if (walls.empty()) return;
+        for (int wall : walls) SketchEntities()[static_cast<std::size_t>(wall)].sweep /= 2;
+    }
+}
+
 std::vector<std::vector<cover_face>> WallCovers() {
     std::vector<std::vector<cover_face>> covers(SketchEntities().size());
-    first_point = PoolCount();
-    own_points.clear();
+    StartPooling();
     std::map<edge_key, int> outline = OutlineEdges();
     UniteOverlaps(outline);
     const std::vector<std::array<std::int32_t, 3>> triangles = OutlineTriangles(Rings(outline));

@@ -173,6 +173,12 @@ const SketchScenario kScenarios[] = {
      "ARC\nC\n0,0\n0.8892523726,-2.4432008140\n1.6712477852,1.9917155521\n"
      "ARC\nC\n-0.4,-0.08\n-3.2190778624,-1.1060604300\n2.4190778624,0.9460604300\n",
      ArcAxis("a", 0, 0, 2.6, -70, 50) + ArcAxis("b", -0.4, -0.08, 3, -160, 20)},
+    // An arc wall inside a wider one, their facing faces 0.03 apart at the top, closer than the chords of their facets
+    // leave the arcs: the chords crossed, and the top faces filled the walls' union of chords, which drops a corner
+    // of the facets that the side faces keep (0.41 m2 outside the walls' outline). The facets there are made finer.
+    {"FacetsOfFacesRunningCloseKeepApart", "sketch-close-faces",
+     "ARC\nC\n0,0\n2.8190778624,1.0260604300\n-2.8190778624,1.0260604300\nARC\nC\n0.1,0.17\n2.6,0.17\n-2.4,0.17\n",
+     ArcAxis("a", 0, 0, 3, 20, 160) + ArcAxis("b", 0.1, 0.17, 2.5, 0, 180)},
 };
 
 class SketchScenarios : public ::testing::TestWithParam<SketchScenario> {};
