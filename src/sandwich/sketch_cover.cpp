@@ -19,6 +19,8 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kArea = 1e-8;
 // The times an arc wall's facet angle may be halved to keep its chords from crossing the outline.
 constexpr int kFacetHalvings = 4;
+// The distance within which a point lies on a face.
+constexpr double kTol = 1e-4;
 
 typedef std::vector<std::int32_t> ring;
 typedef std::pair<std::int32_t, std::int32_t> edge_key;
@@ -451,6 +453,39 @@ void DivideCrossingFacets() {
         for (const auto& [e, points] : Crossings(outline)) {
             const int wall = outline.at(e);
             if (SketchEntities()[static_cast<std::size_t>(wall)].centre >= 0) walls.insert(wall);
+        }
+        // A point of another wall within twice the sagitta of a facet's arc: the chord would misplace the gap between
+        // the two faces, or close it.
+        std::vector<std::pair<double, std::pair<std::int32_t, int>>> by_x;
+        for (const auto& [e, wall] : outline)
+            for (std::int32_t v : {e.first, e.second}) by_x.push_back({PoolPoint(v)[0], {v, wall}});
+        std::sort(by_x.begin(), by_x.end());
+        for (const design_piece& p : DesignPieces()) {
+            double centre[3], radius = 0;
+            std::vector<double> angles;
+            const int wall = PieceWall(p);
+            if (!(p.flags & PIECE_ARC) || walls.count(wall) || ArcFacetAngles(p, centre, &radius, angles) != 0)
+                continue;
+            const double away = radius > SketchEntities()[static_cast<std::size_t>(wall)].radius ? 1 : -1;
+            for (std::size_t f = 0; f + 1 < angles.size() && !walls.count(wall); ++f) {
+                const double half = (angles[f + 1] - angles[f]) / 2, mid = angles[f] + half;
+                const double sagitta = radius * (1 - std::cos(half));
+                double a[3], b[3];
+                PointAtAngle(centre, radius, angles[f], a);
+                PointAtAngle(centre, radius, angles[f + 1], b);
+                const double low = std::min(a[0], b[0]) - radius * std::fabs(std::sin(half)) - sagitta;
+                const double high = std::max(a[0], b[0]) + radius * std::fabs(std::sin(half)) + sagitta;
+                for (auto it = std::lower_bound(by_x.begin(), by_x.end(), std::make_pair(low, std::make_pair(-1, -1)));
+                     it != by_x.end() && it->first <= high && !walls.count(wall); ++it) {
+                    const double* q = PoolPoint(it->second.first);
+                    // Beyond the face, away from its wall.
+                    const double off = (std::hypot(q[0] - centre[0], q[1] - centre[1]) - radius) * away;
+                    // Within the facet's span: between the radii through its ends.
+                    const double along = std::cos(std::atan2(q[1] - centre[1], q[0] - centre[0]) - mid);
+                    if (it->second.second != wall && off > kTol && off < 2 * sagitta && along > std::cos(half))
+                        walls.insert(wall);
+                }
+            }
         }
         if (walls.empty()) return;
         for (int wall : walls) SketchEntities()[static_cast<std::size_t>(wall)].sweep /= 2;

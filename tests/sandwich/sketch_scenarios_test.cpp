@@ -179,6 +179,13 @@ const SketchScenario kScenarios[] = {
     {"FacetsOfFacesRunningCloseKeepApart", "sketch-close-faces",
      "ARC\nC\n0,0\n2.8190778624,1.0260604300\n-2.8190778624,1.0260604300\nARC\nC\n0.1,0.17\n2.6,0.17\n-2.4,0.17\n",
      ArcAxis("a", 0, 0, 3, 20, 160) + ArcAxis("b", 0.1, 0.17, 2.5, 0, 180)},
+    // An arc wall crossing another's inner face twice at a shallow angle, a lens 0.01 wide between the two faces: the
+    // chords of the facets did not cross, but passed the other face closer than they leave their arcs, and the top
+    // faces left open a pocket between them that lies mostly in the walls (0.0037 m2).
+    {"FacetsOfFacesMeetingAtAShallowAngleFollowTheGap", "sketch-shallow-lens",
+     "ARC\nC\n0,0\n-0.4226182617,-0.9063077870\n0.7660444431,0.6427876097\n"
+     "ARC\nC\n-0.1,0.5\n-1.2954336377,0.3954131087\n0.9392304845,-0.1\n",
+     ArcAxis("a", 0, 0, 1, -115, 40) + ArcAxis("b", -0.1, 0.5, 1.2, -175, -30)},
 };
 
 class SketchScenarios : public ::testing::TestWithParam<SketchScenario> {};
