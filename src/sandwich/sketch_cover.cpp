@@ -18,16 +18,35 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 // Twice the area below which three points count as lying on a line.
 constexpr double kArea = 1e-8;
+// The times an arc wall's facet angle may be halved to keep its chords from crossing the outline.
+constexpr int kFacetHalvings = 4;
+// The distance within which a point lies on a face.
+constexpr double kTol = 1e-4;
 
 typedef std::vector<std::int32_t> ring;
 typedef std::pair<std::int32_t, std::int32_t> edge_key;
 
 edge_key Key(std::int32_t a, std::int32_t b) { return a < b ? edge_key{a, b} : edge_key{b, a}; }
 
-// Points are pooled, so that faces meeting at a point share its index exactly.
+// The first pool point of the cover, and the cover's own point for each point of the design that its points met.
+std::int32_t first_point = 0;
+std::map<std::int32_t, std::int32_t> own_points;
+
+// The cover's points start after the design's.
+void StartPooling() {
+    first_point = PoolCount();
+    own_points.clear();
+}
+
+// Points are pooled, so that faces meeting at a point share its index exactly. A point of the design within the
+// tolerance is taken only where the outline has it exactly: a face corner stays where the outline's pieces end.
 std::int32_t Pool(const double* p) {
     const double q[3] = {p[0], p[1], 0.0};
-    return AddPoolPoint(q);
+    const std::int32_t i = AddPoolPoint(q);
+    if (i >= first_point) return i;
+    const auto [own, added] = own_points.emplace(i, i);
+    if (added && (PoolPoint(i)[0] != q[0] || PoolPoint(i)[1] != q[1])) own->second = AddPoolPoint(q, first_point);
+    return own->second;
 }
 
 double Cross(std::int32_t o, std::int32_t a, std::int32_t b) {
@@ -79,15 +98,15 @@ bool WallOnLeft(const design_piece& p, std::int32_t a, std::int32_t b) {
 }
 
 // The segments of the outline, each with the wall whose piece it comes from, and the side that wall lies on: 1 where
-// it lies to the left of the way from the key's first point to its second, -1 to the right.
-std::map<edge_key, int> OutlineEdges(std::map<edge_key, int>& sides) {
+// it lies to the left of the way from the key's first point to its second, -1 to the right (when sides are asked for).
+std::map<edge_key, int> OutlineEdges(std::map<edge_key, int>* sides = nullptr) {
     std::map<edge_key, int> edges;
     for (const design_piece& p : DesignPieces()) {
         const std::vector<std::int32_t> points = PiecePoints(p);
         for (std::size_t k = 0; k + 1 < points.size(); ++k) {
             const edge_key e = Key(points[k], points[k + 1]);
-            if (!edges.emplace(e, PieceWall(p)).second) continue;
-            sides[e] = WallOnLeft(p, points[k], points[k + 1]) == (e.first == points[k]) ? 1 : -1;
+            if (!edges.emplace(e, PieceWall(p)).second || !sides) continue;
+            (*sides)[e] = WallOnLeft(p, points[k], points[k + 1]) == (e.first == points[k]) ? 1 : -1;
         }
     }
     return edges;
@@ -489,10 +508,58 @@ std::vector<std::array<std::int32_t, 3>> OutlineTriangles(std::vector<ring> ring
 
 }  // namespace
 
+void DivideCrossingFacets() {
+    for (int k = 0; k < kFacetHalvings; ++k) {
+        StartPooling();
+        const std::map<edge_key, int> outline = OutlineEdges();
+        std::set<int> walls;
+        for (const auto& [e, points] : Crossings(outline)) {
+            const int wall = outline.at(e);
+            if (SketchEntities()[static_cast<std::size_t>(wall)].centre >= 0) walls.insert(wall);
+        }
+        // A point of another wall within twice the sagitta of a facet's arc: the chord would misplace the gap between
+        // the two faces, or close it.
+        std::vector<std::pair<double, std::pair<std::int32_t, int>>> by_x;
+        for (const auto& [e, wall] : outline)
+            for (std::int32_t v : {e.first, e.second}) by_x.push_back({PoolPoint(v)[0], {v, wall}});
+        std::sort(by_x.begin(), by_x.end());
+        for (const design_piece& p : DesignPieces()) {
+            double centre[3], radius = 0;
+            std::vector<double> angles;
+            const int wall = PieceWall(p);
+            if (!(p.flags & PIECE_ARC) || walls.count(wall) || ArcFacetAngles(p, centre, &radius, angles) != 0)
+                continue;
+            const double away = radius > SketchEntities()[static_cast<std::size_t>(wall)].radius ? 1 : -1;
+            for (std::size_t f = 0; f + 1 < angles.size() && !walls.count(wall); ++f) {
+                const double half = (angles[f + 1] - angles[f]) / 2, mid = angles[f] + half;
+                const double sagitta = radius * (1 - std::cos(half));
+                double a[3], b[3];
+                PointAtAngle(centre, radius, angles[f], a);
+                PointAtAngle(centre, radius, angles[f + 1], b);
+                const double low = std::min(a[0], b[0]) - radius * std::fabs(std::sin(half)) - sagitta;
+                const double high = std::max(a[0], b[0]) + radius * std::fabs(std::sin(half)) + sagitta;
+                for (auto it = std::lower_bound(by_x.begin(), by_x.end(), std::make_pair(low, std::make_pair(-1, -1)));
+                     it != by_x.end() && it->first <= high && !walls.count(wall); ++it) {
+                    const double* q = PoolPoint(it->second.first);
+                    // Beyond the face, away from its wall.
+                    const double off = (std::hypot(q[0] - centre[0], q[1] - centre[1]) - radius) * away;
+                    // Within the facet's span: between the radii through its ends.
+                    const double along = std::cos(std::atan2(q[1] - centre[1], q[0] - centre[0]) - mid);
+                    if (it->second.second != wall && off > kTol && off < 2 * sagitta && along > std::cos(half))
+                        walls.insert(wall);
+                }
+            }
+        }
+        if (walls.empty()) return;
+        for (int wall : walls) SketchEntities()[static_cast<std::size_t>(wall)].sweep /= 2;
+    }
+}
+
 std::vector<std::vector<cover_face>> WallCovers() {
     std::vector<std::vector<cover_face>> covers(SketchEntities().size());
+    StartPooling();
     std::map<edge_key, int> sides;
-    std::map<edge_key, int> outline = OutlineEdges(sides);
+    std::map<edge_key, int> outline = OutlineEdges(&sides);
     UniteOverlaps(outline, sides);
     const std::vector<std::array<std::int32_t, 3>> triangles = OutlineTriangles(Rings(outline));
 

@@ -16,6 +16,12 @@ struct cover_face {
     std::int16_t hidden_edges;
 };
 
+// Halves the facet angle of every arc wall whose facets' chords cross the outline, or pass another wall's face
+// within twice the distance they leave their arcs (two faces running closer together than the chords follow them), a
+// few times at most, so that the side and top faces keep apart as the walls do. For merged outlines, whose faces never
+// cross.
+void DivideCrossingFacets();
+
 // The cover of every sketch entity (by its index), from the design pieces in their canonical order before joint and
 // extension pieces are added.
 std::vector<std::vector<cover_face>> WallCovers();

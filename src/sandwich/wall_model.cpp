@@ -69,7 +69,7 @@ std::int32_t PoolCount() { return pool.count; }
 
 const double* PoolPoint(std::int32_t index) { return PoolPoints() + 3 * static_cast<std::ptrdiff_t>(index); }
 
-std::int32_t AddPoolPoint(const double point[3]) {
+std::int32_t AddPoolPoint(const double point[3], std::int32_t first) {
     const std::int64_t reach = static_cast<std::int64_t>(std::ceil(system_tolerance / kCell));
     const CellKey home{CellOf(point[0]), CellOf(point[1]), CellOf(point[2])};
     std::int32_t found = -1;
@@ -79,7 +79,7 @@ std::int32_t AddPoolPoint(const double point[3]) {
                 const auto it = grid.find({home.x + dx, home.y + dy, home.z + dz});
                 if (it == grid.end()) continue;
                 for (std::int32_t i : it->second) {
-                    if ((found == -1 || i < found) && NearPoint(PoolPoint(i), point)) found = i;
+                    if (i >= first && (found == -1 || i < found) && NearPoint(PoolPoint(i), point)) found = i;
                 }
             }
         }

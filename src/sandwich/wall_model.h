@@ -97,9 +97,10 @@ inline std::int32_t& EdgeClosure(model_edge& e, int end) { return end ? e.closur
 inline std::int32_t& EdgeRebate(model_edge& e, int end) { return end ? e.rebate_end : e.rebate_start; }
 
 // The point pool: every point of the model, equal points (within the tolerance in each coordinate) sharing the
-// index of the first of them. Emptied at the start of a command that builds a model, freed at its end.
+// index of the first of them (of those from index first on). Emptied at the start of a command that builds a model,
+// freed at its end.
 void ResetPointPool();
-std::int32_t AddPoolPoint(const double point[3]);
+std::int32_t AddPoolPoint(const double point[3], std::int32_t first = 0);
 const double* PoolPoint(std::int32_t index);
 std::int32_t PoolCount();
 void FreePointPool();

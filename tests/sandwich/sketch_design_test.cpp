@@ -790,5 +790,11 @@ INSTANTIATE_TEST_SUITE_P(ArcsEndingOnArcs, RandomSketches, ::testing::Values(507
 INSTANTIATE_TEST_SUITE_P(EndsPastCrossings, RandomSketches, ::testing::Values(518, 568, 592, 598));
 // Unmerged, nodes closer together than the walls are thick: the way round one node's corners turned back on itself.
 INSTANTIATE_TEST_SUITE_P(NodeCornersTurningBack, RandomSketches, ::testing::Values(535));
+// A corner of the top faces was drawn to a point of the design within the point tolerance of the outline's corner, off
+// the outline (549 and 569 unmerged).
+INSTANTIATE_TEST_SUITE_P(CoverCornersWhereTheOutlineHasThem, RandomSketches, ::testing::Values(487, 549, 569));
+// Faces of two arc walls run closer together than their facets' chords leave the arcs: the chords crossed, and the
+// top faces left the side faces' outline (444) or a pocket between the chords open (405).
+INSTANTIATE_TEST_SUITE_P(FacetsOfFacesRunningClose, RandomSketches, ::testing::Values(405, 444));
 
 }  // namespace

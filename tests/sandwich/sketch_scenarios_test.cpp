@@ -222,6 +222,26 @@ const SketchScenario kScenarios[] = {
      "axis g 0.3 0 0 0 3.1 0\naxis g 0.3 0 3 -0.1 3 3\n"},
     {"LWithBothWallsEndingJustPastTheCornerUnmerged", "sketch-l-overshoot-joints",
      "LINE\n0,0\n3.1,0\n\nLINE\n3,-0.1\n3,3\n\n", "axis g 0.3 0 0 0 3.1 0\naxis g 0.3 0 3 -0.1 3 3\n", true},
+    // An arc wall just inside another, their faces crossing at a shallow angle: the top faces' corner where the
+    // faces cross was drawn to a corner of the design within the point tolerance of it, off both faces, and the
+    // faces left the outline there (0.018 m2 of difference, two edges meeting none).
+    {"FacesCrossingAtAShallowAngleKeepTheirCorner", "sketch-shallow-crossing",
+     "ARC\nC\n0,0\n0.8892523726,-2.4432008140\n1.6712477852,1.9917155521\n"
+     "ARC\nC\n-0.4,-0.08\n-3.2190778624,-1.1060604300\n2.4190778624,0.9460604300\n",
+     ArcAxis("a", 0, 0, 2.6, -70, 50) + ArcAxis("b", -0.4, -0.08, 3, -160, 20)},
+    // An arc wall inside a wider one, their facing faces 0.03 apart at the top, closer than the chords of their facets
+    // leave the arcs: the chords crossed, and the top faces filled the walls' union of chords, which drops a corner
+    // of the facets that the side faces keep (0.41 m2 outside the walls' outline). The facets there are made finer.
+    {"FacetsOfFacesRunningCloseKeepApart", "sketch-close-faces",
+     "ARC\nC\n0,0\n2.8190778624,1.0260604300\n-2.8190778624,1.0260604300\nARC\nC\n0.1,0.17\n2.6,0.17\n-2.4,0.17\n",
+     ArcAxis("a", 0, 0, 3, 20, 160) + ArcAxis("b", 0.1, 0.17, 2.5, 0, 180)},
+    // An arc wall crossing another's inner face twice at a shallow angle, a lens 0.01 wide between the two faces: the
+    // chords of the facets did not cross, but passed the other face closer than they leave their arcs, and the top
+    // faces left open a pocket between them that lies mostly in the walls (0.0037 m2).
+    {"FacetsOfFacesMeetingAtAShallowAngleFollowTheGap", "sketch-shallow-lens",
+     "ARC\nC\n0,0\n-0.4226182617,-0.9063077870\n0.7660444431,0.6427876097\n"
+     "ARC\nC\n-0.1,0.5\n-1.2954336377,0.3954131087\n0.9392304845,-0.1\n",
+     ArcAxis("a", 0, 0, 1, -115, 40) + ArcAxis("b", -0.1, 0.5, 1.2, -175, -30)},
 };
 
 class SketchScenarios : public ::testing::TestWithParam<SketchScenario> {};
