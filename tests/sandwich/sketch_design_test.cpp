@@ -796,5 +796,11 @@ INSTANTIATE_TEST_SUITE_P(CoverCornersWhereTheOutlineHasThem, RandomSketches, ::t
 // Faces of two arc walls run closer together than their facets' chords leave the arcs: the chords crossed, and the
 // top faces left the side faces' outline (444) or a pocket between the chords open (405).
 INSTANTIATE_TEST_SUITE_P(FacetsOfFacesRunningClose, RandomSketches, ::testing::Values(405, 444));
+// An arc ends on an arc whose circle its own all but touches there: the short piece of arc left past the crossing had
+// both its faces offset to one side.
+INSTANTIATE_TEST_SUITE_P(ArcsAllButTouching, RandomSketches, ::testing::Values(440));
+// More of the family, merged and unmerged: short unshared face edges and crossings with no face through them were
+// looked for here.
+INSTANTIATE_TEST_SUITE_P(SkewArcsMore, RandomSketches, ::testing::Values(417, 536, 564, 565, 579));
 
 }  // namespace
