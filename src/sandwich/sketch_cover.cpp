@@ -508,21 +508,34 @@ std::vector<std::array<std::int32_t, 3>> OutlineTriangles(std::vector<ring> ring
 
 }  // namespace
 
-void DivideCrossingFacets() {
+void DivideCrossingFacets(bool merged) {
     for (int k = 0; k < kFacetHalvings; ++k) {
         StartPooling();
-        const std::map<edge_key, int> outline = OutlineEdges();
+        std::map<edge_key, int> sides;
+        const std::map<edge_key, int> outline = OutlineEdges(&sides);
         std::set<int> walls;
-        for (const auto& [e, points] : Crossings(outline)) {
-            const int wall = outline.at(e);
-            if (SketchEntities()[static_cast<std::size_t>(wall)].centre >= 0) walls.insert(wall);
+        // Merged, the faces of walls never cross: an arc wall whose chords cross the outline takes finer facets.
+        if (merged) {
+            for (const auto& [e, points] : Crossings(outline)) {
+                const int wall = outline.at(e);
+                if (SketchEntities()[static_cast<std::size_t>(wall)].centre >= 0) walls.insert(wall);
+            }
         }
-        // A point of another wall within twice the sagitta of a facet's arc: the chord would misplace the gap between
-        // the two faces, or close it.
-        std::vector<std::pair<double, std::pair<std::int32_t, int>>> by_x;
-        for (const auto& [e, wall] : outline)
-            for (std::int32_t v : {e.first, e.second}) by_x.push_back({PoolPoint(v)[0], {v, wall}});
-        std::sort(by_x.begin(), by_x.end());
+        // A point of another wall's face within twice the sagitta of a facet's arc, across a gap from it: the chord
+        // would misplace the gap between the two faces, or close it. Each end of a segment is looked at with the side
+        // its wall lies on; where every segment at the point has its wall toward the arc, the walls overlap there (left
+        // unmerged) and no gap lies between the faces.
+        struct segment_end {
+            double x;
+            std::int32_t point, other;
+            int wall, side;  // side: 1 where the wall lies to the left of the way from point to other, -1 right
+        };
+        std::vector<segment_end> by_x;
+        for (const auto& [e, wall] : outline) {
+            by_x.push_back({PoolPoint(e.first)[0], e.first, e.second, wall, sides.at(e)});
+            by_x.push_back({PoolPoint(e.second)[0], e.second, e.first, wall, -sides.at(e)});
+        }
+        std::sort(by_x.begin(), by_x.end(), [](const segment_end& x, const segment_end& y) { return x.x < y.x; });
         for (const design_piece& p : DesignPieces()) {
             double centre[3], radius = 0;
             std::vector<double> angles;
@@ -538,14 +551,21 @@ void DivideCrossingFacets() {
                 PointAtAngle(centre, radius, angles[f + 1], b);
                 const double low = std::min(a[0], b[0]) - radius * std::fabs(std::sin(half)) - sagitta;
                 const double high = std::max(a[0], b[0]) + radius * std::fabs(std::sin(half)) + sagitta;
-                for (auto it = std::lower_bound(by_x.begin(), by_x.end(), std::make_pair(low, std::make_pair(-1, -1)));
-                     it != by_x.end() && it->first <= high && !walls.count(wall); ++it) {
-                    const double* q = PoolPoint(it->second.first);
+                auto it = std::lower_bound(by_x.begin(), by_x.end(), low,
+                                           [](const segment_end& x, double v) { return x.x < v; });
+                for (; it != by_x.end() && it->x <= high && !walls.count(wall); ++it) {
+                    const double* q = PoolPoint(it->point);
+                    const double* o = PoolPoint(it->other);
                     // Beyond the face, away from its wall.
                     const double off = (std::hypot(q[0] - centre[0], q[1] - centre[1]) - radius) * away;
                     // Within the facet's span: between the radii through its ends.
                     const double along = std::cos(std::atan2(q[1] - centre[1], q[0] - centre[0]) - mid);
-                    if (it->second.second != wall && off > kTol && off < 2 * sagitta && along > std::cos(half))
+                    // The side of the segment that the way from the point back to the face leaves on (positive:
+                    // left); the wall's own side where the walls overlap between the two faces.
+                    const double back =
+                        ((o[0] - q[0]) * (centre[1] - q[1]) - (o[1] - q[1]) * (centre[0] - q[0])) * away;
+                    if (it->wall != wall && off > kTol && off < 2 * sagitta && along > std::cos(half) &&
+                        back * it->side <= 0)
                         walls.insert(wall);
                 }
             }

@@ -196,7 +196,7 @@ int GenerateDesign(std::int16_t joint_colour) {
     SortPieces();
     JoinTouchingPieces();
     AnalyseFaces();
-    if (mode != DESIGN_PLAN && joint_colour < 0) DivideCrossingFacets();
+    if (mode != DESIGN_PLAN) DivideCrossingFacets(joint_colour < 0);
     covers = mode != DESIGN_PLAN ? WallCovers() : std::vector<std::vector<cover_face>>{};
     AddJointPieces(joint_colour);
     ExtendPolylineJoints(joint_colour);

@@ -796,6 +796,8 @@ INSTANTIATE_TEST_SUITE_P(CoverCornersWhereTheOutlineHasThem, RandomSketches, ::t
 // Faces of two arc walls run closer together than their facets' chords leave the arcs: the chords crossed, and the
 // top faces left the side faces' outline (444) or a pocket between the chords open (405).
 INSTANTIATE_TEST_SUITE_P(FacetsOfFacesRunningClose, RandomSketches, ::testing::Values(405, 444));
+// The same unmerged: the top faces left wall uncovered between the faces (547, 558, 571) or reached out of it (543).
+INSTANTIATE_TEST_SUITE_P(FacetsOfFacesRunningCloseUnmerged, RandomSketches, ::testing::Values(543, 547, 558, 571));
 // An arc ends on an arc whose circle its own all but touches there: the short piece of arc left past the crossing had
 // both its faces offset to one side.
 INSTANTIATE_TEST_SUITE_P(ArcsAllButTouching, RandomSketches, ::testing::Values(440));

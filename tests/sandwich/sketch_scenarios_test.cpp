@@ -71,6 +71,15 @@ const std::string kSkewArcsAxes = "axis r 0.3 0 0 0 10 0 10 8 0 8 0 0\n" +
                                   ArcAxis("b", 1.9590887867, 2.4322167550, 6.111894676, -23.4499656, 65.6404388) +
                                   "axis c 0.3 0 0 1.5940565134 10 2.6787775791\n";
 
+// Two pairs of arc walls whose faces run closer together than their facets' chords leave the arcs (rows below).
+const std::string kCloseArcs =
+    "ARC\nC\n0,0\n2.8190778624,1.0260604300\n-2.8190778624,1.0260604300\nARC\nC\n0.1,0.17\n2.6,0.17\n-2.4,0.17\n";
+const std::string kCloseArcsAxes = ArcAxis("a", 0, 0, 3, 20, 160) + ArcAxis("b", 0.1, 0.17, 2.5, 0, 180);
+const std::string kLensArcs =
+    "ARC\nC\n0,0\n-0.4226182617,-0.9063077870\n0.7660444431,0.6427876097\n"
+    "ARC\nC\n-0.1,0.5\n-1.2954336377,0.3954131087\n0.9392304845,-0.1\n";
+const std::string kLensArcsAxes = ArcAxis("a", 0, 0, 1, -115, 40) + ArcAxis("b", -0.1, 0.5, 1.2, -175, -30);
+
 // A sketch drawn by a session script, the axes that the checker measures its design against, and whether crossed
 // walls are left unmerged, with joints.
 struct SketchScenario {
@@ -197,6 +206,8 @@ const SketchScenario kScenarios[] = {
     // Walls left unmerged: a line and five arc walls, one ending on a wide arc the others cross. Where the outlines
     // of crossing walls overlap they are united; each outline was turned by how many others hold a point of it, and
     // the one whose first segment lies inside the wide arc's wall was taken for a hole (0.12 m2 of wall uncovered).
+    // One arc wall ends on another almost along it, overlapping it: its face close beyond the other's is no gap
+    // between them, and facets made finer for it left a sliver of top face out of the walls.
     {"OverlappingUnmergedOutlinesAreUnitedByTheirWallsSides", "sketch-joint-rings",
      "ARC\nC\n2.65763542204178,3.29884820020932\n1.17785738521,2.56869728628\n2.85815696137532,1.66096709717869\n"
      "ARC\nC\n1.99537144084347,4.8251800720198\n-0.14362555261,7.05252791798\n2.07329435959652,1.73805931253541\n"
@@ -232,16 +243,16 @@ const SketchScenario kScenarios[] = {
     // An arc wall inside a wider one, their facing faces 0.03 apart at the top, closer than the chords of their facets
     // leave the arcs: the chords crossed, and the top faces filled the walls' union of chords, which drops a corner
     // of the facets that the side faces keep (0.41 m2 outside the walls' outline). The facets there are made finer.
-    {"FacetsOfFacesRunningCloseKeepApart", "sketch-close-faces",
-     "ARC\nC\n0,0\n2.8190778624,1.0260604300\n-2.8190778624,1.0260604300\nARC\nC\n0.1,0.17\n2.6,0.17\n-2.4,0.17\n",
-     ArcAxis("a", 0, 0, 3, 20, 160) + ArcAxis("b", 0.1, 0.17, 2.5, 0, 180)},
+    {"FacetsOfFacesRunningCloseKeepApart", "sketch-close-faces", kCloseArcs, kCloseArcsAxes},
     // An arc wall crossing another's inner face twice at a shallow angle, a lens 0.01 wide between the two faces: the
     // chords of the facets did not cross, but passed the other face closer than they leave their arcs, and the top
     // faces left open a pocket between them that lies mostly in the walls (0.0037 m2).
-    {"FacetsOfFacesMeetingAtAShallowAngleFollowTheGap", "sketch-shallow-lens",
-     "ARC\nC\n0,0\n-0.4226182617,-0.9063077870\n0.7660444431,0.6427876097\n"
-     "ARC\nC\n-0.1,0.5\n-1.2954336377,0.3954131087\n0.9392304845,-0.1\n",
-     ArcAxis("a", 0, 0, 1, -115, 40) + ArcAxis("b", -0.1, 0.5, 1.2, -175, -30)},
+    {"FacetsOfFacesMeetingAtAShallowAngleFollowTheGap", "sketch-shallow-lens", kLensArcs, kLensArcsAxes},
+    // The same two pairs left unmerged: their facets were not made finer, and the top faces reached 0.41 m2 out of
+    // the walls, or left 0.0037 m2 of the lens's pocket open.
+    {"FacetsOfFacesRunningCloseKeepApartUnmerged", "sketch-close-faces-joints", kCloseArcs, kCloseArcsAxes, true},
+    {"FacetsOfFacesMeetingAtAShallowAngleFollowTheGapUnmerged", "sketch-shallow-lens-joints", kLensArcs, kLensArcsAxes,
+     true},
 };
 
 class SketchScenarios : public ::testing::TestWithParam<SketchScenario> {};
