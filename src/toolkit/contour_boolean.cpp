@@ -496,6 +496,31 @@ void ArcCrossings(const Segment& x, const Segment& y, std::vector<double>& ts) {
     }
 }
 
+// Whether a point lies within the tolerance of a segment that is not degenerate.
+bool Touches(const Segment& s, const Point& p) {
+    const double ax = s.p0.x - p.x, ay = s.p0.y - p.y;
+    if (!s.arc) {
+        const double dx = s.p1.x - s.p0.x, dy = s.p1.y - s.p0.y;
+        const double t = std::clamp(-(ax * dx + ay * dy) / (s.length * s.length), 0.0, 1.0);
+        return Length(ax + t * dx, ay + t * dy) < system_tolerance;
+    }
+    const double f = s.Fraction(p.x, p.y);
+    const double distance = f >= 0 && f <= 1 ? std::fabs(std::hypot(p.x - s.cx, p.y - s.cy) - s.r)
+                                             : std::min(std::hypot(ax, ay), std::hypot(s.p1.x - p.x, s.p1.y - p.y));
+    return distance < system_tolerance;
+}
+
+// Adds to ts the parameters along x of the ends of y that lie within the tolerance of x. Where y leaves x's path
+// tangentially, or grazes it, the crossing of their lines or circles lies away from y's end, or there is none, and
+// without these x would run past the place where the contours part.
+void EndsOn(const Segment& x, const Segment& y, std::vector<double>& ts) {
+    const double dx = x.p1.x - x.p0.x, dy = x.p1.y - x.p0.y;
+    for (const Point& q : {y.p0, y.p1})
+        if (Touches(x, q))
+            ts.push_back(x.arc ? x.Fraction(q.x, q.y)
+                               : ((q.x - x.p0.x) * dx + (q.y - x.p0.y) * dy) / (x.length * x.length));
+}
+
 // Adds the parameters where x and y meet: along x to tx, along y to ty.
 void PairCrossings(const Segment& x, const Segment& y, std::vector<double>& tx, std::vector<double>& ty) {
     const double ex = x.reach, ey = y.reach;
@@ -516,6 +541,8 @@ void PairCrossings(const Segment& x, const Segment& y, std::vector<double>& tx, 
         ArcCrossings(x, y, tx);
         ArcCrossings(y, x, ty);
     }
+    EndsOn(x, y, tx);
+    EndsOn(y, x, ty);
 }
 
 // Whether two points are closer than the tolerance: one node of the graph.
@@ -998,20 +1025,6 @@ void BuildGraph(Graph& g) {
     g.LinkEnds(g.count_a, static_cast<int>(g.edges.size()));
 }
 
-// Whether a point lies within the tolerance of a segment that is not degenerate.
-bool Touches(const Segment& s, const Point& p) {
-    const double ax = s.p0.x - p.x, ay = s.p0.y - p.y;
-    if (!s.arc) {
-        const double dx = s.p1.x - s.p0.x, dy = s.p1.y - s.p0.y;
-        const double t = std::clamp(-(ax * dx + ay * dy) / (s.length * s.length), 0.0, 1.0);
-        return Length(ax + t * dx, ay + t * dy) < system_tolerance;
-    }
-    const double f = s.Fraction(p.x, p.y);
-    const double distance = f >= 0 && f <= 1 ? std::fabs(std::hypot(p.x - s.cx, p.y - s.cy) - s.r)
-                                             : std::min(std::hypot(ax, ay), std::hypot(s.p1.x - p.x, s.p1.y - p.y));
-    return distance < system_tolerance;
-}
-
 // Where a point lies against a contour's segments: 1 inside, 0 outside, -1 on the boundary (by winding number).
 int PointSide(const std::vector<Segment>& segments, const Point& p) {
     if (std::none_of(segments.begin(), segments.end(), [](const Segment& s) { return s.arc || s.degenerate; })) {
@@ -1272,7 +1285,7 @@ unsigned ContourIsClockwise(contour* c) {
             i += 1;
         }
     }
-    return sum > system_tolerance ? 1u : 0u;
+    return sum > 0 ? 1u : 0u;
 }
 
 int ContourReverse(contour* c) {

@@ -1446,7 +1446,7 @@ join_result GrowingRegion::Join(region* b, const contour_box& b_box, int id) {
                 return give_up();
             big_area += term;
         }
-        if (big_area > system_tolerance) return give_up();  // the long way round closes a hole
+        if (big_area > 0) return give_up();  // the long way round closes a hole
         outer = c;
     }
     if (outer < 0 || (big >= 0 && outer != big)) return give_up();

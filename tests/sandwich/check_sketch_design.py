@@ -188,11 +188,12 @@ def side_of(curve, q):
 
 
 def passes(a, b, p):
-    """True when axis b passes from one side of axis a to the other at their common point p (no mere touch; nor where
-    two arcs of one circle run along each other, whose fine divisions cross between their points)."""
+    """True when axis b passes from one side of axis a to the other at their common point p: no mere touch, nor where
+    b strays from a by less than the drawing tolerance (two arcs of one circle, whose fine divisions cross between
+    their points, or an arc ending on another that it all but touches, dipping a hundredth of a millimetre past it)."""
     at = b.project(p)
     before, after = b.interpolate(max(at - 1e-2, 0)), b.interpolate(min(at + 1e-2, b.length))
-    if a.distance(before) < 1e-5 and a.distance(after) < 1e-5:
+    if a.distance(before) < 1e-4 or a.distance(after) < 1e-4:
         return False
     return side_of(a, before) * side_of(a, after) < 0
 

@@ -804,5 +804,8 @@ INSTANTIATE_TEST_SUITE_P(ArcsAllButTouching, RandomSketches, ::testing::Values(4
 // More of the family, merged and unmerged: short unshared face edges and crossings with no face through them were
 // looked for here.
 INSTANTIATE_TEST_SUITE_P(SkewArcsMore, RandomSketches, ::testing::Values(417, 536, 564, 565, 579));
+// Unmerged, the merge of the wall polygons left a hole smaller in area than the tolerance, or lost a wall leaving
+// another's face tangentially: the walls merged after it stayed apart, and the top faces missed parts of the outline.
+INSTANTIATE_TEST_SUITE_P(MergeOfTinyHolesAndTangentEnds, RandomSketches, ::testing::Values(523));
 
 }  // namespace

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <map>
 #include <numbers>
 #include <sstream>
+#include <string>
+#include <utility>
 
 #include "common/qxcad_run.h"
 
@@ -79,6 +82,39 @@ const std::string kLensArcs =
     "ARC\nC\n0,0\n-0.4226182617,-0.9063077870\n0.7660444431,0.6427876097\n"
     "ARC\nC\n-0.1,0.5\n-1.2954336377,0.3954131087\n0.9392304845,-0.1\n";
 const std::string kLensArcsAxes = ArcAxis("a", 0, 0, 1, -115, 40) + ArcAxis("b", -0.1, 0.5, 1.2, -175, -30);
+
+// Two lines and six arc walls meeting near one point, each as drawn and as its axis; scenarios take a few of them.
+struct DrawnWall {
+    std::string sketch, axis;
+};
+const DrawnWall kNearOnePoint[] = {
+    {"ARC\nC\n2.6576354220,3.2988482002\n1.1778573852,2.5686972863\n2.6775987909,1.6488588490\n",
+     ArcAxis("g", 2.6576354220, 3.2988482002, 1.6501101161, -153.7373831937, -89.3068070558)},
+    {"ARC\nC\n1.9953714408,4.8251800720\n-0.1436255527,7.0525279180\n2.1178945045,1.7395075904\n",
+     ArcAxis("g", 1.9953714408, 4.8251800720, 3.0881040405, 133.8408061092, 272.2738539414)},
+    {"LINE\n4.0764775880,5.6919101012\n0.4665285327,0.8419279641\n\n",
+     "axis g 0.3 0 4.0764775880 5.6919101012 0.4665285327 0.8419279641\n"},
+    {"ARC\nC\n3.1837598231,1.2642181545\n5.3863560232,-1.6277527203\n1.6266491804,4.5490822320\n",
+     ArcAxis("g", 3.1837598231, 1.2642181545, 3.6352339074, -52.7062089466, 115.3621633720)},
+    {"ARC\nC\n4.6964196378,5.7676345779\n4.5504174164,6.8735259030\n4.3498138593,4.7073625817\n",
+     ArcAxis("g", 4.6964196378, 5.7676345779, 1.1154874592, 97.5208213044, 251.8972917385)},
+    {"LINE\n4.8999815299,2.4816206887\n4.5513708658,0.3992644890\n\n",
+     "axis g 0.3 0 4.8999815299 2.4816206887 4.5513708658 0.3992644890\n"},
+    {"ARC\nC\n1.6655196467,4.7278084689\n-0.4570868235,8.0434464045\n3.7960223541,1.4172388259\n",
+     ArcAxis("g", 1.6655196467, 4.7278084689, 3.9368659042, 122.6265757768, 302.7631307655)},
+    {"ARC\nC\n0.6163897701,4.6657804388\n0.3303879582,7.5844671333\n-2.0761691467,3.5036033711\n",
+     ArcAxis("g", 0.6163897701, 4.6657804388, 2.9326658618, 95.5965405376, 203.3462590139)},
+};
+
+// The sketch and the axes of the walls of kNearOnePoint with the given indices.
+std::pair<std::string, std::string> NearOnePoint(std::initializer_list<int> walls) {
+    std::pair<std::string, std::string> drawn;
+    for (const int i : walls) {
+        drawn.first += kNearOnePoint[i].sketch;
+        drawn.second += kNearOnePoint[i].axis;
+    }
+    return drawn;
+}
 
 // A sketch drawn by a session script, the axes that the checker measures its design against, and whether crossed
 // walls are left unmerged, with joints.
@@ -253,6 +289,16 @@ const SketchScenario kScenarios[] = {
     {"FacetsOfFacesRunningCloseKeepApartUnmerged", "sketch-close-faces-joints", kCloseArcs, kCloseArcsAxes, true},
     {"FacetsOfFacesMeetingAtAShallowAngleFollowTheGapUnmerged", "sketch-shallow-lens-joints", kLensArcs, kLensArcsAxes,
      true},
+    // An arc wall ending on another that it all but touches there, bending the other way: its end runs along the
+    // other's face within the tolerance and leaves it tangentially, a little away from where the circles touch. The
+    // union found no meeting where the faces part, followed the other's face on, and lost the arc wall (0.75 m2).
+    {"ArcEndingTangentiallyOnAnotherArcKeepsItsWall", "sketch-tangent-end", NearOnePoint({3, 4}).first,
+     NearOnePoint({3, 4}).second},
+    // Three arc walls and a line meeting near one point leave a lens between an arc face and a chord of it, a hole in
+    // the merged walls smaller in area than the tolerance. It was taken for an outer boundary, and the walls merged
+    // after it stayed apart: five lines inside the walls, and top faces 0.002 m2 off the outline.
+    {"TinyHoleAmongWallsStaysAHole", "sketch-tiny-hole", NearOnePoint({0, 1, 2, 6}).first,
+     NearOnePoint({0, 1, 2, 6}).second},
 };
 
 class SketchScenarios : public ::testing::TestWithParam<SketchScenario> {};
@@ -294,25 +340,8 @@ TEST(SketchScenario, ArcEndingOnAnArcItAllButTouchesKeepsItsFacesApart) {
 // the ring crossed itself there, and its top faces overlapped (0.08 m2) and reached out of the walls (0.18 m2). Judged
 // by the faces outside the walls and overlapping, and by the outline.
 TEST(SketchScenario, HoleTouchingItsRingAtTwoCornersIsCoveredOnce) {
-    const auto v = DesignAndMeasure(
-        "sketch-touching-hole",
-        "ARC\nC\n2.6576354220,3.2988482002\n1.1778573852,2.5686972863\n2.6775987909,1.6488588490\n"
-        "ARC\nC\n1.9953714408,4.8251800720\n-0.1436255527,7.0525279180\n2.1178945045,1.7395075904\n"
-        "LINE\n4.0764775880,5.6919101012\n0.4665285327,0.8419279641\n\n"
-        "ARC\nC\n3.1837598231,1.2642181545\n5.3863560232,-1.6277527203\n1.6266491804,4.5490822320\n"
-        "ARC\nC\n4.6964196378,5.7676345779\n4.5504174164,6.8735259030\n4.3498138593,4.7073625817\n"
-        "LINE\n4.8999815299,2.4816206887\n4.5513708658,0.3992644890\n\n"
-        "ARC\nC\n1.6655196467,4.7278084689\n-0.4570868235,8.0434464045\n3.7960223541,1.4172388259\n"
-        "ARC\nC\n0.6163897701,4.6657804388\n0.3303879582,7.5844671333\n-2.0761691467,3.5036033711\n",
-        ArcAxis("g", 2.6576354220, 3.2988482002, 1.6501101161, -153.7373831937, -89.3068070558) +
-            ArcAxis("g", 1.9953714408, 4.8251800720, 3.0881040405, 133.8408061092, 272.2738539414) +
-            "axis g 0.3 0 4.0764775880 5.6919101012 0.4665285327 0.8419279641\n" +
-            ArcAxis("g", 3.1837598231, 1.2642181545, 3.6352339074, -52.7062089466, 115.3621633720) +
-            ArcAxis("g", 4.6964196378, 5.7676345779, 1.1154874592, 97.5208213044, 251.8972917385) +
-            "axis g 0.3 0 4.8999815299 2.4816206887 4.5513708658 0.3992644890\n" +
-            ArcAxis("g", 1.6655196467, 4.7278084689, 3.9368659042, 122.6265757768, 302.7631307655) +
-            ArcAxis("g", 0.6163897701, 4.6657804388, 2.9326658618, 95.5965405376, 203.3462590139),
-        true);
+    const auto [sketch, axes] = NearOnePoint({0, 1, 2, 3, 4, 5, 6, 7});
+    const auto v = DesignAndMeasure("sketch-touching-hole", sketch, axes, true);
     ASSERT_TRUE(v.count("difference"));
     EXPECT_LT(v.at("difference"), 0.002);
     EXPECT_EQ(v.at("open"), 0);

@@ -185,6 +185,8 @@ const CleanCase kCleanCases[] = {
     {{{0, 0}, {1, 0}, M(1.00002, 0.00001), {1.00004, 0}, {1, 1}}, 3, 0},  // a tiny arc goes with its start
     {{M(1, -0.5), {2, 0}, {2, 1}, {0, 1}, {0, 0}}, 5, 0},                 // a middle at vertex 0 is moved off the start
     {{{0, 0}, {0.00005, 0.00005}}, 1, 0},
+    {{{0, 0}, {0, 0.005}, {0.005, 0.005}, {0.005, 0}}, 4, 1},  // clockwise, though its area is below the tolerance
+    {{{0, 0}, {0.1, 0}, M(0.05, -0.0003)}, 3, 1},              // a thin clockwise lens of a chord and an arc
 };
 
 TEST(ContourIsClockwise, RemovesDegenerateSegments) {

@@ -361,3 +361,83 @@ TEST(RegionMergeTags, EverySegmentKeepsItsTag) {
 }
 
 }  // namespace
+
+namespace {
+
+struct MergeCase {
+    const char* name;
+    std::vector<std::vector<V>> contours;
+    V inside;     // a point of the walls that the merged regions must cover
+    double area;  // of the union of the contours, by shapely
+};
+
+// Wall bands and the corner polygons of nodes, merged into regions that cover what the polygons cover.
+TEST(RegionMergeWalls, MergedRegionsCoverEveryWall) {
+    const MergeCase cases[] = {
+        // Two polygons leave a thin lens between a chord and an arc, a hole far smaller in area than the
+        // tolerance; it must stay a hole, oriented as one, when a band is laid over it later.
+        {"tiny hole under a later band",
+         {{{1.9212714080, 3.8468025838}, {2.0118984268, 3.7272754176}, {4.5404150213, 5.6444288818},
+           {4.4497880025, 5.7639560480}, {4.3591609837, 5.8834832142}, {1.8306443892, 3.9663297500}},
+          {{-0.6016310718, 4.3280545554}, {-0.6413014140, 4.4727136856}, M(-2.7675544877, 2.8544510499),
+           {-3.1785475300, 0.2142217397}, {-3.0324457379, 0.2481962350}, {-2.8863439457, 0.2821707302},
+           M(-2.5244931844, 2.6760405586), {-0.6174861130, 4.1676412954}},
+          {{2.0869701350, 3.9497568818}, {2.0993625274, 3.9610860434}, {2.0788534117, 3.9662832647},
+           {2.0766797287, 3.9581371638}},
+          {{3.9707730831, 5.4007608393}, {3.9469074269, 5.5709073204}, M(1.9621327967, 5.7620288440),
+           {0.1496870166, 4.9308260627}, {0.2215663417, 4.7953685937}, {0.7602235953, 4.9991415286},
+           M(2.1715092280, 5.4893636449), {3.6592583506, 5.3528081297}},
+          {{2.0703375523, 3.9598264317}, {2.0593820108, 4.1397615260}, M(0.7419485172, 4.5731668884),
+           {-0.6413014140, 4.4727136856}, {-0.6016310718, 4.3280545554}, {-0.2244173592, 4.2570699141},
+           M(0.8616608793, 4.2522919901), {1.8864866654, 3.8926798703}},
+          {{2.0788534117, 3.9662832647}, {2.1249504933, 4.1894763840}, M(1.5396160940, 4.7578557693),
+           {0.7602235953, 4.9991415286}, {0.2215663417, 4.7953685937}, {0.2614033727, 4.6507552784},
+           M(1.1808183610, 4.6008436870), {1.8848769703, 4.0074495832}},
+          {{2.0787061573, 3.7779298891}, {2.3317563785, 3.9697957876}, {2.0593820108, 4.1397615260},
+           {1.8864866654, 3.8926798703}, {1.7965464530, 3.9404762608}}},
+         {3.1855, 4.8054},
+         4.90009},
+        // An arc wall ending on another that it all but touches: its end polygons run along the other's face
+        // within the tolerance and leave it tangentially, away from where the circles touch.
+        {"arc leaving another's face tangentially",
+         {{{5.3863560232, -1.6277527203}, {5.4772413523, -1.7470835921}, M(6.4171257421, 3.2322985816),
+           {1.5623984052, 4.6846249850}, {1.6266491804, 4.5490822320}, {1.6908999555, 4.4135394790},
+           M(6.1608642271, 3.0763176983), {5.2954706941, -1.5084218485}},
+          {{4.5504174164, 6.8735259030}, {4.5307844452, 7.0222355074}, M(3.4368069666, 5.8894312436),
+           {4.2934879988, 4.5680463142}, {4.3412494308, 4.7102393013}, {4.3854607432, 4.8536399969},
+           M(3.7355965476, 5.8624239405), {4.5700503876, 6.7248162986}},
+          {{4.3412494308, 4.7102393013}, {4.2934879988, 4.5680463142}, M(4.2953795904, 4.5674126032),
+           {4.2972679931, 4.5667692824}, {4.3474185338, 4.7081548698}, {4.3943490877, 4.8506242459},
+           M(4.3899072116, 4.8521392689), {4.3854607432, 4.8536399969}},
+          {{4.3474185338, 4.7081548698}, {4.3004879800, 4.5656854938}, M(4.3018474881, 4.5652385129),
+           {4.3032056556, 4.5647874249}, {4.3498138593, 4.7073625817}, {4.3964220631, 4.8499377385},
+           M(4.3952958529, 4.8503182930), {4.3941666664, 4.8506897367}}},
+         {3.5809, 5.7676},
+         3.95034},
+    };
+    for (const MergeCase& row : cases) {
+        for (const bool local : {true, false}) {
+            const bool saved = g_contour_hooks.local_merge;
+            g_contour_hooks.local_merge = local;
+            Regions in, out;
+            for (const auto& c : row.contours) in.Add(MakeRegion(c));
+            ASSERT_EQ(RegionListMerge(&in.l, &out.l), 0);
+            g_contour_hooks.local_merge = saved;
+            const double point[3] = {row.inside.x, row.inside.y, 0};
+            int covering = 0;
+            double area = 0;
+            for (int r = 0; r < out.size(); ++r) {
+                bool inside = ContourPointInside(point, &ContourListItems(out[r])[0]) == 1;
+                for (int k = 0; k < out[r].count; ++k) {
+                    area += AreaOf(out[r], k);
+                    if (k > 0 && ContourPointInside(point, &ContourListItems(out[r])[k]) == 1) inside = false;
+                }
+                covering += inside;
+            }
+            EXPECT_EQ(covering, 1) << row.name << ", local " << local;
+            EXPECT_NEAR(area, row.area, 2e-4) << row.name << ", local " << local;
+        }
+    }
+}
+
+}  // namespace
