@@ -494,6 +494,13 @@ void ArcCrossings(const Segment& x, const Segment& y, std::vector<double>& ts) {
         const double fx = x.Fraction(pts[k].x, pts[k].y), fy = y.Fraction(pts[k].x, pts[k].y);
         if (fx > -ex && fx < 1 + ex && fy > -ey && fy < 1 + ey) ts.push_back(fx);
     }
+    // An end of y within the tolerance of x cuts it there, as an end along a collinear segment does: where the two
+    // circles all but run together, their crossings may lie anywhere along the stretch they share.
+    for (const Point& q : {y.p0, y.p1}) {
+        if (std::fabs(std::hypot(q.x - x.cx, q.y - x.cy) - x.r) >= system_tolerance) continue;
+        const double f = x.Fraction(q.x, q.y);
+        if (f > -ex && f < 1 + ex) ts.push_back(f);
+    }
 }
 
 // Adds the parameters where x and y meet: along x to tx, along y to ty.
