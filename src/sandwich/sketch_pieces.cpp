@@ -22,6 +22,8 @@ namespace {
 constexpr double kTol = 0.0001;
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kMaxFacets = 10000;
+// The points at which an axis is tried between a crossing and a piece parting it.
+constexpr int kStaySteps = 16;
 
 std::vector<design_piece> pieces;
 
@@ -795,11 +797,31 @@ struct Parting {
                 const auto [lowest, highest] = extent[static_cast<std::size_t>(axes[w])];
                 within = k > lowest - kTol && k < highest + kTol;
             }
-            if (within) return true;
+            if (within && StaysWithin(a, c.point)) return true;
         }
         return false;
     }
     bool Parts(const design_piece& piece) const { return Parts(piece, 0) || Parts(piece, 1); }
+    // Whether axis a keeps within the other's wall from the crossing to the point on it: axes crossing at a shallow
+    // angle may part and meet again within the reach.
+    bool StaysWithin(int a, const double* to) const {
+        const sketch_edge& edge = SketchEdges()[x.ends[a][0]];
+        const sketch_entity& wall = SketchEntities()[edge.entity];
+        const double* o = PoolPoint(edge.start);
+        const double from = WallKey(edge.entity, at) - WallKey(edge.entity, o);
+        const double span = WallKey(edge.entity, to) - WallKey(edge.entity, at);
+        for (int step = 1; step < kStaySteps; ++step) {
+            const double along = from + span * step / kStaySteps;  // from o
+            double q[3] = {o[0] + along * wall.direction_vector[0], o[1] + along * wall.direction_vector[1], 0.0};
+            if (wall.centre >= 0) {
+                const double* c = PoolPoint(wall.centre);
+                PointAtAngle(c, wall.radius, std::atan2(o[1] - c[1], o[0] - c[0]) + (wall.direction ? along : -along),
+                             q);
+            }
+            if (!WithinWallFaces(x.ends[1 - a][0], q)) return false;
+        }
+        return true;
+    }
     // Whether a drawn piece parts the walls at the crossing.
     bool Parted(const PieceCells& cells) const {
         for (int a = 0; a < 2; ++a) {

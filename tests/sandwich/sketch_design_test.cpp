@@ -799,6 +799,10 @@ INSTANTIATE_TEST_SUITE_P(FacetsOfFacesRunningClose, RandomSketches, ::testing::V
 // An arc ends on an arc whose circle its own all but touches there: the short piece of arc left past the crossing had
 // both its faces offset to one side.
 INSTANTIATE_TEST_SUITE_P(ArcsAllButTouching, RandomSketches, ::testing::Values(440));
+// Unmerged, an arc ends on an arc that crossings have parted into pieces: the merge took a small hole between walls
+// for the outline round them and joined nothing more, and the end caps left between the walls cut a triangle out of
+// the top faces.
+INSTANTIATE_TEST_SUITE_P(SmallHolesInTheMerge, RandomSketches, ::testing::Values(523));
 // More of the family, merged and unmerged: short unshared face edges and crossings with no face through them were
 // looked for here.
 INSTANTIATE_TEST_SUITE_P(SkewArcsMore, RandomSketches, ::testing::Values(417, 536, 564, 565, 579));

@@ -71,6 +71,19 @@ const std::string kSkewArcsAxes = "axis r 0.3 0 0 0 10 0 10 8 0 8 0 0\n" +
                                   ArcAxis("b", 1.9590887867, 2.4322167550, 6.111894676, -23.4499656, 65.6404388) +
                                   "axis c 0.3 0 0 1.5940565134 10 2.6787775791\n";
 
+// Two arc walls, one ending on the other where a wall crossing both has parted the other into pieces, and a fourth
+// wall that the crossing wall ends on.
+const std::string kArcEndingOnAPartedArc =
+    "ARC\nC\n2.6576354220,3.2988482002\n1.1778573852,2.5686972863\n2.6775987909,1.6488588490\n"
+    "ARC\nC\n1.9953714408,4.8251800720\n-0.1436255527,7.0525279180\n2.1178945045,1.7395075904\n"
+    "LINE\n4.0764775880,5.6919101012\n0.4665285327,0.8419279641\n\n"
+    "ARC\nC\n1.6655196467,4.7278084689\n-0.4570868235,8.0434464045\n3.7960223541,1.4172388259\n";
+const std::string kArcEndingOnAPartedArcAxes =
+    ArcAxis("g", 2.6576354220, 3.2988482002, 1.6501101161, -153.7373831937, -89.3068070558) +
+    ArcAxis("g", 1.9953714408, 4.8251800720, 3.0881040405, 133.8408061092, 272.2738539414) +
+    "axis g 0.3 0 4.0764775880 5.6919101012 0.4665285327 0.8419279641\n" +
+    ArcAxis("g", 1.6655196467, 4.7278084689, 3.9368659042, 122.6265757768, 302.7631307655);
+
 // A sketch drawn by a session script, the axes that the checker measures its design against, and whether crossed
 // walls are left unmerged, with joints.
 struct SketchScenario {
@@ -214,6 +227,15 @@ const SketchScenario kScenarios[] = {
          ArcAxis("f", 1.665519646723647, 4.7278084688792275, 3.9368659042225573, 117.20628635370726,
                  302.76313076551855),
      true},
+    // Four of those walls, merged and unmerged: an arc wall ends on another that the line crossing both has parted.
+    // The merge took a hole of 0.00009 m2 between three walls, too small to count as running clockwise, for the
+    // outline round the walls it had united, and joined nothing more to them. The end caps between the walls left
+    // apart stayed in the outline, and the cap where the parted arc's piece begins, bent at the other arc's end, was
+    // joined into one straight cap: a triangle of 0.0021 m2 had no top and bottom faces, lined by three cap lines
+    // (merged, five lines inside the walls).
+    {"ArcEndingOnAPartedArc", "sketch-parted-arc", kArcEndingOnAPartedArc, kArcEndingOnAPartedArcAxes},
+    {"ArcEndingOnAPartedArcUnmerged", "sketch-parted-arc-joints", kArcEndingOnAPartedArc, kArcEndingOnAPartedArcAxes,
+     true},
     // Two walls in an L, merged and unmerged, each ending 0.1 past the other's axis, less than half the thickness:
     // the corner outside the L lies past the free ends of both short pieces, and the polygon of the corners round the
     // crossing, moved to where the faces leave the outline, crossed itself. The union failed and the second wall
@@ -278,10 +300,9 @@ TEST(SketchScenario, ArcEndingOnAnArcItAllButTouchesKeepsItsFacesApart) {
     EXPECT_EQ(v.at("inner"), 0);
 }
 
-// Walls left unmerged: two lines and six arc walls crossing near one point, where three end caps enclose a small hole
+// Walls left unmerged: two lines and six arc walls crossing near one point, where three end caps enclosed a small hole
 // in the outline that touches the ring around it at two corners. The cut joining the hole to that ring had no length,
-// the ring crossed itself there, and its top faces overlapped (0.08 m2) and reached out of the walls (0.18 m2). Judged
-// by the faces outside the walls and overlapping, and by the outline.
+// the ring crossed itself there, and its top faces overlapped (0.08 m2) and reached out of the walls (0.18 m2).
 TEST(SketchScenario, HoleTouchingItsRingAtTwoCornersIsCoveredOnce) {
     const auto v = DesignAndMeasure(
         "sketch-touching-hole",
@@ -302,13 +323,9 @@ TEST(SketchScenario, HoleTouchingItsRingAtTwoCornersIsCoveredOnce) {
             ArcAxis("g", 1.6655196467, 4.7278084689, 3.9368659042, 122.6265757768, 302.7631307655) +
             ArcAxis("g", 0.6163897701, 4.6657804388, 2.9326658618, 95.5965405376, 203.3462590139),
         true);
-    ASSERT_TRUE(v.count("difference"));
-    EXPECT_LT(v.at("difference"), 0.002);
+    ExpectOutlineAndCover(v);
+    if (v.empty()) return;
     EXPECT_EQ(v.at("open"), 0);
-    for (const std::string code : {"HP1", "SP1"}) {
-        EXPECT_LT(v.at("outside_" + code), 1e-6);
-        EXPECT_LT(v.at("overlap_" + code), 1e-6);
-    }
 }
 
 }  // namespace
