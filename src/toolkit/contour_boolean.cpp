@@ -1285,7 +1285,7 @@ unsigned ContourIsClockwise(contour* c) {
             i += 1;
         }
     }
-    return sum > 0 ? 1u : 0u;
+    return ClockwiseSum(sum) ? 1u : 0u;
 }
 
 int ContourReverse(contour* c) {
@@ -1667,7 +1667,7 @@ int StraightCleanClockwise(const contour& c, contour_box* box) {
         if (!segment(v[i], v[i + 1])) return -1;
     if (!segment(v[n - 1], v[0])) return -1;
     // A sum that is a number has no coordinate that is none, so the extremes are those of the segments' boxes.
-    if (!(sum > system_tolerance)) return 0;
+    if (!ClockwiseSum(sum)) return 0;
     *box = {std::min(1e300, minx - t), std::min(1e300, miny - t), std::max(-1e300, maxx + t),
             std::max(-1e300, maxy + t)};
     return 1;
@@ -1698,7 +1698,7 @@ bool ContourCleanClockwise(const contour& c, contour_box* box) {
         if (s.minx > s.maxx) continue;
         b = {std::min(b.minx, s.minx), std::min(b.miny, s.miny), std::max(b.maxx, s.maxx), std::max(b.maxy, s.maxy)};
     }
-    if (!(sum > system_tolerance)) return false;
+    if (!ClockwiseSum(sum)) return false;
     *box = b;
     return true;
 }

@@ -68,6 +68,9 @@ inline segment_shape SegmentAreaTerm(const contour_vertex& p0, const contour_ver
     *term = (p1.y + p0.y) * dx / 2;
     return segment_shape::fine;
 }
+// Whether a contour whose area terms sum to this runs clockwise. The sum is an area, so it is weighed against the
+// square of the length tolerance: against the tolerance itself, a small hole would count as running the other way.
+inline bool ClockwiseSum(double sum) { return sum > system_tolerance * system_tolerance; }
 
 // A run: a stretch of a contour that the union below takes as one edge, without cutting it or tracing through it.
 // A vertex of type kContourRun stands for it, from that vertex to the next one, with the run's index in its flags;

@@ -383,7 +383,7 @@ void GrowingRegion::BuildRing(const contour& outer, double cell) {
         if (!ring_[i].fine) clean_ = false;
         area_ += ring_[i].term;
     }
-    if (area_ > system_tolerance) clean_ = false;
+    if (ClockwiseSum(area_)) clean_ = false;
 }
 
 void GrowingRegion::Start(region* r, const std::vector<hole_state>& states) {
@@ -1446,7 +1446,7 @@ join_result GrowingRegion::Join(region* b, const contour_box& b_box, int id) {
                 return give_up();
             big_area += term;
         }
-        if (big_area > 0) return give_up();  // the long way round closes a hole
+        if (ClockwiseSum(big_area)) return give_up();  // the long way round closes a hole
         outer = c;
     }
     if (outer < 0 || (big >= 0 && outer != big)) return give_up();

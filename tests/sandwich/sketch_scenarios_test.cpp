@@ -299,6 +299,11 @@ const SketchScenario kScenarios[] = {
     // after it stayed apart: five lines inside the walls, and top faces 0.002 m2 off the outline.
     {"TinyHoleAmongWallsStaysAHole", "sketch-tiny-hole", NearOnePoint({0, 1, 2, 6}).first,
      NearOnePoint({0, 1, 2, 6}).second},
+    // The same unmerged: the end caps between the walls left apart stayed in the outline, and the cap where the
+    // crossed arc's piece begins, bent at the other arc's end, was joined into one straight cap: a triangle of 0.0021
+    // m2 had no top faces, lined by three cap lines.
+    {"TinyHoleAmongWallsStaysAHoleUnmerged", "sketch-tiny-hole-joints", NearOnePoint({0, 1, 2, 6}).first,
+     NearOnePoint({0, 1, 2, 6}).second, true},
 };
 
 class SketchScenarios : public ::testing::TestWithParam<SketchScenario> {};
@@ -335,20 +340,15 @@ TEST(SketchScenario, ArcEndingOnAnArcItAllButTouchesKeepsItsFacesApart) {
     EXPECT_EQ(v.at("inner"), 0);
 }
 
-// Walls left unmerged: two lines and six arc walls crossing near one point, where three end caps enclose a small hole
+// Walls left unmerged: two lines and six arc walls crossing near one point, where three end caps enclosed a small hole
 // in the outline that touches the ring around it at two corners. The cut joining the hole to that ring had no length,
-// the ring crossed itself there, and its top faces overlapped (0.08 m2) and reached out of the walls (0.18 m2). Judged
-// by the faces outside the walls and overlapping, and by the outline.
+// the ring crossed itself there, and its top faces overlapped (0.08 m2) and reached out of the walls (0.18 m2).
 TEST(SketchScenario, HoleTouchingItsRingAtTwoCornersIsCoveredOnce) {
     const auto [sketch, axes] = NearOnePoint({0, 1, 2, 3, 4, 5, 6, 7});
     const auto v = DesignAndMeasure("sketch-touching-hole", sketch, axes, true);
-    ASSERT_TRUE(v.count("difference"));
-    EXPECT_LT(v.at("difference"), 0.002);
+    ExpectOutlineAndCover(v);
+    if (v.empty()) return;
     EXPECT_EQ(v.at("open"), 0);
-    for (const std::string code : {"HP1", "SP1"}) {
-        EXPECT_LT(v.at("outside_" + code), 1e-6);
-        EXPECT_LT(v.at("overlap_" + code), 1e-6);
-    }
 }
 
 }  // namespace

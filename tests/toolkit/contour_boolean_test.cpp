@@ -235,6 +235,29 @@ TEST(ContourBoolean, ArcCutTwiceByALine) {
     EXPECT_EQ(arcs, 6);  // two pieces outside the band, four inside
 }
 
+// A runs along B's outer arc for a few millimetres in short pieces on circles a hair off it (a wall ending on an arc
+// wall, from a design), then leaves it: the circles cross somewhere between A's ends there, which lie within the
+// tolerance of B's arc and cut it too. Cut at the crossing only, B's arc ran on past where A leaves it, and the union
+// was B alone.
+TEST(ContourBoolean, UnionLeavesAnArcWhereTheOtherRunsAlongItAndLeaves) {
+    Contour a({{1.65304, 2.18479},  {3.72033, 4.96220}, M(3.97928, 4.72495), {4.29349, 4.56805},  M(4.29538, 4.56741),
+               {4.29727, 4.56677},  {4.34742, 4.70815}, {4.30049, 4.56569},  M(4.30185, 4.56524), {4.30321, 4.56479},
+               {4.34981, 4.70736},  {4.39642, 4.84994}, M(4.39539, 4.85029), {4.39435, 4.85062},  {4.39417, 4.85069},
+               M(4.38975, 4.85219), {4.38532, 4.85369}, M(4.11744, 4.99501), {3.90656, 5.21240},  {2, 5.5}});
+    Contour b({{5.38636, -1.62775},
+               {5.47724, -1.74708},
+               M(6.85137, 2.20049),
+               {3.75320, 5.00637},
+               {3.47777, 4.88754},
+               {3.54778, 4.73039},
+               M(6.53980, 2.20435),
+               {5.29547, -1.50842}});
+    List out;
+    EXPECT_EQ(ContourBoolean(&a, &b, 0, &out), 1);
+    ASSERT_EQ(out.size(), 1);
+    EXPECT_NEAR(Area(out[0]), 5.8375, 1e-3);  // A 3.4102 and B 2.6011, overlapping by 0.1738
+}
+
 TEST(ContourIsSimple, SquareAndBowTie) {
     Contour square(Rect(0, 0, 1, 1)), bow{{0, 0}, {1, 1}, {1, 0}, {0, 1}};
     EXPECT_EQ(ContourIsSimple(&square), 1);
