@@ -116,6 +116,10 @@ std::pair<std::string, std::string> NearOnePoint(std::initializer_list<int> wall
     return drawn;
 }
 
+// Two arc walls, the second's outer face touching the first's inner face at (0, 2.85) (rows below).
+const std::string kTouchingArcs = "ARC\nC\n0,0\n3,0\n-3,0\nARC\nC\n0,0.7\n2,0.7\n-2,0.7\n";
+const std::string kTouchingArcsAxes = ArcAxis("a", 0, 0, 3, 0, 180) + ArcAxis("b", 0, 0.7, 2, 0, 180);
+
 // A sketch drawn by a session script, the axes that the checker measures its design against, and whether crossed
 // walls are left unmerged, with joints.
 struct SketchScenario {
@@ -299,6 +303,13 @@ const SketchScenario kScenarios[] = {
     // after it stayed apart: five lines inside the walls, and top faces 0.002 m2 off the outline.
     {"TinyHoleAmongWallsStaysAHole", "sketch-tiny-hole", NearOnePoint({0, 1, 2, 6}).first,
      NearOnePoint({0, 1, 2, 6}).second},
+    // An arc wall inside another, its outer face touching the other's inner face at one point: the chords of the two
+    // faces from that point run in line, so the walls' facets touch along a short line. The top faces filled both
+    // walls as one there, lost the point where they touch, and a face of one wall reached into the other (four edges
+    // meeting none).
+    {"ArcWallsTouchingInsideKeepTheirOwnFaces", "sketch-touching-inside", kTouchingArcs, kTouchingArcsAxes},
+    {"ArcWallsTouchingInsideKeepTheirOwnFacesUnmerged", "sketch-touching-inside-joints", kTouchingArcs,
+     kTouchingArcsAxes, true},
 };
 
 class SketchScenarios : public ::testing::TestWithParam<SketchScenario> {};
