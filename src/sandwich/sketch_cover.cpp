@@ -276,6 +276,64 @@ void PartAtTouches(const ring& polygon, std::vector<ring>& parts) {
     parts.push_back(polygon);
 }
 
+// Parts a ring along each seam that runs inside it from one of its points to another: two walls whose faceted
+// outlines touch along a line (chords of two arcs that touch at a point can run in line) join into one ring, and each
+// keeps its own faces on its side of the seam.
+void PartAtSeams(const ring& polygon, const std::vector<ring>& seams, std::vector<ring>& parts) {
+    for (const ring& seam : seams) {
+        const auto from = std::find(polygon.begin(), polygon.end(), seam.front());
+        const auto to = std::find(polygon.begin(), polygon.end(), seam.back());
+        if (from == polygon.end() || to == polygon.end() || from == to) continue;
+        ring inner(seam.begin() + 1, seam.end() - 1);
+        if (std::any_of(inner.begin(), inner.end(),
+                        [&](std::int32_t v) { return std::find(polygon.begin(), polygon.end(), v) != polygon.end(); }))
+            continue;
+        // The ring from one end of the seam on to the other, closed back along the seam; and the rest of the ring,
+        // closed along the seam the other way.
+        const bool ahead = from < to;
+        const auto lo = ahead ? from : to, hi = ahead ? to : from;
+        if (ahead) std::reverse(inner.begin(), inner.end());
+        ring part(lo, hi + 1);
+        part.insert(part.end(), inner.begin(), inner.end());
+        ring rest(hi, polygon.end());
+        rest.insert(rest.end(), polygon.begin(), lo + 1);
+        rest.insert(rest.end(), inner.rbegin(), inner.rend());
+        if (RingArea(part) <= kArea || RingArea(rest) <= kArea) continue;
+        PartAtSeams(part, seams, parts);
+        PartAtSeams(rest, seams, parts);
+        return;
+    }
+    parts.push_back(polygon);
+}
+
+// The seams as chains of points from one end to the other.
+std::vector<ring> SeamChains(const std::set<edge_key>& seams) {
+    std::multimap<std::int32_t, std::int32_t> neighbours;
+    for (const edge_key& e : seams) {
+        neighbours.emplace(e.first, e.second);
+        neighbours.emplace(e.second, e.first);
+    }
+    std::set<edge_key> used;
+    std::vector<ring> chains;
+    for (const auto& [start, next] : neighbours) {
+        if (neighbours.count(start) == 2 || used.count(Key(start, next))) continue;
+        ring chain{start};
+        for (std::int32_t at = next; at >= 0;) {
+            used.insert(Key(chain.back(), at));
+            chain.push_back(at);
+            const std::int32_t back = chain[chain.size() - 2];
+            std::int32_t on = -1;
+            const auto [lo, hi] = neighbours.equal_range(at);
+            if (std::distance(lo, hi) == 2)
+                for (auto it = lo; it != hi; ++it)
+                    if (it->second != back && !used.count(Key(at, it->second))) on = it->second;
+            at = on;
+        }
+        chains.push_back(std::move(chain));
+    }
+    return chains;
+}
+
 // Cuts a counter-clockwise ring into triangles by clipping ears: a corner turning left whose triangle holds no other
 // point of the ring, nor any on its new edge, so that no triangle edge ends on another.
 void Triangulate(ring polygon, std::vector<std::array<std::int32_t, 3>>& triangles) {
@@ -430,8 +488,9 @@ std::map<edge_key, std::vector<std::int32_t>> Crossings(const std::map<edge_key,
 // edge cut at its crossings and kept where walls lie on one side of it only, with the wall of the edge it is cut
 // from. Nothing changes where nothing crosses. Each ring is turned so that its walls lie on its left by the sides its
 // segments give (their lengths weighed): where rings overlap, how many others contain a point of a ring tells nothing of
-// its side.
-void UniteOverlaps(std::map<edge_key, int>& outline, const std::map<edge_key, int>& sides) {
+// its side. A segment with one wall on each side is a seam where two walls touch without overlapping.
+void UniteOverlaps(std::map<edge_key, int>& outline, const std::map<edge_key, int>& sides,
+                   std::set<edge_key>& seams) {
     const std::map<edge_key, std::vector<std::int32_t>> crossings = Crossings(outline);
     if (crossings.empty()) return;
     std::vector<ring> rings = Rings(outline);
@@ -471,8 +530,9 @@ void UniteOverlaps(std::map<edge_key, int>& outline, const std::map<edge_key, in
                 const double nx = -(q[1] - p[1]) / length * 1e-7, ny = (q[0] - p[0]) / length * 1e-7;
                 const double left[2] = {(p[0] + q[0]) / 2 + nx, (p[1] + q[1]) / 2 + ny};
                 const double right[2] = {(p[0] + q[0]) / 2 - nx, (p[1] + q[1]) / 2 - ny};
-                if ((Winding(bands, left) != 0) != (Winding(bands, right) != 0))
-                    united.emplace(Key(points[m], points[m + 1]), wall);
+                const int on_left = Winding(bands, left), on_right = Winding(bands, right);
+                if ((on_left != 0) != (on_right != 0)) united.emplace(Key(points[m], points[m + 1]), wall);
+                if (on_left == 1 && on_right == 1) seams.insert(Key(points[m], points[m + 1]));
             }
         }
     }
@@ -480,7 +540,8 @@ void UniteOverlaps(std::map<edge_key, int>& outline, const std::map<edge_key, in
 }
 
 // The triangles of the whole outline: each ring with the holes directly inside it.
-std::vector<std::array<std::int32_t, 3>> OutlineTriangles(std::vector<ring> rings) {
+std::vector<std::array<std::int32_t, 3>> OutlineTriangles(std::vector<ring> rings, const std::set<edge_key>& seams) {
+    const std::vector<ring> chains = SeamChains(seams);
     const std::size_t n = rings.size();
     std::vector<int> depth;
     std::vector<std::size_t> parent;
@@ -499,8 +560,9 @@ std::vector<std::array<std::int32_t, 3>> OutlineTriangles(std::vector<ring> ring
         std::sort(holes.begin(), holes.end(), [&](std::size_t x, std::size_t y) { return right(x) > right(y); });
         ring polygon = rings[k];
         for (std::size_t j : holes) Bridge(polygon, rings[j]);
-        std::vector<ring> parts;
-        PartAtTouches(polygon, parts);
+        std::vector<ring> sides, parts;
+        PartAtSeams(polygon, chains, sides);
+        for (const ring& side : sides) PartAtTouches(side, parts);
         for (ring& part : parts) Triangulate(std::move(part), triangles);
     }
     return triangles;
@@ -580,17 +642,19 @@ std::vector<std::vector<cover_face>> WallCovers() {
     StartPooling();
     std::map<edge_key, int> sides;
     std::map<edge_key, int> outline = OutlineEdges(&sides);
-    UniteOverlaps(outline, sides);
-    const std::vector<std::array<std::int32_t, 3>> triangles = OutlineTriangles(Rings(outline));
+    std::set<edge_key> seams;
+    UniteOverlaps(outline, sides, seams);
+    const std::vector<std::array<std::int32_t, 3>> triangles = OutlineTriangles(Rings(outline), seams);
 
-    // Each triangle goes to the wall whose outline it borders longest; one bordering none takes a neighbour's wall.
+    // Each triangle goes to the wall whose outline it borders longest; one bordering none takes a neighbour's wall,
+    // never one across a seam.
     std::map<edge_key, std::vector<std::size_t>> by_edge;
     std::vector<int> wall(triangles.size(), -1);
     for (std::size_t t = 0; t < triangles.size(); ++t) {
         double longest = 0;
         for (int e = 0; e < 3; ++e) {
             const edge_key k = Key(triangles[t][e], triangles[t][(e + 1) % 3]);
-            by_edge[k].push_back(t);
+            if (!seams.count(k)) by_edge[k].push_back(t);
             const auto found = outline.find(k);
             if (found != outline.end() && Length(k) > longest) {
                 longest = Length(k);

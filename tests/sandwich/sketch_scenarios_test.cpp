@@ -116,6 +116,10 @@ std::pair<std::string, std::string> NearOnePoint(std::initializer_list<int> wall
     return drawn;
 }
 
+// Two arc walls, the second's outer face touching the first's inner face at (0, 2.85) (rows below).
+const std::string kTouchingArcs = "ARC\nC\n0,0\n3,0\n-3,0\nARC\nC\n0,0.7\n2,0.7\n-2,0.7\n";
+const std::string kTouchingArcsAxes = ArcAxis("a", 0, 0, 3, 0, 180) + ArcAxis("b", 0, 0.7, 2, 0, 180);
+
 // A sketch drawn by a session script, the axes that the checker measures its design against, and whether crossed
 // walls are left unmerged, with joints.
 struct SketchScenario {
@@ -304,6 +308,13 @@ const SketchScenario kScenarios[] = {
     // m2 had no top faces, lined by three cap lines.
     {"TinyHoleAmongWallsStaysAHoleUnmerged", "sketch-tiny-hole-joints", NearOnePoint({0, 1, 2, 6}).first,
      NearOnePoint({0, 1, 2, 6}).second, true},
+    // An arc wall inside another, its outer face touching the other's inner face at one point: the chords of the two
+    // faces from that point run in line, so the walls' facets touch along a short line. The top faces filled both
+    // walls as one there, lost the point where they touch, and a face of one wall reached into the other (four edges
+    // meeting none).
+    {"ArcWallsTouchingInsideKeepTheirOwnFaces", "sketch-touching-inside", kTouchingArcs, kTouchingArcsAxes},
+    {"ArcWallsTouchingInsideKeepTheirOwnFacesUnmerged", "sketch-touching-inside-joints", kTouchingArcs,
+     kTouchingArcsAxes, true},
 };
 
 class SketchScenarios : public ::testing::TestWithParam<SketchScenario> {};
