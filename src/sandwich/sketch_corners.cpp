@@ -479,6 +479,30 @@ bool CornerPastBothEnds(int first) {
     return false;
 }
 
+// The circles of the arc faces of the walls at the node and of those next round their far ends: centre and radius.
+std::vector<std::array<double, 3>> FaceCirclesNear(int first) {
+    std::vector<std::array<double, 3>> circles;
+    auto add = [&](int record, int which) {
+        int face[3];
+        EndFace(record, which, face);
+        if (face[2] < 0) return;
+        const double* c = PoolPoint(SketchEntities()[SketchEdges()[EdgeOf(record)].entity].centre);
+        circles.push_back({c[0], c[1], PlaneDistance(c, PoolPoint(face[0]))});
+    };
+    int r = first;
+    do {
+        for (const int which : {0, 1}) {
+            add(r, which);
+            const int beyond = EndBeyondFarEnd(r, which);
+            if (beyond == FarRecord(r)) continue;
+            add(beyond, 0);
+            add(beyond, 1);
+        }
+        r = NextEndAtNode(r);
+    } while (r != first);
+    return circles;
+}
+
 // The polygon of the corners round a node, counter-clockwise. A wall's polygon reaches only the corners at the ends of
 // its run, so where nodes lie closer together than the walls are thick, the cuts from one node to its corners cross
 // those from the nodes beyond and leave holes between them; the corners bound walls all round their node and close
@@ -490,12 +514,32 @@ void AddNodeCorners(int first) {
         return 4 * EdgeOf(record) + (table[record].end_id % 2 ? FACE_END_CAP : FACE_START_CAP);
     };
     // A corner met again closes a loop of the way round: a loop running counter-clockwise bounds walls of its own and
-    // joins the merge; one running clockwise is the way round turning back on itself and bounds nothing.
-    auto add_loop = [](const std::vector<PolygonVertex>& loop) {
+    // joins the merge; one running clockwise is the way round turning back on itself and bounds nothing. Two corners
+    // on one arc face are joined along the face: a chord between them bows out of the walls past an inner face.
+    const std::vector<std::array<double, 3>> circles = FaceCirclesNear(first);
+    auto add_loop = [&](const std::vector<PolygonVertex>& loop) {
         double area = 0;
-        for (std::size_t i = 0; i < loop.size(); ++i)
-            area += PlaneCross(PoolPoint(loop[i].point), PoolPoint(loop[(i + 1) % loop.size()].point));
-        if (area > 0) AddPolygon(loop);
+        std::vector<PolygonVertex> sides;
+        for (std::size_t i = 0; i < loop.size(); ++i) {
+            const PolygonVertex& to = loop[(i + 1) % loop.size()];
+            area += PlaneCross(PoolPoint(loop[i].point), PoolPoint(to.point));
+            sides.push_back(loop[i]);
+            if (to.point == loop[i].point) continue;
+            for (const std::array<double, 3>& k : circles) {
+                const double c[3] = {k[0], k[1], 0.0};
+                const double* a = PoolPoint(loop[i].point);
+                const double* b = PoolPoint(to.point);
+                if (std::fabs(PlaneDistance(c, a) - k[2]) > kTol || std::fabs(PlaneDistance(c, b) - k[2]) > kTol)
+                    continue;
+                const double u[2] = {(a[0] - c[0]) + (b[0] - c[0]), (a[1] - c[1]) + (b[1] - c[1])};
+                const double length = std::hypot(u[0], u[1]);
+                if (length < kTol) break;
+                const double middle[3] = {c[0] + k[2] * u[0] / length, c[1] + k[2] * u[1] / length, 0.0};
+                sides.push_back({PoolPlan(middle), kContourArcMiddle, loop[i].tag});
+                break;
+            }
+        }
+        if (area > 0) AddPolygon(sides);
     };
     std::vector<PolygonVertex> way;
     int r = first;

@@ -807,5 +807,8 @@ INSTANTIATE_TEST_SUITE_P(SkewArcsMore, RandomSketches, ::testing::Values(417, 53
 // Unmerged, the merge of the wall polygons left a hole smaller in area than the tolerance, or lost a wall leaving
 // another's face tangentially: the walls merged after it stayed apart, and the top faces missed parts of the outline.
 INSTANTIATE_TEST_SUITE_P(MergeOfTinyHolesAndTangentEnds, RandomSketches, ::testing::Values(523));
+// Nodes closer together than the walls are thick, with corners on arc faces: the polygon of a node's corners ran
+// straight between two corners on one arc face, a chord bowing out of the walls (595 unmerged).
+INSTANTIATE_TEST_SUITE_P(NodeCornersAlongArcFaces, RandomSketches, ::testing::Values(407, 595));
 
 }  // namespace

@@ -315,6 +315,17 @@ const SketchScenario kScenarios[] = {
     {"ArcWallsTouchingInsideKeepTheirOwnFaces", "sketch-touching-inside", kTouchingArcs, kTouchingArcsAxes},
     {"ArcWallsTouchingInsideKeepTheirOwnFacesUnmerged", "sketch-touching-inside-joints", kTouchingArcs,
      kTouchingArcsAxes, true},
+    // Three arc walls: one ends on a second just past crossing a third at a shallow angle, three nodes closer together
+    // than the walls are thick. The polygon of that crossing's corners ran straight between its far corner and the
+    // corners on the two arcs' inner faces, chords bowing out of the walls, and filled 0.004 m2 of the gap between
+    // the first and the third arc wall.
+    {"NodeCornersAlongArcFaces", "sketch-node-arc-corners",
+     "ARC\nC\n0.2705202792,5.2686791672\n3.3753965211,5.0505463336\n-0.7018545839,8.2254215530\n"
+     "ARC\nC\n1.7613840054,11.5343783430\n-2.0177828681,11.5805439382\n2.1201770225,7.7719986319\n"
+     "ARC\nC\n4.2947469730,5.2937702858\n7.3849981139,6.5543282801\n1.4134393196,3.6095123551\n",
+     ArcAxis("g", 0.2705202792, 5.2686791672, 3.1125292626, -4.0187073329, 108.2043268528) +
+         ArcAxis("g", 1.7613840054, 11.5343783430, 3.7794488381, 179.3001202935, 275.4474422545) +
+         ArcAxis("g", 4.2947469730, 5.2937702858, 3.3374628943, 22.1912556619, 210.3082661273)},
 };
 
 class SketchScenarios : public ::testing::TestWithParam<SketchScenario> {};
