@@ -421,8 +421,9 @@ TEST(RegionMergeWalls, MergedRegionsCoverEveryWall) {
             g_contour_hooks.local_merge = local;
             Regions in, out;
             for (const auto& c : row.contours) in.Add(MakeRegion(c));
-            ASSERT_EQ(RegionListMerge(&in.l, &out.l), 0);
+            const int merged = RegionListMerge(&in.l, &out.l);
             g_contour_hooks.local_merge = saved;
+            ASSERT_EQ(merged, 0);
             const double point[3] = {row.inside.x, row.inside.y, 0};
             int covering = 0;
             double area = 0;
