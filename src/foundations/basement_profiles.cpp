@@ -260,10 +260,12 @@ void ZoomToGuides(const ads_name guides) {
         acutRelRb(result);
         return;
     }
-    const resbuf* first = result;
+    // The answer is the list of the window's two corners.
+    const resbuf* first = result && result->restype == RTLB ? result->rbnext : nullptr;
     const resbuf* second = first ? first->rbnext : nullptr;
+    const resbuf* end = second ? second->rbnext : nullptr;
     auto is_point = [](const resbuf* rb) { return rb && (rb->restype == RTPOINT || rb->restype == RT3DPOINT); };
-    if (!is_point(first) || !is_point(second)) {
+    if (!is_point(first) || !is_point(second) || !end || end->restype != RTLE) {
         ERR_AT(ERR_NORMAL, L"Invoke failed!");
     } else {
         acedCommand(RTSTR, L"_.ZOOM", RTSTR, L"_WINDOW", RTPOINT, first->resval.rpoint, RTPOINT, second->resval.rpoint,

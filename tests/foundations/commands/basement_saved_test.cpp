@@ -59,4 +59,19 @@ TEST(BasementSaved, CloseAtTheStartIsRefused) {
     }
 }
 
+// A free section drawn point by point: the view shows the guides of its base and top, 0.6 wide and 2.0 apart (the
+// window from 4.4,5 to 6.2,7 made a little wider), and the input goes on without a word in between.
+TEST(BasementSaved, AFreeSectionDrawnByPointsIsZoomedToItsGuides) {
+    const auto drawn =
+        InQxcad("basement-free-zoom",
+                "qx059x\nset basement_width_edit 0.6\nset basement_height_edit 0.3\n"
+                "set basement_upper_edge_edit 2.3\nselect basement_type_popup 4\n5,5\n6,5\n5.5,7\n5.1,7\n\n"
+                "click accept\n0,0\n10,0\nFinish\n(princ (getvar \"VIEWCTR\"))\n(princ (getvar \"VIEWSIZE\"))\n");
+    const std::string& seen = drawn.transcript;
+    EXPECT_NE(seen.find("Direction of the section: 6,5\nFirst point of the section: 5.5,7\n"), std::string::npos)
+        << seen;
+    EXPECT_NE(seen.find("(princ (getvar \"VIEWCTR\"))(5.3 6.0 0.0)\n"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("(princ (getvar \"VIEWSIZE\"))2.5\n"), std::string::npos) << seen;
+}
+
 }  // namespace

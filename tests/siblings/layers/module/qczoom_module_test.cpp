@@ -6,10 +6,10 @@
 #include <string>
 
 #include "ads.h"
-#include "core/document.h"
+#include "ads/ads_resbuf.h"
 #include "apps/modules.h"
 #include "apps/session.h"
-#include "ads/ads_resbuf.h"
+#include "core/document.h"
 #include "editor/input_queue.h"
 #include "editor/transcript.h"
 
@@ -45,20 +45,23 @@ protected:
     }
     void add_line(ads_point a, ads_point b) { add(acutBuildList(RTDXF0, L"LINE", 10, a, 11, b, 0)); }
 
-    // The answer of zuzoom for the set and a UCS, as the two corners (x y x y), or empty on failure.
+    // The answer of zuzoom for the set and a UCS, the list of the two corners, as (x y x y); empty on failure or
+    // when the answer is not that list (the form its caller reads).
     std::vector<double> zoom(ads_point origin, ads_point x_dir, ads_point y_dir) {
         qx::RbPtr args(
             acutBuildList(RTSTR, L"zuzoom", RTPICKS, set_, RTPOINT, origin, RTPOINT, x_dir, RTPOINT, y_dir, 0));
         resbuf* result = nullptr;
         if (acedInvoke(args.get(), &result) != RTNORM) return {};
         qx::RbPtr owned(result);
+        if (!result || result->restype != RTLB) return {};
         std::vector<double> out;
-        for (const resbuf* rb = result; rb; rb = rb->rbnext)
-            if (rb->restype == RT3DPOINT || rb->restype == RTPOINT) {
-                out.push_back(rb->resval.rpoint[0]);
-                out.push_back(rb->resval.rpoint[1]);
-            }
-        return out;
+        const resbuf* rb = result->rbnext;
+        for (int corner = 0; corner < 2; ++corner, rb = rb->rbnext) {
+            if (!rb || (rb->restype != RT3DPOINT && rb->restype != RTPOINT)) return {};
+            out.push_back(rb->resval.rpoint[0]);
+            out.push_back(rb->resval.rpoint[1]);
+        }
+        return rb && rb->restype == RTLE && !rb->rbnext ? out : std::vector<double>{};
     }
 
     ads_name set_{};
