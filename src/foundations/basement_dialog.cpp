@@ -315,8 +315,12 @@ void NegateProfile() {
     for (profile_node* n = B().profile; n; n = n->next) n->x = -n->x;
 }
 
+// The section turned over: its profile, and the course table with it, so that the settings dialogs, which build the
+// profile from the table, show and keep the section as it now stands.
 void OnMirror(ads_callback_packet* p) {
     NegateProfile();
+    double* c = B().courses;
+    std::swap_ranges(c, c + kCourseCount / 2, c + kCourseCount / 2);
     DrawProfileImage(p->dialog, L"basement_type_image");
 }
 

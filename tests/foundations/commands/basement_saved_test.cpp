@@ -74,4 +74,21 @@ TEST(BasementSaved, AFreeSectionDrawnByPointsIsZoomedToItsGuides) {
     EXPECT_NE(seen.find("(princ (getvar \"VIEWSIZE\"))2.5\n"), std::string::npos) << seen;
 }
 
+// Two steps, not symmetrical, the right lower step widened to 0.2, then Mirror: the wide step lies on the left of the
+// path (its base edge 0.375 to the left, 0.225 to the right), and the settings dialog opened and accepted after the
+// Mirror keeps it there.
+TEST(BasementSaved, MirrorIsKeptByTheSettingsDialog) {
+    const std::string stepped =
+        "qx059x\nselect basement_type_popup 2\nclick symmetrical_base_toggle\nset right_dist_lower_tile_edit 0.2\n"
+        "click accept\nclick basement_mirror_type\n";
+    const std::string run = "click accept\n0,0\n10,0\nFinish\n";
+    const auto mirrored = InQxcad("basement-mirrored", stepped + run);
+    const auto reopened =
+        InQxcad("basement-mirror-settings", stepped + "click basement_type_pars\nclick accept\n" + run);
+    const std::string lines = Measure("base", mirrored.file);
+    EXPECT_NE(lines.find("(0.0000,-0.2250) (10.0000,-0.2250) heights 0.3000 0.4667\n"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("(0.0000,0.3750) (10.0000,0.3750) heights 0.3000 0.4667\n"), std::string::npos) << lines;
+    EXPECT_EQ(Measure("base", reopened.file), lines);
+}
+
 }  // namespace

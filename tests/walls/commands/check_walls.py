@@ -14,6 +14,8 @@ check_walls.py MODE FILE [ARGS]
   outline FILE           the regions the plan lines (LINEs with a QX_WW code) enclose: their number and areas, and the
                          length of the lines that lie on one another
   profile FILE           the heights of the foundation profiles' vertices (QX_BASE), each once, from the lowest
+  base FILE              one line per foundation plan LINE, sorted: its plan end points and the heights of the
+                         profile vertices it carries (QX_BASE)
 """
 import math
 import sys
@@ -136,6 +138,17 @@ def profile(doc):
     return ["heights " + " ".join(sorted({number(h) for h in heights}, key=float))]
 
 
+def base(doc):
+    out = []
+    for e in doc.modelspace().query("LINE"):
+        if e.has_xdata("QX_BASE"):
+            ends = sorted([(e.dxf.start.x, e.dxf.start.y), (e.dxf.end.x, e.dxf.end.y)])
+            heights = [v for t, v in e.get_xdata("QX_BASE") if t == 1040]
+            out.append(" ".join("(%s,%s)" % (number(x), number(y)) for x, y in ends) + " heights " +
+                       " ".join(number(h) for h in heights))
+    return sorted(out)
+
+
 def main():
     mode, doc = sys.argv[1], ezdxf.readfile(sys.argv[2])
     args = sys.argv[3:]
@@ -153,6 +166,8 @@ def main():
         out = arcs(doc, args[0])
     elif mode == "outline":
         out = outline(doc)
+    elif mode == "base":
+        out = base(doc)
     else:
         out = profile(doc)
     print("\n".join(out))
