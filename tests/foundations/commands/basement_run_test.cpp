@@ -359,21 +359,24 @@ TEST_F(BasementSession, ADifferentProfileAtAnArcCorner) {
 
 namespace {
 
-// A free section keeps the measures of its drawing: its widths and heights cannot be typed over in the dialog, and a
-// trapezoid 0.8 wide at its base and 0.4 at its top, centred on the path, has its plan lines at 0.4 and 0.2 to
-// either side, with the drawn base width stored and the drawn head width shown.
+// A free section keeps the measures of its drawing: its widths and heights cannot be typed over in the dialog (a
+// base width typed as at the terminal is refused there), and a trapezoid 0.8 wide at its base and 0.4 at its top,
+// centred on the path, has its plan lines at 0.4 and 0.2 to either side, with the drawn base width stored and the
+// drawn head width shown.
 TEST_F(BasementSession, AFreeSectionKeepsTheWidthsOfItsDrawing) {
+    qx::dcl::set_dialog_line_from_terminal([] { return true; });  // given back by the session's start in TearDown
     ASSERT_TRUE(
         Run(L"_.PLINE\n30,0\n30.8,0\n30.6,0.5\n30.2,0.5\nClose\nqx059x\nselect basement_type_popup 4\n\n30.4,0\n"
-            L"click accept\n0,0\n10,0\nFinish\n"))
+            L"set basement_width_edit 1.5\nclick accept\n0,0\n10,0\nFinish\n"))
         << Transcript();
-    ASSERT_EQ(shown.size(), 2u) << "the dialog, hidden for the pick, and shown again";
+    ASSERT_EQ(shown.size(), 3u) << "the dialog, hidden for the pick, shown again, and once more after the refusal";
     for (const wchar_t* tile :
          {L"basement_width_edit", L"basement_width_button", L"basement_height_edit", L"basement_height_button",
           L"basement_upper_edge_edit", L"basement_upper_edge_button"}) {
         EXPECT_TRUE(Disabled(Tile(1, tile))) << Tile(1, tile);
     }
-    EXPECT_NE(Tile(1, L"basement_type_head_width").find(L"\"0.400\""), std::wstring::npos);
+    EXPECT_TRUE(Printed(L"tile \"basement_width_edit\" is disabled")) << Transcript();
+    EXPECT_NE(Tile(2, L"basement_type_head_width").find(L"\"0.400\""), std::wstring::npos);
     for (const double y : {-0.4, -0.2, 0.2, 0.4}) {
         const std::wstring at = Num(y) + L",0.000) (10.000," + Num(y);
         EXPECT_EQ(Lines(at).size(), 1u) << testing::PrintToString(at) << testing::PrintToString(Summary());
