@@ -1,6 +1,7 @@
 // The sheet-format dialog and its size boxes.
 #include "format/format_dlg.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
 #include <optional>
@@ -40,7 +41,7 @@ struct sheet_size {
 };
 
 // The standard sheets in the order of the sheet list.
-const sheet_size kSheets[] = {
+constexpr sheet_size kSheets[] = {
     {297, 210, L"FORM_A4_2.DWG"},  {210, 297, L"FORM_A4.DWG"},   {420, 297, L"FORM_A3.DWG"},
     {297, 420, L"FORM_A3_2.DWG"},  {594, 420, L"FORM_A2.DWG"},   {420, 594, L"FORM_A2_2.DWG"},
     {841, 594, L"FORM_A1.DWG"},    {594, 841, L"FORM_A1_2.DWG"}, {1189, 841, L"FORM_A0.DWG"},
@@ -50,6 +51,15 @@ constexpr int kStandardSheets = 10;
 constexpr double kSizeTolerance = 0.0001;
 constexpr double kA4Width = 210, kA4Height = 297;  // millimetres of an A4 sheet
 constexpr DWORD kHelpTopic = 101731;
+
+constexpr double LongestStandardSide() {
+    double longest = 0;
+    for (const sheet_size& s : kSheets) longest = std::max({longest, s.width, s.height});
+    return longest;
+}
+// The longest side a custom sheet may have, in millimetres: a hundred times the longest side of the standard sheets,
+// far beyond any paper a plotter takes. Its fold marks are then a few thousand lines at most.
+constexpr double kLongestSide = 100 * LongestStandardSide();
 
 const int kStandardOnly[] = {kSheetList, kSheetLabel};
 const int kCustomOnly[] = {kWidthBox,     kHeightBox,     kSizesInA4, kCaption, kA4WidthLabel, kA4HeightLabel,
@@ -81,10 +91,13 @@ std::wstring ConvertSize(const std::wstring& text, double a4_side, bool to_a4) {
     return to_a4 ? FormatSize(*value / a4_side, 2) : FormatSize(*value * a4_side, 0);
 }
 
-// A size the dialog takes: a number above zero.
-std::optional<double> SheetSize(const std::wstring& text) {
+// The message refusing a size box's text, "" when the dialog takes the size: a number above zero whose side is no
+// longer than kLongestSide. `unit` is the box's unit in millimetres (1, or an A4 side); `width` names the box.
+std::wstring SizeRefusal(const std::wstring& text, double unit, bool width) {
     const auto value = ParseSize(text);
-    return value && *value > 0 ? value : std::nullopt;
+    if (!value || *value <= 0) return FormatString(width ? 4 : 5);
+    if (*value * unit > kLongestSide) return FillText(FormatString(width ? 12 : 13), FormatSize(kLongestSide, 0));
+    return L"";
 }
 
 std::vector<std::wstring> Items(const CComboBox& box) {
@@ -286,17 +299,22 @@ void FormatDlg::SwitchUnits() {
     ShowUnits();
     // A size the dialog cannot take stays as typed, to be mended.
     CComboBoxDouble* refused = nullptr;
+    std::wstring refusal;
     for (auto [box, text, a4_side] :
          {std::tuple{&width_box_, &width, kA4Width}, std::tuple{&height_box_, &height, kA4Height}}) {
-        const bool taken = SheetSize(*text).has_value();
-        box->SetWindowText(taken ? ConvertSize(*text, a4_side, a4) : *text);
-        if (!taken && !refused) refused = box;
+        // The text is still in the unit switched from.
+        const std::wstring why = SizeRefusal(*text, a4 ? 1 : a4_side, box == &width_box_);
+        box->SetWindowText(why.empty() ? ConvertSize(*text, a4_side, a4) : *text);
+        if (!why.empty() && !refused) {
+            refused = box;
+            refusal = why;
+        }
     }
-    if (refused) RefuseSize(*refused);
+    if (refused) RefuseSize(*refused, refusal);
 }
 
-void FormatDlg::RefuseSize(CComboBoxDouble& box) {
-    ShowFormatMessage(this, &box == &width_box_ ? 4 : 5);
+void FormatDlg::RefuseSize(CComboBoxDouble& box, const std::wstring& message) {
+    MessageBox(message.c_str(), FormatString(3).c_str(), MB_OK | MB_ICONWARNING);
     GotoDlgCtrl(&box);
     box.SetEditSel(0, -1);
 }
@@ -325,12 +343,15 @@ void FormatDlg::OnOK() {
     std::wstring width_text, height_text;
     width_box_.GetWindowText(width_text);
     height_box_.GetWindowText(height_text);
-    const auto width = SheetSize(width_text);
-    const auto height = SheetSize(height_text);
-    if (!width || !height) {
-        RefuseSize(width ? height_box_ : width_box_);
-        return;
+    for (auto [box, text, a4_side] :
+         {std::tuple{&width_box_, &width_text, kA4Width}, std::tuple{&height_box_, &height_text, kA4Height}}) {
+        const std::wstring why = SizeRefusal(*text, a4 ? a4_side : 1, box == &width_box_);
+        if (!why.empty()) {
+            RefuseSize(*box, why);
+            return;
+        }
     }
+    const double width = *ParseSize(width_text), height = *ParseSize(height_text);
 
     const std::wstring settings = SettingsFile();
     // A file that cannot be written is told once: the size lists are not tried after it.
@@ -351,8 +372,8 @@ void FormatDlg::OnOK() {
 
     if (mode == 1) {
         const bool paper = frame.paper_space != 0;
-        custom_width = PaperToDrawing(a4 ? *width * kA4Width : *width, units_, scale_, paper);
-        custom_height = PaperToDrawing(a4 ? *height * kA4Height : *height, units_, scale_, paper);
+        custom_width = PaperToDrawing(a4 ? width * kA4Width : width, units_, scale_, paper);
+        custom_height = PaperToDrawing(a4 ? height * kA4Height : height, units_, scale_, paper);
     } else {
         if (sheet < 0) {
             ShowFormatMessage(this, 6);

@@ -51,9 +51,9 @@ private:
     void ShowUnits();
     void ShowCaption();
     void SwitchUnits();
-    // Refuses the value of a size box: its message, then the focus on the box with its whole text selected, for the
+    // Refuses the value of a size box: the message, then the focus on the box with its whole text selected, for the
     // user to mend it.
-    void RefuseSize(CComboBoxDouble& box);
+    void RefuseSize(CComboBoxDouble& box, const std::wstring& message);
     void LoadSizeLists();
     void SaveSizeLists();
     void RemoveEntry(int index, int box_id);

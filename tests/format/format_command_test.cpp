@@ -110,6 +110,23 @@ protected:
         return qxtest::Shell("QXDAT=" + dat_.string() + " " + QX_OUT_DIR + "/qxcad -s " + file.string() + " -o " +
                              out.string() + " </dev/null");
     }
+    // The frame of the drawing qxcad saved, as ezdxf reads it: "none", or its extents, then the fold marks from the
+    // first to the last along the bottom edge (x) and along the left edge (y).
+    std::string SavedFrame() const {
+        return qxtest::Shell(
+                   "/usr/bin/python3 -c \"import ezdxf,sys\n"
+                   "from ezdxf import bbox\n"
+                   "inserts=ezdxf.readfile(sys.argv[1]).modelspace().query('INSERT')\n"
+                   "print('none' if len(inserts)==0 else '')\n"
+                   "for i in inserts:\n"
+                   "  lines=list(i.virtual_entities()); b=bbox.extents(lines)\n"
+                   "  xs=sorted(l.dxf.start.x for l in lines if l.dxf.start.y==0 and l.dxf.end.x==l.dxf.start.x)\n"
+                   "  ys=sorted(l.dxf.start.y for l in lines if l.dxf.start.x==0 and l.dxf.end.y==l.dxf.start.y)\n"
+                   "  print('%g %g %g %g x %g-%g y %g-%g' % (b.extmin.x, b.extmin.y, b.extmax.x, b.extmax.y, "
+                   "xs[0], xs[-2], ys[1], ys[-1]))\" " +
+                   (dat_ / "session.dxf").string())
+            .out;
+    }
     std::string Settings() const {
         std::ifstream dat(dat_ / "FORMAT.DAT", std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(dat)), std::istreambuf_iterator<char>());
@@ -205,6 +222,37 @@ TEST_F(FormatCommand, RefusedSizeFailsTheScript) {
             << c.sizes << text;
         EXPECT_NE(text.find("Dialog input: the message box cannot take \"0,0\""), std::string::npos) << c.sizes << text;
     }
+}
+
+// A side no sheet of paper can have, typed (in millimetres or A4 multiples) or measured from the drawn rectangle, is
+// refused at OK with the longest side the dialog takes, and nothing is drawn; a sheet as long as that is drawn whole,
+// with its fold marks up to the far edges.
+TEST_F(FormatCommand, SideLongerThanAnySheetIsRefused) {
+    const std::string width = "Message box \"Formát výkresu\": Šířka formátu může být nejvýše 118900 mm.";
+    const std::string height = "Message box \"Formát výkresu\": Výška formátu může být nejvýše 118900 mm.";
+    struct Case {
+        const char* dialog;  // the rectangle and the dialog's events before OK
+        const std::string& message;
+    };
+    const Case cases[] = {
+        {"0,0\n1000,600\nclick 1002\nset 1011 1e308\nset 1012 600\n", width},
+        {"0,0\n1000,600\nclick 1002\nset 1011 500\nset 1012 1e8\n", height},
+        {"0,0\n1000,600\nclick 1002\nset 1011 118901\nset 1012 600\n", width},
+        {"0,0\n1000,600\nclick 1002\nclick 1046\nset 1011 600\nset 1012 2\n", width},  // 126000 mm
+        {"0,0\n10000000,10000000\n", width},                                           // as drawn
+    };
+    for (const Case& c : cases) {
+        const auto [status, text] =
+            Qxcad("(setq QX_UNITS_M-MM T)\n(setq qxmer 1)\nQXFORMATx\n" + std::string(c.dialog) + "click 1\n0,0\n");
+        EXPECT_NE(status, 0) << c.dialog << text;
+        EXPECT_NE(text.find(c.message), std::string::npos) << c.dialog << text;
+        EXPECT_EQ(SavedFrame(), "none\n") << c.dialog;
+    }
+    const auto [status, text] =
+        Qxcad("(setq QX_UNITS_M-MM T)\n(setq qxmer 1)\nQXFORMATx\n0,0\n118900,118900\nclick 1\n0,0\n");
+    EXPECT_EQ(status, 0) << text;
+    // Width marks every 210 from the right edge, the last 40 from the left; height marks every 297 from the bottom.
+    EXPECT_EQ(SavedFrame(), "\n0 0 118900 118900 x 40-118690 y 297-118800\n");
 }
 
 // A refused width is mended in the dialog that stayed open: the frame has the new width, and the refused text never

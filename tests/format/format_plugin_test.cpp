@@ -474,20 +474,31 @@ TEST_F(FormatPlugin, CustomSizeMustBeAPositiveNumber) {
     EXPECT_FALSE(qx::dcl::dialog_script_failed());
 }
 
-// Switching the unit converts the sizes the dialog takes; one it cannot take is refused and stays as typed, with
-// the focus, to be mended.
+// Switching the unit converts the sizes the dialog takes; one it cannot take (no number, or longer than any sheet) is
+// refused and stays as typed, with the focus, to be mended.
 TEST_F(FormatPlugin, UnitSwitchRefusesASizeItCannotConvert) {
+    const struct {
+        const wchar_t* width;
+        const wchar_t* message;
+    } cases[] = {
+        {L"abc", L"Šířka formátu musí být kladné číslo."},
+        {L"1e308", L"Šířka formátu může být nejvýše 118900 mm."},
+    };
     Plugin plugin("with_host");
-    plugin.Rectangle(0, 0, 1300, 900);
-    qxwin::record_dialog_views(true);
-    EXPECT_EQ(Run(plugin, L"set 1011 abc\nset 1012 594\nclick 1046\nclick 1\ncancel\n"), 0);
-    ASSERT_EQ(qxwin::message_boxes().size(), 1u);
-    EXPECT_EQ(qxwin::message_boxes()[0].text, L"Šířka formátu musí být kladné číslo.");
-    ASSERT_EQ(qxwin::dialog_views().size(), 4u);
-    const std::wstring& view = qxwin::dialog_views()[3];
-    EXPECT_NE(view.find(L"*1011 combo \"abc\""), std::wstring::npos) << view;
-    EXPECT_NE(view.find(L"1012 combo \"2.00\""), std::wstring::npos) << view;
-    EXPECT_FALSE(qx::dcl::dialog_script_failed());
+    for (const auto& c : cases) {
+        qxwin::reset_windows_layer();
+        plugin.Rectangle(0, 0, 1300, 900);
+        qxwin::record_dialog_views(true);
+        const std::wstring width = c.width;
+        EXPECT_EQ(Run(plugin, L"set 1011 " + width + L"\nset 1012 594\nclick 1046\nclick 1\ncancel\n"), 0);
+        ASSERT_EQ(qxwin::message_boxes().size(), 1u) << width;
+        EXPECT_EQ(qxwin::message_boxes()[0].text, c.message);
+        ASSERT_EQ(qxwin::dialog_views().size(), 4u) << width;
+        const std::wstring& view = qxwin::dialog_views()[3];
+        EXPECT_NE(view.find(L"*1011 combo \"" + width + L"\""), std::wstring::npos) << view;
+        EXPECT_NE(view.find(L"1012 combo \"2.00\""), std::wstring::npos) << view;
+        EXPECT_FALSE(qx::dcl::dialog_script_failed());
+    }
 }
 
 // ---- FORMAT.DAT and the size boxes ---------------------------------------------------------------------------------
