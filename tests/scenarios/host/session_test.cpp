@@ -100,6 +100,27 @@ TEST(Session, ChangesDroppedAtTheEndAreReported) {
     EXPECT_FALSE(Has(r, "were not saved")) << "the user chose to drop them: " << r.out;
 }
 
+// QUIT's "Save changes?" answered Yes ends the session only once the drawing is saved: No at replacing a drawing of
+// the name (Drawing1.dxf, Enter at the name), like Escape there, goes back to "Command: " with the work kept.
+TEST(Session, QuitGoesOnWhenTheSaveItWasToldToMakeIsNotMade) {
+    const fs::path folder = TempPath("quit-folder");
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string older = (folder / "Drawing1.dxf").string();
+    ASSERT_EQ(Qxcad({"--no-modules", "-o", older}, "CIRCLE\n0,0\n1\n").status, 0);
+    const std::string drawing = Read(older);
+    const std::string script =
+        Write("quit-no.scr", "LINE\n0,0\n1,0\n\nQUIT\nY\n\nN\nQUIT\nY\n<esc>\nQUIT\nY\nplan.dxf\n");
+    const Result r = Shell("cd " + Quote(folder.string()) + " && " +
+                           Command({"--no-modules", "-s", script}, "", std::string(QX_OUT_DIR) + "/qxcad"));
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(Has(r, "Do you want to replace it? [Yes/No] <No>: N\nCommand: QUIT\n")) << r.out;
+    EXPECT_TRUE(Has(r, "Save drawing as <Drawing1.dxf>: <esc>\n*Cancel*\nCommand: QUIT\n")) << r.out;
+    EXPECT_FALSE(Has(r, "were not saved")) << r.out;
+    EXPECT_EQ(Read(older), drawing);
+    EXPECT_EQ(Geometry((folder / "plan.dxf").string()), "LINE 0,0 1,0\n");
+}
+
 // SAVE over another drawing asks first, and a file a save replaces is kept as its .bak; Escape at either prompt saves
 // nothing.
 TEST(Session, SavingOverAnotherFileAsksAndKeepsABackup) {
