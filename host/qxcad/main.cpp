@@ -12,6 +12,7 @@
 #include "apps/session.h"
 #include "commands/command_line.h"
 #include "core/file_writer.h"
+#include "core/files.h"
 #include "core/paths.h"
 #include "db/database.h"
 #include "editor/input_queue.h"
@@ -184,7 +185,8 @@ int run(int argc, char** argv) {
     }
 
     for (const std::wstring& script : opt.scripts) {
-        if (!qx::queue_script_file(script)) return fail(L"cannot open script " + script);
+        if (!qx::queue_script_file(script))
+            return fail(L"cannot open script " + script + L": " + qx::why_not_readable(qx::to_path(script)));
     }
     // What the modules set up in the drawing as it opened is no change of the user's.
     qx::mark_unmodified(doc);

@@ -153,6 +153,31 @@ TEST(Session, SavingOverAnotherFileAsksAndKeepsABackup) {
     EXPECT_EQ(Entities(backup.string()), "LINE\n") << "QSAVE kept what SAVE wrote";
 }
 
+// Messages name where the input came from: piped input is standard input, not a terminal; a file that cannot be
+// opened is named with the reason. (A file its owner may not read cannot be tried here: the tests run as root.)
+TEST(Session, MessagesNameTheInputAndWhyAFileDoesNotOpen) {
+    Result r = Qxcad({"--no-modules"}, "LINE\n0,0\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(Has(r, "qxcad: standard input: the input ended inside the command LINE")) << r.out;
+
+    const std::string missing = TempPath("no-such-drawing.dxf").string();
+    const std::string folder = TempPath("a-folder.dxf").string();
+    fs::create_directories(folder);
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{missing}, "qxcad: cannot open " + missing + ": No such file or directory"},
+        {{folder}, "qxcad: cannot open " + folder + ": Is a directory"},
+        {{"-s", missing}, "qxcad: cannot open script " + missing + ": No such file or directory"},
+        {{"-s", folder}, "qxcad: cannot open script " + folder + ": Is a directory"},
+    };
+    for (const auto& [args, message] : cases) {
+        std::vector<std::string> all = {"--no-modules"};
+        all.insert(all.end(), args.begin(), args.end());
+        r = Qxcad(all);
+        EXPECT_EQ(r.status, 1) << r.out;
+        EXPECT_TRUE(Has(r, message)) << r.out;
+    }
+}
+
 TEST(Session, NewDrawingLoadsSilently) {
     const Result r = Qxcad({"-s", Write("product.scr", "qx050-00\n")});
     EXPECT_FALSE(Has(r, "Unable to init defaults")) << r.out;
