@@ -178,6 +178,27 @@ TEST(Session, MessagesNameTheInputAndWhyAFileDoesNotOpen) {
     }
 }
 
+// The product's prompts start lines of their own after a message or an answer: the sketch's selection prompt after
+// its refusal, the section's placing after the snap note and after the base point, the level mark's pick prompt
+// without a stray ": " line.
+TEST(Session, ProductPromptsStartTheirOwnLines) {
+    const std::string strip = "qx059x\nselect basement_type_popup 1\nclick accept\nclick accept\n0,0\n10,0\n<esc>\n";
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {"CIRCLE\n0,0\n1\nqx058x\nclick accept\nALL\n\n\n",
+         {"-\nSelect the lines, arcs and polylines of the sketch\nSelect objects: ALL",
+          "Nothing usable was selected.\nSelect the lines, arcs and polylines of the sketch\nSelect objects: \n"}},
+        {strip + "qx0590x\n5,-0.3\n20,5\nqx0590x\n20,5.3\n20,5\n30,5\n90\n",
+         {"Object snap is set to Nearest for the placing.\nPlace the section20,5\n",
+          "Base point of the cross-section: 20,5\nPlace the section:30,5\n"}},
+        {"(setq QXMER 100)\nqx059x\nclick accept\n0,0\n10,0\n<esc>\nqx0591x\n5,0.3\n5,3\nFinish\n",
+         {"[Finish] <Settings>: 5,0.3\nPlace the level mark: 5,3\n", "[Finish] <Settings>: Finish\n"}},
+    };
+    for (const auto& [script, shown] : cases) {
+        const Result r = Qxcad({"-s", Write("prompts.scr", script)});
+        for (const std::string& text : shown) EXPECT_TRUE(Has(r, text)) << text << "\n" << r.out;
+    }
+}
+
 TEST(Session, NewDrawingLoadsSilently) {
     const Result r = Qxcad({"-s", Write("product.scr", "qx050-00\n")});
     EXPECT_FALSE(Has(r, "Unable to init defaults")) << r.out;
