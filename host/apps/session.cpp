@@ -60,17 +60,26 @@ void report_help_request(const std::wstring& file, const std::wstring& topic) { 
 
 namespace {
 std::wstring g_output;
+bool g_output_failed = false;
 }  // namespace
 
-void set_session_output(const std::wstring& path) { g_output = path; }
+void set_session_output(const std::wstring& path) {
+    g_output = path;
+    g_output_failed = false;
+}
 
 const std::wstring& session_output() { return g_output; }
 
+bool session_saves_at_end() { return !g_output.empty() && !g_output_failed; }
+
+void note_session_output_failed() { g_output_failed = true; }
+
 std::wstring picture_over_drawing(const std::wstring& name) {
-    // Names compared as the files they reach: "./plan.dxf", "plan.dxf" and a link to it are one file.
+    // Names compared as the files they reach: "./plan.dxf", "plan.dxf" and a link to it are one file, also before
+    // the file exists (made absolute first, so that no name stays relative).
     const auto file = [](const std::wstring& n) {
         std::error_code ec;
-        return std::filesystem::weakly_canonical(to_path(n), ec);
+        return std::filesystem::weakly_canonical(std::filesystem::absolute(to_path(n), ec), ec);
     };
     const std::filesystem::path picture = file(name);
     std::vector<std::wstring> drawings;

@@ -12,6 +12,10 @@ void start_session();
 // The file the program saves the drawing to at the end of the session (its -o option); empty when none.
 void set_session_output(const std::wstring& path);
 const std::wstring& session_output();
+// Whether the program saves the drawing at the end of the session, so that QUIT need not ask about unsaved changes:
+// with -o, until a save there failed as the session ended at the terminal (the user then chooses again).
+bool session_saves_at_end();
+void note_session_output_failed();
 
 // Why a picture may not be written to a file: the file is the drawing of an open document or the one the session
 // saves to at its end. Empty when it may be written.

@@ -190,16 +190,18 @@ int save_command() {
 }
 
 // Ends the session. Unsaved changes that the program will not save at its end are saved or dropped as the user
-// answers; Cancel (or Escape) goes on with the session.
+// answers; Cancel (or Escape) goes on with the session, and so does a save that did not happen (the user would
+// not replace another file, or it failed).
 int quit_command() {
     Document& doc = current_document();
     bool discard = false;
-    if (has_unsaved_changes(doc) && session_output().empty()) {
+    if (has_unsaved_changes(doc) && !session_saves_at_end()) {
         const std::wstring prompt = L"\nSave changes to " + shown_name(doc) + L"? [Yes/No/Cancel] <Yes>: ";
         std::wstring answer;
         int s = ask_keyword(prompt.c_str(), L"Yes No Cancel", L"Yes", answer);
         if (s != RTNORM || answer == L"Cancel") return RTCAN;
         if (answer == L"Yes" && (s = doc.path().empty() ? qsave_command() : save_as(L"")) != RTNORM) return s;
+        if (answer == L"Yes" && has_unsaved_changes(doc)) return RTCAN;
         discard = answer == L"No";
     }
     end_session(discard);

@@ -71,16 +71,70 @@ struct NewFile {
 
 std::wstring reason(int error) { return from_utf8(std::generic_category().message(error)); }
 
+// Why the file there may not be replaced: it is a folder, or read-only. A read-only file keeps its content, although
+// the folder would let the rename replace it; judged by its mode bits as well, so that it holds for a user who may
+// write anything.
+std::wstring why_not_replaced(const fs::path& target, const struct stat& old) {
+    if (S_ISDIR(old.st_mode)) return reason(EISDIR);
+    if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target.c_str(), W_OK) != 0)
+        return L"the file is read-only";
+    return L"";
+}
+
+// The file a name reaches: where its symbolic link points.
+fs::path reached_file(const fs::path& path) {
+    std::error_code ec;
+    if (!fs::is_symlink(path, ec)) return path;
+    const fs::path resolved = fs::canonical(path, ec);
+    return ec ? path : resolved;
+}
+
+fs::path folder_of(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
+
+// Makes the file for the new content of `target`, with a name of its own in the same folder so that the rename stays
+// on one file system. 0, or the system's error.
+int make_new_file(const fs::path& target, NewFile& file) {
+    static unsigned counter = 0;
+    for (;;) {
+        std::string name = ".";
+        name += target.filename().string();
+        name.append(".").append(std::to_string(::getpid())).append("-").append(std::to_string(++counter));
+        name += ".new";
+        file.path = folder_of(target) / name;
+        file.fd = ::open(file.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (file.fd >= 0) return 0;
+        if (errno != EEXIST) {
+            const int e = errno;
+            file.path.clear();
+            return e;
+        }
+    }
+}
+
 }  // namespace
+
+std::wstring why_not_writable(const fs::path& path) {
+    const fs::path target = reached_file(path);
+    const fs::path folder = folder_of(target);
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0) {
+        if (std::wstring why = why_not_replaced(target, st); !why.empty()) return why;
+    } else if (::stat(folder.c_str(), &st) != 0) {
+        const int e = errno;
+        return e == ENOENT ? L"the folder " + from_path(folder) + L" does not exist"
+                           : from_path(folder) + L": " + reason(e);
+    } else if (!S_ISDIR(st.st_mode)) {
+        return from_path(folder) + L" is not a folder";
+    }
+    // Whether the folder takes a new file, tried as the writer makes it (permissions, a read-only file system).
+    NewFile probe;
+    if (const int e = make_new_file(target, probe)) return from_path(folder) + L": " + reason(e);
+    return L"";
+}
 
 bool write_file_safely(const fs::path& path, const std::function<void(std::ostream&)>& write, std::wstring& error,
                        const fs::path& backup) {
-    std::error_code ec;
-    fs::path target = path;
-    if (fs::is_symlink(path, ec)) {
-        const fs::path resolved = fs::canonical(path, ec);
-        if (!ec) target = resolved;
-    }
+    const fs::path target = reached_file(path);
     struct stat old {};
     const bool existed = ::stat(target.c_str(), &old) == 0;
     auto fail_because = [&](const std::wstring& why) {
@@ -89,30 +143,12 @@ bool write_file_safely(const fs::path& path, const std::function<void(std::ostre
         return false;
     };
     auto fail = [&](int e) { return fail_because(reason(e)); };
-    if (existed && S_ISDIR(old.st_mode)) return fail(EISDIR);
-    // A file made read-only keeps its content, although the folder would let the rename replace it. Judged by its mode
-    // bits as well, so that it holds for a user who may write anything.
-    if (existed && ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target.c_str(), W_OK) != 0))
-        return fail_because(L"the file is read-only");
-
-    // A name of its own in the same folder, so that the rename stays on one file system.
-    static unsigned counter = 0;
-    NewFile file;
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    for (;;) {
-        std::string name = ".";
-        name += target.filename().string();
-        name.append(".").append(std::to_string(::getpid())).append("-").append(std::to_string(++counter));
-        name += ".new";
-        file.path = folder / name;
-        file.fd = ::open(file.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (file.fd >= 0) break;
-        if (errno != EEXIST) {
-            const int e = errno;
-            file.path.clear();
-            return fail(e);
-        }
+    if (existed) {
+        if (const std::wstring why = why_not_replaced(target, old); !why.empty()) return fail_because(why);
     }
+
+    NewFile file;
+    if (const int e = make_new_file(target, file)) return fail(e);
     if (existed) ::fchmod(file.fd, old.st_mode & 07777);
 
     DescriptorBuffer buffer(file.fd);
@@ -138,7 +174,7 @@ bool write_file_safely(const fs::path& path, const std::function<void(std::ostre
     }
     file.placed = true;
     // The renames reach the disk with the folder.
-    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+    if (const int dir = ::open(folder_of(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }

@@ -1,9 +1,15 @@
 #include "core/files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
 #include "core/paths.h"
 #include "core/text.h"
@@ -122,7 +128,17 @@ fs::path find_file_nocase(const fs::path& path) {
     return found ? to_path(*found) : path;
 }
 
+std::wstring why_not_readable(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return from_utf8(std::generic_category().message(errno));
+    struct stat st {};
+    const bool folder = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+    ::close(fd);
+    return folder ? from_utf8(std::generic_category().message(EISDIR)) : L"";
+}
+
 std::optional<std::string> read_file_bytes(const fs::path& path) {
+    if (!why_not_readable(path).empty()) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

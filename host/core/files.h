@@ -37,6 +37,9 @@ std::optional<std::wstring> find_path_nocase(const std::wstring& path);
 // The same for a path object: the file found, or the path as given when nothing matches.
 std::filesystem::path find_file_nocase(const std::filesystem::path& path);
 
+// Why a file cannot be read, as the system says it ("No such file or directory", "Is a directory", "Permission
+// denied" ...); empty when it opens for reading.
+std::wstring why_not_readable(const std::filesystem::path& path);
 // The whole content of a file; nullopt when it cannot be read.
 std::optional<std::string> read_file_bytes(const std::filesystem::path& path);
 

@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "core/files.h"
 #include "core/text.h"
 #include "dxf/dxf.h"
 
@@ -1265,11 +1266,11 @@ std::unique_ptr<db::Database> read_dxf(std::string_view text, std::string* error
 
 std::unique_ptr<db::Database> read_dxf_file(const std::filesystem::path& path, std::string* error,
                                             std::vector<std::string>* notes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot open " + path.string();
+    if (const std::wstring why = why_not_readable(path); !why.empty()) {
+        if (error) *error = "cannot open " + path.string() + ": " + to_utf8(why);
         return nullptr;
     }
+    std::ifstream in(path, std::ios::binary);
     std::string message;
     auto db = read(Tokens(in), &message, notes);
     if (!db && in.bad()) message = "cannot read the file";

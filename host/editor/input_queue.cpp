@@ -52,6 +52,10 @@ Queue& queue() {
     return q;
 }
 
+// What typed input is called where the user is told of it: the terminal's line editor, or standard input read as it
+// comes (a pipe or a file).
+std::wstring typed_input_source() { return terminal_reader() ? L"terminal" : L"standard input"; }
+
 void strip_line_end(std::wstring& line) {
     while (!line.empty() && (line.back() == L'\r' || line.back() == L'\n')) line.pop_back();
 }
@@ -62,7 +66,7 @@ bool is_comment(const std::wstring& line) { return !line.empty() && line[0] == L
 // input cancels the prompt that reads next.
 std::optional<ScriptLine> next_base_line() {
     Queue& q = queue();
-    if (g_break_requested.exchange(false)) return ScriptLine{L"<esc>", L"terminal", 0};  // typed, not echoed
+    if (g_break_requested.exchange(false)) return ScriptLine{L"<esc>", typed_input_source(), 0};  // typed, not echoed
     while (!q.script_lines.empty()) {
         ScriptLine line = std::move(q.script_lines.front());
         q.script_lines.pop_front();
@@ -82,8 +86,8 @@ std::optional<ScriptLine> next_base_line() {
         strip_line_end(text);
         if (is_comment(text)) continue;
         q.last_from_script = false;
-        q.last_source = L"terminal";
-        return ScriptLine{text, L"terminal"};
+        q.last_source = typed_input_source();
+        return ScriptLine{text, q.last_source};
     }
     q.end_reached = true;
     return std::nullopt;
@@ -144,7 +148,7 @@ std::optional<InputItem> next_input_item() {
     if (!line) return std::nullopt;
     InputItem item;
     item.text = std::move(line->text);
-    item.from_terminal = line->source == L"terminal";
+    item.from_terminal = line->line == 0;  // script lines count from 1
     return item;
 }
 
@@ -178,7 +182,7 @@ void reset_end_of_input() { queue().end_reached = false; }
 
 std::wstring last_input_place() {
     const Queue& q = queue();
-    if (!q.last_from_script) return L"terminal";
+    if (!q.last_from_script) return q.last_source;
     return (q.last_source.empty() ? L"script" : q.last_source) + L" line " + std::to_wstring(q.last_line);
 }
 

@@ -69,7 +69,7 @@ bool last_input_from_script();
 // Set when a read found no input left; the program tells a script that ended inside a command by it.
 bool end_of_input_reached();
 void reset_end_of_input();
-// Where the last line came from: "SCRIPT line N", or "terminal".
+// Where the last line came from: "SCRIPT line N", "terminal" (typed at the line editor) or "standard input".
 std::wstring last_input_place();
 // Drops the script lines not read yet and stops reading the terminal: every read from now on finds the end of input.
 void end_input();

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "apps/modules.h"
 #include "apps/session.h"
 #include "commands/command_line.h"
+#include "core/file_writer.h"
+#include "core/files.h"
 #include "core/paths.h"
 #include "db/database.h"
 #include "editor/input_queue.h"
@@ -155,6 +158,14 @@ int run(int argc, char** argv) {
     bool done = false;
     if (!parse(argc, argv, opt, done)) return 2;
     if (done) return 0;
+    // A drawing that cannot be saved where -o says is refused before anything is typed or run for it.
+    if (!opt.output.empty()) {
+        const std::wstring output = qx::drawing_file_path(opt.output);
+        if (const std::wstring why = qx::why_not_writable(qx::to_path(output)); !why.empty()) {
+            error_line(L"cannot write " + output + L": " + why);
+            return 1;
+        }
+    }
 
     qx::transcript().echo = true;
     qx::start_session();
@@ -174,20 +185,35 @@ int run(int argc, char** argv) {
     }
 
     for (const std::wstring& script : opt.scripts) {
-        if (!qx::queue_script_file(script)) return fail(L"cannot open script " + script);
+        if (!qx::queue_script_file(script))
+            return fail(L"cannot open script " + script + L": " + qx::why_not_readable(qx::to_path(script)));
     }
     // What the modules set up in the drawing as it opened is no change of the user's.
     qx::mark_unmodified(doc);
     qx::set_session_output(opt.output);
     const bool terminal = opt.interactive || opt.scripts.empty();
     qx::set_terminal_input(terminal);
-    if (terminal) qx::start_terminal();
+    const bool at_terminal = terminal && qx::start_terminal();
+    // The save to -o, once made: empty when it succeeded, else why it failed.
+    std::optional<std::wstring> output_error;
     for (;;) {
         qx::run_command_line();
+        if (qx::session_ended()) {
+            // At the terminal the drawing is saved as the session ends, so that a save that fails leaves the user
+            // at the command prompt with the reason and his work, QUIT asking about it from then on.
+            if (!at_terminal || !qx::session_saves_at_end()) break;
+            output_error.emplace();
+            if (qx::save_document(doc, opt.output, *output_error)) break;
+            qx::print_to_transcript(L"\n" + *output_error +
+                                    L"\nThe drawing was not saved: SAVE it elsewhere, or QUIT again to be asked.");
+            qx::note_session_output_failed();
+            qx::reset_command_line();
+            continue;
+        }
         // Ctrl-D at the terminal: the command that waited was cancelled as at the end of input, which is no failure
         // here, and the session ends as QUIT ends it. Cancel at its question goes on with the session; another
         // Ctrl-D there ends it as it stands.
-        if (qx::session_ended() || !qx::take_terminal_end()) break;
+        if (!qx::take_terminal_end()) break;
         qx::reset_command_line();
         qx::set_terminal_input(true);
         qx::print_to_transcript(L"\nCommand: QUIT");
@@ -219,8 +245,11 @@ int run(int argc, char** argv) {
         if (!error.empty()) report(error);
     }
     if (!opt.output.empty()) {
-        std::wstring error;
-        if (!qx::save_document(doc, opt.output, error)) report(error);
+        if (!output_error) {
+            output_error.emplace();
+            qx::save_document(doc, opt.output, *output_error);
+        }
+        if (!output_error->empty()) report(*output_error);
     } else if (qx::has_unsaved_changes(doc) && !qx::changes_discarded()) {
         error_line(L"the changes to " + (doc.path().empty() ? std::wstring(L"the new drawing") : doc.path()) +
                    L" were not saved (save them with SAVE, or give -o FILE)");

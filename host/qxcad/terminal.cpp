@@ -134,8 +134,9 @@ std::optional<std::string> read_line() {
 
 }  // namespace
 
-void start_terminal() {
-    if (g_terminal || !isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return;
+bool start_terminal() {
+    if (g_terminal) return true;
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;
     use_utf8_display();
     g_terminal = new Terminal;
     Terminal& t = *g_terminal;
@@ -156,6 +157,7 @@ void start_terminal() {
     sigaction(SIGINT, &action, &t.previous_sigint);
 
     set_terminal_reader(read_line);
+    return true;
 }
 
 void stop_terminal() {

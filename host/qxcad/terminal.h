@@ -5,9 +5,9 @@
 namespace qx {
 
 // When standard input is a terminal, reads typed lines through a line editor from now on (the prompt on screen is
-// the transcript's last line), and makes Ctrl-C request a user break instead of ending the program. Nothing
-// happens otherwise.
-void start_terminal();
+// the transcript's last line), and makes Ctrl-C request a user break instead of ending the program; answers true.
+// Nothing happens otherwise.
+bool start_terminal();
 // Gives the terminal back as it was.
 void stop_terminal();
 // True once after the user ended the terminal's input with Ctrl-D; the terminal may be read again after it.

@@ -151,9 +151,10 @@ int GetKwordDef(wchar_t* def, const wchar_t* keywords, const wchar_t* prompt, wc
 
 namespace {
 
-// The prompt of the point and entity readers: a line break unless it begins with one, then ": ".
+// The prompt of the point and entity readers: a line break unless it begins with one, then ": ". An empty prompt is
+// none (the caller printed the prompt line).
 std::wstring PointPrompt(const wchar_t* prompt) {
-    if (!prompt) return L"";
+    if (!prompt || !*prompt) return L"";
     if (prompt[0] != L'\n') acutPrintf(L"\n");
     return Cut(std::wstring(prompt) + L": ", kPromptSize);
 }

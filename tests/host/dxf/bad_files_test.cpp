@@ -126,7 +126,7 @@ TEST(DxfBadFiles, TruncatedOrSpoiledAnywhere) {
 TEST(DxfBadFiles, MissingFileIsAnError) {
     std::string error;
     EXPECT_EQ(dxf::read_dxf_file("/nonexistent/drawing.dxf", &error), nullptr);
-    EXPECT_EQ(error, "cannot open /nonexistent/drawing.dxf");
+    EXPECT_EQ(error, "cannot open /nonexistent/drawing.dxf: No such file or directory");
 }
 
 // A table of an older file without its name (group 2) is named after its records, and saving the drawing again

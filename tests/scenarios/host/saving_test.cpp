@@ -99,6 +99,30 @@ TEST(Saving, ASaveThatMayNotReplaceTheOldFileLeavesIt) {
     fs::remove(d.backup);
 }
 
+// An -o file that cannot be written is refused before any input is read, with the reason: its folder is missing or
+// is a file, the file is read-only (by its mode, which holds for root too), or the folder may not be written in.
+TEST(Saving, AnOutputThatCannotBeWrittenIsRefusedAtTheStart) {
+    const fs::path missing = TempPath("no-such-folder");
+    fs::remove_all(missing);
+    const std::string file = Write("not-a-folder.txt", "");
+    const std::string read_only = Write("read-only.dxf", "");
+    fs::permissions(read_only, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::string folder = ReadOnlyFolder();
+    const std::pair<std::string, std::string> cases[] = {
+        {(missing / "x.dxf").string(), "the folder " + missing.string() + " does not exist"},
+        {file + "/x.dxf", file + " is not a folder"},
+        {read_only, "the file is read-only"},
+        {folder + "/x.dxf", folder + ": "},
+    };
+    for (const auto& [out, why] : cases) {
+        const Result r = Qxcad({"--no-modules", "-o", out}, "LINE\n0,0\n1,0\n\n");
+        EXPECT_EQ(r.status, 1) << r.out;
+        EXPECT_TRUE(Has(r, "qxcad: cannot write " + out + ": " + why)) << r.out;
+        EXPECT_FALSE(Has(r, "Command:")) << "nothing was read: " << r.out;
+    }
+    EXPECT_EQ(Read(read_only), "");
+}
+
 // Each failure inside a script ends the session with status 1, naming the script line; the session goes on.
 TEST(Saving, FailuresInsideAScriptFailTheSession) {
     const std::string folder = ReadOnlyFolder();
@@ -157,6 +181,20 @@ TEST(Saving, APictureNeverReplacesADrawing) {
     }
     EXPECT_EQ(Geometry(out), "CIRCLE 0,0 r1\n") << "the drawing was saved";
     EXPECT_EQ(Read(out_backup), drawing) << "the file it replaced is kept, not a picture";
+
+    // Names relative to the current folder, the -o file not written yet: the picture does not become its .bak.
+    const fs::path here = TempPath("picture-here");
+    fs::remove_all(here);
+    fs::create_directories(here);
+    std::ofstream(here / "new.bak") << "older backup";
+    Result fresh = Shell(
+        "cd " + Quote(here.string()) + " && " +
+        Command({"--no-modules", "-s", Write("circle.scr", "CIRCLE\n0,0\n1\n"), "-o", "new.dxf", "--png", "./new.dxf"},
+                "", std::string(QX_OUT_DIR) + "/qxcad"));
+    EXPECT_EQ(fresh.status, 1) << fresh.out;
+    EXPECT_TRUE(Has(fresh, "The picture is not written: ./new.dxf is the drawing new.dxf.")) << fresh.out;
+    EXPECT_EQ(Geometry((here / "new.dxf").string()), "CIRCLE 0,0 r1\n");
+    EXPECT_TRUE(Read(here / "new.bak") == "older backup") << "the older backup stays, not a picture";
 
     const std::string other = Write("other.txt", "not a picture");
     Result r = Qxcad({"--no-modules", "-s", Write("keep.scr", "PNGOUT\n" + other + "\nN\n")});

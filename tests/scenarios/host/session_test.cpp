@@ -100,6 +100,27 @@ TEST(Session, ChangesDroppedAtTheEndAreReported) {
     EXPECT_FALSE(Has(r, "were not saved")) << "the user chose to drop them: " << r.out;
 }
 
+// QUIT's "Save changes?" answered Yes ends the session only once the drawing is saved: No at replacing a drawing of
+// the name (Drawing1.dxf, Enter at the name), like Escape there, goes back to "Command: " with the work kept.
+TEST(Session, QuitGoesOnWhenTheSaveItWasToldToMakeIsNotMade) {
+    const fs::path folder = TempPath("quit-folder");
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string older = (folder / "Drawing1.dxf").string();
+    ASSERT_EQ(Qxcad({"--no-modules", "-o", older}, "CIRCLE\n0,0\n1\n").status, 0);
+    const std::string drawing = Read(older);
+    const std::string script =
+        Write("quit-no.scr", "LINE\n0,0\n1,0\n\nQUIT\nY\n\nN\nQUIT\nY\n<esc>\nQUIT\nY\nplan.dxf\n");
+    const Result r = Shell("cd " + Quote(folder.string()) + " && " +
+                           Command({"--no-modules", "-s", script}, "", std::string(QX_OUT_DIR) + "/qxcad"));
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(Has(r, "Do you want to replace it? [Yes/No] <No>: N\nCommand: QUIT\n")) << r.out;
+    EXPECT_TRUE(Has(r, "Save drawing as <Drawing1.dxf>: <esc>\n*Cancel*\nCommand: QUIT\n")) << r.out;
+    EXPECT_FALSE(Has(r, "were not saved")) << r.out;
+    EXPECT_EQ(Read(older), drawing);
+    EXPECT_EQ(Geometry((folder / "plan.dxf").string()), "LINE 0,0 1,0\n");
+}
+
 // SAVE over another drawing asks first, and a file a save replaces is kept as its .bak; Escape at either prompt saves
 // nothing.
 TEST(Session, SavingOverAnotherFileAsksAndKeepsABackup) {
@@ -130,6 +151,52 @@ TEST(Session, SavingOverAnotherFileAsksAndKeepsABackup) {
               0);
     EXPECT_EQ(Entities(name), "LINE ARC\n");
     EXPECT_EQ(Entities(backup.string()), "LINE\n") << "QSAVE kept what SAVE wrote";
+}
+
+// Messages name where the input came from: piped input is standard input, not a terminal; a file that cannot be
+// opened is named with the reason. (A file its owner may not read cannot be tried here: the tests run as root.)
+TEST(Session, MessagesNameTheInputAndWhyAFileDoesNotOpen) {
+    Result r = Qxcad({"--no-modules"}, "LINE\n0,0\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(Has(r, "qxcad: standard input: the input ended inside the command LINE")) << r.out;
+
+    const std::string missing = TempPath("no-such-drawing.dxf").string();
+    const std::string folder = TempPath("a-folder.dxf").string();
+    fs::create_directories(folder);
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{missing}, "qxcad: cannot open " + missing + ": No such file or directory"},
+        {{folder}, "qxcad: cannot open " + folder + ": Is a directory"},
+        {{"-s", missing}, "qxcad: cannot open script " + missing + ": No such file or directory"},
+        {{"-s", folder}, "qxcad: cannot open script " + folder + ": Is a directory"},
+    };
+    for (const auto& [args, message] : cases) {
+        std::vector<std::string> all = {"--no-modules"};
+        all.insert(all.end(), args.begin(), args.end());
+        r = Qxcad(all);
+        EXPECT_EQ(r.status, 1) << r.out;
+        EXPECT_TRUE(Has(r, message)) << r.out;
+    }
+}
+
+// The product's prompts start lines of their own after a message or an answer: the sketch's selection prompt after
+// its refusal, the section's placing after the snap note and after the base point, the level mark's pick prompt
+// without a stray ": " line.
+TEST(Session, ProductPromptsStartTheirOwnLines) {
+    const std::string strip = "qx059x\nselect basement_type_popup 1\nclick accept\nclick accept\n0,0\n10,0\n<esc>\n";
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {"CIRCLE\n0,0\n1\nqx058x\nclick accept\nALL\n\n\n",
+         {"-\nSelect the lines, arcs and polylines of the sketch\nSelect objects: ALL",
+          "Nothing usable was selected.\nSelect the lines, arcs and polylines of the sketch\nSelect objects: \n"}},
+        {strip + "qx0590x\n5,-0.3\n20,5\nqx0590x\n20,5.3\n20,5\n30,5\n90\n",
+         {"Object snap is set to Nearest for the placing.\nPlace the section20,5\n",
+          "Base point of the cross-section: 20,5\nPlace the section:30,5\n"}},
+        {"(setq QXMER 100)\nqx059x\nclick accept\n0,0\n10,0\n<esc>\nqx0591x\n5,0.3\n5,3\nFinish\n",
+         {"[Finish] <Settings>: 5,0.3\nPlace the level mark: 5,3\n", "[Finish] <Settings>: Finish\n"}},
+    };
+    for (const auto& [script, shown] : cases) {
+        const Result r = Qxcad({"-s", Write("prompts.scr", script)});
+        for (const std::string& text : shown) EXPECT_TRUE(Has(r, text)) << text << "\n" << r.out;
+    }
 }
 
 TEST(Session, NewDrawingLoadsSilently) {

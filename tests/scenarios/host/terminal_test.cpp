@@ -151,6 +151,42 @@ TEST(Terminal, CtrlDInsideACommandCancelsItAndQuits) {
     EXPECT_EQ(Geometry(out), "LINE 0,0 1,0\n");
 }
 
+// A save to -o that fails as the session ends at the terminal (its folder went away meanwhile) leaves the user at
+// "Command: " with the reason and the drawing; QUIT then asks about the changes, and they are saved where he says.
+// The exit status still tells that -o was not written.
+TEST(Terminal, AFinalSaveThatFailsKeepsTheSession) {
+    const fs::path folder = TempPath("vanishing");
+    fs::create_directories(folder);
+    const std::string out = (folder / "x.dxf").string();
+    const std::string other = TempPath("saved-instead.dxf").string();
+    fs::remove(other);
+    Terminal t({"--no-modules", "-i", "-o", out});
+    ASSERT_TRUE(t.Prompt("Command: ")) << t.Output();
+    t.Type("LINE\r");
+    ASSERT_TRUE(t.Prompt("Specify first point: ")) << t.Output();
+    t.Type("0,0\r");
+    ASSERT_TRUE(t.Prompt("Specify next point or [Undo]: ")) << t.Output();
+    t.Type("1,0\r");
+    ASSERT_TRUE(t.Prompt("Specify next point or [Undo]: ")) << t.Output();
+    t.Type("\r");
+    ASSERT_TRUE(t.Prompt("Command: ")) << t.Output();
+    fs::remove_all(folder);
+    t.Type("\x04");
+    ASSERT_TRUE(t.Expect("cannot write " + out)) << t.Output();
+    const std::pair<std::string, std::string> steps[] = {
+        {"", "Command: "},
+        {"QUIT\r", "Save changes to Drawing1.dxf? [Yes/No/Cancel] <Yes>: "},
+        {"\r", "Save drawing as <Drawing1.dxf>: "},
+    };
+    for (const auto& [keys, prompt] : steps) {
+        t.Type(keys);
+        ASSERT_TRUE(t.Prompt(prompt)) << t.Output();
+    }
+    t.Type(other + "\r");
+    EXPECT_EQ(t.Wait(), 1) << t.Output();
+    EXPECT_EQ(Geometry(other), "LINE 0,0 1,0\n");
+}
+
 // A refused answer stands on a line of its own and the line editor shows the prompt again after it, also a prompt
 // that was printed before the input was asked for; typing errors at the terminal do not fail the session.
 TEST(Terminal, RefusalThenThePromptAgain) {
