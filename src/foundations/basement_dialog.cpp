@@ -311,14 +311,10 @@ void OnCancel(ads_callback_packet* p) {
 }
 void OnHelp(ads_callback_packet*) { ShowHelp(&dialog.help); }
 
-void NegateProfile() {
-    for (profile_node* n = B().profile; n; n = n->next) n->x = -n->x;
-}
-
 // The section turned over: its profile, and the course table with it, so that the settings dialogs, which build the
 // profile from the table, show and keep the section as it now stands.
 void OnMirror(ads_callback_packet* p) {
-    NegateProfile();
+    MirrorProfile(&B());
     double* c = B().courses;
     std::swap_ranges(c, c + kCourseCount / 2, c + kCourseCount / 2);
     DrawProfileImage(p->dialog, L"basement_type_image");
@@ -326,7 +322,7 @@ void OnMirror(ads_callback_packet* p) {
 
 int PickFromDrawing(void*) {
     ads_point pick{0, 0, 0};
-    if (ReadBasementFromDrawing(&B(), pick, nullptr, nullptr, nullptr) == RTNORM) NegateProfile();
+    if (ReadBasementFromDrawing(&B(), pick, nullptr, nullptr, nullptr) == RTNORM) MirrorProfile(&B());
     return 0;
 }
 void OnParsByDrawing(ads_callback_packet*) { DlgHideForPick(DLGSTATUS, PickFromDrawing, nullptr); }

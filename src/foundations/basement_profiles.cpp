@@ -1,6 +1,7 @@
 // Cross-section profiles of the foundation types.
 #include "foundations/basement_profiles.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cwchar>
@@ -104,6 +105,20 @@ void BuildSteppedProfile(basement_params* b) {
         default:
             break;
     }
+}
+
+void MirrorProfile(basement_params* b) {
+    std::vector<profile_node*> nodes;
+    for (profile_node* n = b->profile; n; n = n->next) {
+        n->x = -n->x;
+        nodes.push_back(n);
+    }
+    if (nodes.size() < 2) return;
+    std::swap(nodes[0], nodes[1]);
+    std::reverse(nodes.begin() + 2, nodes.end());
+    for (std::size_t i = 0; i + 1 < nodes.size(); ++i) nodes[i]->next = nodes[i + 1];
+    nodes.back()->next = nullptr;
+    b->profile = nodes.front();
 }
 
 void DefaultCourses(basement_params* b) {
