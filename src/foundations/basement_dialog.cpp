@@ -320,9 +320,12 @@ void OnMirror(ads_callback_packet* p) {
     DrawProfileImage(p->dialog, L"basement_type_image");
 }
 
+// The section of a drawn strip, and the course table read off it, so that the settings dialogs start from its steps.
 int PickFromDrawing(void*) {
     ads_point pick{0, 0, 0};
-    if (ReadBasementFromDrawing(&B(), pick, nullptr, nullptr, nullptr) == RTNORM) MirrorProfile(&B());
+    if (ReadBasementFromDrawing(&B(), pick, nullptr, nullptr, nullptr) != RTNORM) return 0;
+    MirrorProfile(&B());
+    CoursesFromProfile(&B());
     return 0;
 }
 void OnParsByDrawing(ads_callback_packet*) { DlgHideForPick(DLGSTATUS, PickFromDrawing, nullptr); }

@@ -154,6 +154,33 @@ TEST_F(ProfileTest, AMirroredSectionIsNumberedAsItsTurnedOverCoursesBuildIt) {
     }
 }
 
+// The course table read off a stepped section, its two sides made different, builds that section again; a profile
+// without the type's vertices (type 2 read over a one-step section) leaves the table as it was.
+TEST_F(ProfileTest, CoursesReadOffASectionBuildItAgain) {
+    for (const SteppedCase& c : kStepped) {
+        SCOPED_TRACE(c.type);
+        b.type_index = static_cast<std::int16_t>(c.type);
+        b.base_width = c.w;
+        b.base_height = c.h0;
+        Courses(c.lh0, c.lh1, c.lh2, c.ld0, c.ld1);
+        b.courses[COURSE_RD0] += 0.05;
+        b.courses[COURSE_LH0] += 0.1;
+        BuildSteppedProfile(&b);
+        const Points built = Profile(b);
+        Courses(0.5, 0.5, 0.5, 0.01, 0.01);
+        CoursesFromProfile(&b);
+        BuildSteppedProfile(&b);
+        ExpectPoints(Profile(b), built);
+    }
+    b.type_index = 1;
+    BuildSteppedProfile(&b);
+    b.type_index = 2;
+    Courses(0.5, 0.5, 0.5, 0.01, 0.01);
+    CoursesFromProfile(&b);
+    EXPECT_EQ(b.courses[COURSE_RH0], 0.5);
+    EXPECT_EQ(b.courses[COURSE_LD0], 0.01);
+}
+
 TEST_F(ProfileTest, RectangleTakesTheBaseWidthAndTheHeights) {
     b.type_index = 0;
     b.base_width = 0.6;

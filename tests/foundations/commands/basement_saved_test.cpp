@@ -105,4 +105,21 @@ TEST(BasementSaved, ASectionAcceptedUnchangedAfterMirrorIsTheSameSection) {
     EXPECT_EQ(Measure("entities", reopened.file), Measure("entities", straight.file));
 }
 
+// A two-step strip read back into a dialog set to other courses: the settings dialog opened on what was read and
+// accepted unchanged draws the next strip as the dialog's OK alone does, the steps read from the drawn strip.
+TEST(BasementSaved, TheSettingsDialogKeepsASectionReadFromTheDrawing) {
+    const std::string drawn =
+        "qx059x\nselect basement_type_popup 2\nclick symmetrical_base_toggle\nset right_dist_lower_tile_edit 0.2\n"
+        "click accept\nclick accept\n0,0\n10,0\nFinish\n"
+        "qx059x\nset basement_upper_edge_edit 1.5\nselect basement_type_popup 1\nclick accept\n"
+        "click pars_by_drawing_key\n5,0.225\n";
+    const std::string run = "click accept\n0,5\n10,5\nFinish\n";
+    const auto read = InQxcad("basement-read", drawn + run);
+    const auto reopened = InQxcad("basement-read-settings", drawn + "click basement_type_pars\nclick accept\n" + run);
+    const std::string lines = Measure("base", read.file);
+    EXPECT_NE(lines.find("(0.0000,4.7750) (10.0000,4.7750) heights 0.3000 0.4667\n"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("(0.0000,5.3750) (10.0000,5.3750) heights 0.3000 0.4667\n"), std::string::npos) << lines;
+    EXPECT_EQ(Measure("base", reopened.file), lines);
+}
+
 }  // namespace
