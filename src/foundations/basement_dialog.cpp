@@ -311,22 +311,21 @@ void OnCancel(ads_callback_packet* p) {
 }
 void OnHelp(ads_callback_packet*) { ShowHelp(&dialog.help); }
 
-void NegateProfile() {
-    for (profile_node* n = B().profile; n; n = n->next) n->x = -n->x;
-}
-
 // The section turned over: its profile, and the course table with it, so that the settings dialogs, which build the
 // profile from the table, show and keep the section as it now stands.
 void OnMirror(ads_callback_packet* p) {
-    NegateProfile();
+    MirrorProfile(&B());
     double* c = B().courses;
     std::swap_ranges(c, c + kCourseCount / 2, c + kCourseCount / 2);
     DrawProfileImage(p->dialog, L"basement_type_image");
 }
 
+// The section of a drawn strip, and the course table read off it, so that the settings dialogs start from its steps.
 int PickFromDrawing(void*) {
     ads_point pick{0, 0, 0};
-    if (ReadBasementFromDrawing(&B(), pick, nullptr, nullptr, nullptr) == RTNORM) NegateProfile();
+    if (ReadBasementFromDrawing(&B(), pick, nullptr, nullptr, nullptr) != RTNORM) return 0;
+    MirrorProfile(&B());
+    CoursesFromProfile(&B());
     return 0;
 }
 void OnParsByDrawing(ads_callback_packet*) { DlgHideForPick(DLGSTATUS, PickFromDrawing, nullptr); }

@@ -1,11 +1,13 @@
 // Cross-section profiles of the foundation types.
 #include "foundations/basement_profiles.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cwchar>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ads.h"
@@ -104,6 +106,46 @@ void BuildSteppedProfile(basement_params* b) {
         default:
             break;
     }
+}
+
+void CoursesFromProfile(basement_params* b) {
+    const int type = b->type_index;
+    if (type < 1 || type > 3) return;
+    std::vector<const profile_node*> v;
+    for (const profile_node* n = b->profile; n; n = n->next) v.push_back(n);
+    const std::size_t n = v.size();
+    if (n != (type == 2 ? 12u : 8u) || v[1]->x <= v[0]->x) return;
+    // Vertex k of a side counted from the base: the right side from vertex 1 on, the left from vertex 0 backwards;
+    // its x measured inwards from the base's end.
+    const auto side = [&](bool right, std::size_t k) {
+        const profile_node* p = right ? v[1 + k] : v[(n - k) % n];
+        return std::pair{right ? v[1]->x - p->x : p->x - v[0]->x, p->y};
+    };
+    // Course i rises from side vertex stride * i to the next one and its step runs in from there to the one after;
+    // the sloped type's middle course rises and runs in on one edge, so its side has a vertex a course.
+    const std::size_t stride = type == 3 ? 1 : 2;
+    for (const bool right : {false, true}) {
+        double* heights = b->courses + (right ? COURSE_RH0 : COURSE_LH0);
+        double* steps = b->courses + (right ? COURSE_RD0 : COURSE_LD0);
+        for (std::size_t i = 0; i <= (type == 1 ? 1u : 2u); ++i)
+            heights[i] = side(right, stride * i + 1).second - side(right, stride * i).second;
+        for (std::size_t i = 0; i < (type == 2 ? 2u : 1u); ++i)
+            steps[i] = side(right, stride * i + 2).first - side(right, stride * i + 1).first;
+    }
+}
+
+void MirrorProfile(basement_params* b) {
+    std::vector<profile_node*> nodes;
+    for (profile_node* n = b->profile; n; n = n->next) {
+        n->x = -n->x;
+        nodes.push_back(n);
+    }
+    if (nodes.size() < 2) return;
+    std::swap(nodes[0], nodes[1]);
+    std::reverse(nodes.begin() + 2, nodes.end());
+    for (std::size_t i = 0; i + 1 < nodes.size(); ++i) nodes[i]->next = nodes[i + 1];
+    nodes.back()->next = nullptr;
+    b->profile = nodes.front();
 }
 
 void DefaultCourses(basement_params* b) {

@@ -21,6 +21,13 @@ enum : int {
 
 // The profile of a stepped type (1 to 3) from the base, the base height and the course table; type 4 keeps its list.
 void BuildSteppedProfile(basement_params* block);
+// The course table of a stepped type (1 to 3) read off a profile numbered as BuildSteppedProfile numbers the type's
+// section (its vertex count, its base running to +x); any other profile leaves the table as it was.
+void CoursesFromProfile(basement_params* block);
+// The section turned over: every x negated and the list walked the other way from vertex 1 (1, 0, n-1, ..., 2), so
+// that the mirrored section still has its base as its first edge and goes round the way the builders number a
+// section; an unchanged section then carries the same vertex numbers however it was made.
+void MirrorProfile(basement_params* block);
 // The default course table of types 1 to 3: equal course heights, steps sloped at 60 degrees (less when the wall
 // would not fit on top), and the upper strip width that results.
 void DefaultCourses(basement_params* block);

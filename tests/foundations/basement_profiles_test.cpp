@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -131,6 +132,53 @@ TEST_F(ProfileTest, SteppedTypesFollowTheirCourses) {
         ExpectPoints(Profile(b), c.vertices);
         EXPECT_NEAR(Area(Profile(b)), c.area, 1e-6);
     }
+}
+
+// A mirrored stepped section, its right lower step made wider, is numbered vertex for vertex as the builder numbers
+// the section of the turned-over courses (the mirror lies one base width further left, on the other side of x 0).
+TEST_F(ProfileTest, AMirroredSectionIsNumberedAsItsTurnedOverCoursesBuildIt) {
+    for (const SteppedCase& c : kStepped) {
+        SCOPED_TRACE(c.type);
+        b.type_index = static_cast<std::int16_t>(c.type);
+        b.base_width = c.w;
+        b.base_height = c.h0;
+        Courses(c.lh0, c.lh1, c.lh2, c.ld0, c.ld1);
+        b.courses[COURSE_RD0] += 0.05;
+        BuildSteppedProfile(&b);
+        MirrorProfile(&b);
+        Points mirrored = Profile(b);
+        for (auto& [x, y] : mirrored) x += c.w;
+        std::swap_ranges(b.courses, b.courses + kCourseCount / 2, b.courses + kCourseCount / 2);
+        BuildSteppedProfile(&b);
+        ExpectPoints(mirrored, Profile(b));
+    }
+}
+
+// The course table read off a stepped section, its two sides made different, builds that section again; a profile
+// without the type's vertices (type 2 read over a one-step section) leaves the table as it was.
+TEST_F(ProfileTest, CoursesReadOffASectionBuildItAgain) {
+    for (const SteppedCase& c : kStepped) {
+        SCOPED_TRACE(c.type);
+        b.type_index = static_cast<std::int16_t>(c.type);
+        b.base_width = c.w;
+        b.base_height = c.h0;
+        Courses(c.lh0, c.lh1, c.lh2, c.ld0, c.ld1);
+        b.courses[COURSE_RD0] += 0.05;
+        b.courses[COURSE_LH0] += 0.1;
+        BuildSteppedProfile(&b);
+        const Points built = Profile(b);
+        Courses(0.5, 0.5, 0.5, 0.01, 0.01);
+        CoursesFromProfile(&b);
+        BuildSteppedProfile(&b);
+        ExpectPoints(Profile(b), built);
+    }
+    b.type_index = 1;
+    BuildSteppedProfile(&b);
+    b.type_index = 2;
+    Courses(0.5, 0.5, 0.5, 0.01, 0.01);
+    CoursesFromProfile(&b);
+    EXPECT_EQ(b.courses[COURSE_RH0], 0.5);
+    EXPECT_EQ(b.courses[COURSE_LD0], 0.01);
 }
 
 TEST_F(ProfileTest, RectangleTakesTheBaseWidthAndTheHeights) {

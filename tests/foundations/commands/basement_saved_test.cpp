@@ -77,10 +77,12 @@ TEST(BasementSaved, AFreeSectionDrawnByPointsIsZoomedToItsGuides) {
 // Two steps, not symmetrical, the right lower step widened to 0.2, then Mirror: the wide step lies on the left of the
 // path (its base edge 0.375 to the left, 0.225 to the right), and the settings dialog opened and accepted after the
 // Mirror keeps it there.
+const std::string kMirroredTwoSteps =
+    "qx059x\nselect basement_type_popup 2\nclick symmetrical_base_toggle\nset right_dist_lower_tile_edit 0.2\n"
+    "click accept\nclick basement_mirror_type\n";
+
 TEST(BasementSaved, MirrorIsKeptByTheSettingsDialog) {
-    const std::string stepped =
-        "qx059x\nselect basement_type_popup 2\nclick symmetrical_base_toggle\nset right_dist_lower_tile_edit 0.2\n"
-        "click accept\nclick basement_mirror_type\n";
+    const std::string& stepped = kMirroredTwoSteps;
     const std::string run = "click accept\n0,0\n10,0\nFinish\n";
     const auto mirrored = InQxcad("basement-mirrored", stepped + run);
     const auto reopened =
@@ -88,6 +90,35 @@ TEST(BasementSaved, MirrorIsKeptByTheSettingsDialog) {
     const std::string lines = Measure("base", mirrored.file);
     EXPECT_NE(lines.find("(0.0000,-0.2250) (10.0000,-0.2250) heights 0.3000 0.4667\n"), std::string::npos) << lines;
     EXPECT_NE(lines.find("(0.0000,0.3750) (10.0000,0.3750) heights 0.3000 0.4667\n"), std::string::npos) << lines;
+    EXPECT_EQ(Measure("base", reopened.file), lines);
+}
+
+// The mirrored section of the first segment, its settings reopened by Enter at the next point and accepted unchanged:
+// the run turns its corner as a run of one section does, with no corner question and no joint line across the strip.
+TEST(BasementSaved, ASectionAcceptedUnchangedAfterMirrorIsTheSameSection) {
+    const std::string start = kMirroredTwoSteps + "click accept\n0,0\n10,0\n", end = "10,5\nFinish\n";
+    const auto straight = InQxcad("basement-mirror-corner", start + end);
+    const auto reopened =
+        InQxcad("basement-mirror-reopened", start + "\nclick basement_type_pars\nclick accept\nclick accept\n" + end);
+    EXPECT_EQ(reopened.transcript.find("Corner of two different foundations"), std::string::npos)
+        << reopened.transcript;
+    EXPECT_EQ(Measure("entities", reopened.file), Measure("entities", straight.file));
+}
+
+// A two-step strip read back into a dialog set to other courses: the settings dialog opened on what was read and
+// accepted unchanged draws the next strip as the dialog's OK alone does, the steps read from the drawn strip.
+TEST(BasementSaved, TheSettingsDialogKeepsASectionReadFromTheDrawing) {
+    const std::string drawn =
+        "qx059x\nselect basement_type_popup 2\nclick symmetrical_base_toggle\nset right_dist_lower_tile_edit 0.2\n"
+        "click accept\nclick accept\n0,0\n10,0\nFinish\n"
+        "qx059x\nset basement_upper_edge_edit 1.5\nselect basement_type_popup 1\nclick accept\n"
+        "click pars_by_drawing_key\n5,0.225\n";
+    const std::string run = "click accept\n0,5\n10,5\nFinish\n";
+    const auto read = InQxcad("basement-read", drawn + run);
+    const auto reopened = InQxcad("basement-read-settings", drawn + "click basement_type_pars\nclick accept\n" + run);
+    const std::string lines = Measure("base", read.file);
+    EXPECT_NE(lines.find("(0.0000,4.7750) (10.0000,4.7750) heights 0.3000 0.4667\n"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("(0.0000,5.3750) (10.0000,5.3750) heights 0.3000 0.4667\n"), std::string::npos) << lines;
     EXPECT_EQ(Measure("base", reopened.file), lines);
 }
 
