@@ -320,11 +320,11 @@ void OnMirror(ads_callback_packet* p) {
     DrawProfileImage(p->dialog, L"basement_type_image");
 }
 
-// The section of a drawn strip, and the course table read off it, so that the settings dialogs start from its steps.
+// The section of a drawn strip as it was drawn (the read gives it seen along its own run, as the drawing lays a
+// section out), and the course table read off it, so that the settings dialogs start from its steps.
 int PickFromDrawing(void*) {
     ads_point pick{0, 0, 0};
     if (ReadBasementFromDrawing(&B(), pick, nullptr, nullptr, nullptr) != RTNORM) return 0;
-    MirrorProfile(&B());
     CoursesFromProfile(&B());
     return 0;
 }

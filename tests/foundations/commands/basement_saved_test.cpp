@@ -117,9 +117,39 @@ TEST(BasementSaved, TheSettingsDialogKeepsASectionReadFromTheDrawing) {
     const auto read = InQxcad("basement-read", drawn + run);
     const auto reopened = InQxcad("basement-read-settings", drawn + "click basement_type_pars\nclick accept\n" + run);
     const std::string lines = Measure("base", read.file);
-    EXPECT_NE(lines.find("(0.0000,4.7750) (10.0000,4.7750) heights 0.3000 0.4667\n"), std::string::npos) << lines;
-    EXPECT_NE(lines.find("(0.0000,5.3750) (10.0000,5.3750) heights 0.3000 0.4667\n"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("(0.0000,4.6250) (10.0000,4.6250) heights 0.3000 0.4667\n"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("(0.0000,5.2250) (10.0000,5.2250) heights 0.3000 0.4667\n"), std::string::npos) << lines;
     EXPECT_EQ(Measure("base", reopened.file), lines);
+}
+
+// A two-step strip with its wide step on one side, taken over by "From the drawing" into a dialog set to other
+// courses: the next strip, run the way the picked one was, has its plan lines at the same offsets from its path with
+// the same heights, whichever way the picked strip ran and whether it was drawn mirrored.
+TEST(BasementSaved, ASectionTakenFromTheDrawingIsTheSectionAsDrawn) {
+    const std::string stepped =
+        "qx059x\nselect basement_type_popup 2\nclick symmetrical_base_toggle\nset right_dist_lower_tile_edit 0.2\n"
+        "click accept\n";
+    const std::string take = "qx059x\nset basement_upper_edge_edit 1.5\nselect basement_type_popup 1\nclick accept\n"
+                             "click pars_by_drawing_key\n";
+    struct Case {
+        const char* name;
+        std::string mirror, picked, pick, next, wide;
+    } cases[] = {
+        // The wide step on the right of the path, the base edge 0.375 off it.
+        {"along", "", "0,0\n10,0\n", "5,0.225", "20,0\n30,0\n", "offset -0.3750"},
+        {"back", "", "10,0\n0,0\n", "5,0.375", "30,0\n20,0\n", "offset -0.3750"},
+        // Drawn mirrored: the wide step on the left.
+        {"mirrored", "click basement_mirror_type\n", "0,0\n10,0\n", "5,0.375", "20,0\n30,0\n", "offset 0.3750"},
+    };
+    for (const Case& c : cases) {
+        const auto drawn = InQxcad(std::string("basement-take-") + c.name,
+                                   stepped + c.mirror + "click accept\n" + c.picked + "Finish\n" + take + c.pick +
+                                       "\nclick accept\n" + c.next + "Finish\n");
+        const bool back = c.picked.front() == '1';
+        const std::string picked = Measure("along", drawn.file, back ? "10 0 0 0" : "0 0 10 0");
+        EXPECT_NE(picked.find(c.wide + " heights 0.3000 0.4667\n"), std::string::npos) << c.name << "\n" << picked;
+        EXPECT_EQ(Measure("along", drawn.file, back ? "30 0 20 0" : "20 0 30 0"), picked) << c.name;
+    }
 }
 
 }  // namespace

@@ -16,6 +16,9 @@ check_walls.py MODE FILE [ARGS]
   profile FILE           the heights of the foundation profiles' vertices (QX_BASE), each once, from the lowest
   base FILE              one line per foundation plan LINE, sorted: its plan end points and the heights of the
                          profile vertices it carries (QX_BASE)
+  along FILE X0 Y0 X1 Y1 the foundation plan LINEs running along the path from the first plan point to the second
+                         (parallel to it, within its length), from its left to its right: their offset to the left
+                         of the path and the heights of the profile vertices they carry
 """
 import math
 import sys
@@ -149,6 +152,23 @@ def base(doc):
     return sorted(out)
 
 
+def along(doc, x0, y0, x1, y1):
+    length = math.hypot(x1 - x0, y1 - y0)
+    ux, uy = (x1 - x0) / length, (y1 - y0) / length
+    found = []
+    for e in doc.modelspace().query("LINE"):
+        if not e.has_xdata("QX_BASE"):
+            continue
+        ends = [(p.x - x0, p.y - y0) for p in (e.dxf.start, e.dxf.end)]
+        offsets = [ux * y - uy * x for x, y in ends]
+        stations = [ux * x + uy * y for x, y in ends]
+        if abs(offsets[0] - offsets[1]) > 0.0001 or min(stations) < -0.0001 or max(stations) > length + 0.0001:
+            continue
+        heights = [v for t, v in e.get_xdata("QX_BASE") if t == 1040]
+        found.append((-offsets[0], "offset %s heights %s" % (number(offsets[0]), " ".join(number(h) for h in heights))))
+    return [text for _, text in sorted(found)]
+
+
 def main():
     mode, doc = sys.argv[1], ezdxf.readfile(sys.argv[2])
     args = sys.argv[3:]
@@ -168,6 +188,8 @@ def main():
         out = outline(doc)
     elif mode == "base":
         out = base(doc)
+    elif mode == "along":
+        out = along(doc, *(float(a) for a in args))
     else:
         out = profile(doc)
     print("\n".join(out))
