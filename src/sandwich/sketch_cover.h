@@ -23,5 +23,5 @@ struct cover_face {
 void DivideCrossingFacets(bool merged);
 
 // The cover of every sketch entity (by its index), from the design pieces in their canonical order before joint and
-// extension pieces are added.
+// extension pieces are added. Where a part of the outline cannot be cut into faces, the user is told so.
 std::vector<std::vector<cover_face>> WallCovers();

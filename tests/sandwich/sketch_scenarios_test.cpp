@@ -373,4 +373,29 @@ TEST(SketchScenario, HoleTouchingItsRingAtTwoCornersIsCoveredOnce) {
     EXPECT_EQ(v.at("open"), 0);
 }
 
+// Two arc walls whose axes all but touch, the second ending 0.0000047 inside the first's axis, just short of crossing
+// it again, merged and unmerged. The outline turns back there along a face within the tolerance of it: the union of
+// the cover cut that face at the point where the outline turns, but counted the windings beside the pieces against
+// the face uncut, a hair off them, and dropped one piece. No ring closed, and no top or bottom face was drawn (3.92 of
+// 3.95 m2 uncovered). Judged against the walls' band: the faces cover the outline, and the outline the band.
+TEST(SketchScenario, ArcsWhoseEndsAllButTouchKeepTheirTopFaces) {
+    const std::string sketch =
+        "ARC\nC\n3.18376,1.26422\n5.386364379060459,-1.6277397338558663\n1.626660397341379,4.5490849866167045\n"
+        "ARC\nC\n4.69642,5.76763\n4.5504178572426435,6.87352389835113\n4.349808033290168,4.707357353633253\n";
+    const std::string axes = ArcAxis("g", 3.18376, 1.26422, 3.63523, 307.294, 475.362) +
+                             ArcAxis("g", 4.69642, 5.76763, 1.11549, 97.5208, 251.897);
+    for (const bool joints : {false, true}) {
+        SCOPED_TRACE(joints ? "unmerged" : "merged");
+        const auto v = DesignAndMeasure(joints ? "sketch-all-but-touching-joints" : "sketch-all-but-touching", sketch,
+                                        axes, joints);
+        ASSERT_TRUE(v.count("difference"));
+        for (const std::string code : {"HP1", "SP1"}) {
+            ASSERT_TRUE(v.count("cover_" + code));
+            EXPECT_LT(v.at("difference") + v.at("cover_" + code), 0.002);
+            EXPECT_LT(v.at("outside_" + code), 1e-6);
+            EXPECT_LT(v.at("overlap_" + code), 1e-6);
+        }
+    }
+}
+
 }  // namespace
