@@ -221,7 +221,9 @@ const SketchScenario kScenarios[] = {
     {"SkewArcsAcrossARectangle", "sketch-skew-arcs", kSkewArcs, kSkewArcsAxes},
     {"SkewArcsAcrossARectangleUnmerged", "sketch-skew-arcs-joints", kSkewArcs, kSkewArcsAxes, true},
     // A wall ends just inside an arc wall's inner face where another wall crosses the arc: two top faces overlapped
-    // there (0.036 m2), for the same cut through a corner in line with it.
+    // there (0.036 m2), for the same cut through a corner in line with it. The design no longer puts two corners in
+    // line with that cut here (the row passes without the nearest of them taken): the rows SkewArcsAcrossARectangle
+    // and SkewArcsAcrossARectangleUnmerged guard it.
     {"WallEndingInsideAnArcAtACrossing", "sketch-end-at-crossing",
      "LINE\n4,1\n5,2\n\nLINE\n2,4\n5,1\n\nARC\nC\n3,0\n5.121320344,-2.121320344\n0.878679656,2.121320344\n"
      "LINE\n2,1\n6,5\n\n",
