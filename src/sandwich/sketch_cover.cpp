@@ -594,8 +594,7 @@ std::vector<std::array<std::int32_t, 3>> OutlineTriangles(std::vector<ring> ring
 void DivideCrossingFacets(bool merged) {
     for (int k = 0; k < kFacetHalvings; ++k) {
         StartPooling();
-        std::map<edge_key, int> sides;
-        const std::map<edge_key, int> outline = OutlineEdges(&sides);
+        const std::map<edge_key, int> outline = OutlineEdges();
         std::set<int> walls;
         // Merged, the faces of walls never cross: an arc wall whose chords cross the outline takes finer facets.
         if (merged) {
@@ -604,19 +603,17 @@ void DivideCrossingFacets(bool merged) {
                 if (SketchEntities()[static_cast<std::size_t>(wall)].centre >= 0) walls.insert(wall);
             }
         }
-        // A point of another wall's face within twice the sagitta of a facet's arc, across a gap from it: the chord
-        // would misplace the gap between the two faces, or close it. Each end of a segment is looked at with the side
-        // its wall lies on; where every segment at the point has its wall toward the arc, the walls overlap there (left
-        // unmerged) and no gap lies between the faces.
+        // A point of another wall's face within twice the sagitta of a facet's arc: the chord would misplace the gap
+        // between the two faces, or close it.
         struct segment_end {
             double x;
-            std::int32_t point, other;
-            int wall, side;  // side: 1 where the wall lies to the left of the way from point to other, -1 right
+            std::int32_t point;
+            int wall;
         };
         std::vector<segment_end> by_x;
         for (const auto& [e, wall] : outline) {
-            by_x.push_back({PoolPoint(e.first)[0], e.first, e.second, wall, sides.at(e)});
-            by_x.push_back({PoolPoint(e.second)[0], e.second, e.first, wall, -sides.at(e)});
+            by_x.push_back({PoolPoint(e.first)[0], e.first, wall});
+            by_x.push_back({PoolPoint(e.second)[0], e.second, wall});
         }
         std::sort(by_x.begin(), by_x.end(), [](const segment_end& x, const segment_end& y) { return x.x < y.x; });
         for (const design_piece& p : DesignPieces()) {
@@ -638,17 +635,11 @@ void DivideCrossingFacets(bool merged) {
                                            [](const segment_end& x, double v) { return x.x < v; });
                 for (; it != by_x.end() && it->x <= high && !walls.count(wall); ++it) {
                     const double* q = PoolPoint(it->point);
-                    const double* o = PoolPoint(it->other);
                     // Beyond the face, away from its wall.
                     const double off = (std::hypot(q[0] - centre[0], q[1] - centre[1]) - radius) * away;
                     // Within the facet's span: between the radii through its ends.
                     const double along = std::cos(std::atan2(q[1] - centre[1], q[0] - centre[0]) - mid);
-                    // The side of the segment that the way from the point back to the face leaves on (positive:
-                    // left); the wall's own side where the walls overlap between the two faces.
-                    const double back =
-                        ((o[0] - q[0]) * (centre[1] - q[1]) - (o[1] - q[1]) * (centre[0] - q[0])) * away;
-                    if (it->wall != wall && off > kTol && off < 2 * sagitta && along > std::cos(half) &&
-                        back * it->side <= 0)
+                    if (it->wall != wall && off > kTol && off < 2 * sagitta && along > std::cos(half))
                         walls.insert(wall);
                 }
             }

@@ -248,8 +248,8 @@ const SketchScenario kScenarios[] = {
     // Walls left unmerged: a line and five arc walls, one ending on a wide arc the others cross. Where the outlines
     // of crossing walls overlap they are united; each outline was turned by how many others hold a point of it, and
     // the one whose first segment lies inside the wide arc's wall was taken for a hole (0.12 m2 of wall uncovered).
-    // One arc wall ends on another almost along it, overlapping it: its face close beyond the other's is no gap
-    // between them, and facets made finer for it left a sliver of top face out of the walls.
+    // One arc wall ends on another almost along it, overlapping it, its face close beyond the other's: the top faces
+    // keep within the walls there.
     {"OverlappingUnmergedOutlinesAreUnitedByTheirWallsSides", "sketch-joint-rings",
      "ARC\nC\n2.65763542204178,3.29884820020932\n1.17785738521,2.56869728628\n2.85815696137532,1.66096709717869\n"
      "ARC\nC\n1.99537144084347,4.8251800720198\n-0.14362555261,7.05252791798\n2.07329435959652,1.73805931253541\n"
