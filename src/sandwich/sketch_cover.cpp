@@ -721,7 +721,8 @@ std::vector<std::vector<cover_face>> WallCovers() {
     }
     const auto asked = [](const sketch_entity& e) { return e.top_faces || e.bottom_faces; };
     if (faces_lost && std::any_of(SketchEntities().begin(), SketchEntities().end(), asked))
-        acutPrintf(L"\nThe top and bottom faces leave part of the walls uncovered: their outline could not be cut "
-                   L"into faces there.");
+        acutPrintf(
+            L"\nThe top and bottom faces leave part of the walls uncovered: their outline could not be cut "
+            L"into faces there.");
     return covers;
 }
