@@ -8,6 +8,7 @@
 #include <set>
 #include <utility>
 
+#include "ads.h"
 #include "sandwich/sketch_corners.h"
 #include "sandwich/sketch_model.h"
 #include "sandwich/sketch_pieces.h"
@@ -31,6 +32,8 @@ edge_key Key(std::int32_t a, std::int32_t b) { return a < b ? edge_key{a, b} : e
 // The first pool point of the cover, and the cover's own point for each point of the design that its points met.
 std::int32_t first_point = 0;
 std::map<std::int32_t, std::int32_t> own_points;
+// Set where a part of the outline is left without faces: a ring that does not close, or one with no ear left to cut.
+bool faces_lost = false;
 
 // The cover's points start after the design's.
 void StartPooling() {
@@ -144,7 +147,10 @@ std::vector<ring> Rings(const std::map<edge_key, int>& edges) {
                     next = it->second;
                 }
             }
-            if (next < 0) break;
+            if (next < 0) {
+                faces_lost = true;
+                break;
+            }
             used.insert(Key(at, next));
             r.push_back(at);
             at = next;
@@ -362,7 +368,10 @@ void Triangulate(ring polygon, std::vector<std::array<std::int32_t, 3>>& triangl
         std::size_t flat = n;
         for (std::size_t k = 0; k < n && flat == n; ++k)
             if (Cross(polygon[(k + n - 1) % n], polygon[k], polygon[(k + 1) % n]) <= kArea) flat = k;
-        if (flat == n) return;
+        if (flat == n) {
+            faces_lost = true;
+            return;
+        }
         polygon.erase(polygon.begin() + static_cast<std::ptrdiff_t>(flat));
         tried = 0;
     }
@@ -503,12 +512,15 @@ void UniteOverlaps(std::map<edge_key, int>& outline, const std::map<edge_key, in
         }
         if (left < 0) std::reverse(r.begin(), r.end());
     }
-    const ring_bands bands = FileInBands(rings);
-    std::map<edge_key, int> united;
-    for (const ring& r : rings) {
+    // Each ring cut at the crossings of its edges, and the wall of each piece. The winding round a point beside a
+    // piece is counted on these cut rings: a point lying on an edge within the tolerance cuts it there, and the edge
+    // counted uncut would pass a hair off the pieces it was cut into, on the wrong side of the points beside them.
+    std::vector<ring> cut(rings.size());
+    std::map<edge_key, int> walls;
+    for (std::size_t i = 0; i < rings.size(); ++i) {
+        const ring& r = rings[i];
         for (std::size_t k = 0; k < r.size(); ++k) {
             const std::int32_t a = r[k], b = r[(k + 1) % r.size()];
-            const int wall = outline.at(Key(a, b));
             std::vector<std::int32_t> points{a, b};
             const auto found = crossings.find(Key(a, b));
             if (found != crossings.end()) points.insert(points.end(), found->second.begin(), found->second.end());
@@ -522,18 +534,27 @@ void UniteOverlaps(std::map<edge_key, int>& outline, const std::map<edge_key, in
                       [&](std::int32_t x, std::int32_t y) { return along(x) < along(y); });
             points.erase(std::unique(points.begin(), points.end()), points.end());
             for (std::size_t m = 0; m + 1 < points.size(); ++m) {
-                const double* p = PoolPoint(points[m]);
-                const double* q = PoolPoint(points[m + 1]);
-                const double length = std::hypot(q[0] - p[0], q[1] - p[1]);
-                if (length == 0) continue;
-                // Points a hair to the left and the right of the piece's middle.
-                const double nx = -(q[1] - p[1]) / length * 1e-7, ny = (q[0] - p[0]) / length * 1e-7;
-                const double left[2] = {(p[0] + q[0]) / 2 + nx, (p[1] + q[1]) / 2 + ny};
-                const double right[2] = {(p[0] + q[0]) / 2 - nx, (p[1] + q[1]) / 2 - ny};
-                const int on_left = Winding(bands, left), on_right = Winding(bands, right);
-                if ((on_left != 0) != (on_right != 0)) united.emplace(Key(points[m], points[m + 1]), wall);
-                if (on_left == 1 && on_right == 1) seams.insert(Key(points[m], points[m + 1]));
+                cut[i].push_back(points[m]);
+                walls.emplace(Key(points[m], points[m + 1]), outline.at(Key(a, b)));
             }
+        }
+    }
+    const ring_bands bands = FileInBands(cut);
+    std::map<edge_key, int> united;
+    for (const ring& r : cut) {
+        for (std::size_t k = 0; k < r.size(); ++k) {
+            const std::int32_t a = r[k], b = r[(k + 1) % r.size()];
+            const double* p = PoolPoint(a);
+            const double* q = PoolPoint(b);
+            const double length = std::hypot(q[0] - p[0], q[1] - p[1]);
+            if (length == 0) continue;
+            // Points a hair to the left and the right of the piece's middle.
+            const double nx = -(q[1] - p[1]) / length * 1e-7, ny = (q[0] - p[0]) / length * 1e-7;
+            const double left[2] = {(p[0] + q[0]) / 2 + nx, (p[1] + q[1]) / 2 + ny};
+            const double right[2] = {(p[0] + q[0]) / 2 - nx, (p[1] + q[1]) / 2 - ny};
+            const int on_left = Winding(bands, left), on_right = Winding(bands, right);
+            if ((on_left != 0) != (on_right != 0)) united.emplace(Key(a, b), walls.at(Key(a, b)));
+            if (on_left == 1 && on_right == 1) seams.insert(Key(a, b));
         }
     }
     outline = std::move(united);
@@ -573,8 +594,7 @@ std::vector<std::array<std::int32_t, 3>> OutlineTriangles(std::vector<ring> ring
 void DivideCrossingFacets(bool merged) {
     for (int k = 0; k < kFacetHalvings; ++k) {
         StartPooling();
-        std::map<edge_key, int> sides;
-        const std::map<edge_key, int> outline = OutlineEdges(&sides);
+        const std::map<edge_key, int> outline = OutlineEdges();
         std::set<int> walls;
         // Merged, the faces of walls never cross: an arc wall whose chords cross the outline takes finer facets.
         if (merged) {
@@ -583,19 +603,17 @@ void DivideCrossingFacets(bool merged) {
                 if (SketchEntities()[static_cast<std::size_t>(wall)].centre >= 0) walls.insert(wall);
             }
         }
-        // A point of another wall's face within twice the sagitta of a facet's arc, across a gap from it: the chord
-        // would misplace the gap between the two faces, or close it. Each end of a segment is looked at with the side
-        // its wall lies on; where every segment at the point has its wall toward the arc, the walls overlap there (left
-        // unmerged) and no gap lies between the faces.
+        // A point of another wall's face within twice the sagitta of a facet's arc: the chord would misplace the gap
+        // between the two faces, or close it.
         struct segment_end {
             double x;
-            std::int32_t point, other;
-            int wall, side;  // side: 1 where the wall lies to the left of the way from point to other, -1 right
+            std::int32_t point;
+            int wall;
         };
         std::vector<segment_end> by_x;
         for (const auto& [e, wall] : outline) {
-            by_x.push_back({PoolPoint(e.first)[0], e.first, e.second, wall, sides.at(e)});
-            by_x.push_back({PoolPoint(e.second)[0], e.second, e.first, wall, -sides.at(e)});
+            by_x.push_back({PoolPoint(e.first)[0], e.first, wall});
+            by_x.push_back({PoolPoint(e.second)[0], e.second, wall});
         }
         std::sort(by_x.begin(), by_x.end(), [](const segment_end& x, const segment_end& y) { return x.x < y.x; });
         for (const design_piece& p : DesignPieces()) {
@@ -617,17 +635,11 @@ void DivideCrossingFacets(bool merged) {
                                            [](const segment_end& x, double v) { return x.x < v; });
                 for (; it != by_x.end() && it->x <= high && !walls.count(wall); ++it) {
                     const double* q = PoolPoint(it->point);
-                    const double* o = PoolPoint(it->other);
                     // Beyond the face, away from its wall.
                     const double off = (std::hypot(q[0] - centre[0], q[1] - centre[1]) - radius) * away;
                     // Within the facet's span: between the radii through its ends.
                     const double along = std::cos(std::atan2(q[1] - centre[1], q[0] - centre[0]) - mid);
-                    // The side of the segment that the way from the point back to the face leaves on (positive:
-                    // left); the wall's own side where the walls overlap between the two faces.
-                    const double back =
-                        ((o[0] - q[0]) * (centre[1] - q[1]) - (o[1] - q[1]) * (centre[0] - q[0])) * away;
-                    if (it->wall != wall && off > kTol && off < 2 * sagitta && along > std::cos(half) &&
-                        back * it->side <= 0)
+                    if (it->wall != wall && off > kTol && off < 2 * sagitta && along > std::cos(half))
                         walls.insert(wall);
                 }
             }
@@ -640,6 +652,7 @@ void DivideCrossingFacets(bool merged) {
 std::vector<std::vector<cover_face>> WallCovers() {
     std::vector<std::vector<cover_face>> covers(SketchEntities().size());
     StartPooling();
+    faces_lost = false;
     std::map<edge_key, int> sides;
     std::map<edge_key, int> outline = OutlineEdges(&sides);
     std::set<edge_key> seams;
@@ -706,5 +719,10 @@ std::vector<std::vector<cover_face>> WallCovers() {
         }
         if (!merged) add(t, {triangles[t][0], triangles[t][1], triangles[t][2], triangles[t][2]});
     }
+    const auto asked = [](const sketch_entity& e) { return e.top_faces || e.bottom_faces; };
+    if (faces_lost && std::any_of(SketchEntities().begin(), SketchEntities().end(), asked))
+        acutPrintf(
+            L"\nThe top and bottom faces leave part of the walls uncovered: their outline could not be cut "
+            L"into faces there.");
     return covers;
 }

@@ -16,12 +16,12 @@ struct cover_face {
     std::int16_t hidden_edges;
 };
 
-// Halves the facet angle of every arc wall whose facets' chords pass another wall's face across a gap within twice
-// the distance they leave their arcs (two faces running closer together than the chords follow them), or, merged,
-// cross the outline, a few times at most, so that the side and top faces keep apart as the walls do. Unmerged, faces
-// of crossing walls cross each other anyway.
+// Halves the facet angle of every arc wall whose facets' chords pass another wall's face within twice the distance
+// they leave their arcs (two faces running closer together than the chords follow them), or, merged, cross the
+// outline, a few times at most, so that the side and top faces keep apart as the walls do. Unmerged, faces of
+// crossing walls cross each other anyway.
 void DivideCrossingFacets(bool merged);
 
 // The cover of every sketch entity (by its index), from the design pieces in their canonical order before joint and
-// extension pieces are added.
+// extension pieces are added. Where a part of the outline cannot be cut into faces, the user is told so.
 std::vector<std::vector<cover_face>> WallCovers();

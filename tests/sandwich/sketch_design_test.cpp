@@ -19,6 +19,7 @@
 #include "floor_fixture.h"
 #include "sandwich/sketch_command.h"
 #include "sandwich/sketch_corners.h"
+#include "sandwich/sketch_cover.h"
 #include "sandwich/sketch_layers.h"
 #include "sandwich/sketch_model.h"
 #include "sandwich/sketch_nodes.h"
@@ -810,5 +811,28 @@ INSTANTIATE_TEST_SUITE_P(MergeOfTinyHolesAndTangentEnds, RandomSketches, ::testi
 // Nodes closer together than the walls are thick, with corners on arc faces: the polygon of a node's corners ran
 // straight between two corners on one arc face, a chord bowing out of the walls (595 unmerged).
 INSTANTIATE_TEST_SUITE_P(NodeCornersAlongArcFaces, RandomSketches, ::testing::Values(407, 595));
+
+}  // namespace
+
+namespace {
+
+// Top and bottom faces are never left out silently: with a cap taken out of a wall's outline no ring closes, and the
+// user is told that part of the walls is left uncovered.
+TEST_F(SketchTest, TopFacesThatCannotBeBuiltAreReported) {
+    ASSERT_EQ(DrawAndRead({'L', {0, 0, 4, 0}}), 0);
+    SetPassThickness(0.3);
+    SetPassFlags(1, 1, 1);
+    SetPassNames(L"TKWAL012S", L"TKWAL013", L"TKWAL01M", L"00", L"obvodova", L"oblouk");
+    ASSERT_EQ(DesignStages(-1), 0);
+    const std::wstring message = L"The top and bottom faces leave part of the walls uncovered";
+    qx::clear_transcript();
+    EXPECT_EQ(WallCovers()[0].size(), 1u);
+    EXPECT_EQ(qx::transcript().text.find(message), std::wstring::npos);
+    std::vector<design_piece>& pieces = DesignPieces();
+    pieces.erase(std::find_if(pieces.begin(), pieces.end(),
+                              [](const design_piece& p) { return PieceSide(p) == FACE_START_CAP; }));
+    EXPECT_TRUE(WallCovers()[0].empty());
+    EXPECT_NE(qx::transcript().text.find(message), std::wstring::npos) << qx::transcript().text;
+}
 
 }  // namespace

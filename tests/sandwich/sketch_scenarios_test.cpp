@@ -221,7 +221,9 @@ const SketchScenario kScenarios[] = {
     {"SkewArcsAcrossARectangle", "sketch-skew-arcs", kSkewArcs, kSkewArcsAxes},
     {"SkewArcsAcrossARectangleUnmerged", "sketch-skew-arcs-joints", kSkewArcs, kSkewArcsAxes, true},
     // A wall ends just inside an arc wall's inner face where another wall crosses the arc: two top faces overlapped
-    // there (0.036 m2), for the same cut through a corner in line with it.
+    // there (0.036 m2), for the same cut through a corner in line with it. The design no longer puts two corners in
+    // line with that cut here (the row passes without the nearest of them taken): the rows SkewArcsAcrossARectangle
+    // and SkewArcsAcrossARectangleUnmerged guard it.
     {"WallEndingInsideAnArcAtACrossing", "sketch-end-at-crossing",
      "LINE\n4,1\n5,2\n\nLINE\n2,4\n5,1\n\nARC\nC\n3,0\n5.121320344,-2.121320344\n0.878679656,2.121320344\n"
      "LINE\n2,1\n6,5\n\n",
@@ -246,8 +248,8 @@ const SketchScenario kScenarios[] = {
     // Walls left unmerged: a line and five arc walls, one ending on a wide arc the others cross. Where the outlines
     // of crossing walls overlap they are united; each outline was turned by how many others hold a point of it, and
     // the one whose first segment lies inside the wide arc's wall was taken for a hole (0.12 m2 of wall uncovered).
-    // One arc wall ends on another almost along it, overlapping it: its face close beyond the other's is no gap
-    // between them, and facets made finer for it left a sliver of top face out of the walls.
+    // One arc wall ends on another almost along it, overlapping it, its face close beyond the other's: the top faces
+    // keep within the walls there.
     {"OverlappingUnmergedOutlinesAreUnitedByTheirWallsSides", "sketch-joint-rings",
      "ARC\nC\n2.65763542204178,3.29884820020932\n1.17785738521,2.56869728628\n2.85815696137532,1.66096709717869\n"
      "ARC\nC\n1.99537144084347,4.8251800720198\n-0.14362555261,7.05252791798\n2.07329435959652,1.73805931253541\n"
@@ -371,6 +373,31 @@ TEST(SketchScenario, HoleTouchingItsRingAtTwoCornersIsCoveredOnce) {
     ExpectOutlineAndCover(v);
     if (v.empty()) return;
     EXPECT_EQ(v.at("open"), 0);
+}
+
+// Two arc walls whose axes all but touch, the second ending 0.0000047 inside the first's axis, just short of crossing
+// it again, merged and unmerged. The outline turns back there along a face within the tolerance of it: the union of
+// the cover cut that face at the point where the outline turns, but counted the windings beside the pieces against
+// the face uncut, a hair off them, and dropped one piece. No ring closed, and no top or bottom face was drawn (3.92 of
+// 3.95 m2 uncovered). Judged against the walls' band: the faces cover the outline, and the outline the band.
+TEST(SketchScenario, ArcsWhoseEndsAllButTouchKeepTheirTopFaces) {
+    const std::string sketch =
+        "ARC\nC\n3.18376,1.26422\n5.386364379060459,-1.6277397338558663\n1.626660397341379,4.5490849866167045\n"
+        "ARC\nC\n4.69642,5.76763\n4.5504178572426435,6.87352389835113\n4.349808033290168,4.707357353633253\n";
+    const std::string axes = ArcAxis("g", 3.18376, 1.26422, 3.63523, 307.294, 475.362) +
+                             ArcAxis("g", 4.69642, 5.76763, 1.11549, 97.5208, 251.897);
+    for (const bool joints : {false, true}) {
+        SCOPED_TRACE(joints ? "unmerged" : "merged");
+        const auto v = DesignAndMeasure(joints ? "sketch-all-but-touching-joints" : "sketch-all-but-touching", sketch,
+                                        axes, joints);
+        ASSERT_TRUE(v.count("difference"));
+        for (const std::string code : {"HP1", "SP1"}) {
+            ASSERT_TRUE(v.count("cover_" + code));
+            EXPECT_LT(v.at("difference") + v.at("cover_" + code), 0.002);
+            EXPECT_LT(v.at("outside_" + code), 1e-6);
+            EXPECT_LT(v.at("overlap_" + code), 1e-6);
+        }
+    }
 }
 
 }  // namespace
