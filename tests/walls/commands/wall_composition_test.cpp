@@ -147,7 +147,7 @@ TEST_F(WallComposition, SolidFillFreesTheThickness) {
             L"click accept\n0,0\n5,0\nFinish\n2.5,0.075\n"))
         << Transcript();
     ASSERT_EQ(shown.size(), 7u);
-    EXPECT_EQ(Value(4, L"error"), L"The thickness is smaller than the core layers.");
+    EXPECT_EQ(Value(4, L"error"), L"The thickness is below the core.");
     EXPECT_EQ(Value(4, L"wall_width_edt_key"), L"0.3000");
     EXPECT_FALSE(Disabled(Tile(4, L"layers_img_key")));
     for (const wchar_t* key :
