@@ -72,6 +72,8 @@ TEST(RefusedValues, FailTheScriptWithTheirReasonAndDrawNothing) {
         {"", "qx059x\n", "set basement_width_edit -0.5", "click accept\n0,0\n5,0\nFinish\n",
          "The value must be above zero."},
         {"", "qx059x\n", "set basement_width_edit 1e308", "click accept\n0,0\n5,0\nFinish\n", kOutOfRange},
+        {"", "qx057x\nclick detail_button\nclick toggle3\n", "set edit_box 1e308", "click accept\ncancel\n",
+         kOutOfRange},
     };
     for (const Case& c : cases) {
         const std::string kept = TempPath("refused-kept.dxf").string(), out = TempPath("refused.dxf").string();
