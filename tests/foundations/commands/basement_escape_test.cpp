@@ -86,8 +86,8 @@ namespace {
 TEST_F(BasementSession, DialogValuesAreCheckedAndTheStripFollowsTheBase) {
     ASSERT_TRUE(
         RunTyped(L"qx059x\nset basement_upper_edge_edit 0.2\nset basement_width_weight_edit 0.9\n"
-            L"set basement_width_weight_edit 0.2\nset basement_upper_edge_edit 0.8\nset basement_width_edit 1.0\n"
-            L"click accept\n<esc>\n"))
+                 L"set basement_width_weight_edit 0.2\nset basement_upper_edge_edit 0.8\nset basement_width_edit 1.0\n"
+                 L"click accept\n<esc>\n"))
         << Transcript();
     ASSERT_GE(shown.size(), 6u);
     EXPECT_NE(Tile(1, L"error").find(L"upper edge"), std::wstring::npos) << Tile(1, L"error");
@@ -108,7 +108,7 @@ namespace {
 TEST_F(BasementSession, SettingsRefuseAStepTheStripCannotGive) {
     ASSERT_TRUE(
         RunTyped(L"(setq K059_6 0)\nqx059x\nselect basement_type_popup 2\nclick const_width_upper_strip_toggle\n"
-            L"set right_dist_lower_tile_edit 0.5\ncancel\ncancel\n<esc>\n"))
+                 L"set right_dist_lower_tile_edit 0.5\ncancel\ncancel\n<esc>\n"))
         << Transcript();
     ASSERT_GE(shown.size(), 4u);
     EXPECT_NE(Tile(3, L"error").find(L"right middle step"), std::wstring::npos) << Tile(3, L"error");

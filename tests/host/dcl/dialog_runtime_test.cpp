@@ -515,8 +515,8 @@ TEST(DialogRuntime, RefusedValueFailsTheScriptOrHoldsTheOk) {
         EXPECT_EQ(s.failures.size(), c.terminal ? 0u : c.messages) << what;
         ASSERT_EQ(s.messages.size(), c.messages) << what;
         if (c.messages) {
-            EXPECT_NE(s.messages[0].find(L"refused the value of \"width\": The width must be positive. (\"" + c.script[0] +
-                                         L"\")"),
+            EXPECT_NE(s.messages[0].find(L"refused the value of \"width\": The width must be positive. (\"" +
+                                         c.script[0] + L"\")"),
                       std::wstring::npos)
                 << s.messages[0];
         }

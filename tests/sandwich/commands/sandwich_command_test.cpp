@@ -77,14 +77,14 @@ TEST_F(SandwichCommand, LayerEditClicksSelectAndAddLayers) {
     ASSERT_TRUE(Run(kRectangle));
     ASSERT_TRUE(
         RunTyped(L"qx057x\nclick library_button\nclick image3\nclick accept\n"
-            L"click layers_image_button\n"
-            L"image layers_image_button 300,50\n"
-            L"image layers_image_button 60,50\n"
-            L"dclick layers_image_button 5,50\n"
-            L"set width_edit free\n"
-            L"set width_edit 0.05\n"
-            L"click accept\n"
-            L"click accept\nALL\n\n3,-0.15\n"))
+                 L"click layers_image_button\n"
+                 L"image layers_image_button 300,50\n"
+                 L"image layers_image_button 60,50\n"
+                 L"dclick layers_image_button 5,50\n"
+                 L"set width_edit free\n"
+                 L"set width_edit 0.05\n"
+                 L"click accept\n"
+                 L"click accept\nALL\n\n3,-0.15\n"))
         << Transcript();
     // The events of the dialogs, from 1 on (0 was the wall dialog's): the dialog as each event found it.
     EXPECT_THAT(Tile(5, L"width_edit"), HasSubstr(L"\"0.1000\""));  // the first layer selected at the start
@@ -147,7 +147,7 @@ TEST_F(SandwichCommand, DetailDialogChoosesTheEndOfTheLayers) {
     shown.clear();
     ASSERT_TRUE(
         RunTyped(L"qx057x\nclick detail_button\nclick toggle3\nset edit_box 0.05\nset edit_box abc\nclick accept\n"
-            L"cancel\n"))
+                 L"cancel\n"))
         << Transcript();
     EXPECT_THAT(Tile(0, L"detail_button"), HasSubstr(L"QXWALL(SANDW1) ("));
     EXPECT_THAT(Tile(0, L"detail_button"), Not(HasSubstr(L"not found")));

@@ -56,8 +56,7 @@ TEST(RefusedValues, FailTheScriptWithTheirReasonAndDrawNothing) {
          "click last_point_point\n5,10\n10,5\nFinish\n", "Type a count from 2 to 100."},
         {kWallSettings, "qx050-00x\nclick accept\n0,5\nArc\n", "set seg_num_edt_key 1e9",
          "click last_point_point\n5,10\n10,5\nFinish\n", "Type a count from 2 to 100."},
-        {kAxis, "qx058x\n", "set seg_num_edt_key abc", "click accept\nW\n-1,-1\n11,1\n\nclick accept\n\n",
-         kNotNumber},
+        {kAxis, "qx058x\n", "set seg_num_edt_key abc", "click accept\nW\n-1,-1\n11,1\n\nclick accept\n\n", kNotNumber},
         {kAxis, "qx058x\n", "set seg_num_edt_key 0", "click accept\nW\n-1,-1\n11,1\n\nclick accept\n\n",
          "Type a count from 2 to 100."},
         {kWall, hole, "set width_hole_edit -1.2", "set depth_hole_edit 0.3\nclick accept\n2,2\n0\n", kNotAboveZero},
@@ -67,8 +66,7 @@ TEST(RefusedValues, FailTheScriptWithTheirReasonAndDrawNothing) {
         {kWall, hole, "set width_hole_edit 1e308", "set depth_hole_edit 0.3\nclick accept\n2,2\n0\n", kOutOfRange},
         {kArcWall, "qx717x\n5,10.15\nclick max_len_rad_key\n", "set max_len_edt_key 1e-9", "click accept\n",
          "Type a value above 0.01."},
-        {kArcWall, "qx717x\n5,10.15\nclick max_len_rad_key\n", "set max_len_edt_key abc", "click accept\n",
-         kNotNumber},
+        {kArcWall, "qx717x\n5,10.15\nclick max_len_rad_key\n", "set max_len_edt_key abc", "click accept\n", kNotNumber},
         {"", "qx059x\n", "set basement_width_edit -0.5", "click accept\n0,0\n5,0\nFinish\n",
          "The value must be above zero."},
         {"", "qx059x\n", "set basement_width_edit 1e308", "click accept\n0,0\n5,0\nFinish\n", kOutOfRange},
@@ -83,8 +81,8 @@ TEST(RefusedValues, FailTheScriptWithTheirReasonAndDrawNothing) {
         const std::string script = c.drawn + c.command + c.event + "\n" + c.rest;
         const Result r = Qxcad({"-s", Write("refused.scr", script), "-o", out});
         EXPECT_EQ(r.status, 1) << c.event;
-        const auto line = std::count(c.drawn.begin(), c.drawn.end(), '\n') +
-                          std::count(c.command.begin(), c.command.end(), '\n') + 1;
+        const auto line =
+            std::count(c.drawn.begin(), c.drawn.end(), '\n') + std::count(c.command.begin(), c.command.end(), '\n') + 1;
         const std::string message = "refused.scr line " + std::to_string(line) +
                                     ": Dialog input: the dialog refused the value of \"" + Key(c.event) +
                                     "\": " + c.reason + " (\"" + c.event + "\")";

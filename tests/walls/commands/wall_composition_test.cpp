@@ -143,8 +143,8 @@ TEST_F(WallComposition, EditedLayersSetTheThickness) {
 TEST_F(WallComposition, SolidFillFreesTheThickness) {
     ASSERT_TRUE(
         RunTyped(L"(setq QXE5 0)\nqx050-00x\nclick layers_lib_but_key\nclick image4\nclick accept\n"
-            L"set wall_width_edt_key 0.15\nset solid_toggle 1\nset wall_width_edt_key 0.15\n"
-            L"click accept\n0,0\n5,0\nFinish\n2.5,0.075\n"))
+                 L"set wall_width_edt_key 0.15\nset solid_toggle 1\nset wall_width_edt_key 0.15\n"
+                 L"click accept\n0,0\n5,0\nFinish\n2.5,0.075\n"))
         << Transcript();
     ASSERT_EQ(shown.size(), 7u);
     EXPECT_EQ(Value(4, L"error"), L"The thickness is below the core.");

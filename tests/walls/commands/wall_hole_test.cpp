@@ -222,7 +222,7 @@ TEST_F(WallHole, RefusedInTheErrorTile) {
     shown.clear();
     ASSERT_TRUE(
         RunTyped(L"qx254x\n1.25,0.15\nset width_hole_edit 4.0\nset width_hole_edit 1.0\nset upper_edge_edit 2.5\n"
-            L"set depth_hole_edit 0.5\nset depth_hole_edit 0\nset qxf6 x\nset qxf6 -1\nclick cancel\n"));
+                 L"set depth_hole_edit 0.5\nset depth_hole_edit 0\nset qxf6 x\nset qxf6 -1\nclick cancel\n"));
     ASSERT_EQ(shown.size(), 8u);
     EXPECT_NE(Tile(1, L"error").find(L"The hole does not fit in the wall."), std::wstring::npos) << Tile(1, L"error");
     EXPECT_TRUE(Disabled(Tile(1, L"accept")));
