@@ -52,6 +52,7 @@ TEST(RefusedValues, FailTheScriptWithTheirReasonAndDrawNothing) {
         {kAxis, sketch, "set wall_width_edt_key abc", "click accept\n\n", kNotNumber},
         {kAxis, sketch, "set wall_width_edt_key 1e308", "click accept\n\n", kOutOfRange},
         {kAxis, sketch, "set wall_width_edt_key -0.4", "click accept\n\n", kNotAboveZero},
+        {kAxis, sketch, "set wall_height_edt_key -1", "click accept\n\n", "The height must be above zero."},
         {kWallSettings, "qx050-00x\nclick accept\n0,5\nArc\n", "set seg_num_edt_key -3",
          "click last_point_point\n5,10\n10,5\nFinish\n", "Type a count from 2 to 100."},
         {kWallSettings, "qx050-00x\nclick accept\n0,5\nArc\n", "set seg_num_edt_key 1e9",

@@ -43,7 +43,7 @@ TEST_F(WallDialog, TypedValuesAreChecked) {
         L"set wall_height_edt_key 3.2\nset wall_width_edt_key 0.4\nset edit_dist 0\nclick accept\n0,0\n4,0\nFinish\n"));
     ASSERT_EQ(shown.size(), 6u);
     EXPECT_EQ(Tile(1, L"error"), L"  text [error] \"Type a number.\"");
-    EXPECT_EQ(Tile(2, L"error"), L"  text [error] \"The height must be greater than zero.\"");
+    EXPECT_EQ(Tile(2, L"error"), L"  text [error] \"The height must be above zero.\"");
     EXPECT_TRUE(Disabled(Tile(2, L"accept")));
     EXPECT_FALSE(Disabled(Tile(3, L"accept")));
     EXPECT_EQ(Lines(L"QX_WW:LP1"),
