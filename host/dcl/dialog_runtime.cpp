@@ -59,6 +59,7 @@ struct Dialog {
     int focus = -1;
     int focus_asked = -1;      // the tile an action last put the focus on (MODE_SETFOCUS, MODE_SETSEL)
     std::vector<int> refused;  // edit boxes whose value the dialog refused, until they take one
+    bool error_shown = false;  // an action put a message into the error tile since the event began
 };
 
 struct ListBuild {
@@ -87,8 +88,6 @@ struct Runtime {
     std::function<void(const std::wstring&)> message_sink;
     std::function<bool()> line_from_terminal;
     std::function<void(const std::wstring&)> failure_sink;
-    bool failed = false;
-    std::wstring last_error;
 };
 
 Runtime& rt() {
@@ -98,7 +97,6 @@ Runtime& rt() {
 
 void report(const std::wstring& message) {
     Runtime& r = rt();
-    r.last_error = message;
     if (r.message_sink) {
         r.message_sink(message);
     } else {
@@ -388,7 +386,6 @@ void escape(Dialog& d) {
 // The session fails: the failure is reported and the host told.
 void fail_session(const std::wstring& message) {
     report(message);
-    rt().failed = true;
     if (rt().failure_sink) rt().failure_sink(message);
 }
 
@@ -473,6 +470,39 @@ int box_holding_the_ok(Dialog& d, int target) {
     return -1;
 }
 
+// A value set or entered into a tile, and the tile's action run; false when the tile cannot take it.
+bool take_value(Dialog& d, int tile, const std::wstring& verb, const std::wstring& arg) {
+    const std::wstring& kind = kind_of(d, tile);
+    if (verb == L"enter") {
+        if (kind != L"edit_box") return false;
+        if (!arg.empty()) apply_value(d, tile, arg);
+        edit_box_action(d, tile, CBR_SELECT);
+        return true;
+    }
+    if (is_radio_cluster_kind(kind)) {
+        const int button = radio_button_in(d, tile, arg);
+        if (button < 0 || !effectively_enabled(d, button)) return false;
+        select_radio(d, button);
+        fire(d, button, CBR_SELECT);
+        return true;
+    }
+    if (kind == L"radio_button" && arg == L"1") {
+        select_radio(d, tile);
+        fire(d, tile, CBR_SELECT);
+        return true;
+    }
+    if (is_list(kind) && !valid_list_value(d, tile, arg)) return false;
+    if (kind == L"slider" && !valid_slider_value(*d.tiles[tile].def, arg)) return false;
+    if (kind != L"edit_box" && kind != L"slider" && kind != L"toggle" && !is_list(kind)) return false;
+    apply_value(d, tile, arg);
+    if (kind == L"edit_box") {
+        edit_box_action(d, tile, CBR_LOST_FOCUS);
+    } else {
+        fire(d, tile, CBR_SELECT);
+    }
+    return true;
+}
+
 void handle_line(Dialog& d, std::wstring line) {
     while (!line.empty() && (line.back() == L'\r' || line.back() == L' ' || line.back() == L'\t')) line.pop_back();
     std::wstring rest = line;
@@ -512,28 +542,16 @@ void handle_line(Dialog& d, std::wstring line) {
         }
     }
 
-    if (verb == L"set") {
-        if (is_radio_cluster_kind(kind)) {
-            const int button = radio_button_in(d, tile, arg);
-            if (button < 0 || !effectively_enabled(d, button)) return refuse();
-            select_radio(d, button);
-            return fire(d, button, CBR_SELECT);
-        }
-        if (kind == L"radio_button" && arg == L"1") {
-            select_radio(d, tile);
-            return fire(d, tile, CBR_SELECT);
-        }
-        if (is_list(kind) && !valid_list_value(d, tile, arg)) return refuse();
-        if (kind == L"slider" && !valid_slider_value(*d.tiles[tile].def, arg)) return refuse();
-        if (kind != L"edit_box" && kind != L"slider" && kind != L"toggle" && !is_list(kind)) return refuse();
-        apply_value(d, tile, arg);
-        if (kind == L"edit_box") return edit_box_action(d, tile, CBR_LOST_FOCUS);
-        return fire(d, tile, CBR_SELECT);
-    }
-    if (verb == L"enter") {
-        if (kind != L"edit_box") return refuse();
-        if (!arg.empty()) apply_value(d, tile, arg);
-        return edit_box_action(d, tile, CBR_SELECT);
+    if (verb == L"set" || verb == L"enter") {
+        // A value the tile's action refuses (it shows why in the error tile) is a refused answer, whatever the
+        // action puts back into the tile.
+        d.error_shown = false;
+        if (!take_value(d, tile, verb, arg)) return refuse();
+        const int error = find_tile(d, L"error");
+        if (d.state == DialogState::Running && d.error_shown && error >= 0 && !d.tiles[error].value.empty())
+            fail_script(L"the dialog refused the value of \"" + key + L"\": " + d.tiles[error].value + L" (\"" + line +
+                        L"\")");
+        return;
     }
     if (verb == L"click") {
         if (kind == L"toggle") {
@@ -602,12 +620,10 @@ void set_dialog_line_from_terminal(std::function<bool()> from_terminal) {
 }
 
 bool dialog_is_running() { return !rt().running.empty(); }
-bool dialog_script_failed() { return rt().failed; }
 
 void fail_dialog_session(const std::wstring& message) { fail_session(message); }
 
 void set_dialog_failure_sink(std::function<void(const std::wstring&)> sink) { rt().failure_sink = std::move(sink); }
-std::wstring dialog_last_error() { return rt().last_error; }
 
 std::wstring top_dialog_name() { return rt().running.empty() ? L"" : rt().running.back()->name; }
 
@@ -682,8 +698,6 @@ void reset_dialogs() {
     r.files.clear();
     r.list.reset();
     r.image.reset();
-    r.failed = false;
-    r.last_error.clear();
 }
 
 }  // namespace qx::dcl
@@ -779,6 +793,7 @@ int ads_set_tile(ads_hdlg hdlg, const ACHAR* key, const ACHAR* value) {
     Dialog* d = find_dialog(hdlg);
     const int tile = d ? find_tile(*d, key) : -1;
     if (tile < 0 || !value) return RTERROR;
+    if (d->tiles[tile].key == L"error" && *value) d->error_shown = true;
     return apply_value(*d, tile, value) ? RTNORM : RTERROR;
 }
 

@@ -11,7 +11,8 @@
 //   cancel, <esc>      Escape
 //   expect NAME        the dialog on top must be NAME
 // Empty lines and lines starting with ';' are skipped. A line the dialog cannot take (unknown event or key, a
-// disabled tile, another dialog on top) is reported and ends every open dialog; the session counts as failed.
+// disabled tile, another dialog on top, a value that the tile's action refuses with a message in the error tile) is
+// reported and ends every open dialog; the session counts as failed.
 // A line typed at the terminal is only reported, and the dialog waits for the next one.
 // The end of input is Escape for every dialog still running; a dialog that stays open after it ends with DLGCANCEL.
 #pragma once
@@ -36,14 +37,9 @@ void set_dialog_failure_sink(std::function<void(const std::wstring&)> sink);
 
 // True while an ads_start_dialog runs: drawing input and commands are refused then.
 bool dialog_is_running();
-// True once a dialog event failed; cleared by reset_dialogs.
-bool dialog_script_failed();
 // A script's event that a dialog of another kind (the Windows layer's) could not take: reported like a DCL event
 // error, and the session counts as failed.
 void fail_dialog_session(const std::wstring& message);
-// The last error of the runtime (a DCL file, a refused event), for messages and tests.
-std::wstring dialog_last_error();
-
 // The dialog on top as text: name and title, then each tile with kind, key, label, value, list items, image
 // contents and "(disabled)". Empty when no dialog runs.
 std::wstring render_top_dialog();
@@ -76,7 +72,7 @@ std::optional<TileView> inspect_tile(ads_hdlg hdlg, const std::wstring& key);
 // Where an open dialog stands.
 std::optional<std::pair<int, int>> dialog_position(ads_hdlg hdlg);
 
-// Ends and forgets every dialog and loaded file, and clears the failure flag (tests and new sessions).
+// Ends and forgets every dialog and loaded file (tests and new sessions).
 void reset_dialogs();
 
 }  // namespace qx::dcl

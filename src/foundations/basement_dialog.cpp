@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cwchar>
 #include <vector>
 
@@ -157,14 +156,13 @@ void SetBasementDialogTiles(ads_hdlg h) {
 }
 
 bool ReadNumber(ads_hdlg h, const wchar_t* key, const wchar_t* text, double* out) {
-    if (!text || JIsNotNumber(text) != 0) {
+    if (text && !text[0]) return false;
+    if (const short why = JReadTypedNumber(text, out)) {
         Mode(h, key, MODE_SETFOCUS);
         Mode(h, key, MODE_SETSEL);
-        ShowFieldError(h, HGetMessage(2, 2748));
+        ShowFieldError(h, HGetMessage(2, why));
         return false;
     }
-    if (!text[0]) return false;
-    *out = std::wcstod(text, nullptr);
     return true;
 }
 
@@ -241,8 +239,8 @@ void Hide(dlg_pick_fn pick) {
 void OnBaseWidthEdit(ads_callback_packet* p) {
     double x = 0, upper = 0;
     if (!ReadNumber(p->dialog, L"basement_width_edit", p->value, &x)) return;
-    if (!NewUpperWidth(x, &upper)) {
-        Refuse(p->dialog, L"basement_width_edit", 64);
+    if (x < kTolerance || !NewUpperWidth(x, &upper)) {
+        Refuse(p->dialog, L"basement_width_edit", x < kTolerance ? 49 : 64);
         return;
     }
     SetBaseWidth(x, upper);

@@ -478,12 +478,13 @@ void OnType(ads_callback_packet* p) {
 void EditValue(ads_callback_packet* p, const wchar_t* key, double* value, double minimum, short message,
                double factor) {
     if (p->reason != 1 && p->reason != CBR_SELECT) return;
-    if (!p->value || JIsNotNumber(p->value)) {
+    double typed = 0;
+    if (const short why = JReadTypedNumber(p->value, &typed)) {
         ads_mode_tile(p->dialog, key, MODE_SETFOCUS);
-        ShowDimMessage(p->dialog, HGetMessage(2, 2748));
+        ShowDimMessage(p->dialog, HGetMessage(2, why));
         return;
     }
-    const double x = std::wcstod(p->value, nullptr) * factor;
+    const double x = typed * factor;
     if (x < minimum) {
         ads_mode_tile(p->dialog, key, MODE_SETFOCUS);
         ads_mode_tile(p->dialog, L"accept", MODE_DISABLE);

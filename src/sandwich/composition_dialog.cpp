@@ -256,8 +256,10 @@ int OnThickness(ads_hdlg h, hist_edit_data*, const wchar_t* text, int, void* use
         return 0;
     }
     double value = 0;
-    if (JIsNotNumber(text) || std::swscanf(text, L"%lf", &value) != 1 || value < MinimumThickness(t)) {
-        Say(h, HGetMessage(2, 3642));
+    if (const short why = JReadTypedSize(text, &value)) {
+        Say(h, HGetMessage(2, why));
+    } else if (value < MinimumThickness(t)) {
+        Say(h, HGetMessage(2, tile_settings.free_thickness ? kTypedNotAboveZero : 3642));
     } else {
         *t->thickness = value;
         Say(h, L"");

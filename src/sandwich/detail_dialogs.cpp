@@ -103,8 +103,8 @@ int OnDimension(ads_hdlg h, hist_edit_data*, const wchar_t* text, int, void*) {
         return 0;
     }
     double value = 0;
-    if (std::swscanf(text, L"%lf", &value) != 1) {
-        ads_set_tile(h, L"error", HGetMessage(2, 3520));
+    if (const short why = JReadTypedNumber(text, &value)) {
+        ads_set_tile(h, L"error", HGetMessage(2, why));
     } else if (value < 0.0001) {
         ads_set_tile(h, L"error", HGetMessage(2, 3521));
     } else {

@@ -182,10 +182,11 @@ int OnHeightValue(ads_hdlg h, hist_edit_data* record, const wchar_t* text, int, 
     if (!h) return DlgHideForPick(DLGSTATUS, PickDistanceCallback, base ? &design.base_pick : &design.height_pick);
     ShowFloorTiles(h);
     double& value = base ? design.work.base_elevation : design.work.height;
-    wchar_t* end = nullptr;
-    const double v = std::wcstod(text, &end);
-    if (end == text || (!base && v < 0.0001)) {
-        SetDesignError(h, HGetMessage(2, base ? 3625 : 3627));
+    double v = 0;
+    if (const short why = JReadTypedNumber(text, &v)) {
+        SetDesignError(h, HGetMessage(2, why));
+    } else if (!base && v < 0.0001) {
+        SetDesignError(h, HGetMessage(2, 3627));
     } else {
         value = v;
         SetDesignError(h, L"");

@@ -59,6 +59,31 @@ int JIsNotNumber(const wchar_t* text) {
     return 0;
 }
 
+short JReadTypedNumber(const wchar_t* text, double* value) {
+    if (!text) return kTypedNotNumber;
+    while (*text == L' ' || *text == L'\t') ++text;
+    // Digits, a point, signs and an exponent only: wcstod would also take "inf", "nan" and hexadecimal numbers.
+    const wchar_t* p = text;
+    while ((*p >= L'0' && *p <= L'9') || *p == L'.' || *p == L'+' || *p == L'-' || *p == L'e' || *p == L'E') ++p;
+    const wchar_t* rest = p;
+    while (*rest == L' ' || *rest == L'\t') ++rest;
+    if (p == text || *rest) return kTypedNotNumber;
+    wchar_t* end = nullptr;
+    const double v = std::wcstod(text, &end);
+    if (end != p) return kTypedNotNumber;
+    if (!(std::fabs(v) <= kLargestTypedNumber)) return kTypedOutOfRange;
+    *value = v;
+    return 0;
+}
+
+short JReadTypedSize(const wchar_t* text, double* value) {
+    double v = 0;
+    if (const short why = JReadTypedNumber(text, &v)) return why;
+    if (!(v > 0)) return kTypedNotAboveZero;
+    *value = v;
+    return 0;
+}
+
 void JSwapMem(void* a, void* b, unsigned short n) {
     unsigned char* temp = new (std::nothrow) unsigned char[n ? n : 1];
     if (!temp) {

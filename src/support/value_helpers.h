@@ -15,6 +15,16 @@ constexpr std::size_t kNumberTextLongest = 32;
 
 // 1 when the text holds a character other than the digits 0-9, '.', '+' and '-'; else 0 (also for an empty text).
 int JIsNotNumber(const wchar_t* text);
+// A number typed into a dialog: 0 with the number in value, else the message of dictionary 2 that says why it
+// cannot be taken: kTypedNotNumber when the text (blanks around it allowed) does not read whole as a decimal
+// number, kTypedOutOfRange when its size is above kLargestTypedNumber. JReadTypedSize also refuses a number not
+// above zero (kTypedNotAboveZero). The value is left as it was when the text is refused.
+constexpr short kTypedNotNumber = 2748;
+constexpr short kTypedOutOfRange = 3648;
+constexpr short kTypedNotAboveZero = 3649;
+constexpr double kLargestTypedNumber = 1e6;
+short JReadTypedNumber(const wchar_t* text, double* value);
+short JReadTypedSize(const wchar_t* text, double* value);
 // Swaps the first n bytes of two blocks through a temporary block; a FATAL ERROR report when it cannot be had.
 void JSwapMem(void* a, void* b, unsigned short n);
 // 0 when a and b differ by less than the length tolerance in X and Y (and in Z when the 3D flag is not 0), else 1.

@@ -1,6 +1,7 @@
 // The arc segmentation cluster: its rows, the checks of typed values and the picks of the two lengths.
 #include "toolkit/arc_segmentation_panel.h"
 
+#include <cmath>
 #include <cwchar>
 
 #include "ads.h"
@@ -95,14 +96,21 @@ void ArcPanelOnSlider(ads_callback_packet* packet) {
         *r->count = static_cast<std::int32_t>(std::wcstol(packet->value, nullptr, 10));
 }
 
+// A count must be a whole number from 2 to the slider's largest; a refused one leaves the previous count, which is
+// shown again.
 void ArcPanelOnCount(ads_callback_packet* packet) {
     arc_seg_data* r = RecordOf(packet);
     ClearError(packet->dialog);
-    int n = 0;
-    if (std::swscanf(packet->value, L"%d", &n) == 1 && n >= 2 && n <= r->max_count)
-        *r->count = n;
-    else
-        ShowError(packet->dialog, HGetMessage(2, kBadCount));
+    double n = 0;
+    if (JReadTypedNumber(packet->value, &n) == kTypedNotNumber) {
+        ShowError(packet->dialog, HGetMessage(2, kTypedNotNumber));
+    } else if (n >= 2 && n <= r->max_count && n == std::floor(n)) {
+        *r->count = static_cast<std::int32_t>(n);
+    } else {
+        wchar_t text[kHMessageSize];
+        std::swprintf(text, kHMessageSize, HGetMessage(2, kBadCount), r->max_count);
+        ShowError(packet->dialog, text);
+    }
     ShowCount(packet->dialog, r);
 }
 
@@ -110,7 +118,9 @@ void ArcPanelOnCount(ads_callback_packet* packet) {
 void TakeLength(ads_callback_packet* packet, int edit_tile, double* value, int bad_message) {
     ClearError(packet->dialog);
     double v = 0;
-    if (std::swscanf(packet->value, L"%lf", &v) == 1 && v > kSmallestLength)
+    if (const short why = JReadTypedNumber(packet->value, &v))
+        ShowError(packet->dialog, HGetMessage(2, why));
+    else if (v > kSmallestLength)
         *value = v;
     else
         ShowError(packet->dialog, HGetMessage(2, bad_message));

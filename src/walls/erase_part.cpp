@@ -104,15 +104,14 @@ void SetTiles(ads_hdlg h) {
     Text(h, L"qxf7", w.width, 2);
 }
 
-// A typed number: false after message 2748 with the tile's text selected.
+// A typed number: false after the reason it cannot be taken, with the tile's text selected.
 bool TypedNumber(ads_callback_packet* p, const wchar_t* key, double* out) {
-    if (!p->value || !p->value[0] || JIsNotNumber(p->value) != 0) {
+    if (const short why = JReadTypedNumber(p->value, out)) {
         ads_mode_tile(p->dialog, key, MODE_SETFOCUS);
         ads_mode_tile(p->dialog, key, MODE_SETSEL);
-        ShowDialogError(p->dialog, HGetMessage(2, 2748));
+        ShowDialogError(p->dialog, HGetMessage(2, why));
         return false;
     }
-    *out = std::wcstod(p->value, nullptr);
     ShowDialogError(p->dialog, L"");
     return true;
 }

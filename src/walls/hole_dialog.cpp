@@ -127,7 +127,10 @@ short TryField(int field, double value) {
         }
         case WIDTH:
             h.width = value;
-            if (value + h.offset - PlanDistance(p0, p1) > kTolerance || !FitsWall(h)) message = 2056;
+            if (value <= 0)
+                message = kTypedNotAboveZero;
+            else if (value + h.offset - PlanDistance(p0, p1) > kTolerance || !FitsWall(h))
+                message = 2056;
             break;
         case DEPTH:
             h.depth = value;
@@ -210,12 +213,6 @@ void ShowHeader(ads_hdlg h) {
 
 // --- Tile actions ---------------------------------------------------------------------------------------------------
 
-bool IsNumberText(const wchar_t* text) {
-    for (const wchar_t* c = text; *c; ++c)
-        if (!std::iswdigit(*c) && *c != L'.' && *c != L'+' && *c != L'-') return false;
-    return true;
-}
-
 void Refuse(ads_hdlg h, const wchar_t* key, short message) {
     Mode(h, key, MODE_SETFOCUS);
     Mode(h, key, MODE_SETSEL);
@@ -223,17 +220,17 @@ void Refuse(ads_hdlg h, const wchar_t* key, short message) {
     ShowDialogError(h, message > 0 ? HGetMessage(2, message) : L"");
 }
 
-// The value of an edit tile: false (with message 2748 shown) when it is not a number, or when it is empty.
+// The value of an edit tile: false when it is empty, or (with the reason shown) when it is not a number that can be
+// taken.
 bool TileNumber(ads_callback_packet* p, const wchar_t* key, double* value) {
     const wchar_t* text = p->value ? p->value : L"";
-    if (!IsNumberText(text)) {
+    if (!*text) return false;
+    if (const short why = JReadTypedNumber(text, value)) {
         Mode(p->dialog, key, MODE_SETFOCUS);
         Mode(p->dialog, key, MODE_SETSEL);
-        ShowDialogError(p->dialog, HGetMessage(2, 2748));
+        ShowDialogError(p->dialog, HGetMessage(2, why));
         return false;
     }
-    if (!*text) return false;
-    *value = std::wcstod(text, nullptr);
     return true;
 }
 

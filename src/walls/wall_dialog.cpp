@@ -2,7 +2,6 @@
 #include "walls/wall_dialog.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <cwchar>
 #include <string>
 
@@ -183,15 +182,16 @@ void BaseCheck(ads_hdlg h) {
     }
 }
 
-// A typed number into out (an empty text keeps it): false after message 2748 with focus on the tile.
+// A typed number into out (an empty text keeps it): false after the reason it cannot be taken, with focus on the
+// tile.
 bool ReadNumber(ads_callback_packet* p, const wchar_t* key, double* out) {
-    if (!p->value || JIsNotNumber(p->value) != 0) {
+    const short why = !p->value ? kTypedNotNumber : p->value[0] ? JReadTypedNumber(p->value, out) : 0;
+    if (why) {
         Mode(p->dialog, key, MODE_SETFOCUS);
         Mode(p->dialog, key, MODE_SETSEL);
-        ShowDialogError(p->dialog, HGetMessage(2, 2748));
+        ShowDialogError(p->dialog, HGetMessage(2, why));
         return false;
     }
-    if (p->value[0]) *out = std::wcstod(p->value, nullptr);
     return true;
 }
 

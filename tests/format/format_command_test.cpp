@@ -16,6 +16,7 @@
 #include "apps/modules.h"
 #include "common/shell.h"
 #include "dcl/dialog_runtime.h"
+#include "editor/input_queue.h"
 #include "host/dxf/dxf_support.h"
 #include "host/editor/editor_session.h"
 
@@ -262,7 +263,7 @@ TEST_F(FormatCommand, RefusedWidthMendedInTheOpenDialog) {
         L"(setq qxmer 1)\nQXFORMATx\n0,0\n1000,600\nclick 1002\nset 1011 -5\nset 1012 600\nclick 1\nclick OK\n"
         L"set 1011 500\nclick 1\n0,0\n");
     Run();
-    EXPECT_FALSE(qx::dcl::dialog_script_failed()) << session_->transcript();
+    EXPECT_EQ(qx::script_error_count(), 0) << session_->transcript();
     const auto entities = Entities();
     ASSERT_EQ(entities.size(), 1u) << Summary();
     double low[2] = {1e300, 1e300}, high[2] = {-1e300, -1e300};
@@ -287,7 +288,7 @@ TEST_F(FormatCommand, EscapeAndCancel) {
         Start(L"LINE\n0,0\n100,100\n\n" + std::wstring(script));
         Run();
         EXPECT_EQ(Summary(), L"LINE 0 \n") << script;
-        EXPECT_FALSE(qx::dcl::dialog_script_failed()) << script;
+        EXPECT_EQ(qx::script_error_count(), 0) << script;
         TearDown();
     }
     Start(L"QXFORMATx\n0,0\n14850,10500\nclick 1\n<esc>\n");

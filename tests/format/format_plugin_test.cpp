@@ -159,7 +159,7 @@ TEST_F(FormatPlugin, MissingResourceLibraryIsReported) {
     EXPECT_EQ(qxwin::message_boxes()[0].text, L"Nemohu načíst soubor \"format.qxr\".");
     EXPECT_EQ(qxwin::message_boxes()[0].caption, L"QUAVEX 2D");
     EXPECT_EQ(qxwin::message_boxes()[0].type, MB_OK | MB_ICONWARNING);
-    EXPECT_FALSE(qx::dcl::dialog_script_failed());
+    EXPECT_EQ(qx::script_error_count(), 0);
 }
 
 // A FORMAT.QXR that cannot be read counts as missing; what is wrong with it is printed with its line.
@@ -217,7 +217,7 @@ TEST_F(FormatPlugin, StandardSheetInsertedByCommands) {
               "[COMBO_WIDTHMM]\r\n0=297\r\n1=\r\n2=\r\n3=\r\n4=\r\n5=\r\n6=\r\n7=\r\n8=\r\n9=\r\n"
               "[COMBO_HEIGHTMM]\r\n0=210\r\n1=\r\n2=\r\n3=\r\n4=\r\n5=\r\n6=\r\n7=\r\n8=\r\n9=\r\n");
     EXPECT_TRUE(qxwin::help_calls().empty());
-    EXPECT_FALSE(qx::dcl::dialog_script_failed());
+    EXPECT_EQ(qx::script_error_count(), 0);
 }
 
 // The smallest sheet that holds the rectangle is chosen; none holding it forces a custom size.
@@ -249,7 +249,7 @@ TEST_F(FormatPlugin, SheetPreselection) {
     // With custom forced, the standard choice cannot be made.
     plugin.Rectangle(0, 0, 1300, 900);
     EXPECT_EQ(Run(plugin, L"click 1001\n"), 0);
-    EXPECT_TRUE(qx::dcl::dialog_script_failed());
+    EXPECT_GT(qx::script_error_count(), 0);
 }
 
 // In paper space the rectangle is measured as it is and the sheet drawn in centimetres is inserted at 10.
@@ -471,7 +471,7 @@ TEST_F(FormatPlugin, CustomSizeMustBeAPositiveNumber) {
     EXPECT_EQ(boxes[1].text, L"Výška formátu musí být kladné číslo.");
     EXPECT_EQ(boxes[2].text, L"Výška formátu musí být kladné číslo.");  // "." is no number
     EXPECT_TRUE(plugin.Lines(L"block").empty());
-    EXPECT_FALSE(qx::dcl::dialog_script_failed());
+    EXPECT_EQ(qx::script_error_count(), 0);
 }
 
 // Switching the unit converts the sizes the dialog takes; one it cannot take (no number, or longer than any sheet) is
@@ -497,7 +497,7 @@ TEST_F(FormatPlugin, UnitSwitchRefusesASizeItCannotConvert) {
         const std::wstring& view = qxwin::dialog_views()[3];
         EXPECT_NE(view.find(L"*1011 combo \"" + width + L"\""), std::wstring::npos) << view;
         EXPECT_NE(view.find(L"1012 combo \"2.00\""), std::wstring::npos) << view;
-        EXPECT_FALSE(qx::dcl::dialog_script_failed());
+        EXPECT_EQ(qx::script_error_count(), 0);
     }
 }
 

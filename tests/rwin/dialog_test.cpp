@@ -2,6 +2,7 @@
 // and its end codes, Cancel, the opening layouts, the opening type, the exports around the dialog.
 #include <algorithm>
 
+#include "editor/input_queue.h"
 #include "rwin/rwin_fixture.h"
 
 using namespace rwin_test;
@@ -97,7 +98,7 @@ TEST_F(RoofWindow, EachSlotChosenFromItsList) {
             << c.events << "\nsize1 " << BlockText(block.size1) << " size2 " << BlockText(block.size2) << " size6 "
             << BlockText(block.size6) << " size8 " << BlockText(block.size8) << " manufacturer "
             << BlockText(block.manufacturer);
-        EXPECT_FALSE(qx::dcl::dialog_script_failed()) << c.events;
+        EXPECT_EQ(qx::script_error_count(), 0) << c.events;
     }
 }
 
@@ -269,7 +270,7 @@ TEST_F(RoofWindow, OpeningTypeAndTheProductChoice) {
         EXPECT_EQ(Run(block, std::wstring(c.events) + L"\nclick 1\n"), 1) << c.events;
         EXPECT_EQ(BlockText(block.type_code), c.result) << c.events;
         EXPECT_EQ(BlockText(block.manufacturer) == L"Lumen", c.product_kept) << c.events;
-        EXPECT_FALSE(qx::dcl::dialog_script_failed()) << c.events;
+        EXPECT_EQ(qx::script_error_count(), 0) << c.events;
     }
 }
 

@@ -2,6 +2,7 @@
 // renaming and deleting manufacturers and products, refused names, sorting, read-only manufacturers, column widths.
 #include <cstdint>
 
+#include "editor/input_queue.h"
 #include "registry.h"
 #include "rwin/rwin_fixture.h"
 #include "text_conversion.h"
@@ -65,7 +66,7 @@ TEST_F(Library, AddAndRenameAManufacturerAndAProduct) {
               2);
     EXPECT_NE(File().find(L"[Okna Plus]\r\nOP 1 ; 0.7800 ; 1.1800 ; 0.1000 ; 0.0500 ; E\r\n"), std::wstring::npos)
         << LibraryText();
-    EXPECT_FALSE(qx::dcl::dialog_script_failed());
+    EXPECT_EQ(qx::script_error_count(), 0);
     const auto& menus = qxwin::tracked_menus();
     ASSERT_EQ(menus.size(), 2u);
     EXPECT_EQ(menus[0].items,

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/input_queue.h"
 #include "input_session.h"
 
 namespace fs = std::filesystem;
@@ -45,7 +46,7 @@ TEST(ShowError, QxerrjnTShowsTheAlertDialogSizedByTheText) {
     EXPECT_THAT(s.dialogs()[0], HasSubstr(L"text [prmpt] \"     " + kThirty + L"\""));
     EXPECT_THAT(s.dialogs()[2], HasSubstr(L"text [prmpt1] \"     " + kThirty + L"\""));
     EXPECT_THAT(s.dialogs()[2], HasSubstr(L"text [prmpt2] \"              Second line\""));
-    EXPECT_FALSE(qx::dcl::dialog_script_failed());
+    EXPECT_EQ(qx::script_error_count(), 0);
     EXPECT_EQ(s.transcript(), L"\n\n");  // only the line breaks: the texts are in the dialogs
 }
 
@@ -135,7 +136,7 @@ TEST(AskYesNo, TheDialogOfEachKindAndTheButtonChosen) {
     EXPECT_STREQ(AskYesNo(kAskOkBack, L"Erase?", long_second.c_str(), L"Erasing"), L"YES");
     EXPECT_STREQ(AskYesNo(kAskBackOk, L"Erase?", nullptr, L"Erasing"), L"NO");
     EXPECT_STREQ(AskYesNo(kAskYesNo, L"Erase?", nullptr, L"Erasing"), L"NO");  // Escape: the second button
-    EXPECT_FALSE(qx::dcl::dialog_script_failed());
+    EXPECT_EQ(qx::script_error_count(), 0);
     ASSERT_EQ(s.dialogs().size(), 10u);  // two events each
     EXPECT_THAT(s.dialogs()[0], HasSubstr(L"text [header] \"Erasing\""));
     EXPECT_THAT(s.dialogs()[0], HasSubstr(L"text [prmpt] \"       Erase?\""));

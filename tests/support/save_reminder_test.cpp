@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/text.h"
+#include "editor/input_queue.h"
 #include "input_session.h"
 
 namespace fs = std::filesystem;
@@ -69,7 +70,7 @@ TEST_F(Reminder, DueAsksAndTheSecondButtonRestartsTheInterval) {
     EXPECT_EQ(session->dialogs().size(), 2u);
     EXPECT_THAT(session->dialogs().front(), HasSubstr(L"text [header] \"Quavex 1.0\""));
     EXPECT_THAT(session->dialogs().front(), HasSubstr(L"Save now?"));
-    EXPECT_FALSE(qx::dcl::dialog_script_failed());
+    EXPECT_EQ(qx::script_error_count(), 0);
     EXPECT_NEAR(GetReal(L"qxt5"), Seconds(10, 0), 0.01);
     ExpectVariablesBack();
 }

@@ -138,6 +138,43 @@ TEST(IsNotNumber, Table) {
     EXPECT_EQ(JIsNotNumber(L"1,5"), 1);
 }
 
+// A number typed into a dialog: the reason a text is refused (0 when it is taken), and the value it gives.
+TEST(ReadTypedNumber, Table) {
+    const struct {
+        const wchar_t* text;
+        short number;  // JReadTypedNumber's answer
+        short size;    // JReadTypedSize's answer
+        double value;  // when taken
+    } cases[] = {
+        {L"0.3", 0, 0, 0.3},
+        {L" -12.5\t", 0, kTypedNotAboveZero, -12.5},
+        {L"+1.5e-3", 0, 0, 0.0015},
+        {L"1e6", 0, 0, 1e6},
+        {L"-1e6", 0, kTypedNotAboveZero, -1e6},
+        {L"0", 0, kTypedNotAboveZero, 0},
+        {L"1000001", kTypedOutOfRange, kTypedOutOfRange, 0},
+        {L"1e308", kTypedOutOfRange, kTypedOutOfRange, 0},
+        {L"-1e309", kTypedOutOfRange, kTypedOutOfRange, 0},
+        {L"abc", kTypedNotNumber, kTypedNotNumber, 0},
+        {L"", kTypedNotNumber, kTypedNotNumber, 0},
+        {L"1e", kTypedNotNumber, kTypedNotNumber, 0},
+        {L"1,5", kTypedNotNumber, kTypedNotNumber, 0},
+        {L"1 5", kTypedNotNumber, kTypedNotNumber, 0},
+        {L"inf", kTypedNotNumber, kTypedNotNumber, 0},
+        {L"nan", kTypedNotNumber, kTypedNotNumber, 0},
+        {L"0x10", kTypedNotNumber, kTypedNotNumber, 0},
+        {nullptr, kTypedNotNumber, kTypedNotNumber, 0},
+    };
+    for (const auto& c : cases) {
+        const std::wstring shown = c.text ? c.text : L"(null)";
+        double number = 7, size = 7;
+        EXPECT_EQ(JReadTypedNumber(c.text, &number), c.number) << shown;
+        EXPECT_EQ(JReadTypedSize(c.text, &size), c.size) << shown;
+        EXPECT_EQ(number, c.number ? 7 : c.value) << shown;
+        EXPECT_EQ(size, c.size ? 7 : c.value) << shown;
+    }
+}
+
 TEST(ComparePointsNames, PointsByTheToleranceAndNamesByBothWords) {
     const ads_point a = {0, 0, 0}, b = {0.00005, 0, 5}, c = {0.0001, 0, 0};
     EXPECT_EQ(JComparePoints(a, b, 0), 0);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/typed_input.h"
 #include "dcl/dialog_runtime.h"
 #include "toolkit/dialog_runner.h"
 #include "toolkit/panel_session.h"
@@ -66,11 +67,13 @@ struct TypedCase {
     ArcValues after;
 };
 
-// Typed values: a refused one shows its message and leaves the last good value, which the box shows again.
+// Values typed at the terminal: a refused one shows its message and leaves the last good value, which the box shows
+// again.
 const TypedCase kTypedCases[] = {
     {kArcByCount, L"set seg_num_edt_key 101", L"edit_box [seg_num_edt_key] = \"10\"", L"qxads02#3619", {0, 10}},
     {kArcByCount, L"set seg_num_edt_key 1", L"edit_box [seg_num_edt_key] = \"10\"", L"qxads02#3619", {0, 10}},
-    {kArcByCount, L"set seg_num_edt_key many", L"edit_box [seg_num_edt_key] = \"10\"", L"qxads02#3619", {0, 10}},
+    {kArcByCount, L"set seg_num_edt_key 2.5", L"edit_box [seg_num_edt_key] = \"10\"", L"qxads02#3619", {0, 10}},
+    {kArcByCount, L"set seg_num_edt_key many", L"edit_box [seg_num_edt_key] = \"10\"", L"qxads02#2748", {0, 10}},
     {kArcByCount, L"set seg_num_edt_key 2", L"edit_box [seg_num_edt_key] = \"2\"", L"", {0, 2}},
     {kArcByCount, L"set seg_num_edt_key 100", L"slider [seg_num_sli_key] = \"100\"", L"", {0, 100}},
     {kArcByCount, L"set seg_num_sli_key 40", L"edit_box [seg_num_edt_key] = \"40\"", L"", {0, 40}},
@@ -83,7 +86,12 @@ const TypedCase kTypedCases[] = {
     {kArcByDeviation,
      L"set max_dev_edt_key x",
      L"edit_box [max_dev_edt_key] = \"0.100\"",
-     L"qxads02#3620",
+     L"qxads02#2748",
+     {1, 10, 0.1}},
+    {kArcByDeviation,
+     L"set max_dev_edt_key 2e6",
+     L"edit_box [max_dev_edt_key] = \"0.100\"",
+     L"qxads02#3648",
      {1, 10, 0.1}},
     {kArcByLength,
      L"set max_len_edt_key 0.005",
@@ -95,7 +103,8 @@ const TypedCase kTypedCases[] = {
 
 TEST(ArcSegmentationPanel, TypedValues) {
     for (const TypedCase& c : kTypedCases) {
-        PanelSession s(std::wstring(c.event) + L"\nclick accept\n");
+        PanelSession s(L"");
+        const qxtest::TypedInput typed(std::wstring(c.event) + L"\nclick accept\n");
         ArcValues start;
         start.mode = c.mode;
         EXPECT_EQ(RunArcDialog(s, start), DLGOK) << c.event;
@@ -110,7 +119,8 @@ TEST(ArcSegmentationPanel, TypedValues) {
 
 // Only the row of the mode is enabled; a radio button changes the mode and the rows, and clears an error.
 TEST(ArcSegmentationPanel, RowsFollowTheMode) {
-    PanelSession s(L"set max_len_edt_key 0\nclick max_dev_rad_key\nclick accept\n");
+    PanelSession s(L"");
+    const qxtest::TypedInput typed(L"set max_len_edt_key 0\nclick max_dev_rad_key\nclick accept\n");
     ArcValues start;
     start.mode = kArcByLength;
     EXPECT_EQ(RunArcDialog(s, start), DLGOK);
@@ -126,7 +136,6 @@ TEST(ArcSegmentationPanel, RowsFollowTheMode) {
     EXPECT_THAT(s.shown(2), HasSubstr(L"text [error] \"\""));
     EXPECT_THAT(s.shown(2), HasSubstr(L"edit_box [max_dev_edt_key] = \"0.100\"\n"));
     EXPECT_THAT(s.shown(2), HasSubstr(L"edit_box [max_len_edt_key] = \"0.500\" (disabled)"));
-    EXPECT_FALSE(qx::dcl::dialog_script_failed());
 }
 
 // A picked deviation of 0.005 is refused after the pick, with no dialog open; a picked 0.25 is shown on reopening.

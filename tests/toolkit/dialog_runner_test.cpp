@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dcl/dialog_runtime.h"
+#include "editor/input_queue.h"
 #include "support/input_session.h"
 #include "toolkit/toolkit_module.h"
 
@@ -210,7 +211,7 @@ TEST_P(DialogRunner, Case) {
     const bool named = session.transcript().find(L"holds no dialog \"no_such_dialog\".") != std::wstring::npos;
     EXPECT_EQ(named, c.error == kDlgErrHost);
     EXPECT_FALSE(qx::dcl::dialog_is_running());
-    EXPECT_FALSE(qx::dcl::dialog_script_failed()) << qx::dcl::dialog_last_error();
+    EXPECT_EQ(qx::script_error_count(), 0) << qx::first_script_error();
     EXPECT_EQ(qx::next_input_line(), std::nullopt) << "the whole script is used";
     // Whatever happened, the next command's dialog starts at the bottom of the stack.
     run.log.clear();

@@ -174,7 +174,7 @@ TEST_F(CommonControls, ListViewClicksNotifyInTheOrderOfTheUser) {
         std::vector<std::wstring> expected = c.notes;
         std::erase(expected, L"1031 killfocus");
         EXPECT_EQ(dialog.notes, expected) << c.events;
-        EXPECT_FALSE(qx::dcl::dialog_script_failed()) << c.events;
+        EXPECT_EQ(qx::script_error_count(), 0) << c.events;
     }
 }
 
@@ -211,7 +211,7 @@ TEST_F(CommonControls, LabelEditEndsAsTheUserLeavesIt) {
         EXPECT_EQ(end + 1 != dialog.notes.end() && end[1] == L"1031 text 1", c.text_reported) << c.events;
         ASSERT_EQ(dialog.items_at_ok.size(), 3u);
         EXPECT_EQ(dialog.items_at_ok[1], c.item_at_ok) << c.events;
-        EXPECT_FALSE(qx::dcl::dialog_script_failed()) << c.events;
+        EXPECT_EQ(qx::script_error_count(), 0) << c.events;
     }
 }
 
@@ -226,7 +226,7 @@ TEST_F(CommonControls, LabelEditRefusedOrNotOffered) {
     };
     EXPECT_EQ(Run(dialog, L"click 1040\nset 1031 x\n"), IDCANCEL);
     EXPECT_EQ(started, (std::vector<BOOL>{FALSE, FALSE, FALSE}));
-    EXPECT_TRUE(qx::dcl::dialog_script_failed());  // no edit runs to take the text
+    EXPECT_GT(qx::script_error_count(), 0);  // no edit runs to take the text
 }
 
 // Searching, setting texts and states, deleting: what a list view does when its dialog asks.
@@ -288,7 +288,7 @@ TEST_F(CommonControls, ContextMenuChoices) {
         };
         Run(dialog, L"click 1040\n" + std::wstring(c.answer) + L"\ncancel\n");
         EXPECT_EQ(dialog.notes, c.notes) << c.answer;
-        EXPECT_EQ(qx::dcl::dialog_script_failed(), c.failed) << c.answer;
+        EXPECT_EQ(qx::script_error_count() > 0, c.failed) << c.answer;
     }
     ASSERT_FALSE(qxwin::tracked_menus().empty());
     EXPECT_EQ(qxwin::tracked_menus().front().items,

@@ -224,7 +224,7 @@ TEST_F(DialogLayer, ControlBehaviours) {
         std::erase_if(notes, [](const Note& n) { return n.code == kill_focus_code(n.id); });
         EXPECT_EQ(notes, c.notes) << c.events;
         EXPECT_EQ(dialog.notes.back(), (Note{1, BN_CLICKED}));
-        EXPECT_FALSE(qx::dcl::dialog_script_failed()) << c.events;
+        EXPECT_EQ(qx::script_error_count(), 0) << c.events;
     }
 }
 
@@ -254,7 +254,7 @@ TEST_F(DialogLayer, RefusedEvents) {
         script(std::wstring(event) + L"\nclick 1\n");
         ControlsDialog dialog;
         EXPECT_EQ(dialog.DoModal(), IDCANCEL) << event;
-        EXPECT_TRUE(qx::dcl::dialog_script_failed()) << event;
+        EXPECT_GT(qx::script_error_count(), 0) << event;
         EXPECT_NE(qx::transcript().text.find(L"Dialog input: "), std::wstring::npos) << event;
     }
 }
@@ -268,7 +268,7 @@ TEST_F(DialogLayer, EnterPressesTheDefaultButtonAndEscapeCancels) {
     EXPECT_EQ(cancelled.DoModal(), IDCANCEL);
     ControlsDialog at_end_of_input;  // the end of input is Escape
     EXPECT_EQ(at_end_of_input.DoModal(), IDCANCEL);
-    EXPECT_FALSE(qx::dcl::dialog_script_failed());
+    EXPECT_EQ(qx::script_error_count(), 0);
 }
 
 // A dialog opened inside a handler takes the events that follow until it ends; then the first goes on.
@@ -426,7 +426,7 @@ TEST_F(DialogLayer, MessageBoxesAnsweredFromInput) {
         EXPECT_EQ(qxwin::message_boxes()[0].type, c.type);
         EXPECT_EQ(qxwin::message_boxes()[0].answer, c.answer);
         EXPECT_NE(qx::transcript().text.find(L"Message box \"Sheet\": Delete \"100\"?"), std::wstring::npos);
-        EXPECT_FALSE(qx::dcl::dialog_script_failed());
+        EXPECT_EQ(qx::script_error_count(), 0);
     }
 }
 
@@ -434,7 +434,7 @@ TEST_F(DialogLayer, MessageBoxesAnsweredFromInput) {
 TEST_F(DialogLayer, MessageBoxRefusesOtherEvents) {
     script(L"click 6\n");
     EXPECT_EQ(MessageBoxW(nullptr, L"Done.", nullptr, MB_OK), IDOK);
-    EXPECT_TRUE(qx::dcl::dialog_script_failed());
+    EXPECT_GT(qx::script_error_count(), 0);
     EXPECT_EQ(qxwin::message_boxes()[0].caption, L"Error");
 }
 

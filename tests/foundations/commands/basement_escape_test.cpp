@@ -81,13 +81,13 @@ TEST_F(BasementSession, EscapeAtTheCornerQuestionMitres) {
 
 namespace {
 
-// The foundation dialog's checks: a refused value shows its message and disables OK until a valid one is typed; a new
-// base width keeps the steps and moves the upper strip with it.
+// The foundation dialog's checks, typed at the terminal: a refused value shows its message and disables OK until a
+// valid one is typed; a new base width keeps the steps and moves the upper strip with it.
 TEST_F(BasementSession, DialogValuesAreCheckedAndTheStripFollowsTheBase) {
     ASSERT_TRUE(
-        Run(L"qx059x\nset basement_upper_edge_edit 0.2\nset basement_width_weight_edit 0.9\n"
-            L"set basement_width_weight_edit 0.2\nset basement_upper_edge_edit 0.8\nset basement_width_edit 1.0\n"
-            L"click accept\n<esc>\n"))
+        RunTyped(L"qx059x\nset basement_upper_edge_edit 0.2\nset basement_width_weight_edit 0.9\n"
+                 L"set basement_width_weight_edit 0.2\nset basement_upper_edge_edit 0.8\nset basement_width_edit 1.0\n"
+                 L"click accept\n<esc>\n"))
         << Transcript();
     ASSERT_GE(shown.size(), 6u);
     EXPECT_NE(Tile(1, L"error").find(L"upper edge"), std::wstring::npos) << Tile(1, L"error");
@@ -103,12 +103,12 @@ TEST_F(BasementSession, DialogValuesAreCheckedAndTheStripFollowsTheBase) {
 
 namespace {
 
-// A settings dialog's check: with a constant upper strip, a right lower step wider than the middle one leaves room
-// for is refused with its message, and Cancel keeps the courses.
+// A settings dialog's check, typed at the terminal: with a constant upper strip, a right lower step wider than the
+// middle one leaves room for is refused with its message, and Cancel keeps the courses.
 TEST_F(BasementSession, SettingsRefuseAStepTheStripCannotGive) {
     ASSERT_TRUE(
-        Run(L"(setq K059_6 0)\nqx059x\nselect basement_type_popup 2\nclick const_width_upper_strip_toggle\n"
-            L"set right_dist_lower_tile_edit 0.5\ncancel\ncancel\n<esc>\n"))
+        RunTyped(L"(setq K059_6 0)\nqx059x\nselect basement_type_popup 2\nclick const_width_upper_strip_toggle\n"
+                 L"set right_dist_lower_tile_edit 0.5\ncancel\ncancel\n<esc>\n"))
         << Transcript();
     ASSERT_GE(shown.size(), 4u);
     EXPECT_NE(Tile(3, L"error").find(L"right middle step"), std::wstring::npos) << Tile(3, L"error");

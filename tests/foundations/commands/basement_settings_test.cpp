@@ -116,16 +116,17 @@ const SettingsCase kCases[] = {
 };
 struct CourseValue : BasementSession, testing::WithParamInterface<SettingsCase> {};
 
+// A refused value fails the script at its line, naming the reason, and nothing is drawn.
 TEST_P(CourseValue, IsRefusedByNameOrGivesASteppedSection) {
     const SettingsCase& c = GetParam();
-    const std::wstring end =
-        c.refused ? L"cancel\ncancel\n<esc>\n" : L"click accept\nclick accept\n0,0\n10,0\nFinish\n";
-    ASSERT_TRUE(Run(L"qx059x\n" + std::wstring(c.events) + end)) << Transcript();
+    const bool ran = Run(L"qx059x\n" + std::wstring(c.events) + L"click accept\nclick accept\n0,0\n10,0\nFinish\n");
     if (c.refused) {
-        EXPECT_TRUE(Tile(shown.size() - 2, L"error").find(c.refused) != std::wstring::npos)
-            << testing::PrintToString(shown[shown.size() - 2]);
+        EXPECT_NE(qx::first_script_error().find(c.refused), std::wstring::npos)
+            << testing::PrintToString(qx::first_script_error());
+        EXPECT_TRUE(Groups().empty());
         return;
     }
+    ASSERT_TRUE(ran) << Transcript();
     const std::vector<Vertex> profile = DrawnProfile();
     std::wstring outline;
     for (const Vertex& v : profile) outline += L" (" + Num(v.across) + L"," + Num(v.height) + L")";

@@ -18,10 +18,12 @@ namespace {
 
 const std::wstring kSample = (fs::path(QX_SOURCE_DIR) / "tests/fixtures/dcl/sample.dcl").wstring();
 
-// One dialog session: the input lines of a script, the messages the runtime reports, the sample file loaded.
+// One dialog session: the input lines of a script, the messages the runtime reports, the failures it tells the host
+// of, the sample file loaded.
 struct Session {
     std::deque<std::wstring> lines;
     std::vector<std::wstring> messages;
+    std::vector<std::wstring> failures;
     int dcl = -1;
 
     explicit Session(std::vector<std::wstring> script) : lines(script.begin(), script.end()) {
@@ -33,12 +35,14 @@ struct Session {
             return line;
         });
         set_dialog_message_sink([this](const std::wstring& m) { messages.push_back(m); });
+        set_dialog_failure_sink([this](const std::wstring& m) { failures.push_back(m); });
         EXPECT_EQ(ads_load_dialog(kSample.c_str(), &dcl), RTNORM);
     }
     ~Session() {
         reset_dialogs();
         set_dialog_line_source(nullptr);
         set_dialog_message_sink(nullptr);
+        set_dialog_failure_sink(nullptr);
         set_dialog_line_from_terminal(nullptr);
     }
 };
@@ -150,7 +154,7 @@ TEST(DialogRuntime, NestedDialogFromTileAction) {
         EXPECT_EQ(g_rec.name, c.name);
         EXPECT_EQ(g_rec.width, c.width);
         EXPECT_TRUE(s.lines.empty());
-        EXPECT_FALSE(dialog_script_failed());
+        EXPECT_TRUE(s.failures.empty());
         EXPECT_FALSE(dialog_is_running());
     }
 }
@@ -330,7 +334,7 @@ TEST(DialogRuntime, CloseForPickAndReopenPositioned) {
     g_run = Runner{};
     g_run.stack.reserve(8);
     EXPECT_EQ(RunDialog(Entry{L"outer", InitOuter}), DLGOK);
-    EXPECT_FALSE(dialog_script_failed()) << dialog_last_error();
+    EXPECT_TRUE(s.failures.empty()) << s.failures.front();
     EXPECT_TRUE(s.lines.empty());
     EXPECT_FALSE(g_run.running_during_pick);
     EXPECT_EQ(g_run.picked, L"3,4");
@@ -431,8 +435,8 @@ TEST(DialogRuntime, BadEventsFailTheSession) {
         int status = 0;
         ASSERT_EQ(ads_start_dialog(h, &status), RTNORM);
         EXPECT_EQ(status, DLGALLDONE) << line;
-        EXPECT_TRUE(dialog_script_failed()) << line;
         ASSERT_EQ(s.messages.size(), 1u) << line;
+        EXPECT_EQ(s.failures, s.messages) << line;
         EXPECT_NE(s.messages[0].find(message), std::wstring::npos) << s.messages[0];
     }
 }
@@ -446,59 +450,75 @@ TEST(DialogRuntime, TerminalTyposLeaveTheDialogOpen) {
     int status = -99;
     ASSERT_EQ(ads_start_dialog(h, &status), RTNORM);
     EXPECT_EQ(status, DLGOK);
-    EXPECT_FALSE(dialog_script_failed());
+    EXPECT_TRUE(s.failures.empty());
     EXPECT_EQ(s.messages.size(), 2u);
 }
 
 // The width's action as dialogs check a typed value: a width not above 0 is refused with a message in the error tile
-// and the cursor put back into the box; a good one is taken.
+// and either the cursor put back into the box, or the old width put back into it; a good one is taken.
 double g_width = 0;
+bool g_put_back = false;
 void CheckWidth(ads_callback_packet* p) {
     Log(p, L"width");
     const double w = std::wcstod(p->value, nullptr);
     if (w <= 0) {
         ads_set_tile(p->dialog, L"error", L"The width must be positive.");
-        ads_mode_tile(p->dialog, L"width", MODE_SETFOCUS);
+        if (g_put_back) {
+            ads_set_tile(p->dialog, L"width", std::to_wstring(g_width).c_str());
+        } else {
+            ads_mode_tile(p->dialog, L"width", MODE_SETFOCUS);
+        }
         return;
     }
     ads_set_tile(p->dialog, L"error", L"");
     g_width = w;
 }
 
-// A value the dialog refused is not replaced by the old one at OK: the OK checks it again (reason 2, the box is left),
-// and while the dialog still refuses it the OK does not happen; in a script that is the script's error, at the
-// terminal the dialog waits for a mended value. Other tiles may be used meanwhile; Cancel ends the dialog whatever
-// the box holds.
-TEST(DialogRuntime, RefusedValueHoldsTheOk) {
+// A value the dialog refuses fails a script at the event that typed it, whether the dialog keeps it in the box or
+// puts the old one back, and the OK after it is not read. At the terminal the dialog stays open with the message; a
+// value still refused there is not replaced by the old one at OK: the OK checks it again (reason 2, the box is left),
+// and while the dialog still refuses it the OK does not happen. Other tiles may be used meanwhile; Cancel ends the
+// dialog whatever the box holds. An error the action does not show again does not refuse a later value.
+TEST(DialogRuntime, RefusedValueFailsTheScriptOrHoldsTheOk) {
     struct Case {
         std::vector<std::wstring> script;
         bool terminal;
+        bool put_back;
         int status;
         double width;
         size_t messages;
     };
     const Case cases[] = {
-        {{L"set width -1", L"click accept"}, false, DLGALLDONE, 2.5, 1},
-        {{L"set width -1", L"set width 3", L"click accept"}, false, DLGOK, 3, 0},
-        {{L"set width -1", L"click accept", L"set width 4", L"click accept"}, true, DLGOK, 4, 1},
-        {{L"set width -1", L"select kinds 1", L"click accept"}, false, DLGALLDONE, 2.5, 1},
-        {{L"set width -1", L"click cancel"}, false, DLGCANCEL, 2.5, 0},
+        {{L"set width -1", L"click accept"}, false, false, DLGALLDONE, 2.5, 1},
+        {{L"set width -1", L"set width 3", L"click accept"}, false, false, DLGALLDONE, 2.5, 1},
+        {{L"enter width 0", L"click accept"}, false, true, DLGALLDONE, 2.5, 1},
+        {{L"set width -1", L"click accept"}, false, true, DLGALLDONE, 2.5, 1},
+        {{L"set width 3", L"click accept"}, false, true, DLGOK, 3, 0},
+        {{L"set width -1", L"click accept", L"set width 4", L"click accept"}, true, false, DLGOK, 4, 2},
+        {{L"set width -1", L"click accept"}, true, true, DLGOK, 2.5, 1},
+        {{L"set width -1", L"select kinds 1", L"click cancel"}, true, false, DLGCANCEL, 2.5, 1},
     };
     for (const Case& c : cases) {
         Session s(c.script);
         if (c.terminal) set_dialog_line_from_terminal([] { return true; });
         g_width = 2.5;
+        g_put_back = c.put_back;
         g_rec = Record{};
         ads_hdlg h = nullptr;
         ASSERT_EQ(ads_new_dialog(L"outer", s.dcl, NULLCB, &h), RTNORM);
         ads_action_tile(h, L"width", CheckWidth);
         int status = -99;
         ASSERT_EQ(ads_start_dialog(h, &status), RTNORM);
-        EXPECT_EQ(status, c.status) << c.script.size();
-        EXPECT_EQ(g_width, c.width) << c.script.size();
-        ASSERT_EQ(s.messages.size(), c.messages) << c.script.size();
+        const std::wstring what = c.script[0] + (c.terminal ? L" at the terminal" : L"");
+        EXPECT_EQ(status, c.status) << what;
+        EXPECT_EQ(g_width, c.width) << what;
+        EXPECT_EQ(s.failures.size(), c.terminal ? 0u : c.messages) << what;
+        ASSERT_EQ(s.messages.size(), c.messages) << what;
         if (c.messages) {
-            EXPECT_NE(s.messages[0].find(L"The width must be positive."), std::wstring::npos);
+            EXPECT_NE(s.messages[0].find(L"refused the value of \"width\": The width must be positive. (\"" +
+                                         c.script[0] + L"\")"),
+                      std::wstring::npos)
+                << s.messages[0];
         }
     }
     EXPECT_EQ(g_rec.calls.back(), L"width 2 -1") << "Cancel leaves the box unchecked";

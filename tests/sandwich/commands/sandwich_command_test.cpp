@@ -71,19 +71,20 @@ TEST_F(SandwichCommand, EscapeAndCancelAtEveryStepLeaveTheDrawing) {
 }
 
 // The layer edit dialog: a click in the picture selects the layer under it; a double click beside all layers adds
-// an outer layer; the free-width text is refused for it; OK carries the layers into the drawing.
+// an outer layer; the free-width text, typed at the terminal, is refused for it; OK carries the layers into the
+// drawing.
 TEST_F(SandwichCommand, LayerEditClicksSelectAndAddLayers) {
     ASSERT_TRUE(Run(kRectangle));
     ASSERT_TRUE(
-        Run(L"qx057x\nclick library_button\nclick image3\nclick accept\n"
-            L"click layers_image_button\n"
-            L"image layers_image_button 300,50\n"
-            L"image layers_image_button 60,50\n"
-            L"dclick layers_image_button 5,50\n"
-            L"set width_edit free\n"
-            L"set width_edit 0.05\n"
-            L"click accept\n"
-            L"click accept\nALL\n\n3,-0.15\n"))
+        RunTyped(L"qx057x\nclick library_button\nclick image3\nclick accept\n"
+                 L"click layers_image_button\n"
+                 L"image layers_image_button 300,50\n"
+                 L"image layers_image_button 60,50\n"
+                 L"dclick layers_image_button 5,50\n"
+                 L"set width_edit free\n"
+                 L"set width_edit 0.05\n"
+                 L"click accept\n"
+                 L"click accept\nALL\n\n3,-0.15\n"))
         << Transcript();
     // The events of the dialogs, from 1 on (0 was the wall dialog's): the dialog as each event found it.
     EXPECT_THAT(Tile(5, L"width_edit"), HasSubstr(L"\"0.1000\""));  // the first layer selected at the start
@@ -140,13 +141,13 @@ TEST_F(SandwichCommand, TwoDrawingsKeepTheirOwnCompositions) {
     qx::set_current_document(first);
 }
 
-// The detail dialog: the slides of the five variants, the dimension disabled for variant 0 and checked when typed;
-// OK shows the chosen variant's slide in the composition dialog.
+// The detail dialog: the slides of the five variants, the dimension disabled for variant 0 and checked when typed
+// at the terminal; OK shows the chosen variant's slide in the composition dialog.
 TEST_F(SandwichCommand, DetailDialogChoosesTheEndOfTheLayers) {
     shown.clear();
     ASSERT_TRUE(
-        Run(L"qx057x\nclick detail_button\nclick toggle3\nset edit_box 0.05\nset edit_box abc\nclick accept\n"
-            L"cancel\n"))
+        RunTyped(L"qx057x\nclick detail_button\nclick toggle3\nset edit_box 0.05\nset edit_box abc\nclick accept\n"
+                 L"cancel\n"))
         << Transcript();
     EXPECT_THAT(Tile(0, L"detail_button"), HasSubstr(L"QXWALL(SANDW1) ("));
     EXPECT_THAT(Tile(0, L"detail_button"), Not(HasSubstr(L"not found")));

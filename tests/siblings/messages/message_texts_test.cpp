@@ -151,7 +151,7 @@ TEST(MessageTexts, FormatsTakeTheCallersArguments) {
         {{L"qxads02", 3156}, text_or_nothing}, {{L"qxads02", 2366}, text_or_nothing},
         {{L"qxads02", 2367}, {"%s"}},          {{L"qxads02", 2368}, {"%s"}},
         {{L"qxads02", 2371}, text_or_nothing}, {{L"qxads02", 2381}, text_or_nothing},
-        {{L"qxads02", 2386}, text_or_nothing},
+        {{L"qxads02", 2386}, text_or_nothing}, {{L"qxads02", 3619}, {"%d"}},
     };
     for (const auto& row : rows) {
         const auto conversions = Conversions(Text(row.ref));

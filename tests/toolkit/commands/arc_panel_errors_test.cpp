@@ -42,7 +42,7 @@ TEST(ArcPanelErrors, GoodCountClearsTheError) {
         const auto errors = ErrorsShown(r.out, c.dialog);
         ASSERT_GE(errors.size(), 2u) << c.dialog << "\n" << r.out;
         // Shown before the good count, then before Cancel.
-        EXPECT_EQ(errors[errors.size() - 2], "Whole number out of range.") << c.dialog;
+        EXPECT_EQ(errors[errors.size() - 2], "Type a count from 2 to 100.") << c.dialog;
         EXPECT_EQ(errors.back(), "") << c.dialog;
     }
 }

@@ -132,7 +132,7 @@ TEST_F(ErasePart, SlantedCut) {
 
 // A typed text that is not a number shows message 2748 and keeps the value.
 TEST_F(ErasePart, NotANumberIsRefused) {
-    ASSERT_TRUE(Run(L"qx702x\n2.5,0.15\nset qxf7 abc\ncancel\n"));
+    ASSERT_TRUE(RunTyped(L"qx702x\n2.5,0.15\nset qxf7 abc\ncancel\n"));
     EXPECT_NE(Tile(1, L"error").find(L"Type a number."), std::wstring::npos) << Tile(1, L"error");
 }
 

@@ -138,16 +138,16 @@ TEST_F(WallComposition, EditedLayersSetTheThickness) {
     EXPECT_EQ(PlanLinesAt(L"0.100"), 1);
 }
 
-// A thickness below the core layers is refused while the walls get their layers; with the solid fill on, the layers'
-// tiles are disabled and any thickness is taken.
+// A thickness below the core layers, typed at the terminal, is refused while the walls get their layers; with the
+// solid fill on, the layers' tiles are disabled and any thickness is taken.
 TEST_F(WallComposition, SolidFillFreesTheThickness) {
     ASSERT_TRUE(
-        Run(L"(setq QXE5 0)\nqx050-00x\nclick layers_lib_but_key\nclick image4\nclick accept\n"
-            L"set wall_width_edt_key 0.15\nset solid_toggle 1\nset wall_width_edt_key 0.15\n"
-            L"click accept\n0,0\n5,0\nFinish\n2.5,0.075\n"))
+        RunTyped(L"(setq QXE5 0)\nqx050-00x\nclick layers_lib_but_key\nclick image4\nclick accept\n"
+                 L"set wall_width_edt_key 0.15\nset solid_toggle 1\nset wall_width_edt_key 0.15\n"
+                 L"click accept\n0,0\n5,0\nFinish\n2.5,0.075\n"))
         << Transcript();
     ASSERT_EQ(shown.size(), 7u);
-    EXPECT_EQ(Value(4, L"error"), L"The thickness is smaller than the core layers.");
+    EXPECT_EQ(Value(4, L"error"), L"The thickness is below the core.");
     EXPECT_EQ(Value(4, L"wall_width_edt_key"), L"0.3000");
     EXPECT_FALSE(Disabled(Tile(4, L"layers_img_key")));
     for (const wchar_t* key :

@@ -35,15 +35,15 @@ TEST_F(WallDialog, CommandsByTheSegmentsDrawn) {
     EXPECT_EQ(Tile(0, L"header"), L"  text [header] \"Walls\"");
 }
 
-// A text that is no number shows message 2748 and has to be mended before OK; a height below 0.0001 message 3627 with
-// accept disabled until a valid height is typed; the accepted values draw the next segments.
+// Typed at the terminal, a text that is no number shows message 2748 and has to be mended before OK; a height below
+// 0.0001 message 3627 with accept disabled until a valid height is typed; the accepted values draw the next segments.
 TEST_F(WallDialog, TypedValuesAreChecked) {
-    ASSERT_TRUE(
-        Run(L"(setq QXE5 0)\nqx050-00x\nset edit_dist 0,5\nset wall_height_edt_key 0\n"
-            L"set wall_height_edt_key 3.2\nset wall_width_edt_key 0.4\nset edit_dist 0\nclick accept\n0,0\n4,0\nFinish\n"));
+    ASSERT_TRUE(RunTyped(
+        L"(setq QXE5 0)\nqx050-00x\nset edit_dist 0,5\nset wall_height_edt_key 0\n"
+        L"set wall_height_edt_key 3.2\nset wall_width_edt_key 0.4\nset edit_dist 0\nclick accept\n0,0\n4,0\nFinish\n"));
     ASSERT_EQ(shown.size(), 6u);
     EXPECT_EQ(Tile(1, L"error"), L"  text [error] \"Type a number.\"");
-    EXPECT_EQ(Tile(2, L"error"), L"  text [error] \"The height must be greater than zero.\"");
+    EXPECT_EQ(Tile(2, L"error"), L"  text [error] \"The height must be above zero.\"");
     EXPECT_TRUE(Disabled(Tile(2, L"accept")));
     EXPECT_FALSE(Disabled(Tile(3, L"accept")));
     EXPECT_EQ(Lines(L"QX_WW:LP1"),

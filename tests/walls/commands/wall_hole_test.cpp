@@ -214,15 +214,15 @@ TEST_F(WallHole, HoleInAWallDividedByAnEarlierHole) {
     EXPECT_EQ(Members(L"G1", L"LL1"), 3);
 }
 
-// A width reaching past the wall's end and an upper edge above its top are refused in the "error" tile, and OK is
-// disabled until a good value is typed.
+// Typed at the terminal, a width reaching past the wall's end and an upper edge above its top are refused in the
+// "error" tile, and OK is disabled until a good value is typed.
 TEST_F(WallHole, RefusedInTheErrorTile) {
     ASSERT_TRUE(Run(kWall));
     const auto before = Summary();
     shown.clear();
     ASSERT_TRUE(
-        Run(L"qx254x\n1.25,0.15\nset width_hole_edit 4.0\nset width_hole_edit 1.0\nset upper_edge_edit 2.5\n"
-            L"set depth_hole_edit 0.5\nset depth_hole_edit 0\nset qxf6 x\nset qxf6 -1\nclick cancel\n"));
+        RunTyped(L"qx254x\n1.25,0.15\nset width_hole_edit 4.0\nset width_hole_edit 1.0\nset upper_edge_edit 2.5\n"
+                 L"set depth_hole_edit 0.5\nset depth_hole_edit 0\nset qxf6 x\nset qxf6 -1\nclick cancel\n"));
     ASSERT_EQ(shown.size(), 8u);
     EXPECT_NE(Tile(1, L"error").find(L"The hole does not fit in the wall."), std::wstring::npos) << Tile(1, L"error");
     EXPECT_TRUE(Disabled(Tile(1, L"accept")));
@@ -236,13 +236,17 @@ TEST_F(WallHole, RefusedInTheErrorTile) {
     EXPECT_EQ(Summary(), before);
 }
 
-// A refused offset leaves the hole where it was: accepted after another value, it is drawn at the old place.
+// A refused offset typed at the terminal leaves the hole where it was: accepted after another value, it is drawn at
+// the old place.
 TEST_F(WallHole, RefusedOffsetKeepsThePlace) {
     ASSERT_TRUE(Run(kWall));
-    ASSERT_TRUE(Run(Hole(L"1.25,0.15", L"set qxf6 4.5\nset depth_hole_edit 0.3\n")));
+    ASSERT_TRUE(RunTyped(Hole(L"1.25,0.15", L"set qxf6 4.5\nset depth_hole_edit 0.3\n")));
     EXPECT_EQ(Linked(L"G2:03 QX_PAR"),
               V{L"LINE S1TK0012S QX_WW:LL1 G2:03 QX_PAR:G1 (1.250,-0.150,0.000) (2.500,-0.150,0.000)"});
-    EXPECT_FALSE(Printed(L"The hole does not fit in the wall."));  // the accept found nothing to refuse
+    // Said once, when the offset was refused: the accept found nothing to refuse.
+    const std::wstring refusal = L"The hole does not fit in the wall.";
+    ASSERT_NE(Transcript().find(refusal), std::wstring::npos) << Transcript();
+    EXPECT_EQ(Transcript().find(refusal), Transcript().rfind(refusal)) << Transcript();
 }
 
 // The preview draws the hole's box (its plan for plan-only walls) in colour 1 and takes it away again: its front at

@@ -18,6 +18,7 @@
 #include "apps/modules.h"
 #include "apps/session.h"
 #include "commands/command_line.h"
+#include "common/typed_input.h"
 #include "dcl/dialog_runtime.h"
 #include "editor/input_queue.h"
 #include "editor/selection_sets.h"
@@ -75,6 +76,14 @@ struct WallSession : ::testing::Test {
         qx::clear_input();
         qx::reset_command_line();
         qx::queue_script_text(script);
+        qx::run_command_line();
+        return !qx::input_ended_inside_command();
+    }
+    // Runs the input as typed at the terminal: a refused value is shown in its dialog, which takes the next line.
+    static bool RunTyped(const std::wstring& input) {
+        qx::clear_input();
+        qx::reset_command_line();
+        const qxtest::TypedInput typed(input);
         qx::run_command_line();
         return !qx::input_ended_inside_command();
     }
