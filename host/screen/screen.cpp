@@ -189,6 +189,18 @@ private:
         return it->second;
     }
 
+    // The colour an entity is drawn in, or -1 when it shows nothing: erased, invisible (60 1), of a kind the screen
+    // does not draw (ATTDEF, ...), or on a layer that is off or frozen.
+    int shown_colour(const db::Object& o, const Context& ctx) {
+        static constexpr std::wstring_view kDrawn[] = {
+            L"LINE",     L"POINT",   L"CIRCLE", L"ARC",   L"3DFACE", L"SOLID", L"TRACE",  L"LWPOLYLINE",
+            L"POLYLINE", L"ELLIPSE", L"SPLINE", L"HATCH", L"TEXT",   L"MTEXT", L"INSERT", L"DIMENSION"};
+        if (o.erased || o.integer(60) == 1 ||
+            std::find(std::begin(kDrawn), std::end(kDrawn), o.type) == std::end(kDrawn))
+            return -1;
+        return colour(o, ctx);
+    }
+
     // The colour an entity shows in, or -1 when its layer is off or frozen.
     int colour(const db::Object& o, const Context& ctx) {
         const int layer = layer_of(o, ctx).colour;
@@ -265,8 +277,7 @@ private:
 };
 
 void Painter::entity(const db::Object& o, const Context& ctx) {
-    if (o.erased || o.integer(60) == 1) return;
-    const int aci = colour(o, ctx);
+    const int aci = shown_colour(o, ctx);
     if (aci < 0) return;
     set_colour(aci);
     set_dashes(o, ctx);
@@ -823,8 +834,7 @@ bool Painter::within_a_pixel(db::Handle block, const Context& ctx) {
     if (!box || !(box->second.x - box->first.x < 1 && box->second.y - box->first.y < 1)) return false;
     for (db::Handle h : db_.entities(block)) {
         const db::Object* e = db_.find(h);
-        if (!e || e->erased || e->integer(60) == 1) continue;
-        const int aci = colour(*e, ctx);
+        const int aci = e ? shown_colour(*e, ctx) : -1;
         if (aci < 0) continue;
         set_colour(aci);
         cairo_rectangle(cr_, std::floor((box->first.x + box->second.x) / 2),
