@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <string_view>
 
-#include "common/text_file.h"
 #include "rwin/roof_window_library.h"
+#include "text_conversion.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::wstring text = qx::decode_text_file(std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::wstring text = DecodeText(std::string_view(reinterpret_cast<const char*>(data), size));
     const qx::rwin::LibraryRead first = qx::rwin::parse_library(text);
     const std::wstring written = qx::rwin::format_library(first.library);
     const qx::rwin::LibraryRead second = qx::rwin::parse_library(written);

@@ -122,7 +122,7 @@ std::vector<Vec3> outline(const Primitive& p) {
     return points;
 }
 
-// A box in space (a block's geometry in its own coordinates) or in plan (z unused); empty until a point is added.
+// A box in space or in plan (z unused); empty until a point is added.
 struct Box {
     Vec3 lo{HUGE_VAL, HUGE_VAL, HUGE_VAL}, hi{-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
 
@@ -138,35 +138,73 @@ struct Box {
     bool meets(const Box& b) const {
         return !empty() && !b.empty() && lo[0] <= b.hi[0] && b.lo[0] <= hi[0] && lo[1] <= b.hi[1] && b.lo[1] <= hi[1];
     }
-    // The box of this one's corners mapped.
-    Box mapped(const Placement& map) const {
-        Box out;
-        if (empty()) return out;
-        for (int corner = 0; corner < 8; ++corner)
-            out.add(map({(corner & 1 ? hi : lo)[0], (corner & 2 ? hi : lo)[1], (corner & 4 ? hi : lo)[2]}));
-        return out;
-    }
 };
 
-// Adds what bounds a primitive in plan: a segment's ends; an arc's ends and the quadrant points it passes.
-void add_bounds(Box& box, const Primitive& p) {
-    if (!p.arc) {
-        box.add(p.a);
-        box.add(p.b);
-        return;
-    }
+// The points that bound a primitive in plan: a segment's ends; an arc's ends and the quadrant points it passes.
+std::vector<Vec3> bounding_points(const Primitive& p) {
+    if (!p.arc) return {p.a, p.b};
     auto at = [&](double angle) {
         return Vec3{p.centre[0] + p.radius * std::cos(angle), p.centre[1] + p.radius * std::sin(angle), p.centre[2]};
     };
+    std::vector<Vec3> points;
     const double sweep = normalize_angle(p.end - p.start);
     const bool full = !(sweep >= 1e-12 && sweep <= 2 * kPi);
     if (!full) {
-        box.add(at(p.start));
-        box.add(at(p.end));
+        points.push_back(at(p.start));
+        points.push_back(at(p.end));
     }
     for (int quadrant = 0; quadrant < 4; ++quadrant)
-        if (full || angle_within(quadrant * kPi / 2, p.start, p.end)) box.add(at(quadrant * kPi / 2));
+        if (full || angle_within(quadrant * kPi / 2, p.start, p.end)) points.push_back(at(quadrant * kPi / 2));
+    return points;
 }
+
+void add_bounds(Box& box, const Primitive& p) {
+    for (const Vec3& q : bounding_points(p)) box.add(q);
+}
+
+// A block's outline in its own coordinates: the convex hull in plan of what it draws, standing between the lowest and
+// the highest z of it. Any affine map takes the hull's corners to points whose hull holds the mapped geometry, so that
+// a block is measured once however its references turn it; its box, turned at every level of nesting, would grow.
+struct Outline {
+    std::vector<Vec3> corners;  // each corner of the hull at the lowest z and at the highest
+
+    // Made of points that stand for a block's geometry (those that are no numbers left out).
+    explicit Outline(std::vector<Vec3> points = {}) {
+        std::erase_if(
+            points, [](const Vec3& p) { return !std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]); });
+        if (points.empty()) return;
+        double z_lo = points[0][2], z_hi = z_lo;
+        for (const Vec3& p : points) z_lo = std::min(z_lo, p[2]), z_hi = std::max(z_hi, p[2]);
+        // Andrew's monotone chain: the lower hull from left to right, then the upper one back.
+        std::sort(points.begin(), points.end(),
+                  [](const Vec3& a, const Vec3& b) { return a[0] < b[0] || (a[0] == b[0] && a[1] < b[1]); });
+        auto turns_left = [](const Vec3& o, const Vec3& a, const Vec3& b) {
+            return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0]) > 0;
+        };
+        std::vector<Vec3> hull;
+        for (int pass = 0; pass < 2; ++pass) {
+            const std::size_t start = hull.size();
+            for (const Vec3& p : points) {
+                while (hull.size() >= start + 2 && !turns_left(hull[hull.size() - 2], hull.back(), p)) hull.pop_back();
+                hull.push_back(p);
+            }
+            hull.pop_back();  // the last point starts the other chain
+            std::reverse(points.begin(), points.end());
+        }
+        if (hull.empty()) hull.push_back(points[0]);  // one point
+        for (const Vec3& p : hull) {
+            corners.push_back({p[0], p[1], z_lo});
+            if (z_hi > z_lo) corners.push_back({p[0], p[1], z_hi});
+        }
+    }
+
+    // The box of the corners mapped.
+    Box mapped(const Placement& map) const {
+        Box out;
+        for (const Vec3& c : corners) out.add(map(c));
+        return out;
+    }
+};
 
 // Whether the segment from a to b meets the box in plan (Liang-Barsky clipping).
 bool segment_meets(const Vec3& a, const Vec3& b, const Box& r) {
@@ -197,19 +235,19 @@ std::vector<Placement> block_placements(const db::Object& o, const db::Point& ba
     return {Placement{}};
 }
 
-// The box of a block's geometry in the block's own coordinates, kept for each document until the block or a block it
-// draws changes, so that picks and windows pass by the inserts they cannot meet without following them.
-struct BlockBox {
-    Box box;
+// The outline of a block's geometry, kept for each document until the block or a block it draws changes: extents
+// measure references by it, and picks and windows pass by the references they cannot meet without following them.
+struct BlockOutline {
+    Outline outline;
     db::Point base;                 // the block's base point
     std::uint64_t at = 0;           // the change clock when it was found
     std::vector<db::Handle> draws;  // the blocks it draws, at any depth
 };
-struct BlockBoxes {
-    std::unordered_map<db::Handle, BlockBox> blocks;
+struct BlockOutlines {
+    std::unordered_map<db::Handle, BlockOutline> blocks;
 };
 
-const BlockBox& block_box(const db::Database& d, db::Handle block, std::vector<db::Handle>& path);
+const BlockOutline& block_outline(const db::Database& d, db::Handle block, std::vector<db::Handle>& path);
 
 // Collects the primitives of entities in the current UCS. Entities of a block come through the placements of the
 // insert that draws it; with `within`, the copies whose box misses that plan box are left out.
@@ -382,11 +420,11 @@ void Collector::block(const db::Object& o, const Placement& to_ucs, db::Handle s
     if (!block || static_cast<int>(path_.size()) >= kMaxBlockDepth ||
         std::find(path_.begin(), path_.end(), block) != path_.end())
         return;
-    const BlockBox& kept = block_box(d_, block, path_);
+    const BlockOutline& kept = block_outline(d_, block, path_);
     path_.push_back(block);
     for (const Placement& cell : block_placements(o, kept.base)) {
         const Placement inner = to_ucs.after(cell);
-        if (within_ && !kept.box.mapped(inner).meets(*within_)) continue;
+        if (within_ && !kept.outline.mapped(inner).meets(*within_)) continue;
         for (db::Handle h : d_.entities(block)) {
             const db::Object* e = d_.find(h);
             if (e && !e->erased) entity(*e, inner, sub, false);
@@ -395,10 +433,12 @@ void Collector::block(const db::Object& o, const Placement& to_ucs, db::Handle s
     path_.pop_back();
 }
 
-// Adds to `box` the bounds of a block's entities mapped by `map`: its own entities by their primitives, the blocks
-// they draw by their kept boxes, so that no block is followed twice. The blocks drawn go to `draws` when it is given.
-void add_block_bounds(Box& box, const db::Database& d, db::Handle block, const Placement& map,
-                      std::vector<db::Handle>& path, std::vector<db::Handle>* draws) {
+// Adds to `points` points that bound a block's entities mapped by `map` in plan: its own entities' by the ends and
+// extremes of their primitives (with points along arcs for a hull, whose turned copies the extremes no longer bound),
+// the blocks they draw by the corners of their kept outlines, so that no block is followed twice. The blocks drawn go
+// to `draws` when it is given.
+void add_block_points(std::vector<Vec3>& points, const db::Database& d, db::Handle block, const Placement& map,
+                      bool for_hull, std::vector<db::Handle>& path, std::vector<db::Handle>* draws) {
     Collector plain(d, nullptr);
     for (db::Handle h : d.entities(block)) {
         const db::Object* e = d.find(h);
@@ -411,30 +451,39 @@ void add_block_bounds(Box& box, const db::Database& d, db::Handle block, const P
         if (!inner || static_cast<int>(path.size()) >= kMaxBlockDepth ||
             std::find(path.begin(), path.end(), inner) != path.end())
             continue;
-        const BlockBox& drawn = block_box(d, inner, path);
-        for (const Placement& cell : block_placements(*e, drawn.base)) box.add(drawn.box.mapped(map.after(cell)));
+        const BlockOutline& drawn = block_outline(d, inner, path);
+        for (const Placement& cell : block_placements(*e, drawn.base)) {
+            const Placement placed = map.after(cell);
+            for (const Vec3& c : drawn.outline.corners) points.push_back(placed(c));
+        }
         if (draws) {
             draws->push_back(inner);
             draws->insert(draws->end(), drawn.draws.begin(), drawn.draws.end());
         }
     }
-    for (const Primitive& p : plain.out) add_bounds(box, p);
+    for (const Primitive& p : plain.out) {
+        for (const Vec3& q : bounding_points(p)) points.push_back(q);
+        if (p.arc && for_hull)
+            for (const Vec3& q : outline(p)) points.push_back(q);
+    }
 }
 
-const BlockBox& block_box(const db::Database& d, db::Handle block, std::vector<db::Handle>& path) {
-    auto& cache = current_document().state<BlockBoxes>().blocks;
+const BlockOutline& block_outline(const db::Database& d, db::Handle block, std::vector<db::Handle>& path) {
+    auto& cache = current_document().state<BlockOutlines>().blocks;
     if (auto it = cache.find(block); it != cache.end()) {
-        const BlockBox& kept = it->second;
+        const BlockOutline& kept = it->second;
         bool fresh = d.block_changed_at(block) <= kept.at;
         for (db::Handle drawn : kept.draws) fresh = fresh && d.block_changed_at(drawn) <= kept.at;
         if (fresh) return kept;
     }
-    BlockBox found;
+    BlockOutline found;
     found.base = block_base(d, block);
     found.at = db::Database::change_clock();
+    std::vector<Vec3> points;
     path.push_back(block);
-    add_block_bounds(found.box, d, block, Placement{}, path, &found.draws);
+    add_block_points(points, d, block, Placement{}, true, path, &found.draws);
     path.pop_back();
+    found.outline = Outline(std::move(points));
     std::sort(found.draws.begin(), found.draws.end());
     found.draws.erase(std::unique(found.draws.begin(), found.draws.end()), found.draws.end());
     return cache[block] = std::move(found);
@@ -450,14 +499,16 @@ std::vector<Primitive> primitives(const db::Database& d, const Placement& to_ucs
 }
 
 // The plan box of what an INSERT or DIMENSION draws: its block's own entities in place, the blocks they draw by their
-// kept boxes.
+// kept outlines.
 Box reference_box(const db::Database& d, const db::Object& o, const Placement& to_ucs) {
     Box box;
     const db::Handle block = d.find_block(o.string(2));
     if (!block) return box;
     std::vector<db::Handle> path = {block};
+    std::vector<Vec3> points;
     for (const Placement& cell : block_placements(o, block_base(d, block)))
-        add_block_bounds(box, d, block, to_ucs.after(cell), path, nullptr);
+        add_block_points(points, d, block, to_ucs.after(cell), false, path, nullptr);
+    for (const Vec3& p : points) box.add(p);
     return box;
 }
 
@@ -516,6 +567,13 @@ std::optional<std::pair<Point3, Point3>> drawing_extents() {
         c.entity(*o, Placement{}, h, true);
         for (const Primitive& p : c.out) add_bounds(box, p);
     }
+    if (box.empty()) return std::nullopt;
+    return std::pair{Point3{box.lo[0], box.lo[1], box.lo[2]}, Point3{box.hi[0], box.hi[1], box.hi[2]}};
+}
+
+std::optional<std::pair<Point3, Point3>> block_extents(const db::Database& d, db::Handle block, const Placement& map) {
+    std::vector<db::Handle> path;
+    const Box box = block_outline(d, block, path).outline.mapped(map);
     if (box.empty()) return std::nullopt;
     return std::pair{Point3{box.lo[0], box.lo[1], box.lo[2]}, Point3{box.hi[0], box.hi[1], box.hi[2]}};
 }

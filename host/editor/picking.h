@@ -8,6 +8,7 @@
 
 #include "ads_types.h"
 #include "db/database.h"
+#include "editor/entity_geometry.h"
 #include "editor/typed_input.h"
 
 namespace qx {
@@ -39,5 +40,10 @@ bool draws_within(const Point3& a, const Point3& b);
 // The extents of everything model space draws, in the world (lower left, upper right in plan; the lowest and highest
 // z); nullopt when it draws nothing.
 std::optional<std::pair<Point3, Point3>> drawing_extents();
+
+// The plan box of what a block draws, mapped by `map` from the block's coordinates: the corners of its outline (the
+// convex hull in plan of its geometry, found once and kept until the block or a block it draws changes) mapped, so
+// that it stays close however often references turn it; nullopt when the block draws nothing.
+std::optional<std::pair<Point3, Point3>> block_extents(const db::Database& d, db::Handle block, const Placement& map);
 
 }  // namespace qx

@@ -189,6 +189,18 @@ private:
         return it->second;
     }
 
+    // The colour an entity is drawn in, or -1 when it shows nothing: erased, invisible (60 1), of a kind the screen
+    // does not draw (ATTDEF, ...), or on a layer that is off or frozen.
+    int shown_colour(const db::Object& o, const Context& ctx) {
+        static constexpr std::wstring_view kDrawn[] = {
+            L"LINE",     L"POINT",   L"CIRCLE", L"ARC",   L"3DFACE", L"SOLID", L"TRACE",  L"LWPOLYLINE",
+            L"POLYLINE", L"ELLIPSE", L"SPLINE", L"HATCH", L"TEXT",   L"MTEXT", L"INSERT", L"DIMENSION"};
+        if (o.erased || o.integer(60) == 1 ||
+            std::find(std::begin(kDrawn), std::end(kDrawn), o.type) == std::end(kDrawn))
+            return -1;
+        return colour(o, ctx);
+    }
+
     // The colour an entity shows in, or -1 when its layer is off or frozen.
     int colour(const db::Object& o, const Context& ctx) {
         const int layer = layer_of(o, ctx).colour;
@@ -248,6 +260,7 @@ private:
     void mtext(const db::Object& o, const Affine& to_screen);
     void dimension_text(const db::Object& o, const Affine& to_screen);
     void insert(const db::Object& o, const Context& ctx, int aci);
+    bool within_a_pixel(db::Handle block, const Context& ctx);
 
     cairo_t* cr_;
     const db::Database& db_;
@@ -264,8 +277,7 @@ private:
 };
 
 void Painter::entity(const db::Object& o, const Context& ctx) {
-    if (o.erased || o.integer(60) == 1) return;
-    const int aci = colour(o, ctx);
+    const int aci = shown_colour(o, ctx);
     if (aci < 0) return;
     set_colour(aci);
     set_dashes(o, ctx);
@@ -798,6 +810,7 @@ void Painter::insert(const db::Object& o, const Context& ctx, int aci) {
         const Affine place{cell.m[0], cell.m[3], cell.m[1], cell.m[4], cell.t[0], cell.t[1]};
         Context inner{ctx.to_screen.after(place), aci, o.string(8, L"0"), linetype(o, ctx)};
         if (!ctx.block_layer.empty() && inner.block_layer == L"0") inner.block_layer = ctx.block_layer;
+        if (within_a_pixel(block, inner)) continue;
         for (db::Handle h : db_.entities(block)) {
             if (const db::Object* e = db_.find(h)) entity(*e, inner);
         }
@@ -811,6 +824,25 @@ void Painter::insert(const db::Object& o, const Context& ctx, int aci) {
         set_colour(shown);
         text(*a, ctx.to_screen);
     }
+}
+
+// A copy of a block that the screen shows within one pixel is drawn as that pixel (the one its middle falls in), in
+// the colour of the first of its entities that shows, so that what it costs follows the pixels, not its entities.
+bool Painter::within_a_pixel(db::Handle block, const Context& ctx) {
+    const Affine& s = ctx.to_screen;
+    const auto box = block_extents(db_, block, {{s.a, s.c, 0, s.b, s.d, 0, 0, 0, 1}, {s.e, s.f, 0}});
+    if (!box || !(box->second.x - box->first.x < 1 && box->second.y - box->first.y < 1)) return false;
+    for (db::Handle h : db_.entities(block)) {
+        const db::Object* e = db_.find(h);
+        const int aci = e ? shown_colour(*e, ctx) : -1;
+        if (aci < 0) continue;
+        set_colour(aci);
+        cairo_rectangle(cr_, std::floor((box->first.x + box->second.x) / 2),
+                        std::floor((box->first.y + box->second.y) / 2), 1, 1);
+        cairo_fill(cr_);
+        break;
+    }
+    return true;
 }
 
 void Painter::vectors(const Affine& to_screen) {

@@ -5,7 +5,6 @@
 #include <iterator>
 #include <sstream>
 
-#include "common/text_file.h"
 #include "text_conversion.h"
 
 namespace qx::layers {
@@ -189,7 +188,7 @@ ModelLoad load_layer_model(const std::filesystem::path& path) {
         return load;
     }
     const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    return parse_layer_model(decode_text_file(bytes));
+    return parse_layer_model(DecodeText(bytes));
 }
 
 bool same_code(std::wstring_view a, std::wstring_view b) {

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "common/text_file.h"
+#include "text_conversion.h"
 
 namespace qx::messages {
 namespace {
@@ -63,7 +63,7 @@ std::wstring dictionary_key(std::wstring_view function) {
 std::map<int, MessageEntry> parse_dictionary(std::string_view bytes, const std::string& file_name,
                                              std::vector<std::string>& errors) {
     std::map<int, MessageEntry> entries;
-    const std::wstring file_text = decode_text_file(bytes);
+    const std::wstring file_text = DecodeText(bytes);
     const std::wstring_view all = file_text;
     int line_number = 0;
     std::size_t pos = 0;

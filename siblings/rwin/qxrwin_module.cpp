@@ -9,7 +9,6 @@
 
 #include "ads.h"
 #include "common/result_buffer_chain.h"
-#include "common/text_file.h"
 #include "module_loading.h"
 #include "rwin/roof_window_caller.h"
 #include "rwin/roof_window_library.h"
@@ -28,7 +27,7 @@ struct LibraryFile {
     RoofWindowLibrary library;
     std::wstring path;
     std::optional<std::string> bytes;  // as last read or written
-    qx::TextFileEncoding encoding;
+    text_encoding encoding;
 };
 LibraryFile g_file;
 
@@ -54,7 +53,7 @@ RoofWindowLibrary& library() {
     if (path == g_file.path && bytes == g_file.bytes) return g_file.library;
     g_file = LibraryFile{{}, path, std::move(bytes), {}};
     if (!g_file.bytes) return g_file.library;
-    LibraryRead read = parse_library(qx::decode_text_file(*g_file.bytes, &g_file.encoding));
+    LibraryRead read = parse_library(DecodeText(*g_file.bytes, &g_file.encoding));
     for (const std::wstring& error : read.errors) acutPrintf(L"\nQXRWIN.DAT %ls", error.c_str());
     g_file.library = std::move(read.library);
     return g_file.library;
@@ -64,7 +63,7 @@ RoofWindowLibrary& library() {
 // session keeps the change.
 void save() {
     if (g_file.path.empty()) return;
-    std::string bytes = qx::encode_text_file(format_library(g_file.library), g_file.encoding);
+    std::string bytes = EncodeText(format_library(g_file.library), g_file.encoding);
     if (WriteWholeFileW(g_file.path.c_str(), bytes.data(), bytes.size())) g_file.bytes = std::move(bytes);
 }
 

@@ -9,24 +9,11 @@
 
 #include "text_conversion.h"
 
-// How a text file is written: its code page (CP_ACP or CP_UTF8), whether it begins with a byte-order mark, and its
-// line ends. A file of plain ASCII, which reads alike in both, and a new file count as the ANSI code page; a new file
-// and one without a line end are written with the line ends its text has.
-enum class line_ends { as_text, lf, crlf };
-struct text_encoding {
-    UINT code_page = CP_ACP;
-    bool byte_order_mark = false;
-    line_ends ends = line_ends::as_text;
-};
+// How a text file is written, its decoding (DecodeText) and its encoding in a given one (EncodeText) are the Windows
+// layer's (text_conversion.h), which the family's other modules share.
 
-// The text of the bytes; the encoding they were read in, with the line ends of their first line, goes to *encoding
-// when given.
-std::wstring DecodeText(std::string_view bytes, text_encoding* encoding = nullptr);
 // The text in the ANSI code page, as the product writes 8-bit files; characters it lacks become '?'.
 std::string EncodeText(std::wstring_view text);
-// The text in an encoding, every line end (LF or CR LF) written as the encoding's. Text the ANSI code page cannot hold
-// is written as UTF-8 instead, so that nothing becomes '?'.
-std::string EncodeText(std::wstring_view text, const text_encoding& encoding);
 // The whole file decoded, line ends kept as they are ("\r\n" included); false when it cannot be opened or read.
 bool ReadTextFile(const wchar_t* path, std::wstring& text, text_encoding* encoding = nullptr);
 // Replaces the file's whole content with the text in the encoding, written beside it and renamed over it, so a

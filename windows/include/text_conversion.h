@@ -2,6 +2,9 @@
 // calls Windows for them. The ANSI code page is the host's (Windows-1250).
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "windows_types.h"
 
 constexpr UINT CP_ACP = 0;
@@ -20,3 +23,24 @@ int WideCharToMultiByte(UINT code_page, DWORD flags, LPCWSTR text, int count, LP
 int lstrcmpiW(LPCWSTR a, LPCWSTR b);
 // Upper-cases the text in place and answers it.
 LPWSTR CharUpperW(LPWSTR text);
+
+// The family's 8-bit text files (lists, patterns, settings, libraries), read as every 8-bit file of the system is:
+// UTF-8 when the bytes are valid UTF-8 (a leading byte-order mark dropped), else the ANSI code page. A file written
+// back keeps the encoding and the line ends it was read with.
+//
+// How a text file is written: its code page (CP_ACP or CP_UTF8), whether it begins with a byte-order mark, and its
+// line ends. A file of plain ASCII, which reads alike in both, and a new file count as the ANSI code page; a new file
+// and one without a line end are written with the line ends its text has.
+enum class line_ends { as_text, lf, crlf };
+struct text_encoding {
+    UINT code_page = CP_ACP;
+    bool byte_order_mark = false;
+    line_ends ends = line_ends::as_text;
+};
+
+// The text of the bytes; the encoding they were read in, with the line ends of their first line, goes to *encoding
+// when given.
+std::wstring DecodeText(std::string_view bytes, text_encoding* encoding = nullptr);
+// The text in an encoding, every line end (LF or CR LF) written as the encoding's. Text the ANSI code page cannot hold
+// is written as UTF-8 instead, so that nothing becomes '?'.
+std::string EncodeText(std::wstring_view text, const text_encoding& encoding);

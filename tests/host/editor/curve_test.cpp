@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "editor/entity_geometry.h"
@@ -31,10 +32,23 @@ TEST(SplinePoints, WeightsMakeARationalCurve) {
     for (const Vec3& p : qx::spline_points(quarter)) EXPECT_NEAR(std::hypot(p[0], p[1]), 20, 0.002);
 }
 
-// Data that defines no curve: the fit points when there are some, else the control points as they stand.
+// A Bezier curve of a degree as a spline: degree + 1 control points swinging up and down, clamped knots.
+Spline Bezier(std::int64_t degree) {
+    Spline bezier{degree, {}, {}, {}, {}};
+    for (std::int64_t i = 0; i <= degree; ++i) {
+        bezier.controls.push_back({static_cast<double>(i), i % 2 ? 1.0 : -1.0, 0});
+        bezier.knots.insert(bezier.knots.begin(), 0);
+        bezier.knots.push_back(1);
+    }
+    return bezier;
+}
+
+// Data that defines no curve: the fit points when there are some, else the control points as they stand. The highest
+// degree that is drawn as its curve is 25; a higher one (a damaged file) gives its polygon.
 TEST(SplinePoints, IncompleteDataGivesItsPolygon) {
     const std::vector<Vec3> controls = {{0, 0, 0}, {1, 2, 0}, {3, 1, 0}, {4, 4, 0}};
     const std::vector<Vec3> fit = {{0, 0, 0}, {2, 1, 0}, {4, 4, 0}};
+    const Spline highest = Bezier(25), above = Bezier(26);
     struct Case {
         Spline spline;
         const std::vector<Vec3>& polygon;
@@ -48,8 +62,16 @@ TEST(SplinePoints, IncompleteDataGivesItsPolygon) {
         {{0, {0, 0, 0, 0, 1, 1, 1, 1}, controls, {}, {}}, controls},            // no degree
         {{4, {0, 0, 0, 0, 1, 1, 1, 1}, controls, {}, {}}, controls},            // a degree the points cannot carry
         {{3, {0, 0, 0, 0, NAN, 1, 1, 1}, controls, {}, {}}, controls},
+        {above, above.controls},  // a degree above the highest
     };
     for (const Case& c : cases) EXPECT_EQ(qx::spline_points(c.spline), c.polygon);
+    // The highest degree is a curve: it keeps its ends, and its middle lies near the polygon's mean, far from the
+    // control points' +-1.
+    const std::vector<Vec3> curve = qx::spline_points(highest);
+    ASSERT_NE(curve, highest.controls);
+    EXPECT_EQ(curve.front(), highest.controls.front());
+    EXPECT_NEAR(curve.back()[0], 25, 1e-9);
+    for (std::size_t i = 1; i + 1 < curve.size(); ++i) EXPECT_LT(std::abs(curve[i][1]), 1) << i;
 }
 
 }  // namespace

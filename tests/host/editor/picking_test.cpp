@@ -348,6 +348,25 @@ TEST(SelectionByGeometry, ExtentsOfWhatIsDrawn) {
     EXPECT_EQ(Picked(L"-92.9289,7.0711\n", RTERROR), 0u);  // and no more from 0 to 90
 }
 
+// A ring of radius 1 at (5,0), nested three deep, each reference turned by 45 degrees: the ring stands at 135 degrees,
+// and the extents hold it within its outline's chords (a box turned at each level would grow by 40% a level).
+TEST(SelectionByGeometry, TurnedNestedBlocksKeepTheirExtents) {
+    Session s;
+    const ads_point origin = {0, 0, 0};
+    const double turn = std::numbers::pi / 4;
+    Block(L"RING", origin, {Circle(5, 0, 1)});
+    Block(L"ONE", origin, {acutBuildList(RTDXF0, L"INSERT", 2, L"RING", 10, origin, 50, turn, 0)});
+    Block(L"TWO", origin, {acutBuildList(RTDXF0, L"INSERT", 2, L"ONE", 10, origin, 50, turn, 0)});
+    Insert(L"TWO", 0, 0, 1, turn);
+    const double c = 5 * std::cos(3 * turn);
+    const auto box = qx::drawing_extents();
+    ASSERT_TRUE(box);
+    EXPECT_NEAR(box->first.x, c - 1, 1e-3);
+    EXPECT_NEAR(box->first.y, -c - 1, 1e-3);
+    EXPECT_NEAR(box->second.x, c + 1, 1e-3);
+    EXPECT_NEAR(box->second.y, -c + 1, 1e-3);
+}
+
 // What is kept of a block's geometry follows its changes, those of a block it draws and their take-back.
 TEST(SelectionByGeometry, BlockChangesReachPicks) {
     Session s;

@@ -131,4 +131,29 @@ TEST(Picture, TextOfNoWidthLeavesTheRest) {
     EXPECT_GT(Numbers(lines[2])[0], 790);
 }
 
+// At ten pixels a unit, a reference to a block of references to a short line, a fifth of a pixel long, is drawn as
+// the pixel it falls in, which its lines, stroked as they are, would not light: pixel (50,299) spans (5..5.1,
+// 30..30.1), and the lines run from (5.01,30.04) to (5.03,30.04), clear of its middle. Beside it the same reference
+// stretched to three pixels is drawn as its lines; below it a reference to a block of an attribute definition alone,
+// which the screen does not draw, lights nothing.
+TEST(Picture, ReferenceWithinAPixelIsThatPixel) {
+    const std::string drawing = Written("picture-tiny",
+                                        "inner = doc.blocks.new('DOT')\n"
+                                        "inner.add_line((0, 0), (0.01, 0))\n"
+                                        "outer = doc.blocks.new('DOTS')\n"
+                                        "outer.add_blockref('DOT', (0, 0))\n"
+                                        "outer.add_blockref('DOT', (0.01, 0))\n"
+                                        "msp.add_blockref('DOTS', (5.01, 30.04), dxfattribs={'color': 3})\n"
+                                        "msp.add_blockref('DOTS', (20.01, 30.04), dxfattribs={'xscale': 15})\n"
+                                        "doc.blocks.new('TAG').add_attdef('NAME', (0, 0))\n"
+                                        "msp.add_blockref('TAG', (5.05, 20.05))\n");
+    const auto lines = Pictured(drawing, "ZOOM\nW\n0,0\n100,60\n",
+                                "count 50 299 50 299 count 40 290 60 310 count 200 299 203 299 count 45 395 55 405");
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(Numbers(lines[2])[0], 1) << "the reference is its pixel";
+    EXPECT_EQ(Numbers(lines[3])[0], 1) << "and nothing round it";
+    EXPECT_GE(Numbers(lines[4])[0], 2) << "the longer one is drawn as its lines";
+    EXPECT_EQ(Numbers(lines[5])[0], 0) << "an attribute definition shows nothing";
+}
+
 }  // namespace

@@ -3,9 +3,11 @@
 // is judged by where an independent reader finds its geometry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "common/qxcad_run.h"
 #include "scenarios/host/written_drawing.h"
@@ -168,6 +170,39 @@ TEST(SelectionByGeometry, NestedReferencesAreMeasuredOnceABlock) {
     EXPECT_DOUBLE_EQ(y0, 0);
     EXPECT_NEAR(x1, 0, 1e-6);
     EXPECT_DOUBLE_EQ(y1, 429981696) << "12^8 high";
+}
+
+// Four levels of twelve references to the block below, each turned by 7.5 degrees times its place and scaled 0.9: the
+// saved extents and the view ZOOM E makes hold what the reader draws out, within a hundredth of its size (a block's
+// box turned at every level grows by a third here).
+TEST(SelectionByGeometry, TurnedNestedReferencesKeepTheirExtents) {
+    const std::string drawing = Written("turned-nested",
+                                        "block = doc.blocks.new('B0')\n"
+                                        "block.add_line((0, 0), (1, 0))\n"
+                                        "for k in range(1, 5):\n"
+                                        "    block = doc.blocks.new(f'B{k}')\n"
+                                        "    for i in range(12):\n"
+                                        "        block.add_blockref(f'B{k - 1}', (i, 0), "
+                                        "dxfattribs={'rotation': 7.5 * i, 'xscale': 0.9, 'yscale': 0.9})\n"
+                                        "msp.add_blockref('B4', (0, 0))\n");
+    auto shown = Box(Drawing("turned-nested-saved", "ZOOM\nE\n", drawing));
+    auto numbers = [](const std::string& line) {
+        std::istringstream in(line);
+        std::vector<double> out;
+        for (double v; in >> v;) out.push_back(v);
+        return out;
+    };
+    const std::vector<double> drawn = numbers(shown["drawn"]), saved = numbers(shown["extents"]);
+    const std::vector<double> view = numbers(shown["view"]);
+    ASSERT_EQ(drawn.size(), 4u);
+    ASSERT_EQ(saved.size(), 4u);
+    ASSERT_EQ(view.size(), 3u);
+    const double width = drawn[2] - drawn[0], height = drawn[3] - drawn[1], size = std::max(width, height);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_NEAR(saved[k], drawn[k], size / 100) << shown["extents"] << " drawn " << shown["drawn"];
+    EXPECT_NEAR(view[0], (drawn[0] + drawn[2]) / 2, size / 100) << shown["view"];
+    EXPECT_NEAR(view[1], (drawn[1] + drawn[3]) / 2, size / 100) << shown["view"];
+    EXPECT_NEAR(view[2], std::max(height, width * 0.6) * 1.05, size / 100) << "ZOOM E fits the drawing";
 }
 
 }  // namespace
