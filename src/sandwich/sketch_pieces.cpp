@@ -896,7 +896,10 @@ void BridgeOpenCrossings(std::int16_t colour) {
         const double sine = std::fabs(d[0][0] * d[1][1] - d[0][1] * d[1][0]);
         const double* at = PoolPoint(NodeTable()[node].point);
         const Parting parting{x, at, sine, extent};
-        if (sine < kTol || parting.Parted(cells)) continue;
+        // The joints made for other crossings are drawn too.
+        if (sine < kTol || parting.Parted(cells) ||
+            std::any_of(inserts.begin(), inserts.end(), [&](const PieceInsert& i) { return parting.Parts(i.piece); }))
+            continue;
         const double k[2] = {WallKey(SketchEdges()[x.ends[0][0]].entity, at),
                              WallKey(SketchEdges()[x.ends[1][0]].entity, at)};
         // The first axis whose face stops short of the crossing and goes on past it, parting the walls, runs on

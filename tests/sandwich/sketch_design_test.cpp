@@ -438,6 +438,11 @@ V Summarise(const std::filesystem::path& file, const DesignCase& c) {
         if (type == L"3DFACE" && (code == L"HP1" || code == L"SP1"))
             out << "face " << std::string(code.begin(), code.end()) << " " << p10[0] << " " << p10[1] << " " << p11[0]
                 << " " << p11[1] << " " << p12[0] << " " << p12[1] << " " << p13[0] << " " << p13[1] << "\n";
+        else if (type == L"3DFACE") {
+            out << "side " << g;
+            for (const double* p : {p10, p11, p12, p13}) out << " " << p[0] << " " << p[1] << " " << p[2];
+            out << "\n";
+        }
     }
     acutRelRb(apps);
     V summary;
@@ -474,6 +479,9 @@ void DesignAndCheck(const DesignCase& c, const std::string& file_name, V* out) {
     EXPECT_EQ(v["dangles"], 0) << r.out;
     EXPECT_LT(v["difference"], 0.002) << r.out;
     EXPECT_LT(v["overlap"], 1e-6) << r.out;
+    // Merged or not, no stretch of outline or of side face is drawn by two walls.
+    EXPECT_LT(v["doubled_plan"], 1e-6) << r.out;
+    EXPECT_LT(v["doubled_sides"], 1e-6) << r.out;
     // Walls merged at crossings draw their outline once and only where wall meets no wall; unmerged, a wall's joints
     // run inside the walls it crosses and along the faces of walls it overlaps, and part no faces where those walls
     // meet again elsewhere.
