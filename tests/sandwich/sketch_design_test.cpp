@@ -483,8 +483,7 @@ void DesignAndCheck(const DesignCase& c, const std::string& file_name, V* out) {
     EXPECT_LT(v["doubled_plan"], 1e-6) << r.out;
     EXPECT_LT(v["doubled_sides"], 1e-6) << r.out;
     // Walls merged at crossings draw their outline once and only where wall meets no wall; unmerged, a wall's joints
-    // run inside the walls it crosses and along the faces of walls it overlaps, and part no faces where those walls
-    // meet again elsewhere.
+    // run inside the walls it crosses, and part no faces where those walls meet again elsewhere.
     if (c.joint_colour < 0) {
         EXPECT_LT(v["repeated"], 1e-6) << r.out;
         EXPECT_EQ(v["inner"], 0) << r.out;
@@ -815,6 +814,8 @@ INSTANTIATE_TEST_SUITE_P(SkewArcsMore, RandomSketches, ::testing::Values(417, 53
 // Unmerged, the merge of the wall polygons left a hole smaller in area than the tolerance, or lost a wall leaving
 // another's face tangentially: the walls merged after it stayed apart, and the top faces missed parts of the outline.
 INSTANTIATE_TEST_SUITE_P(MergeOfTinyHolesAndTangentEnds, RandomSketches, ::testing::Values(523));
+// Unmerged, collinear walls overlapping: a wall's faces ran on as joints over the faces drawn as the other's.
+INSTANTIATE_TEST_SUITE_P(OverlapsDrawnOnce, RandomSketches, ::testing::Values(147, 150, 169, 315, 352, 361));
 // Nodes closer together than the walls are thick, with corners on arc faces: the polygon of a node's corners ran
 // straight between two corners on one arc face, a chord bowing out of the walls (595 unmerged).
 INSTANTIATE_TEST_SUITE_P(NodeCornersAlongArcFaces, RandomSketches, ::testing::Values(407, 595));

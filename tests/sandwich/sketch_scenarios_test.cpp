@@ -381,13 +381,25 @@ namespace {
 // the crossings was a wall of its own and also a gap in the wall of the pieces on either side, whose faces ran on over
 // it as joints: 7.7 m of plan lines and 19 m2 of side faces were drawn twice.
 TEST(SketchScenario, WallPieceBetweenTwoUnmergedCrossingsIsDrawnOnce) {
-    const auto v = DesignAndMeasure(
-        "sketch-twice-crossed", "ARC\nC\n9,2\n8.4790554670,4.9544232590\n6.1809221376,0.9739395700\n"
-                                "LINE\n2,1\n2,5\n\nLINE\n0,3\n10,3\n\n",
-        ArcAxis("g", 9, 2, 3, 100, 200) + "axis g 0.3 0 2 1 2 5\naxis g 0.3 0 0 3 10 3\n", true);
+    const auto v =
+        DesignAndMeasure("sketch-twice-crossed",
+                         "ARC\nC\n9,2\n8.4790554670,4.9544232590\n6.1809221376,0.9739395700\n"
+                         "LINE\n2,1\n2,5\n\nLINE\n0,3\n10,3\n\n",
+                         ArcAxis("g", 9, 2, 3, 100, 200) + "axis g 0.3 0 2 1 2 5\naxis g 0.3 0 0 3 10 3\n", true);
     ExpectOutlineAndCover(v);
     if (v.empty()) return;
     EXPECT_EQ(v.at("open"), 0);
+    EXPECT_LT(v.at("doubled_plan"), 1e-6);
+    EXPECT_LT(v.at("doubled_sides"), 1e-6);
+}
+
+// Walls left unmerged: a short wall drawn along a longer one, within it. The faces they share are drawn as the short
+// wall's, and the long wall's faces ran on over them as joints: both drawn twice.
+TEST(SketchScenario, FacesSharedWithAWallWithinAreDrawnOnce) {
+    const auto v = DesignAndMeasure("sketch-within", "LINE\n0,0\n6,0\n\nLINE\n2,0\n4,0\n\n",
+                                    "axis g 0.3 0 0 0 6 0\naxis g 0.3 0 2 0 4 0\n", true);
+    ExpectOutlineAndCover(v);
+    if (v.empty()) return;
     EXPECT_LT(v.at("doubled_plan"), 1e-6);
     EXPECT_LT(v.at("doubled_sides"), 1e-6);
 }
