@@ -313,6 +313,7 @@ int SplitSketchEdge(int edge, std::int32_t first, std::int32_t second, int* copy
         pieces.push_back({first, second});
         pieces.push_back({second, old.end});
     }
+    const std::size_t first_piece = edges.size();
     for (const auto& [a, b] : pieces) {
         sketch_edge piece = old;
         piece.start = a;
@@ -324,6 +325,22 @@ int SplitSketchEdge(int edge, std::int32_t first, std::int32_t second, int* copy
             piece.entity = static_cast<std::int32_t>(entities.size() - 1);
         }
         edges.push_back(piece);
+    }
+    if (*copy) {
+        // The axis is parted here. Its pieces split off earlier that run on from the edge's old end go with the last
+        // new piece; left with the edge, they would be one wall with it, over the new pieces between them.
+        std::vector<sketch_edge*> beyond;
+        for (std::size_t n = 0; n < first_piece; ++n)
+            if (edges[n].entity == old.entity && n != static_cast<std::size_t>(edge)) beyond.push_back(&edges[n]);
+        const std::int32_t last = edges.back().entity;
+        for (std::int32_t at = old.end;;) {
+            const auto next = std::find_if(beyond.begin(), beyond.end(), [&](const sketch_edge* e) {
+                return e->entity == old.entity && e->start == at;
+            });
+            if (next == beyond.end()) break;
+            (*next)->entity = last;
+            at = (*next)->end;
+        }
     }
     *copy = 1;
     return 0;

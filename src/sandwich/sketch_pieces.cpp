@@ -341,10 +341,11 @@ std::vector<std::pair<double, double>> AxisExtents(const std::vector<int>& axis)
     return extent;
 }
 
-// Where a collinear wall overlaps a straight wall, their shared faces are drawn as the other wall's pieces, and the
-// wall's own face may stop at a crossing it runs through with nothing of its own beyond. The face runs on as a joint
-// across every such gap within the wall's length that has the wall's own piece on one side and another piece on the
-// face line on the other.
+// The faces of a straight wall run on as joints across the gaps where nothing is drawn on their face lines: every gap
+// between the first and the last piece of the face, and, where a collinear wall overlaps the wall and their shared
+// faces are drawn as the other wall's pieces, so that the wall's own face may stop at a crossing it runs through with
+// nothing of its own beyond, every gap within the wall's length that has the wall's own piece on one side and another
+// piece on the face line on the other. A stretch that another wall's piece or joint draws is not drawn again.
 void BridgeSharedFaceGaps(std::int16_t colour) {
     std::vector<PieceInsert> inserts;
     std::vector<design_piece> made;
@@ -394,13 +395,23 @@ void BridgeSharedFaceGaps(std::int16_t colour) {
             }
             for (const design_piece& p : made) add(p, -1);
             std::sort(drawn.begin(), drawn.end(), [](const Stretch& l, const Stretch& r) { return l.from < r.from; });
-            // The sweep along the line: how far the pieces so far reach, and the wall's own piece reaching there.
+            // The face's own stretch along the line.
+            double face_from = 1e300, face_to = -1e300;
+            for (const Stretch& d : drawn)
+                if (d.own >= 0) {
+                    face_from = std::min(face_from, d.from);
+                    face_to = std::max(face_to, d.to);
+                }
+            // The sweep along the line: how far the pieces so far reach, the wall's own piece reaching there, and the
+            // wall's own piece last passed.
             double reach = -1e300;
-            int left = -1;
+            int left = -1, last_own = -1;
             for (const Stretch& after : drawn) {
-                const bool gap = after.from - reach > kTol && reach > lowest - kTol && after.from < highest + kTol;
-                if (gap && (left >= 0) != (after.own >= 0)) {
-                    const design_piece& own = pieces[static_cast<std::size_t>(left >= 0 ? left : after.own)];
+                const bool within_face = reach > face_from - kTol && after.from < face_to + kTol;
+                const bool shared =
+                    reach > lowest - kTol && after.from < highest + kTol && (left >= 0) != (after.own >= 0);
+                if (after.from - reach > kTol && (within_face || shared)) {
+                    const design_piece& own = pieces[static_cast<std::size_t>(last_own >= 0 ? last_own : after.own)];
                     design_piece joint{};
                     joint.edge = own.edge;
                     joint.flags = static_cast<std::uint64_t>(side) | PIECE_JOINT;
@@ -413,8 +424,10 @@ void BridgeSharedFaceGaps(std::int16_t colour) {
                     }
                     made.push_back(joint);
                     inserts.push_back(
-                        {left >= 0 ? static_cast<std::size_t>(left) + 1 : static_cast<std::size_t>(after.own), joint});
+                        {last_own >= 0 ? static_cast<std::size_t>(last_own) + 1 : static_cast<std::size_t>(after.own),
+                         joint});
                 }
+                if (after.own >= 0) last_own = after.own;
                 if (after.to > reach + kTol || (after.to > reach - kTol && after.own >= 0)) left = after.own;
                 reach = std::max(reach, after.to);
             }
@@ -430,9 +443,11 @@ void AddJointPieces(std::int16_t colour) {
     if (colour < 0) return;
     std::vector<design_piece> out;
     out.reserve(pieces.size() * 2);
+    // The faces of arc walls run on from piece to piece; those of straight walls along their face lines, below.
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         const design_piece& p = pieces[i];
-        if (i > 0 && PieceWall(pieces[i - 1]) == PieceWall(p) && PieceSide(pieces[i - 1]) == PieceSide(p) && IsFace(p))
+        if (i > 0 && PieceWall(pieces[i - 1]) == PieceWall(p) && PieceSide(pieces[i - 1]) == PieceSide(p) &&
+            IsFace(p) && WallOf(p).centre >= 0)
             out.push_back(JointBetween(pieces[i - 1], p, colour));
         out.push_back(p);
     }
@@ -896,7 +911,10 @@ void BridgeOpenCrossings(std::int16_t colour) {
         const double sine = std::fabs(d[0][0] * d[1][1] - d[0][1] * d[1][0]);
         const double* at = PoolPoint(NodeTable()[node].point);
         const Parting parting{x, at, sine, extent};
-        if (sine < kTol || parting.Parted(cells)) continue;
+        // The joints made for other crossings are drawn too.
+        if (sine < kTol || parting.Parted(cells) ||
+            std::any_of(inserts.begin(), inserts.end(), [&](const PieceInsert& i) { return parting.Parts(i.piece); }))
+            continue;
         const double k[2] = {WallKey(SketchEdges()[x.ends[0][0]].entity, at),
                              WallKey(SketchEdges()[x.ends[1][0]].entity, at)};
         // The first axis whose face stops short of the crossing and goes on past it, parting the walls, runs on

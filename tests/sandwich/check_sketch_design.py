@@ -11,6 +11,11 @@ of the wall application QX_WW instead) and prints one line per measure:
                    where axes of one chain meet, faces of arcs running on along their circles to the mitre)
   overlap A        largest area shared by the regions of two walls
   repeated L       length of outline drawn more than once (two walls drawing one boundary)
+  doubled_plan L   length over which plan lines or arcs of two different walls run on one another (a stretch of
+                   outline drawn by both)
+  doubled_sides A  area over which side faces of two different walls lie on one another in one vertical plane
+                   (both within 1e-7 of it: faces that only touch, as arc faces do where they meet tangentially,
+                   are not on one another)
   inner N          outline lines not on the boundary of the walls: a wall's line inside another wall (or outside
                    every wall) has wall on both sides of it (or on neither); joint lines are such lines by design; a
                    line within the point tolerance of the boundary all along is on it
@@ -34,6 +39,7 @@ FILE lines:
   line WALL x y x y                          a plan LINE of a wall
   arc WALL cx cy r a0 a1                     a plan ARC (counter-clockwise, radians)
   face CODE x y x y x y x y                  a top (HP1) or bottom (SP1) face in plan
+  side WALL x y z x y z x y z x y z          a side face (a vertical 3DFACE of a wall face or an end cap)
 """
 import math
 import sys
@@ -225,7 +231,72 @@ def open_crossings(axes, lines):
     return count
 
 
-def read_drawing(name, walls, arcs, faces):
+def along(a, b, points, tol=1e-7):
+    """Positions of the points along the line from a through b, or None when one lies off that line."""
+    n = math.hypot(b[0] - a[0], b[1] - a[1])
+    if n < 1e-9:
+        return None
+    ux, uy = (b[0] - a[0]) / n, (b[1] - a[1]) / n
+    if any(abs((p[0] - a[0]) * uy - (p[1] - a[1]) * ux) > tol for p in points):
+        return None
+    return [(p[0] - a[0]) * ux + (p[1] - a[1]) * uy for p in points]
+
+
+def pairs_of_walls(items, box):
+    """Pairs (i, j), i < j, of items of different walls whose plan boxes meet; items are (wall, ...)."""
+    order = sorted(range(len(items)), key=lambda i: box(items[i])[0])
+    for k, i in enumerate(order):
+        bi = box(items[i])
+        for j in order[k + 1:]:
+            bj = box(items[j])
+            if bj[0] > bi[2] + 1e-5:
+                break
+            if items[i][0] != items[j][0] and bj[1] <= bi[3] + 1e-5 and bi[1] <= bj[3] + 1e-5:
+                yield i, j
+
+
+def segment_box(a, b):
+    return min(a[0], b[0]), min(a[1], b[1]), max(a[0], b[0]), max(a[1], b[1])
+
+
+def doubled_plan(walls, arcs):
+    """Length over which plan lines, or plan arcs, of two different walls run on one another."""
+    lines = [(wall, g.coords[0], g.coords[-1]) for wall, gs in walls.items() for g in gs]
+    total = 0.0
+    for i, j in pairs_of_walls(lines, lambda l: segment_box(l[1], l[2])):
+        (_, a, b), (_, c, d) = lines[i], lines[j]
+        s = along(a, b, [c, d])
+        if s is not None:
+            total += max(0.0, min(math.dist(a, b), max(s)) - max(0.0, min(s)))
+    circles = [(wall, a) for wall, a in arcs]
+    box = lambda c: (c[1][0] - c[1][2], c[1][1] - c[1][2], c[1][0] + c[1][2], c[1][1] + c[1][2])
+    for i, j in pairs_of_walls(circles, box):
+        (ax, ay, ar, a0, a1), (bx, by, br, b0, b1) = circles[i][1], circles[j][1]
+        if math.hypot(ax - bx, ay - by) > 1e-5 or abs(ar - br) > 1e-5:
+            continue
+        sa, sb = (a1 - a0) % (2 * math.pi), (b1 - b0) % (2 * math.pi)
+        start = (b0 - a0) % (2 * math.pi)
+        total += ar * sum(max(0.0, min(sa, start + k * 2 * math.pi + sb) - max(0.0, start + k * 2 * math.pi))
+                          for k in (-1, 0))
+    return total
+
+
+def doubled_sides(sides):
+    """Area over which side faces of two different walls lie on one another in one vertical plane."""
+    total = 0.0
+    for i, j in pairs_of_walls(sides, lambda f: segment_box(f[1][0], f[1][1])):
+        (_, f), (_, g) = sides[i], sides[j]
+        a, b = f[0], f[1]
+        s, t = along(a, b, f), along(a, b, g)
+        if s is None or t is None:
+            continue
+        p = Polygon([(u, v[2]) for u, v in zip(s, f)]).buffer(0)
+        q = Polygon([(u, v[2]) for u, v in zip(t, g)]).buffer(0)
+        total += p.intersection(q).area
+    return total
+
+
+def read_drawing(name, walls, arcs, faces, sides):
     import ezdxf
 
     for e in ezdxf.readfile(name).modelspace():
@@ -240,6 +311,8 @@ def read_drawing(name, walls, arcs, faces):
             arcs.append((group, (c.x, c.y, e.dxf.radius, math.radians(e.dxf.start_angle), math.radians(e.dxf.end_angle))))
         elif e.dxftype() == "3DFACE" and code in ("HP1", "SP1"):
             faces[code].append([(v.x, v.y) for v in (e.dxf.vtx0, e.dxf.vtx1, e.dxf.vtx2, e.dxf.vtx3)])
+        elif e.dxftype() == "3DFACE":
+            sides.append((group, [tuple(v) for v in (e.dxf.vtx0, e.dxf.vtx1, e.dxf.vtx2, e.dxf.vtx3)]))
 
 
 def in_walls(faces, expected):
@@ -293,6 +366,7 @@ def main():
     walls = defaultdict(list)
     arcs = []
     faces = defaultdict(list)
+    sides = []
     for line in open(sys.argv[1]):
         w = line.split()
         if not w:
@@ -308,8 +382,11 @@ def main():
         elif w[0] == "face":
             v = [float(x) for x in w[2:]]
             faces[w[1]].append(list(zip(v[0::2], v[1::2])))
+        elif w[0] == "side":
+            v = [float(x) for x in w[2:]]
+            sides.append((w[1], list(zip(v[0::3], v[1::3], v[2::3]))))
     if len(sys.argv) > 2:
-        read_drawing(sys.argv[2], walls, arcs, faces)
+        read_drawing(sys.argv[2], walls, arcs, faces, sides)
     plan = defaultdict(list, {k: list(v) for k, v in walls.items()})
     for group, a in arcs:
         plan[group].append(LineString(arc_points(*a)))
@@ -333,6 +410,8 @@ def main():
     rounded = [LineString([(round(x, 6), round(y, 6)) for x, y in g.coords]) for g in all_lines]
     net = unary_union(MultiLineString(rounded))
     print("repeated", sum(g.length for g in rounded) - net.length)
+    print("doubled_plan", doubled_plan(walls, arcs))
+    print("doubled_sides", doubled_sides(sides))
     inner = 0
     # The point pool takes points less than 0.0001 apart in x and in y as one, which may move a corner that far off
     # the walls' boundary: a line that keeps that close to the boundary lies on it, however short it is beside the

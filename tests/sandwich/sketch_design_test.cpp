@@ -439,6 +439,11 @@ V Summarise(const std::filesystem::path& file, const DesignCase& c) {
         if (type == L"3DFACE" && (code == L"HP1" || code == L"SP1"))
             out << "face " << std::string(code.begin(), code.end()) << " " << p10[0] << " " << p10[1] << " " << p11[0]
                 << " " << p11[1] << " " << p12[0] << " " << p12[1] << " " << p13[0] << " " << p13[1] << "\n";
+        else if (type == L"3DFACE") {
+            out << "side " << g;
+            for (const double* p : {p10, p11, p12, p13}) out << " " << p[0] << " " << p[1] << " " << p[2];
+            out << "\n";
+        }
     }
     acutRelRb(apps);
     V summary;
@@ -475,9 +480,11 @@ void DesignAndCheck(const DesignCase& c, const std::string& file_name, V* out) {
     EXPECT_EQ(v["dangles"], 0) << r.out;
     EXPECT_LT(v["difference"], 0.002) << r.out;
     EXPECT_LT(v["overlap"], 1e-6) << r.out;
+    // Merged or not, no stretch of outline or of side face is drawn by two walls.
+    EXPECT_LT(v["doubled_plan"], 1e-6) << r.out;
+    EXPECT_LT(v["doubled_sides"], 1e-6) << r.out;
     // Walls merged at crossings draw their outline once and only where wall meets no wall; unmerged, a wall's joints
-    // run inside the walls it crosses and along the faces of walls it overlaps, and part no faces where those walls
-    // meet again elsewhere.
+    // run inside the walls it crosses, and part no faces where those walls meet again elsewhere.
     if (c.joint_colour < 0) {
         EXPECT_LT(v["repeated"], 1e-6) << r.out;
         EXPECT_EQ(v["inner"], 0) << r.out;
@@ -808,6 +815,8 @@ INSTANTIATE_TEST_SUITE_P(SkewArcsMore, RandomSketches, ::testing::Values(417, 53
 // Unmerged, the merge of the wall polygons left a hole smaller in area than the tolerance, or lost a wall leaving
 // another's face tangentially: the walls merged after it stayed apart, and the top faces missed parts of the outline.
 INSTANTIATE_TEST_SUITE_P(MergeOfTinyHolesAndTangentEnds, RandomSketches, ::testing::Values(523));
+// Unmerged, collinear walls overlapping: a wall's faces ran on as joints over the faces drawn as the other's.
+INSTANTIATE_TEST_SUITE_P(OverlapsDrawnOnce, RandomSketches, ::testing::Values(147, 150, 169, 315, 352, 361));
 // Nodes closer together than the walls are thick, with corners on arc faces: the polygon of a node's corners ran
 // straight between two corners on one arc face, a chord bowing out of the walls (595 unmerged).
 INSTANTIATE_TEST_SUITE_P(NodeCornersAlongArcFaces, RandomSketches, ::testing::Values(407, 595));

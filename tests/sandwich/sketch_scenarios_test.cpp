@@ -401,3 +401,54 @@ TEST(SketchScenario, ArcsWhoseEndsAllButTouchKeepTheirTopFaces) {
 }
 
 }  // namespace
+
+namespace {
+
+// Walls left unmerged: a wall crossed by two others, the axes drawn arc first. The piece of the crossed wall between
+// the crossings was a wall of its own and also a gap in the wall of the pieces on either side, whose faces ran on over
+// it as joints: 7.7 m of plan lines and 19 m2 of side faces were drawn twice.
+TEST(SketchScenario, WallPieceBetweenTwoUnmergedCrossingsIsDrawnOnce) {
+    const auto v =
+        DesignAndMeasure("sketch-twice-crossed",
+                         "ARC\nC\n9,2\n8.4790554670,4.9544232590\n6.1809221376,0.9739395700\n"
+                         "LINE\n2,1\n2,5\n\nLINE\n0,3\n10,3\n\n",
+                         ArcAxis("g", 9, 2, 3, 100, 200) + "axis g 0.3 0 2 1 2 5\naxis g 0.3 0 0 3 10 3\n", true);
+    ExpectOutlineAndCover(v);
+    if (v.empty()) return;
+    EXPECT_EQ(v.at("open"), 0);
+    EXPECT_LT(v.at("doubled_plan"), 1e-6);
+    EXPECT_LT(v.at("doubled_sides"), 1e-6);
+}
+
+// Walls left unmerged: three arc walls crossing in three nodes close together. A joint parting two of them at one
+// crossing also crosses the walls of another crossing near by; taken for no parting there, that crossing had a joint
+// of its own, which ran along the end cap of a wall ending between them (0.018 m of plan drawn twice).
+TEST(SketchScenario, JointOfOneCrossingPartsTheCrossingsItCrosses) {
+    const auto v =
+        DesignAndMeasure("sketch-joint-parts-others",
+                         "ARC\nC\n4.6489083318,1.6745486457\n1.5958229080,1.7146836882\n5.5001045836,-1.2577552894\n"
+                         "ARC\nC\n5.0434368578,-4.3222678201\n5.2318478204,-7.3769551093\n4.2855416174,-1.3571020692\n"
+                         "ARC\nC\n1.3925766620,-0.6025359681\n0.9380643969,-3.7219404287\n1.5956541955,2.5432588604\n",
+                         ArcAxis("g", 4.6489083318, 1.6745486457, 3.0533492147, 179.2468484243, 286.1870835181) +
+                             ArcAxis("g", 5.0434368578, -4.3222678201, 3.0604923012, 273.5294921061, 464.3378053466) +
+                             ArcAxis("g", 1.3925766620, -0.6025359681, 3.1523428728, 261.7100651039, 446.3063825349),
+                         true);
+    ExpectOutlineAndCover(v);
+    if (v.empty()) return;
+    EXPECT_EQ(v.at("open"), 0);
+    EXPECT_LT(v.at("doubled_plan"), 1e-6);
+    EXPECT_LT(v.at("doubled_sides"), 1e-6);
+}
+
+// Walls left unmerged: a short wall drawn along a longer one, within it. The faces they share are drawn as the short
+// wall's, and the long wall's faces ran on over them as joints: both drawn twice.
+TEST(SketchScenario, FacesSharedWithAWallWithinAreDrawnOnce) {
+    const auto v = DesignAndMeasure("sketch-within", "LINE\n0,0\n6,0\n\nLINE\n2,0\n4,0\n\n",
+                                    "axis g 0.3 0 0 0 6 0\naxis g 0.3 0 2 0 4 0\n", true);
+    ExpectOutlineAndCover(v);
+    if (v.empty()) return;
+    EXPECT_LT(v.at("doubled_plan"), 1e-6);
+    EXPECT_LT(v.at("doubled_sides"), 1e-6);
+}
+
+}  // namespace
