@@ -1,6 +1,7 @@
 // Modal dialogs: the dialog from its template, the modal loop over posted messages, painting and the event lines of
 // the host's input, and the dialog shown as text at the terminal.
 #include <algorithm>
+#include <cmath>
 #include <cwctype>
 #include <functional>
 #include <optional>
@@ -156,7 +157,113 @@ void list_view_event(WindowRecord* dialog, WindowRecord* c, const std::wstring& 
     if (qxwin::record_of(c) && !dialog->ended) qxwin::click_list_item(c, item, NM_DBLCLK);
 }
 
+// Moves the focus to the control for an event; false when that ended the dialog or refused a typed value (the event
+// is not taken then).
+bool focus_on(WindowRecord* dialog, WindowRecord* control) {
+    qxwin::move_focus(dialog, control);
+    return !dialog->ended && !dialog->refused;
+}
+
+// A number as a whole text (blanks around it allowed).
+std::optional<double> number(const std::wstring& text) {
+    const size_t from = text.find_first_not_of(L" \t"), to = text.find_last_not_of(L" \t");
+    if (from == std::wstring::npos) return std::nullopt;
+    const std::wstring trimmed = text.substr(from, to - from + 1);
+    wchar_t* end = nullptr;
+    const double value = std::wcstod(trimmed.c_str(), &end);
+    if (end != trimmed.c_str() + trimmed.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+// A field shows the value typed when its text is the typed one (case aside), or when both are numbers and the shown
+// one is the typed one rounded to the decimals shown ("2" shown as "2.00", "1.23456" as "1.2346"): a dialog that
+// formats a number has taken it, one that puts another number or text there has refused it.
+bool shows_typed_value(const std::wstring& shown, const std::wstring& typed) {
+    if (qx::same_name(shown, typed)) return true;
+    const auto a = number(shown), b = number(typed);
+    if (!a || !b) return false;
+    int decimals = 0;
+    const size_t point = shown.find(L'.');
+    if (point != std::wstring::npos)
+        while (point + 1 + decimals < shown.size() && std::iswdigit(shown[point + 1 + decimals])) ++decimals;
+    return std::fabs(*a - *b) <= 0.5 * std::pow(10.0, -decimals) * (1 + 1e-9);
+}
+
+// An event line for control c of the dialog.
+void control_event(WindowRecord* dialog, WindowRecord* c, const std::wstring& verb, const std::wstring& id_text,
+                   const std::wstring& arg, const std::wstring& line) {
+    const std::function<void()> cannot = [&] {
+        refuse(L"cannot " + verb + L" the " + qxwin::control_kind_name(c->kind) + L" " + id_text + L": \"" + line +
+               L"\"");
+    };
+    if (verb == L"help") {
+        const auto at = parse_xy(arg);
+        if (!arg.empty() && !at) return cannot();
+        return help(dialog, c, at);
+    }
+    if (c->kind == ControlKind::ListView && verb != L"key") return list_view_event(dialog, c, verb, arg, cannot);
+    if (verb == L"dclick" || verb == L"rselect" || verb == L"header") return cannot();
+
+    if (verb == L"set") {
+        if (!qxwin::takes_text(c) || (c->styles & qxwin::kStyleReadOnly)) return cannot();
+        if (!focus_on(dialog, c)) return;
+        c->sel_start = 0;
+        c->sel_end = static_cast<int>(c->text.size());
+        if (arg.empty()) {
+            press_key(dialog, VK_DELETE);
+        } else {
+            for (wchar_t ch : arg) {
+                if (dialog->ended || dialog->focus != c) break;
+                press_char(dialog, ch);
+            }
+        }
+        if (!dialog->ended && dialog->focus == c) dialog->typed = WindowRecord::Typed{c, c->text, line};
+        return;
+    }
+    if (verb == L"click") {
+        if (c->kind != ControlKind::Button && c->kind != ControlKind::CheckBox && c->kind != ControlKind::Radio)
+            return cannot();
+        if (!focus_on(dialog, c)) return;
+        if (c->kind == ControlKind::CheckBox) c->check = c->check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED;
+        if (c->kind == ControlKind::Radio) check_radio(dialog, c);
+        return qxwin::notify_dialog(c, BN_CLICKED);
+    }
+    if (verb == L"key") {
+        const auto key = std::find_if(std::begin(kKeys), std::end(kKeys),
+                                      [&](const KeyName& k) { return qx::same_name(arg, k.name); });
+        if (key == std::end(kKeys) || !takes_focus(c)) return cannot();
+        if (dialog->focus != c && !focus_on(dialog, c)) return;  // a running label edit keeps the key
+        return press_key(dialog, key->key);
+    }
+    if (verb == L"dropdown") {
+        if (c->kind != ControlKind::Combo) return cannot();
+        if (!focus_on(dialog, c)) return;
+        if (c->dropped) return qxwin::close_drop_down(c, true);
+        return qxwin::open_drop_down(c);
+    }
+    // select
+    const auto index = parse_int(arg);
+    if ((c->kind != ControlKind::Combo && c->kind != ControlKind::List) || !index || *index < 0 ||
+        *index >= static_cast<long>(c->items.size()))
+        return cannot();
+    if (!focus_on(dialog, c)) return;
+    const int i = static_cast<int>(*index);
+    if (c->kind == ControlKind::List) {
+        if (c->styles & qxwin::kStyleMultiple) c->selected[i] = !c->selected[i];
+        c->cur_sel = i;
+        return qxwin::notify_dialog(c, LBN_SELCHANGE);
+    }
+    // A closed list is opened, the item clicked and the list closed; in an open one the item is only marked.
+    const bool was_open = c->dropped;
+    qxwin::open_drop_down(c);
+    if (dialog->ended) return;
+    qxwin::set_selection(c, i);
+    qxwin::notify_dialog(c, CBN_SELCHANGE);
+    if (!was_open && !dialog->ended) qxwin::close_drop_down(c, true);
+}
+
 void handle_line(WindowRecord* dialog, const std::wstring& line) {
+    dialog->refused = false;
     std::wstring rest = line;
     while (!rest.empty() && (rest.back() == L'\r' || rest.back() == L' ' || rest.back() == L'\t')) rest.pop_back();
     std::wstring verb = qx::take_word(rest);
@@ -190,71 +297,12 @@ void handle_line(WindowRecord* dialog, const std::wstring& line) {
     if (!c) return refuse(L"dialog \"" + dialog->name + L"\" has no control \"" + id_text + L"\"");
     if (!qxwin::is_usable(c)) return refuse(L"control " + id_text + (c->visible ? L" is disabled" : L" is hidden"));
     const std::wstring arg = verb == L"set" ? rest : qx::take_word(rest);
-    const std::function<void()> cannot = [&] {
-        refuse(L"cannot " + verb + L" the " + qxwin::control_kind_name(c->kind) + L" " + id_text + L": \"" + line +
-               L"\"");
-    };
-
-    if (verb == L"help") {
-        const auto at = parse_xy(arg);
-        if (!arg.empty() && !at) return cannot();
-        return help(dialog, c, at);
-    }
-    if (c->kind == ControlKind::ListView && verb != L"key") return list_view_event(dialog, c, verb, arg, cannot);
-    if (verb == L"dclick" || verb == L"rselect" || verb == L"header") return cannot();
-
-    if (verb == L"set") {
-        if (!qxwin::takes_text(c) || (c->styles & qxwin::kStyleReadOnly)) return cannot();
-        qxwin::move_focus(dialog, c);
-        c->sel_start = 0;
-        c->sel_end = static_cast<int>(c->text.size());
-        if (arg.empty()) return press_key(dialog, VK_DELETE);
-        for (wchar_t ch : arg) {
-            if (dialog->ended || dialog->focus != c) break;
-            press_char(dialog, ch);
-        }
-        return;
-    }
-    if (verb == L"click") {
-        if (c->kind != ControlKind::Button && c->kind != ControlKind::CheckBox && c->kind != ControlKind::Radio)
-            return cannot();
-        qxwin::move_focus(dialog, c);
-        if (c->kind == ControlKind::CheckBox) c->check = c->check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED;
-        if (c->kind == ControlKind::Radio) check_radio(dialog, c);
-        return qxwin::notify_dialog(c, BN_CLICKED);
-    }
-    if (verb == L"key") {
-        const auto key = std::find_if(std::begin(kKeys), std::end(kKeys),
-                                      [&](const KeyName& k) { return qx::same_name(arg, k.name); });
-        if (key == std::end(kKeys) || !takes_focus(c)) return cannot();
-        if (dialog->focus != c) qxwin::move_focus(dialog, c);  // a running label edit keeps the key
-        return press_key(dialog, key->key);
-    }
-    if (verb == L"dropdown") {
-        if (c->kind != ControlKind::Combo) return cannot();
-        qxwin::move_focus(dialog, c);
-        if (c->dropped) return qxwin::close_drop_down(c, true);
-        return qxwin::open_drop_down(c);
-    }
-    // select
-    const auto index = parse_int(arg);
-    if ((c->kind != ControlKind::Combo && c->kind != ControlKind::List) || !index || *index < 0 ||
-        *index >= static_cast<long>(c->items.size()))
-        return cannot();
-    qxwin::move_focus(dialog, c);
-    const int i = static_cast<int>(*index);
-    if (c->kind == ControlKind::List) {
-        if (c->styles & qxwin::kStyleMultiple) c->selected[i] = !c->selected[i];
-        c->cur_sel = i;
-        return qxwin::notify_dialog(c, LBN_SELCHANGE);
-    }
-    // A closed list is opened, the item clicked and the list closed; in an open one the item is only marked.
-    const bool was_open = c->dropped;
-    qxwin::open_drop_down(c);
-    if (dialog->ended) return;
-    qxwin::set_selection(c, i);
-    qxwin::notify_dialog(c, CBN_SELCHANGE);
-    if (!was_open && !dialog->ended) qxwin::close_drop_down(c, true);
+    // The user's own act on the field a script typed into (more keys, a choice from its list) changes what it holds;
+    // Enter commits it.
+    const bool own_edit = dialog->typed && dialog->typed->field == c && verb != L"set" &&
+                          !(verb == L"key" && qx::same_name(arg, L"enter"));
+    control_event(dialog, c, verb, id_text, arg, line);
+    if (own_edit && dialog->typed && !dialog->ended) dialog->typed->text = c->text;
 }
 
 std::wstring quoted(const std::wstring& text) {
@@ -346,6 +394,10 @@ void run_modal(WindowRecord* dialog) {
             qxwin::send_message(dialog, WM_PAINT, 0, 0);
             continue;
         }
+        if (dialog->typed) {
+            qxwin::commit_typed(dialog, false);
+            if (dialog->ended) break;
+        }
         if (views().recording) views().seen.push_back(render(dialog));
         const auto line = qx::next_dialog_event(dialog->name, [dialog] { return render(dialog); });
         if (!line) {
@@ -366,6 +418,16 @@ void refuse_event(const std::wstring& message) {
         for (WindowRecord* d : running_dialogs())
             if (!d->ended) end_dialog(d, IDCANCEL);
     }
+}
+
+void commit_typed(WindowRecord* dialog, bool focus_lost) {
+    const WindowRecord::Typed typed = *dialog->typed;
+    const bool refused = record_of(typed.field) && !shows_typed_value(typed.field->text, typed.text);
+    if (focus_lost || refused) dialog->typed.reset();
+    if (!refused) return;
+    dialog->refused = true;
+    refuse_event(L"the dialog refused the value of control " + std::to_wstring(typed.field->id) + L": it shows " +
+                 quoted(typed.field->text) + L" (\"" + typed.event + L"\")");
 }
 
 std::vector<DrawOp> painting_of(HWND window) {

@@ -172,6 +172,7 @@ void move_focus(WindowRecord* dialog, WindowRecord* control) {
         dialog->focus_changing = true;
         send_message(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(handle_of(control)), 0);
         dialog->focus_changing = false;
+        if (dialog->typed && dialog->typed->field == old) commit_typed(dialog, true);
     }
     control = record_of(dialog->focus_target) ? dialog->focus_target : nullptr;
     dialog->focus = control;

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,14 @@ struct WindowRecord {
     int result = IDCANCEL;
     DWORD ex_style = 0;
     std::vector<CToolTipCtrl*> tooltips;
+    // The text field a script's `set` typed into, what the field held after the typing and the event line, until
+    // the field is committed (it loses the focus); refused: the last commit found the value refused.
+    struct Typed {
+        WindowRecord* field = nullptr;
+        std::wstring text, event;
+    };
+    std::optional<Typed> typed;
+    bool refused = false;
 };
 
 namespace qxwin {
@@ -122,6 +131,10 @@ LRESULT notify_parent(WindowRecord* control, NMHDR* header);
 // A user's act (an event line) the dialog cannot take: reported; from a script it ends every running dialog as
 // cancelled and the session counts as failed.
 void refuse_event(const std::wstring& message);
+// The value a script typed into a text field is committed (the field loses the focus, or the next event line
+// comes): when the dialog has put another value into the field, the event that typed it is refused and the
+// dialog's `refused` is set; the field stays watched until it loses the focus.
+void commit_typed(WindowRecord* dialog, bool focus_lost);
 
 // The dialogs whose modal loop runs, innermost last.
 std::vector<WindowRecord*>& running_dialogs();

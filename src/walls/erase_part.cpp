@@ -33,6 +33,8 @@ namespace {
 constexpr double kTolerance = 0.0001;
 constexpr double kPi = std::numbers::pi;
 constexpr double kDegrees = 180.0 / kPi;
+// The message of dictionary 2 for a negative width typed into the dialog.
+constexpr short kWidthNegative = 3568;
 
 // Dialog statuses above accept (1): each runs its action and the dialog opens again.
 enum : int { PICK_ANGLE = 3, PICK_ANGLE_2PTS = 4, PICK_DISTANCE = 5, PICK_WIDTH = 6, PREVIEW = 7 };
@@ -104,12 +106,17 @@ void SetTiles(ads_hdlg h) {
     Text(h, L"qxf7", w.width, 2);
 }
 
-// A typed number: false after the reason it cannot be taken, with the tile's text selected.
+// Shows why the tile's value cannot be taken (message why of dictionary 2), with the tile's text selected.
+void Refuse(ads_callback_packet* p, const wchar_t* key, short why) {
+    ads_mode_tile(p->dialog, key, MODE_SETFOCUS);
+    ads_mode_tile(p->dialog, key, MODE_SETSEL);
+    ShowDialogError(p->dialog, HGetMessage(2, why));
+}
+
+// A typed number: false after the reason it cannot be taken.
 bool TypedNumber(ads_callback_packet* p, const wchar_t* key, double* out) {
     if (const short why = JReadTypedNumber(p->value, out)) {
-        ads_mode_tile(p->dialog, key, MODE_SETFOCUS);
-        ads_mode_tile(p->dialog, key, MODE_SETSEL);
-        ShowDialogError(p->dialog, HGetMessage(2, why));
+        Refuse(p, key, why);
         return false;
     }
     ShowDialogError(p->dialog, L"");
@@ -142,9 +149,15 @@ void OnDistance(ads_callback_packet* p) {
     double distance = 0;
     if (TypedNumber(p, L"qxf6", &distance)) PlaceAtDistance(&erase.work, distance);
 }
+// A width of 0 splits the wall; a negative one is refused.
 void OnWidth(ads_callback_packet* p) {
     double width = 0;
-    if (TypedNumber(p, L"qxf7", &width)) erase.work.width = width;
+    if (!TypedNumber(p, L"qxf7", &width)) return;
+    if (width < 0) {
+        Refuse(p, L"qxf7", kWidthNegative);
+        return;
+    }
+    erase.work.width = width;
 }
 
 void PickAngle() {

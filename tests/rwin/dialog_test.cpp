@@ -2,6 +2,7 @@
 // and its end codes, Cancel, the opening layouts, the opening type, the exports around the dialog.
 #include <algorithm>
 
+#include "common/typed_input.h"
 #include "editor/input_queue.h"
 #include "rwin/rwin_fixture.h"
 
@@ -69,14 +70,13 @@ TEST_F(RoofWindow, EachSlotChosenFromItsList) {
          [](rwin_data& b) {
              return std::vector<std::pair<char16_t*, std::wstring>>{{b.size8, L"2.0000"}, {b.size6, L"1.6698"}};
          }},
-        // a typed value committed with Enter; 0 is refused in slot 1 (the old value stays) and taken in slot 5
+        // a typed value committed with Enter, shown with four decimals; 0 is taken in slot 5
         {L"lclick 1025\nset 1006 0.7\nkey 1006 enter",
          [](rwin_data& b) {
              auto c = Placeholders(b, L"1.3302");
              c.push_back({b.size1, L"0.7000"});
              return c;
          }},
-        {L"lclick 1025\nset 1006 0\nkey 1006 enter", [](rwin_data& b) { return Placeholders(b, L"1.3302"); }},
         {L"lclick 1027\nset 1011 0\nkey 1011 enter",
          [](rwin_data& b) {
              return std::vector<std::pair<char16_t*, std::wstring>>{{b.size8, L"1.3302"}, {b.size5, L"0.0000"}};
@@ -100,6 +100,38 @@ TEST_F(RoofWindow, EachSlotChosenFromItsList) {
             << BlockText(block.manufacturer);
         EXPECT_EQ(qx::script_error_count(), 0) << c.events;
     }
+}
+
+// A typed size the dialog puts the old one back for (0 or less, too long for the block) is refused: from a script the
+// dialog ends cancelled where the size is committed (Enter, OK), the block as it was; at the terminal the dialog stays
+// open showing the old size and takes the one typed next. A size shown rounded to four decimals is taken.
+TEST_F(RoofWindow, RefusedTypedSizes) {
+    for (const wchar_t* script :
+         {L"lclick 1025\nset 1006 0\nkey 1006 enter\nclick 1\n", L"lclick 1025\nset 1006 -1\nclick 1\n",
+          L"lclick 1025\nset 1006 123456789\nkey 1006 enter\nclick 1\n"}) {
+        qx::clear_transcript();
+        rwin_data block = FilledBlock();
+        const rwin_data original = block;
+        EXPECT_EQ(Run(block, script), 2) << script;
+        EXPECT_TRUE(SameBytes(block, original)) << script;
+        EXPECT_EQ(qx::script_error_count(), 1) << script;
+        EXPECT_NE(qx::transcript().text.find(L"the dialog refused the value of control 1006: it shows \"0.7800\""),
+                  std::wstring::npos)
+            << qx::transcript().text;
+    }
+
+    qx::clear_transcript();
+    rwin_data block = FilledBlock();
+    {
+        qx::clear_input();
+        const qxtest::TypedInput typed(L"lclick 1025\nset 1006 -1\nclick 1\nset 1006 1.23456\nclick 1\n");
+        EXPECT_EQ(dialog_(&block, kResources.c_str()), 1);
+    }
+    EXPECT_EQ(qx::script_error_count(), 0);
+    EXPECT_NE(qx::transcript().text.find(L"the dialog refused the value of control 1006: it shows \"0.7800\""),
+              std::wstring::npos)
+        << qx::transcript().text;
+    EXPECT_EQ(BlockText(block.size1), L"1.2346");
 }
 
 // Cancel, by button or Escape, leaves the caller's block as it was, whatever the user did before.
@@ -341,7 +373,7 @@ TEST_F(RoofWindow, SizeListsFromTheDefinitionFile) {
 }
 
 // The block's size fields hold 10 characters: a size whose text would not fit never reaches the block cut. A value of
-// QXRWIN.DEF that long is left out of its list, a typed one is refused as one out of range, and a height through the
+// QXRWIN.DEF that long is left out of its list, a typed one is refused, and a height through the
 // slope that long leaves slot 8 as it was; a slope of any size is shown whole.
 TEST_F(RoofWindow, SizesTooLongForTheBlockNeverReachItCut) {
     WriteDefinitions("QXRW1POP 0.60 123456789\n");
@@ -357,7 +389,7 @@ TEST_F(RoofWindow, SizesTooLongForTheBlockNeverReachItCut) {
         << view;
 
     block = FilledBlock();
-    EXPECT_EQ(Run(block, L"lclick 1025\nset 1006 123456789\nkey 1006 enter\nclick 1\n"), 1);
+    EXPECT_EQ(Run(block, L"lclick 1025\nset 1006 123456789\nkey 1006 enter\nclick 1\n"), 2);
     EXPECT_EQ(BlockText(block.size1), L"0.7800");
 
     block = FilledBlock();

@@ -73,6 +73,8 @@ TEST(RefusedValues, FailTheScriptWithTheirReasonAndDrawNothing) {
         {"", "qx059x\n", "set basement_width_edit 1e308", "click accept\n0,0\n5,0\nFinish\n", kOutOfRange},
         {"", "qx057x\nclick detail_button\nclick toggle3\n", "set edit_box 1e308", "click accept\ncancel\n",
          kOutOfRange},
+        {kWall, "qx702x\n2.5,0.15\n", "set qxf7 -0.5", "set qxf6 1\nclick accept\n",
+         "The width must not be negative."},
     };
     for (const Case& c : cases) {
         const std::string kept = TempPath("refused-kept.dxf").string(), out = TempPath("refused.dxf").string();

@@ -114,3 +114,19 @@ TEST(RoofWindowCommand, RefusedEventFailsTheSession) {
     EXPECT_TRUE(Has(r.out, "Dialog input: dialog \"CRwinDlg\" has no control \"4242\"")) << r.out;
     EXPECT_TRUE(Has(r.out, "Roof window: Cancel")) << r.out;
 }
+
+// A typed size the dialog refuses (it puts the old size back when the list loses the focus) fails the session there,
+// and the command ends with Cancel; a size it only shows with four decimals is taken.
+TEST(RoofWindowCommand, RefusedTypedSizeFailsTheSession) {
+    const Result refused = Qxcad("refused-size", "qxrwin\nlclick 1025\nset 1006 -1\nclick 1\n");
+    EXPECT_NE(refused.status, 0) << refused.out;
+    EXPECT_TRUE(Has(refused.out,
+                    "session.scr line 4: Dialog input: the dialog refused the value of control 1006: it "
+                    "shows \"0.0000\" (\"set 1006 -1\")"))
+        << refused.out;
+    EXPECT_TRUE(Has(refused.out, "Roof window: Cancel\n  sizes , , , , , , , \n")) << refused.out;
+
+    const Result taken = Qxcad("taken-size", "qxrwin\nlclick 1025\nset 1006 2\nclick 1\n");
+    EXPECT_EQ(taken.status, 0) << taken.out;
+    EXPECT_TRUE(Has(taken.out, "Roof window: OK\n  sizes 2.0000, ")) << taken.out;
+}

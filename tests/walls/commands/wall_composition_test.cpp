@@ -178,7 +178,7 @@ TEST_F(WallComposition, ParametersFromADrawnWall) {
 
     const auto before = Summary();
     ASSERT_TRUE(Run(L"qx050-00x\nclick pars_by_drawing_key\n<esc>\ncancel\n"));
-    EXPECT_TRUE(Printed(L"\nThe parameters of the picked wall cannot be read.\n"));
+    EXPECT_TRUE(Printed(L"\nThe picked wall cannot be read.\n"));
     EXPECT_EQ(Summary(), before);
 }
 
@@ -194,7 +194,7 @@ TEST_F(WallComposition, AWallOfTheClearHeightSwitchesHeightsByFloorOn) {
     EXPECT_FALSE(Disabled(Tile(2, L"butt_sv_by_floor")));
     EXPECT_EQ(Value(2, L"wall_height_edt_key"), L"2.600");
     EXPECT_EQ(Value(2, L"wall_width_edt_key"), L"0.3000");
-    EXPECT_TRUE(Printed(L"\nThe width and the heights were taken.\n"));
+    EXPECT_TRUE(Printed(L"\nWidth and heights taken.\n"));
 }
 
 }  // namespace
