@@ -29,9 +29,10 @@ std::unique_ptr<db::Database> read_dxf(std::string_view text, std::string* error
                                        std::vector<std::string>* notes = nullptr);
 // Reads a drawing from a file a piece at a time (memory: the drawing and a piece of the file); a missing or unreadable
 // file is an error too. What an older or partial file lacks (tables, standard records, block records, the spaces,
-// layers and text styles its entities name) is completed. A pointer group holding a name instead of a handle is
-// resolved to the record of that name, or kept as the name; a pointer to an object the file does not hold is mended or
-// dropped.
+// layers, linetypes and text styles its entities name) is completed. A pointer group holding a name instead of a
+// handle is resolved to the record of that name, or kept as the name; a pointer to an object the file does not hold
+// is mended or dropped, and so is a pointer between layouts and block records, or an entry of the layouts'
+// dictionary, naming an object of another kind.
 std::unique_ptr<db::Database> read_dxf_file(const std::filesystem::path& path, std::string* error,
                                             std::vector<std::string>* notes = nullptr);
 

@@ -1062,16 +1062,24 @@ private:
     // where an object needs one (all but the tables and the named-object dictionary), becomes the dictionary that
     // lists the object (else the named-object dictionary); a layout gets the block record that names it as its layout
     // (else a paper space of its own); other pointers become null, and dictionary entries and reactors of missing
-    // objects are dropped.
+    // objects are dropped. A block record's layout (340), a layout's block record (330) and an entry of the layouts'
+    // dictionary naming an object of another kind count as missing.
     static void mend_pointers(db::Database& db) {
         auto missing = [&](Handle h) { return h && !db.find(h); };
+        const Handle layouts = db.dict_get(db.named_objects(), L"ACAD_LAYOUT");
+        auto astray = [&](const Object& o, const Group& g) {
+            const bool layout = (o.type == L"BLOCK_RECORD" && g.code == 340) || (o.handle == layouts && g.code == 350);
+            const wchar_t* kind = layout ? L"LAYOUT" : o.type == L"LAYOUT" && g.code == 330 ? L"BLOCK_RECORD" : nullptr;
+            const Object* to = db.find(g.as_handle());
+            return !to ? g.as_handle() != 0 : kind && to->type != kind;
+        };
         std::unordered_map<Handle, Handle> listed, layout_spaces;
         for (const auto& [handle, obj] : db.objects()) {
             if (obj->type == L"DICTIONARY" || obj->type == L"ACDBDICTIONARYWDFLT")
                 for (const Group& g : obj->data)
                     if (g.is_ref()) listed.emplace(g.as_handle(), handle);
             if (obj->type == L"BLOCK_RECORD")
-                if (const Group* layout = obj->get(340); layout && layout->is_ref())
+                if (const Group* layout = obj->get(340); layout && layout->is_ref() && !astray(*obj, *layout))
                     layout_spaces.emplace(layout->as_handle(), handle);
         }
         std::vector<Handle> spaceless;
@@ -1082,15 +1090,14 @@ private:
             if (missing(o.extension_dictionary)) o.extension_dictionary = 0;
             std::erase_if(o.reactors, missing);
             if (o.type == L"DICTIONARY" &&
-                std::ranges::any_of(o.data, [&](const Group& g) { return g.is_ref() && missing(g.as_handle()); })) {
+                std::ranges::any_of(o.data, [&](const Group& g) { return g.is_ref() && astray(o, g); })) {
                 // An entry is a key (3) and its object (350 or 360). Changed through modify(), which drops the
                 // dictionary's index of keys.
                 db.modify(handle);
                 Groups kept;
                 for (std::size_t i = 0; i < o.data.size(); ++i) {
                     const Group& g = o.data[i];
-                    if (g.code == 3 && i + 1 < o.data.size() && o.data[i + 1].is_ref() &&
-                        missing(o.data[i + 1].as_handle()))
+                    if (g.code == 3 && i + 1 < o.data.size() && o.data[i + 1].is_ref() && astray(o, o.data[i + 1]))
                         ++i;
                     else
                         kept.push_back(g);
@@ -1098,7 +1105,7 @@ private:
                 o.data = std::move(kept);
             }
             for (Group& g : o.data) {
-                if (!g.is_ref() || !missing(g.as_handle())) continue;
+                if (!g.is_ref() || !astray(o, g)) continue;
                 if (o.type == L"LAYOUT" && g.code == 330) {
                     if (auto space = layout_spaces.find(handle); space != layout_spaces.end())
                         g.value = db::Ref{space->second};
