@@ -877,6 +877,19 @@ private:
                     break;
                 }
                 case Section::Objects:
+                    if (o.type == L"LAYOUT") {
+                        // A layout is its AcDbLayout part: one without it is left out; one without its block
+                        // record gets a null pointer, mended with the others.
+                        const auto part = std::ranges::find_if(o.data, [](const Group& g) {
+                            return g.code == 100 && g.is_string() && g.as_string() == L"AcDbLayout";
+                        });
+                        if (part == o.data.end()) {
+                            note(it.line, "LAYOUT without its layout part is left out");
+                            break;
+                        }
+                        if (std::none_of(part, o.data.end(), [](const Group& g) { return g.code == 330; }))
+                            o.data.emplace_back(330, db::Ref{0});
+                    }
                     among_objects.push_back(std::move(it));
                     break;
             }
@@ -1063,15 +1076,16 @@ private:
     // lists the object (else the named-object dictionary); a layout gets the block record that names it as its layout
     // (else a paper space of its own); other pointers become null, and dictionary entries and reactors of missing
     // objects are dropped. A block record's layout (340), a layout's block record (330) and an entry of the layouts'
-    // dictionary naming an object of another kind count as missing.
+    // dictionary naming an object of another kind count as missing, and so does a layout's null block record.
     static void mend_pointers(db::Database& db) {
         auto missing = [&](Handle h) { return h && !db.find(h); };
         const Handle layouts = db.dict_get(db.named_objects(), L"ACAD_LAYOUT");
         auto astray = [&](const Object& o, const Group& g) {
             const bool layout = (o.type == L"BLOCK_RECORD" && g.code == 340) || (o.handle == layouts && g.code == 350);
-            const wchar_t* kind = layout ? L"LAYOUT" : o.type == L"LAYOUT" && g.code == 330 ? L"BLOCK_RECORD" : nullptr;
+            const bool record = o.type == L"LAYOUT" && g.code == 330;  // which a layout cannot do without
+            const wchar_t* kind = layout ? L"LAYOUT" : record ? L"BLOCK_RECORD" : nullptr;
             const Object* to = db.find(g.as_handle());
-            return !to ? g.as_handle() != 0 : kind && to->type != kind;
+            return !to ? g.as_handle() != 0 || record : kind && to->type != kind;
         };
         std::unordered_map<Handle, Handle> listed, layout_spaces;
         for (const auto& [handle, obj] : db.objects()) {

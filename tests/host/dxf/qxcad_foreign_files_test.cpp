@@ -356,6 +356,21 @@ TEST(QxcadForeignFiles, DamagedFilesAreSavedSoThatStrictReadersTakeThem) {
              " 70\n1\n 71\n0\n330\nD\n  0\nENDSEC\n  0\nEOF\n",
          {},
          ""},
+        {"layouts-without-their-parts",
+         header("") +
+             "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nBLOCK_RECORD\n  5\n1\n100\nAcDbSymbolTable\n 70\n2\n"
+             "  0\nBLOCK_RECORD\n  5\n1F\n330\n1\n100\nAcDbSymbolTableRecord\n100\nAcDbBlockTableRecord\n"
+             "  2\n*Model_Space\n340\n1A\n"
+             "  0\nBLOCK_RECORD\n  5\n58\n330\n1\n100\nAcDbSymbolTableRecord\n100\nAcDbBlockTableRecord\n"
+             "  2\n*Paper_Space\n340\n1B\n  0\nENDTAB\n  0\nENDSEC\n"
+             "  0\nSECTION\n  2\nOBJECTS\n"
+             "  0\nDICTIONARY\n  5\nC\n330\n0\n100\nAcDbDictionary\n  3\nACAD_LAYOUT\n350\nD\n"
+             "  0\nDICTIONARY\n  5\nD\n330\nC\n100\nAcDbDictionary\n  3\nModel\n350\n1A\n  3\nLayout1\n350\n1B\n"
+             "  0\nLAYOUT\n  5\n1A\n330\nD\n100\nAcDbPlotSettings\n  1\n\n 70\n1024\n"
+             "  0\nLAYOUT\n  5\n1B\n330\nD\n100\nAcDbPlotSettings\n  1\n\n 70\n0\n100\nAcDbLayout\n  1\nLayout1\n"
+             " 70\n1\n 71\n1\n  0\nENDSEC\n  0\nEOF\n",
+         {"line 89: LAYOUT without its layout part is left out"},
+         ""},
         {"sub-entities-without-owner",
          header("") + entities(vertex + vertex + kLine + seqend + polyline + vertex + seqend + seqend),
          {"line 15: VERTEX without its POLYLINE or INSERT is left out",
