@@ -990,7 +990,7 @@ private:
         Object rec;
         rec.type = L"BLOCK_RECORD";
         rec.owner = table;
-        rec.data = {Group(2, name.c_str()), Group(70, 0)};
+        rec.data = {Group(2, name), Group(70, 0)};
         db::add_subclass_markers(rec.type, rec.data);
         Handle h = table ? db.add(std::move(rec), true) : 0;
         if (!h) fail(line, "no handle is left for the block record of " + narrow(name));

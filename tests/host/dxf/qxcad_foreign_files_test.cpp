@@ -371,6 +371,13 @@ TEST(QxcadForeignFiles, DamagedFilesAreSavedSoThatStrictReadersTakeThem) {
              " 70\n1\n 71\n1\n  0\nENDSEC\n  0\nEOF\n",
          {"line 89: LAYOUT without its layout part is left out"},
          ""},
+        {"arrow-block-named-with-nul",
+         [] {
+             std::string text = kR14Arrows;
+             return text.replace(text.find("  7\n\n"), 5, "  7\n" + std::string(1, '\0') + "B\n");
+         }(),
+         {},
+         ""},
         {"sub-entities-without-owner",
          header("") + entities(vertex + vertex + kLine + seqend + polyline + vertex + seqend + seqend),
          {"line 15: VERTEX without its POLYLINE or INSERT is left out",
