@@ -269,7 +269,7 @@ Handle Database::add_block(std::wstring name, const Point& base, int flags, cons
         while (find_block(name));
         flags |= 1;
     }
-    Handle record = table_record(L"BLOCK_RECORD", {Group(2, name.c_str()), Group(70, 0), Group(280, 1), Group(281, 0)});
+    Handle record = table_record(L"BLOCK_RECORD", {Group(2, name), Group(70, 0), Group(280, 1), Group(281, 0)});
     if (!record) return 0;
     add_block_ends(record, base, flags, layer);
     return find(record)->block_end ? record : 0;
@@ -281,8 +281,7 @@ void Database::add_block_ends(Handle record, const Point& base, int flags, const
     Object begin;
     begin.owner = record;
     begin.type = L"BLOCK";
-    begin.data = {Group(8, layer.c_str()), Group(2, name.c_str()), Group(70, flags),
-                  Group(10, base),         Group(3, name.c_str()), Group(1, L"")};
+    begin.data = {Group(8, layer), Group(2, name), Group(70, flags), Group(10, base), Group(3, name), Group(1, L"")};
     add_subclass_markers(begin.type, begin.data);
     Handle b = add(std::move(begin), false);
     Object end;

@@ -88,6 +88,11 @@ inline constexpr const wchar_t* kTableTypes[] = {L"VPORT", L"LTYPE", L"LAYER",  
 // common one.
 void add_subclass_markers(const std::wstring& type, Groups& data);
 
+// True when `markers`, the subclass markers of a record's or entity's data in their order, hold those of its kind in
+// that order ("AcDbSymbolTableRecord" and the table's own; "AcDbEntity" and the kind's own, which for POLYLINE,
+// VERTEX and DIMENSION follow their flags, group 70). Always true for kinds the host doesn't know.
+bool has_subclass_markers(const std::wstring& type, std::int64_t flags, const std::vector<std::wstring>& markers);
+
 // Puts a group into an entity's or object's data: replaces the first group of that code, or else inserts it where
 // it belongs (common entity groups such as 8, 6, 62 after the "AcDbEntity" marker; others at the end).
 void put_group(Groups& data, Group g);

@@ -105,6 +105,27 @@ bool add_entity_markers(const std::wstring& type, Groups& data) {
 
 }  // namespace
 
+bool has_subclass_markers(const std::wstring& type, std::int64_t flags, const std::vector<std::wstring>& markers) {
+    std::vector<const wchar_t*> wanted;
+    if (const wchar_t* rec = record_marker(type)) {
+        wanted = {L"AcDbSymbolTableRecord", rec};
+    } else if (const EntityKind* kind = find_entity_kind(type)) {
+        wanted = {L"AcDbEntity"};
+        if (kind->marker) wanted.push_back(kind->marker);
+        if (kind->second_marker) wanted.push_back(kind->second_marker);
+        if (type == L"POLYLINE") wanted.push_back(polyline_marker(flags));
+        if (type == L"VERTEX") wanted.insert(wanted.end(), {L"AcDbVertex", vertex_marker(flags)});
+        if (type == L"DIMENSION") wanted.insert(wanted.end(), {L"AcDbDimension", dimension_marker(flags)});
+    }
+    std::size_t found = 0;
+    for (const std::wstring& m : markers) {
+        // An INSERT of rows and columns has its own marker in place of the block reference's.
+        const bool minsert = type == L"INSERT" && found == 1 && m == L"AcDbMInsertBlock";
+        if (found < wanted.size() && (m == wanted[found] || minsert)) ++found;
+    }
+    return found == wanted.size();
+}
+
 void add_subclass_markers(const std::wstring& type, Groups& data) {
     if (const wchar_t* rec = record_marker(type)) {
         // A record with the common marker but without its own (some writers leave it out) gets it after the common.

@@ -29,11 +29,19 @@ std::unique_ptr<db::Database> read_dxf(std::string_view text, std::string* error
                                        std::vector<std::string>* notes = nullptr);
 // Reads a drawing from a file a piece at a time (memory: the drawing and a piece of the file); a missing or unreadable
 // file is an error too. What an older or partial file lacks (tables, standard records, block records, the spaces,
-// layers and text styles its entities name) is completed. A pointer group holding a name instead of a handle is
-// resolved to the record of that name, or kept as the name; a pointer to an object the file does not hold is mended or
-// dropped.
+// layers, linetypes and text styles its entities name) is completed. A pointer group holding a name instead of a
+// handle is resolved to the record of that name, or kept as the name; a pointer to an object the file does not hold
+// is mended or dropped, and so is a pointer between layouts and block records, or an entry of the layouts'
+// dictionary, naming an object of another kind.
 std::unique_ptr<db::Database> read_dxf_file(const std::filesystem::path& path, std::string* error,
                                             std::vector<std::string>* notes = nullptr);
+
+// What a strict reader would refuse in DXF text as write_dxf writes it: every section closed and the text ended by EOF;
+// each header variable a "$" name followed by one value of a code that has values; each table one a drawing has,
+// closed by ENDTAB, each of its records of its kind and named; each object with a handle of its own; each entity of
+// a kind the host knows with its subclass markers, each VERTEX, ATTRIB and SEQEND after its POLYLINE or INSERT, and
+// each block closed by ENDBLK. One message for each fault ("line 12: ..."); empty when there is none.
+std::vector<std::string> strict_reader_faults(std::string_view text);
 
 // Applications whose xdata the drawing uses but whose APPID record is missing (empty when all are registered).
 std::vector<std::wstring> unregistered_xdata_apps(const db::Database& db);

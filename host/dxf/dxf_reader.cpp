@@ -296,7 +296,8 @@ public:
             }
             if (v == "ENDSEC") continue;  // one ENDSEC too many, as such files have after those variables
             if (v != "SECTION") fail(g.line, "expected SECTION, found \"" + std::string(v.substr(0, 40)) + "\"");
-            if (!tokens_.next(g) || g.code != 2) fail(g.line, "a section without its name (group 2)");
+            if (!tokens_.next(g) || g.code != 2 || trim(g.value).empty())
+                fail(g.line, "a section without its name (group 2)");
             std::string name(trim(g.value));
             last_section_ = name;
             if (name == "HEADER")
@@ -518,17 +519,32 @@ private:
         }
     }
 
-    // A header variable from its name (group 9) to the next name or object. One given after the HEADER section
-    // replaces the value the section gave.
+    // A header variable from its name (group 9) to the next name or object: a "$" name and one value (a point with
+    // its coordinates), of a group code that has values. A variable without such a name or value is left out, and
+    // so is a group after the value, each with a note. One given after the HEADER section replaces the value the
+    // section gave.
     void header_variable(const RawGroup& name, bool after_header = false) {
         db::HeaderVariable var{text(name), {}};
+        const bool named = var.name.size() > 1 && var.name.front() == L'$';
+        if (!named) note(name.line, "header variable \"" + narrow(var.name) + "\" without \"$\" is left out");
         RawGroup v;
         int code = 0;
         while (tokens_.peek_code(code) && code != 9 && code != 0) {
             tokens_.next(v);
+            if (!named || code == 999) continue;
+            if (!var.value.empty() || db::value_kind(code) == ValueKind::Unknown) {
+                note(v.line, "group " + std::to_string(code) + (var.value.empty() ? " of " : " after the value of ") +
+                                 narrow(var.name) + " is left out");
+                continue;
+            }
             if (var.name == L"$ACADVER") version(v);
             if (var.name == L"$DWGCODEPAGE" && !trim(v.value).empty()) codepage_ = trim(v.value);
             var.value.push_back(group(v));
+        }
+        if (!named) return;
+        if (var.value.empty()) {
+            note(name.line, narrow(var.name) + " without a value is left out");
+            return;
         }
         if (after_header) std::erase_if(header_, [&](const db::HeaderVariable& h) { return h.name == var.name; });
         header_.push_back(std::move(var));
@@ -560,6 +576,8 @@ private:
         while (true) {
             if (!tokens_.next(g)) fail(tokens_.line(), "unexpected end of file in the " + name + " section");
             if (g.code == 0 && trim(g.value) == "ENDSEC") break;
+            if (g.code == 0 && (trim(g.value) == "SECTION" || trim(g.value) == "EOF"))
+                fail(g.line, "a section without ENDSEC");
             groups.push_back(group(g));
         }
         sections_.emplace_back(std::move(wname), std::move(groups));
@@ -697,7 +715,9 @@ private:
                 if (trim(g.value) == "ENDTAB") break;
                 if (trim(g.value) == "ENDSEC" || trim(g.value) == "TABLE") fail(g.line, "a table without ENDTAB");
                 int line = g.line;
-                items_.push_back({object(name(g)), Section::Tables, line});
+                const db::Name type = name(g);
+                if (type.empty()) fail(line, "an object without a type");
+                items_.push_back({object(type), Section::Tables, line});
             }
         }
     }
@@ -710,8 +730,10 @@ private:
             if (trim(g.value) == "ENDSEC") return;
             if (trim(g.value) == "EOF" || trim(g.value) == "SECTION") fail(g.line, "a section without ENDSEC");
             int line = g.line;
-            const db::Name type = name(g);
+            db::Name type = name(g);
             if (type.empty()) fail(line, "an object without a type");
+            // Older files give a line in space its own kind, which later versions fold into LINE.
+            if (type == L"3DLINE") type = db::Name(L"LINE");
             // A table or its records among entities or objects would be a table of the drawing twice over.
             if (type == L"TABLE" || std::ranges::find(db::kTableTypes, type) != std::end(db::kTableTypes))
                 fail(line, std::string(trim(g.value)) + " outside the TABLES section");
@@ -760,6 +782,7 @@ private:
 
         Handle table = 0, block = 0, complex = 0;
         Handle model = 0, paper = 0;
+        bool table_left_out = false;
         std::vector<Item> among_objects;
         for (std::size_t i = 0; i < items_.size(); ++i) {
             Item& it = items_[i];
@@ -767,22 +790,34 @@ private:
             Handle h = o.handle;
             if (o.type == L"TABLE") {
                 // A table is known by its name, its first group. One the file gives without a name is named after
-                // its records, and one without either holds nothing; a second table of a kind adds its records to
-                // the first.
+                // its records, and one without either holds nothing; one of a kind drawings do not have is left out
+                // with its records; a second table of a kind adds its records to the first.
                 auto name = std::ranges::find(o.data, 2, &Group::code);
-                if (name != o.data.end() && name->is_string() && !name->as_string().empty())
-                    std::rotate(o.data.begin(), name, name + 1);
-                else if (i + 1 < items_.size() && items_[i + 1].section == Section::Tables &&
-                         items_[i + 1].obj->type != L"TABLE")
-                    o.data.insert(o.data.begin(), Group(2, items_[i + 1].obj->type));
-                else
+                const bool records = i + 1 < items_.size() && items_[i + 1].section == Section::Tables &&
+                                     items_[i + 1].obj->type != L"TABLE";
+                std::wstring kind = name != o.data.end() ? name->as_string() : L"";
+                if (kind.empty() && !records) continue;
+                if (kind.empty()) kind = items_[i + 1].obj->type.str();
+                if (name != o.data.end()) o.data.erase(name);
+                o.data.insert(o.data.begin(), Group(2, kind));
+                table_left_out = std::ranges::find(db::kTableTypes, kind) == std::end(db::kTableTypes);
+                if (table_left_out) {
+                    note(it.line, "table " + narrow(kind) + ", which drawings do not have, is left out");
                     continue;
-                if (Handle same = db->table(o.data.front().as_string())) {
+                }
+                if (Handle same = db->table(kind)) {
                     table = same;
                     continue;
                 }
+            } else if (it.section == Section::Tables) {
+                if (table_left_out) continue;
+                // A record is known by its name (a block record's may come from its block).
+                if (o.name().empty() && o.type != L"BLOCK_RECORD") {
+                    note(it.line, narrow(o.type) + " without a name is left out");
+                    continue;
+                }
             }
-            if (old_) add_markers(o);
+            add_markers(o);
             if (o.type == L"DIMSTYLE") arrow_block_pointers(o);
             switch (it.section) {
                 case Section::Tables:
@@ -793,7 +828,6 @@ private:
                         if (!table) fail(it.line, "a table record outside a table");
                         if (const std::wstring name = db->find(table)->name(); o.type != name)
                             fail(it.line, narrow(o.type) + " in the " + narrow(name) + " table");
-                        if (!old_) db::add_subclass_markers(o.type, o.data);
                         o.owner = table;
                         db->add(std::move(it.obj), true);
                     }
@@ -802,7 +836,12 @@ private:
                     if (o.type == L"BLOCK") {
                         Object* rec = db->find(o.owner);
                         if (rec && rec->type != L"BLOCK_RECORD") rec = nullptr;
-                        if (o.name().empty()) name_block(*db, o, rec);
+                        // A block without a name, or whose record has none, takes its record's name, else one of
+                        // its own; a record without a name takes its block's name while no other block has it.
+                        if (o.name().empty() || (rec && rec->name().empty() && db->find_block(o.name())))
+                            name_block(*db, o, rec);
+                        else if (rec && rec->name().empty())
+                            db::put_group(db->modify(rec->handle)->data, Group(2, o.name()));
                         if (!rec) rec = db->find(db->find_block(o.name()));
                         // A second block of a name (or of a record) keeps its entities under a name of its own.
                         if (rec && rec->block_begin) {
@@ -831,31 +870,39 @@ private:
                         if (!model) model = new_block_record(*db, L"*Model_Space", it.line);
                         paper = db->paper_space();
                     }
-                    Handle space = model;
-                    const Object* owner = o.owner == model ? nullptr : db->find(o.owner);
-                    if (owner && owner->type == L"BLOCK_RECORD")
-                        space = owner->handle;
-                    else if (paper && o.owner != model && db::group_int(o.data, 67) == 1)
-                        space = paper;
-                    complex = place_entity(*db, it, space, complex);
+                    // What the section holds is model space, or paper space where group 67 says so, whatever
+                    // owner the file names.
+                    if (db::group_int(o.data, 67) == 1 && !paper)
+                        paper = new_block_record(*db, L"*Paper_Space", it.line);
+                    complex = place_entity(*db, it, db::group_int(o.data, 67) == 1 ? paper : model, complex);
                     break;
                 }
                 case Section::Objects:
+                    if (o.type == L"LAYOUT") {
+                        // A layout is its AcDbLayout part: one without it is left out; one without its block
+                        // record gets a null pointer, mended with the others.
+                        const auto part = std::ranges::find_if(o.data, [](const Group& g) {
+                            return g.code == 100 && g.is_string() && g.as_string() == L"AcDbLayout";
+                        });
+                        if (part == o.data.end()) {
+                            note(it.line, "LAYOUT without its layout part is left out");
+                            break;
+                        }
+                        if (std::none_of(part, o.data.end(), [](const Group& g) { return g.code == 330; }))
+                            o.data.emplace_back(330, db::Ref{0});
+                    }
                     among_objects.push_back(std::move(it));
                     break;
             }
         }
         // An entity the file gives among the objects joins its block's entities (its block record may come later
         // in the file), a VERTEX, ATTRIB or SEQEND its POLYLINE or INSERT; else it would count as an entity that no
-        // block holds, and be left out of the saved file. A VERTEX, ATTRIB or SEQEND that names neither is left out.
+        // block holds, and be left out of the saved file.
         for (Item& it : among_objects) {
             const Object* owner = db->find(it.obj->owner);
             const std::wstring owner_type = owner ? owner->type.str() : L"";
             if (is_sub_entity(it.obj->type)) {
-                if (owner_type == L"POLYLINE" || owner_type == L"INSERT")
-                    place_entity(*db, it, 0, owner->handle);
-                else
-                    note(it.line, narrow(it.obj->type) + " without its POLYLINE or INSERT is left out");
+                place_entity(*db, it, 0, owner_type == L"POLYLINE" || owner_type == L"INSERT" ? owner->handle : 0);
             } else if (owner_type == L"BLOCK_RECORD" && it.obj->type != L"DICTIONARY" && it.obj->type != L"XRECORD") {
                 place_entity(*db, it, owner->handle, 0);
             } else {
@@ -873,7 +920,7 @@ private:
         complete_blocks(*db);
         if (db->next_handle() > db::kLastHandle) fail(tokens_.line(), "no handle is left to complete the drawing");
         db->complete();
-        add_missing_records(*db, old_);
+        add_missing_records(*db);
         if (named_pointers_) {
             add_arrow_blocks(*db);
             resolve_named_pointers(*db);
@@ -887,17 +934,24 @@ private:
         return db;
     }
 
-    // Subclass markers for the data of a file older than AC1015, which has none.
-    static void add_markers(Object& o) {
+    // Subclass markers where the data lacks those of its kind: files older than AC1015 have none, and some programs
+    // leave them out of newer files too, or give only some.
+    void add_markers(Object& o) const {
         if (o.type == L"TABLE") {
             // After the table's name, when it has one.
             const bool named = !o.data.empty() && o.data.front().code == 2;
             if (!db::find_group(o.data, 100)) o.data.insert(o.data.begin() + named, Group(100, L"AcDbSymbolTable"));
             return;
         }
+        // Markers that are not those of the kind (some given and others not, or others) are made anew.
+        std::vector<std::wstring> markers;
+        for (const Group& g : o.data)
+            if (g.code == 100 && g.is_string()) markers.push_back(g.as_string());
+        if (!db::has_subclass_markers(o.type, o.integer(70), markers))
+            std::erase_if(o.data, [](const Group& g) { return g.code == 100; });
         db::add_subclass_markers(o.type, o.data);
         // The spaces are "$MODEL_SPACE" and "$PAPER_SPACE" in some older files.
-        if (o.type == L"BLOCK")
+        if (old_ && o.type == L"BLOCK")
             for (Group& g : o.data)
                 if ((g.code == 2 || g.code == 3) && g.is_string() && g.as_string().size() == 12 &&
                     g.as_string()[0] == L'$' &&
@@ -937,34 +991,39 @@ private:
         Object rec;
         rec.type = L"BLOCK_RECORD";
         rec.owner = table;
-        rec.data = {Group(2, name.c_str()), Group(70, 0)};
+        rec.data = {Group(2, name), Group(70, 0)};
         db::add_subclass_markers(rec.type, rec.data);
         Handle h = table ? db.add(std::move(rec), true) : 0;
         if (!h) fail(line, "no handle is left for the block record of " + narrow(name));
         return h;
     }
 
-    // Text styles that entities name without a record get one, made like the drawing's Standard style; so do the
-    // layers that the entities of an older file name (colour 7, Continuous). A newer file's missing layer stays
-    // missing, as drawings made with it rely on.
-    static void add_missing_records(db::Database& db, bool layers) {
+    // What entities name without a record gets one, in files of every version: a layer (colour 7, Continuous), a
+    // text style made like the drawing's Standard style; and a linetype that entities or layers name, made like
+    // Continuous.
+    static void add_missing_records(db::Database& db) {
         auto named = [](const Object& o, int code) -> const std::wstring* {
             const db::Group* g = db::find_group(o.data, code);
             return g && g->is_string() && !g->as_string().empty() ? &g->as_string() : nullptr;
         };
+        const auto add_like = [&](const wchar_t* table, const wchar_t* model, const std::wstring& name) {
+            Groups data = db.find(db.find_record(table, model))->data;
+            db::put_group(data, Group(2, name));
+            db.add_record(table, std::move(data));
+        };
+        // The layers added here are walked too (the list grows at its end), for their linetype.
         for (const auto& [handle, obj] : db.objects()) {
-            if (!db.is_entity(handle)) continue;
-            if (const std::wstring* layer = layers ? named(*obj, 8) : nullptr;
-                layer && !db.find_record(L"LAYER", *layer))
+            const bool entity = db.is_entity(handle);
+            if (!entity && obj->type != L"LAYER") continue;
+            if (const std::wstring* linetype = named(*obj, 6); linetype && !db.find_record(L"LTYPE", *linetype))
+                add_like(L"LTYPE", L"Continuous", *linetype);
+            if (!entity) continue;
+            if (const std::wstring* layer = named(*obj, 8); layer && !db.find_record(L"LAYER", *layer))
                 db.add_record(L"LAYER", {Group(2, *layer), Group(70, 0), Group(62, 7), Group(6, L"Continuous")});
             const bool text =
                 obj->type == L"TEXT" || obj->type == L"MTEXT" || obj->type == L"ATTRIB" || obj->type == L"ATTDEF";
-            if (const std::wstring* style = text ? named(*obj, 7) : nullptr;
-                style && !db.find_record(L"STYLE", *style)) {
-                Groups data = db.find(db.find_record(L"STYLE", L"Standard"))->data;
-                db::put_group(data, Group(2, *style));
-                db.add_record(L"STYLE", std::move(data));
-            }
+            if (const std::wstring* style = text ? named(*obj, 7) : nullptr; style && !db.find_record(L"STYLE", *style))
+                add_like(L"STYLE", L"Standard", *style);
         }
     }
 
@@ -1017,16 +1076,25 @@ private:
     // where an object needs one (all but the tables and the named-object dictionary), becomes the dictionary that
     // lists the object (else the named-object dictionary); a layout gets the block record that names it as its layout
     // (else a paper space of its own); other pointers become null, and dictionary entries and reactors of missing
-    // objects are dropped.
+    // objects are dropped. A block record's layout (340), a layout's block record (330) and an entry of the layouts'
+    // dictionary naming an object of another kind count as missing, and so does a layout's null block record.
     static void mend_pointers(db::Database& db) {
         auto missing = [&](Handle h) { return h && !db.find(h); };
+        const Handle layouts = db.dict_get(db.named_objects(), L"ACAD_LAYOUT");
+        auto astray = [&](const Object& o, const Group& g) {
+            const bool layout = (o.type == L"BLOCK_RECORD" && g.code == 340) || (o.handle == layouts && g.code == 350);
+            const bool record = o.type == L"LAYOUT" && g.code == 330;  // which a layout cannot do without
+            const wchar_t* kind = layout ? L"LAYOUT" : record ? L"BLOCK_RECORD" : nullptr;
+            const Object* to = db.find(g.as_handle());
+            return !to ? g.as_handle() != 0 || record : kind && to->type != kind;
+        };
         std::unordered_map<Handle, Handle> listed, layout_spaces;
         for (const auto& [handle, obj] : db.objects()) {
             if (obj->type == L"DICTIONARY" || obj->type == L"ACDBDICTIONARYWDFLT")
                 for (const Group& g : obj->data)
                     if (g.is_ref()) listed.emplace(g.as_handle(), handle);
             if (obj->type == L"BLOCK_RECORD")
-                if (const Group* layout = obj->get(340); layout && layout->is_ref())
+                if (const Group* layout = obj->get(340); layout && layout->is_ref() && !astray(*obj, *layout))
                     layout_spaces.emplace(layout->as_handle(), handle);
         }
         std::vector<Handle> spaceless;
@@ -1037,15 +1105,14 @@ private:
             if (missing(o.extension_dictionary)) o.extension_dictionary = 0;
             std::erase_if(o.reactors, missing);
             if (o.type == L"DICTIONARY" &&
-                std::ranges::any_of(o.data, [&](const Group& g) { return g.is_ref() && missing(g.as_handle()); })) {
+                std::ranges::any_of(o.data, [&](const Group& g) { return g.is_ref() && astray(o, g); })) {
                 // An entry is a key (3) and its object (350 or 360). Changed through modify(), which drops the
                 // dictionary's index of keys.
                 db.modify(handle);
                 Groups kept;
                 for (std::size_t i = 0; i < o.data.size(); ++i) {
                     const Group& g = o.data[i];
-                    if (g.code == 3 && i + 1 < o.data.size() && o.data[i + 1].is_ref() &&
-                        missing(o.data[i + 1].as_handle()))
+                    if (g.code == 3 && i + 1 < o.data.size() && o.data[i + 1].is_ref() && astray(o, o.data[i + 1]))
                         ++i;
                     else
                         kept.push_back(g);
@@ -1053,7 +1120,7 @@ private:
                 o.data = std::move(kept);
             }
             for (Group& g : o.data) {
-                if (!g.is_ref() || !missing(g.as_handle())) continue;
+                if (!g.is_ref() || !astray(o, g)) continue;
                 if (o.type == L"LAYOUT" && g.code == 330) {
                     if (auto space = layout_spaces.find(handle); space != layout_spaces.end())
                         g.value = db::Ref{space->second};
@@ -1108,11 +1175,17 @@ private:
         return type == L"VERTEX" || type == L"ATTRIB" || type == L"SEQEND";
     }
 
-    // Puts an entity into its block (or under the open POLYLINE/INSERT, before the SEQEND it may have already; a
-    // second SEQEND is left out); answers the complex entity still open.
+    // Puts an entity into its block (or under the open POLYLINE/INSERT, before the SEQEND it may have already);
+    // answers the complex entity still open. A VERTEX, ATTRIB or SEQEND without the POLYLINE or INSERT it belongs
+    // to, and a second SEQEND, are left out with a note.
     Handle place_entity(db::Database& db, Item& it, Handle space, Handle complex) {
         std::unique_ptr<Object>& o = it.obj;
-        if (is_sub_entity(o->type) && complex) {
+        if (is_sub_entity(o->type)) {
+            const bool polyline = complex && db.find(complex)->type == L"POLYLINE";
+            if (!complex || (o->type == L"VERTEX" && !polyline) || (o->type == L"ATTRIB" && polyline)) {
+                note(it.line, narrow(o->type) + " without its POLYLINE or INSERT is left out");
+                return complex;
+            }
             // Owned by the open POLYLINE or INSERT, whatever owner the file gives (some programs name the block
             // record there): the walk through the drawing goes from a sub-entity to its owner's next one.
             o->owner = complex;
@@ -1128,6 +1201,12 @@ private:
             return seqend ? 0 : complex;
         }
         o->owner = space;
+        // The spaces' entities are written in the ENTITIES section, where group 67 tells paper space's from model
+        // space's.
+        if (space == db.paper_space())
+            db::put_group(o->data, Group(67, 1));
+        else if (space == db.model_space() && db::group_int(o->data, 67) != 0)
+            db::put_group(o->data, Group(67, 0));
         bool opens = o->type == L"POLYLINE" || (o->type == L"INSERT" && db::group_int(o->data, 66) == 1);
         Handle h = db.add(std::move(o), true);
         return opens ? h : 0;

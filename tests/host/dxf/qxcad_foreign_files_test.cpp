@@ -3,6 +3,9 @@
 // drawing again gives the same bytes.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "common/qxcad_run.h"
 
 namespace {
@@ -185,6 +188,239 @@ TEST(QxcadForeignFiles, BlocksInsertingThemselvesAreNamedOnOpening) {
     EXPECT_EQ(
         Ezdxf("for b in ('A', 'B', 'C', 'D'): print(b, *(e.dxf.name for e in d.blocks[b].query('INSERT')))\n", saved),
         "A A\nB C\nC B\nD B\n");
+}
+
+// An AC1014 file whose model space record is named "*U" (as LibreDWG's example_r14.dxf names it), with a line of
+// model space and one of paper space (group 67) that both name that record as their owner: what the ENTITIES
+// section holds is model space, or paper space where group 67 says so.
+const char kR14ModelSpaceNamedU[] =
+    "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1014\n  0\nENDSEC\n"
+    "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nBLOCK_RECORD\n  5\n1\n100\nAcDbSymbolTable\n 70\n2\n"
+    "  0\nBLOCK_RECORD\n  5\n1F\n330\n1\n100\nAcDbSymbolTableRecord\n100\nAcDbBlockTableRecord\n  2\n*U\n"
+    "  0\nBLOCK_RECORD\n  5\n55\n330\n1\n100\nAcDbSymbolTableRecord\n100\nAcDbBlockTableRecord\n  2\n*PAPER_SPACE\n"
+    "  0\nENDTAB\n  0\nENDSEC\n"
+    "  0\nSECTION\n  2\nBLOCKS\n"
+    "  0\nBLOCK\n  5\n20\n330\n1F\n100\nAcDbEntity\n  8\n0\n100\nAcDbBlockBegin\n  2\n*U\n 70\n1\n"
+    " 10\n0.0\n 20\n0.0\n 30\n0.0\n  3\n*U\n  0\nENDBLK\n  5\n21\n330\n1F\n100\nAcDbEntity\n  8\n0\n100\nAcDbBlockEnd\n"
+    "  0\nENDSEC\n"
+    "  0\nSECTION\n  2\nENTITIES\n"
+    "  0\nLINE\n  5\n30\n330\n1F\n100\nAcDbEntity\n  8\n0\n100\nAcDbLine\n 10\n1.0\n 20\n2.0\n 30\n0.0\n"
+    " 11\n4.0\n 21\n6.0\n 31\n0.0\n"
+    "  0\nLINE\n  5\n31\n330\n1F\n100\nAcDbEntity\n 67\n1\n  8\n0\n100\nAcDbLine\n 10\n0.0\n 20\n0.0\n 30\n0.0\n"
+    " 11\n9.0\n 21\n0.0\n 31\n0.0\n"
+    "  0\nENDSEC\n  0\nEOF\n";
+
+// An AC1015 file whose entities carry no subclass markers, or only some.
+const char kR2000WithoutMarkers[] =
+    "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  0\nENDSEC\n"
+    "  0\nSECTION\n  2\nENTITIES\n"
+    "  0\nLWPOLYLINE\n  5\n3F\n100\nAcDbEntity\n  8\n0\n 90\n2\n 70\n0\n 10\n5.0\n 20\n0.0\n 10\n6.0\n 20\n0.0\n"
+    "  0\nLWPOLYLINE\n  5\n40\n  8\n0\n 90\n3\n 70\n1\n 10\n0.0\n 20\n0.0\n 10\n4.0\n 20\n0.0\n 10\n4.0\n 20\n3.0\n"
+    "  0\nLINE\n  5\n41\n  8\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 11\n4.0\n 21\n3.0\n 31\n0.0\n"
+    "  0\nTEXT\n  5\n42\n  8\n0\n 10\n1.0\n 20\n1.0\n 30\n0.0\n 40\n0.5\n  1\nRoom\n 72\n1\n 11\n2.0\n 21\n1.0\n "
+    "31\n0.0\n"
+    "  0\nENDSEC\n  0\nEOF\n";
+
+// The ENTITIES section is model space or paper space, whatever owner its entities name; every entity is saved with
+// its subclass markers, whatever version the file declares; the 3DLINE of older files is a LINE.
+TEST(QxcadForeignFiles, EntitiesAreSavedInTheirSpaceWithTheirMarkers) {
+    const std::string spaces = SaveTwice(Write("r14-model-named-u.dxf", kR14ModelSpaceNamedU), "r14-model-named-u");
+    EXPECT_EQ(Ezdxf("for e in d.modelspace(): print('model', e.dxftype(), e.dxf.start, e.dxf.end)\n"
+                    "for e in d.layouts.active_layout(): print('paper', e.dxftype(), e.dxf.start, e.dxf.end)\n"
+                    "print(len(d.blocks.get('*U')))\n",
+                    spaces),
+              "model LINE (1.0, 2.0, 0.0) (4.0, 6.0, 0.0)\npaper LINE (0.0, 0.0, 0.0) (9.0, 0.0, 0.0)\n0\n");
+
+    const std::string markers = SaveTwice(Write("r2000-no-markers.dxf", kR2000WithoutMarkers), "r2000-no-markers");
+    EXPECT_EQ(Ezdxf("for e in d.modelspace():\n"
+                    "  t=e.dxftype()\n"
+                    "  if t=='LWPOLYLINE': print(t, e.closed, [tuple(p) for p in e.get_points('xy')])\n"
+                    "  if t=='LINE': print(t, e.dxf.start, e.dxf.end)\n"
+                    "  if t=='TEXT': print(t, e.dxf.text, e.dxf.halign, e.dxf.align_point)\n",
+                    markers),
+              "LWPOLYLINE False [(5.0, 0.0), (6.0, 0.0)]\nLWPOLYLINE True [(0.0, 0.0), (4.0, 0.0), (4.0, 3.0)]\nLINE "
+              "(0.0, 0.0, 0.0) (4.0, 3.0, 0.0)\n"
+              "TEXT Room 1 (2.0, 1.0, 0.0)\n");
+
+    const std::string r10 = SaveTwice(Fixture("programs/all_R10_entities.dxf"), "r10-3dline");
+    EXPECT_EQ(Ezdxf("print(len(d.modelspace().query('3DLINE')))\n"
+                    "print(d.entitydb['1A'].dxftype(), d.entitydb['1A'].dxf.start, d.entitydb['1A'].dxf.end)\n",
+                    r10),
+              "0\nLINE (2.0, 3.0, 4.0) (51.14499377309106, 83.2944312434629, 6.0)\n");
+}
+
+// Layers and linetypes that entities or layers name without a record are added, in files of every version, as
+// text styles are: an AC1015 file without linetypes naming CENTER2 on an entity and DASHED on a layer, and a layer
+// only its entities name.
+TEST(QxcadForeignFiles, WhatEntitiesUseIsDefined) {
+    const std::string text =
+        std::string(kHead) +
+        "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n  5\n2\n100\nAcDbSymbolTable\n 70\n1\n"
+        "  0\nLAYER\n  5\n10\n330\n2\n100\nAcDbSymbolTableRecord\n100\nAcDbLayerTableRecord\n  2\nAXES\n 70\n0\n"
+        " 62\n1\n  6\nDASHED\n  0\nENDTAB\n  0\nENDSEC\n"
+        "  0\nSECTION\n  2\nENTITIES\n"
+        "  0\nLINE\n  5\n30\n100\nAcDbEntity\n  8\nAXES\n  6\nCENTER2\n100\nAcDbLine\n 10\n0.0\n 20\n0.0\n 30\n0.0\n"
+        " 11\n1.0\n 21\n0.0\n 31\n0.0\n"
+        "  0\nLINE\n  5\n31\n100\nAcDbEntity\n  8\nWALLS\n100\nAcDbLine\n 10\n0.0\n 20\n0.0\n 30\n0.0\n"
+        " 11\n0.0\n 21\n1.0\n 31\n0.0\n"
+        "  0\nENDSEC\n  0\nEOF\n";
+    const std::string saved = SaveTwice(Write("used-records.dxf", text), "used-records");
+    EXPECT_EQ(Ezdxf("print(sorted(l.dxf.name for l in d.layers))\n"
+                    "print(sorted(l.dxf.name for l in d.linetypes))\n",
+                    saved),
+              "['0', 'AXES', 'Defpoints', 'WALLS']\n['ByBlock', 'ByLayer', 'CENTER2', 'Continuous', 'DASHED']\n");
+}
+
+// Damaged files: what cannot be placed is left out with a note naming its line, and what is kept is saved so that a
+// strict reader takes it, the same on every save; or the file is refused with its line.
+TEST(QxcadForeignFiles, DamagedFilesAreSavedSoThatStrictReadersTakeThem) {
+    const auto header = [](const std::string& variables) {
+        return "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n" + variables + "  0\nENDSEC\n";
+    };
+    const auto entities = [](const std::string& groups) {
+        return "  0\nSECTION\n  2\nENTITIES\n" + groups + "  0\nENDSEC\n  0\nEOF\n";
+    };
+    const std::string vertex = "  0\nVERTEX\n  8\n0\n 10\n1.0\n 20\n1.0\n 30\n0.0\n";
+    const std::string seqend = "  0\nSEQEND\n  8\n0\n";
+    const std::string polyline = "  0\nPOLYLINE\n  8\n0\n 66\n1\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 70\n0\n";
+    struct Case {
+        std::string name, text;
+        std::vector<std::string> notes;
+        std::string spaces;  // the entities of model space, then of paper space, as ezdxf reads them
+    };
+    const auto blocks = [](const std::string& name, const std::string& owner, const std::string& entity) {
+        return "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n" + owner + "  8\n0\n  2\n" + name +
+               "\n 70\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n" + entity + "  0\nENDBLK\n  8\n0\n  0\nENDSEC\n";
+    };
+    // A line to x = `x` with group 67 given as `paper` (none for 0).
+    const auto line = [](int x, int paper) {
+        return "  0\nLINE\n  8\n0\n" + (paper ? " 67\n" + std::to_string(paper) + "\n" : std::string()) +
+               " 10\n0.0\n 20\n0.0\n 30\n0.0\n 11\n" + std::to_string(x) + ".0\n 21\n0.0\n 31\n0.0\n";
+    };
+    const Case cases[] = {
+        {"stray-header-group",
+         header("  9\n$ORTHOMODE\n 70\n0\n 82\nR5\n") + entities(kLine),
+         {"line 13: group 82 after the value of $ORTHOMODE is left out"},
+         "LINE 1\n"},
+        {"header-without-value",
+         header("  9\n$ORTHOMODE\n  9\n$LIMCHECK\n 70\n1\n") + entities(kLine),
+         {"line 9: $ORTHOMODE without a value is left out"},
+         "LINE 1\n"},
+        {"header-without-dollar",
+         header("  9\nORTHOMODE\n 70\n0\n") + entities(kLine),
+         {"line 9: header variable \"ORTHOMODE\" without \"$\" is left out"},
+         "LINE 1\n"},
+        {"header-under-wrong-code",
+         header("  9\n$LIMCHECK\n2296\n0\n") + entities(kLine),
+         {"line 11: group 2296 of $LIMCHECK is left out", "line 9: $LIMCHECK without a value is left out"},
+         "LINE 1\n"},
+        {"layer-without-name",
+         header("") +
+             "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n 70\n1\n  0\nLAYER\n 70\n0\n 62\n1\n"
+             "  0\nENDTAB\n  0\nENDSEC\n" +
+             entities(kLine),
+         {"line 21: LAYER without a name is left out"},
+         "LINE 1\n"},
+        {"table-of-no-kind",
+         header("") +
+             "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nWALLS\n 70\n1\n  0\nWALLS\n  2\nW1\n"
+             "  0\nENDTAB\n  0\nENDSEC\n" +
+             entities(kLine),
+         {"line 15: table WALLS, which drawings do not have, is left out"},
+         "LINE 1\n"},
+        {"block-record-without-name",
+         header("") +
+             "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nBLOCK_RECORD\n 70\n1\n"
+             "  0\nBLOCK_RECORD\n  5\n1F\n100\nAcDbSymbolTableRecord\n100\nAcDbBlockTableRecord\n"
+             "  0\nENDTAB\n  0\nENDSEC\n" +
+             blocks("DOOR", "330\n1F\n", kLine) +
+             entities("  0\nINSERT\n  8\n0\n  2\nDOOR\n 10\n0.0\n 20\n0.0\n 30\n0.0\n"),
+         {},
+         "INSERT DOOR\n"},
+        {"spaces-in-blocks",
+         header("") + blocks("*Model_Space", "", line(3, 1)) + blocks("*Paper_Space", "", line(2, 0)) + entities(kLine),
+         {},
+         "LINE 3\nLINE 1\npaper LINE 2\n"},
+        {"layout-pointers-astray",
+         header("") +
+             "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nBLOCK_RECORD\n  5\n1\n100\nAcDbSymbolTable\n 70\n2\n"
+             "  0\nBLOCK_RECORD\n  5\n1F\n330\n1\n100\nAcDbSymbolTableRecord\n100\nAcDbBlockTableRecord\n"
+             "  2\n*Model_Space\n340\n1A\n"
+             "  0\nBLOCK_RECORD\n  5\n58\n330\n1\n100\nAcDbSymbolTableRecord\n100\nAcDbBlockTableRecord\n"
+             "  2\n*Paper_Space\n340\nE\n  0\nENDTAB\n  0\nENDSEC\n"
+             "  0\nSECTION\n  2\nOBJECTS\n"
+             "  0\nDICTIONARY\n  5\nC\n330\n0\n100\nAcDbDictionary\n  3\nACAD_LAYOUT\n350\nD\n"
+             "  0\nDICTIONARY\n  5\nD\n330\nC\n100\nAcDbDictionary\n  3\nModel\n350\n1A\n  3\nJunk\n350\nE\n"
+             "  0\nDICTIONARY\n  5\nE\n330\nD\n100\nAcDbDictionary\n"
+             "  0\nLAYOUT\n  5\n1A\n330\nD\n100\nAcDbPlotSettings\n  1\n\n 70\n1024\n100\nAcDbLayout\n  1\nModel\n"
+             " 70\n1\n 71\n0\n330\nD\n  0\nENDSEC\n  0\nEOF\n",
+         {},
+         ""},
+        {"layouts-without-their-parts",
+         header("") +
+             "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nBLOCK_RECORD\n  5\n1\n100\nAcDbSymbolTable\n 70\n2\n"
+             "  0\nBLOCK_RECORD\n  5\n1F\n330\n1\n100\nAcDbSymbolTableRecord\n100\nAcDbBlockTableRecord\n"
+             "  2\n*Model_Space\n340\n1A\n"
+             "  0\nBLOCK_RECORD\n  5\n58\n330\n1\n100\nAcDbSymbolTableRecord\n100\nAcDbBlockTableRecord\n"
+             "  2\n*Paper_Space\n340\n1B\n  0\nENDTAB\n  0\nENDSEC\n"
+             "  0\nSECTION\n  2\nOBJECTS\n"
+             "  0\nDICTIONARY\n  5\nC\n330\n0\n100\nAcDbDictionary\n  3\nACAD_LAYOUT\n350\nD\n"
+             "  0\nDICTIONARY\n  5\nD\n330\nC\n100\nAcDbDictionary\n  3\nModel\n350\n1A\n  3\nLayout1\n350\n1B\n"
+             "  0\nLAYOUT\n  5\n1A\n330\nD\n100\nAcDbPlotSettings\n  1\n\n 70\n1024\n"
+             "  0\nLAYOUT\n  5\n1B\n330\nD\n100\nAcDbPlotSettings\n  1\n\n 70\n0\n100\nAcDbLayout\n  1\nLayout1\n"
+             " 70\n1\n 71\n1\n  0\nENDSEC\n  0\nEOF\n",
+         {"line 89: LAYOUT without its layout part is left out"},
+         ""},
+        {"arrow-block-named-with-nul",
+         [] {
+             std::string text = kR14Arrows;
+             return text.replace(text.find("  7\n\n"), 5, "  7\n" + std::string(1, '\0') + "B\n");
+         }(),
+         {},
+         ""},
+        {"sub-entities-without-owner",
+         header("") + entities(vertex + vertex + kLine + seqend + polyline + vertex + seqend + seqend),
+         {"line 15: VERTEX without its POLYLINE or INSERT is left out",
+          "line 25: VERTEX without its POLYLINE or INSERT is left out",
+          "line 51: SEQEND without its POLYLINE or INSERT is left out",
+          "line 83: SEQEND without its POLYLINE or INSERT is left out"},
+         "LINE 1\nPOLYLINE\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string out;
+        const std::string saved = SaveTwice(Write(c.name + ".dxf", c.text), c.name, &out);
+        for (const std::string& note : c.notes) EXPECT_NE(out.find(note), std::string::npos) << out;
+        EXPECT_EQ(Ezdxf("def show(e, space=''):\n"
+                        "  t = e.dxftype()\n"
+                        "  x = '%g' % e.dxf.end[0] if t == 'LINE' else e.dxf.name if t == 'INSERT' else ''\n"
+                        "  print(*filter(None, (space, t, x)))\n"
+                        "for e in d.modelspace(): show(e)\n"
+                        "for e in d.layouts.active_layout(): show(e, 'paper')\n",
+                        saved),
+                  c.spaces);
+    }
+
+    // What cannot be read as a whole is refused, with its line.
+    struct Refused {
+        std::string name, text, error;
+    };
+    const Refused refused[] = {
+        {"section-in-unknown-section",
+         header("") + "  0\nSECTION\n  2\nNOTES\n  1\nx\n  0\nSECTION\n  2\nENTITIES\n" + entities(kLine),
+         "line 17: a section without ENDSEC"},
+        {"table-of-empty-names",
+         header("") + "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\n\n  0\n\n  0\nENDTAB\n  0\nENDSEC\n" +
+             entities(kLine),
+         "line 19: an object without a type"},
+    };
+    for (const Refused& c : refused) {
+        SCOPED_TRACE(c.name);
+        const Result r =
+            Qxcad({"--no-modules", Write(c.name + ".dxf", c.text), "-o", TempPath(c.name + "-1.dxf").string()});
+        EXPECT_NE(r.status, 0) << r.out;
+        EXPECT_NE(r.out.find(c.error), std::string::npos) << r.out;
+    }
 }
 
 }  // namespace

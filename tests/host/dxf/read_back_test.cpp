@@ -63,7 +63,8 @@ TEST(DxfReadBack, GroupFiveAfterXdataStaysData) {
     expect_reads_back(text, "group5.dxf");
 }
 
-// An entity owned by a block record that has no BLOCK: the block gets its BLOCK and ENDBLK, so the saved file reads.
+// A block record that has no BLOCK gets its BLOCK and ENDBLK, so the saved file reads; an entity of the ENTITIES
+// section that names it as its owner is model space's all the same.
 TEST(DxfReadBack, BlockRecordWithoutBlockIsCompleted) {
     // A block record "LOOSE" with handle 4000 in the table, no block for it in the BLOCKS section.
     std::string text = with_entities(
@@ -77,7 +78,8 @@ TEST(DxfReadBack, BlockRecordWithoutBlockIsCompleted) {
     ASSERT_TRUE(db) << error;
     const db::Handle loose = db->find_block(L"LOOSE");
     ASSERT_EQ(loose, 0x4000u);
-    EXPECT_EQ(db->entities(loose), (std::vector<db::Handle>{0x4001}));
+    EXPECT_TRUE(db->entities(loose).empty());
+    EXPECT_EQ(db->entities(db->model_space()), (std::vector<db::Handle>{0x4001}));
     ASSERT_NE(db->find(db->find(loose)->block_begin), nullptr);
     EXPECT_EQ(db->find(db->find(loose)->block_begin)->name(), L"LOOSE");
     ASSERT_NE(db->find(db->find(loose)->block_end), nullptr);

@@ -1,0 +1,240 @@
+// The rules a strict reader holds, checked on DXF text as the writer writes it (ASCII, a group code line and a
+// value line for each group).
+#include <algorithm>
+#include <charconv>
+#include <set>
+
+#include "core/text.h"
+#include "dxf/dxf.h"
+
+namespace qx::dxf {
+
+namespace {
+
+struct Pair {
+    int code;
+    std::string_view value;
+    int line;  // of the group code
+};
+
+class Checker {
+public:
+    explicit Checker(std::string_view text) {
+        int line = 0;
+        std::size_t at = 0;
+        const auto next_line = [&](std::string_view& out) {
+            if (at >= text.size()) return false;
+            std::size_t end = text.find('\n', at);
+            if (end == std::string_view::npos) end = text.size();
+            out = text.substr(at, end - at);
+            if (!out.empty() && out.back() == '\r') out.remove_suffix(1);
+            at = end + 1;
+            ++line;
+            return true;
+        };
+        std::string_view code, value;
+        while (next_line(code)) {
+            const int at_line = line;
+            while (!code.empty() && code.front() == ' ') code.remove_prefix(1);
+            int c = 0;
+            auto [p, ec] = std::from_chars(code.data(), code.data() + code.size(), c);
+            if (code.empty() || ec != std::errc() || p != code.data() + code.size()) {
+                fault(at_line, "invalid group code");
+                return;
+            }
+            if (!next_line(value)) {
+                fault(at_line, "a group code without its value");
+                return;
+            }
+            pairs_.push_back({c, value, at_line});
+        }
+    }
+
+    std::vector<std::string> run() {
+        if (!faults_.empty()) return std::move(faults_);
+        std::size_t i = 0;
+        while (i < pairs_.size()) {
+            const Pair& p = pairs_[i];
+            if (is(p, 0, "EOF")) {
+                if (i + 1 != pairs_.size()) fault(p.line, "text after EOF");
+                return std::move(faults_);
+            }
+            if (!is(p, 0, "SECTION")) {
+                fault(p.line, "expected SECTION");
+                return std::move(faults_);
+            }
+            if (i + 1 >= pairs_.size() || pairs_[i + 1].code != 2 || pairs_[i + 1].value.empty()) {
+                fault(p.line, "a section without its name");
+                return std::move(faults_);
+            }
+            const std::string_view name = pairs_[i + 1].value;
+            std::size_t end = i + 2;
+            while (end < pairs_.size() && !is(pairs_[end], 0, "ENDSEC") && !is(pairs_[end], 0, "SECTION") &&
+                   !is(pairs_[end], 0, "EOF"))
+                ++end;
+            if (end == pairs_.size() || !is(pairs_[end], 0, "ENDSEC")) {
+                fault(p.line, "section " + std::string(name) + " is not closed");
+                return std::move(faults_);
+            }
+            if (name == "HEADER")
+                header(i + 2, end);
+            else if (name == "TABLES")
+                tables(i + 2, end);
+            else if (name == "BLOCKS" || name == "ENTITIES")
+                entities(i + 2, end, name == "BLOCKS");
+            else if (name == "OBJECTS")
+                for (std::size_t o = i + 2; o < end; o = object_end(o, end)) handle(o, object_end(o, end));
+            i = end + 1;
+        }
+        fault(pairs_.empty() ? 1 : pairs_.back().line, "no EOF at the end");
+        return std::move(faults_);
+    }
+
+private:
+    static bool is(const Pair& p, int code, std::string_view value) { return p.code == code && p.value == value; }
+
+    void fault(int line, const std::string& what) { faults_.push_back("line " + std::to_string(line) + ": " + what); }
+
+    // Each variable: its "$" name, then one value (a point's coordinates in order) of a code that has values.
+    void header(std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to;) {
+            const Pair& name = pairs_[i];
+            if (name.code != 9) {
+                fault(name.line, "group " + std::to_string(name.code) + " where a header variable's name belongs");
+                ++i;
+                continue;
+            }
+            const std::string var(name.value);
+            if (var.size() < 2 || var.front() != '$') fault(name.line, "header variable \"" + var + "\" without \"$\"");
+            ++i;
+            if (i == to || pairs_[i].code == 9 || pairs_[i].code == 0 || pairs_[i].code == 999 ||
+                db::value_kind(pairs_[i].code) == db::ValueKind::Unknown) {
+                fault(name.line, var + " without its value");
+            } else if (const int code = pairs_[i++].code; db::is_point_code(code)) {
+                for (int part : {code + 10, code + 20})
+                    if (i < to && pairs_[i].code == part)
+                        ++i;
+                    else if (part == code + 10)
+                        fault(name.line, var + " without the Y of its point");
+            }
+            for (; i < to && pairs_[i].code != 9; ++i)
+                fault(pairs_[i].line, "group " + std::to_string(pairs_[i].code) + " after the value of " + var);
+        }
+    }
+
+    // Each table one a drawing has, closed by ENDTAB; each record of its table's kind, named, with its marker.
+    void tables(std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to;) {
+            std::size_t end = object_end(i, to);
+            if (!is(pairs_[i], 0, "TABLE")) {
+                fault(pairs_[i].line, "expected TABLE");
+                i = end;
+                continue;
+            }
+            const std::string_view table = i + 1 < end && pairs_[i + 1].code == 2 ? pairs_[i + 1].value : "";
+            if (std::ranges::none_of(db::kTableTypes, [&](const wchar_t* t) { return to_utf8(t) == table; }))
+                fault(pairs_[i].line, "table \"" + std::string(table) + "\", which drawings do not have");
+            handle(i, end);
+            for (i = end; i < to && !is(pairs_[i], 0, "ENDTAB") && !is(pairs_[i], 0, "TABLE"); i = end) {
+                end = object_end(i, to);
+                if (pairs_[i].value != table) fault(pairs_[i].line, "a record of another kind in the table");
+                handle(i, end);
+                const auto name = std::find_if(pairs_.begin() + std::ptrdiff_t(i), pairs_.begin() + std::ptrdiff_t(end),
+                                               [](const Pair& p) { return p.code == 2; });
+                if (name == pairs_.begin() + std::ptrdiff_t(end) || name->value.empty())
+                    fault(pairs_[i].line, "a table record without its name");
+                markers(i, end);
+            }
+            if (i == to || !is(pairs_[i], 0, "ENDTAB"))
+                fault(i == to ? pairs_[to].line : pairs_[i].line, "a table without ENDTAB");
+            else
+                ++i;
+        }
+    }
+
+    // Each entity with the subclass markers of its kind; sub-entities after the entity they belong to; in the
+    // BLOCKS section, entities between a BLOCK and its ENDBLK.
+    void entities(std::size_t from, std::size_t to, bool blocks) {
+        bool in_block = false;
+        std::string_view open;  // the POLYLINE or INSERT whose sub-entities may follow
+        for (std::size_t i = from; i < to; i = object_end(i, to)) {
+            const std::size_t end = object_end(i, to);
+            const Pair& p = pairs_[i];
+            handle(i, end);
+            markers(i, end);
+            if (p.value == "BLOCK" || p.value == "ENDBLK") {
+                const bool begin = p.value == "BLOCK";
+                if (!blocks)
+                    fault(p.line, std::string(p.value) + " outside the BLOCKS section");
+                else if (begin == in_block)
+                    fault(p.line, begin ? "BLOCK inside a block" : "ENDBLK without its BLOCK");
+                if (!open.empty()) fault(p.line, std::string(open) + " without its SEQEND");
+                in_block = begin;
+                open = {};
+                continue;
+            }
+            if (blocks && !in_block) fault(p.line, "an entity outside a block");
+            const bool sub = p.value == "VERTEX" || p.value == "ATTRIB" || p.value == "SEQEND";
+            if (sub && (open.empty() || (p.value == "VERTEX" && open != "POLYLINE") ||
+                        (p.value == "ATTRIB" && open != "INSERT")))
+                fault(p.line, std::string(p.value) + " without its POLYLINE or INSERT");
+            if (!sub && !open.empty()) fault(p.line, std::string(open) + " without its SEQEND");
+            if (p.value == "SEQEND" || !sub) open = {};
+            if (p.value == "POLYLINE" || (p.value == "INSERT" && has(i, end, 66, "1"))) open = p.value;
+        }
+        if (in_block) fault(pairs_[to].line, "a block without ENDBLK");
+        if (!open.empty()) fault(pairs_[to].line, std::string(open) + " without its SEQEND");
+    }
+
+    // The subclass markers of the object's kind, in their order.
+    void markers(std::size_t from, std::size_t to) {
+        std::vector<std::wstring> found;
+        std::int64_t flags = 0;
+        bool flagged = false;  // the flags are the first group 70
+        for (std::size_t i = from + 1; i < to; ++i) {
+            const std::string_view v = pairs_[i].value;
+            if (pairs_[i].code == 100) found.push_back(from_utf8(v));
+            if (pairs_[i].code == 70 && !flagged)
+                flagged = std::from_chars(v.data(), v.data() + v.size(), flags).ec == std::errc();
+        }
+        if (!db::has_subclass_markers(from_utf8(pairs_[from].value), flags, found))
+            fault(pairs_[from].line, std::string(pairs_[from].value) + " without its subclass markers");
+    }
+
+    bool has(std::size_t from, std::size_t to, int code, std::string_view value) const {
+        for (std::size_t i = from + 1; i < to; ++i)
+            if (pairs_[i].code == code && pairs_[i].value == value) return true;
+        return false;
+    }
+
+    // An object's handle: its first group 5 (105 in a dimension style), at its head, a number of its own.
+    void handle(std::size_t from, std::size_t to) {
+        const int code = pairs_[from].value == "DIMSTYLE" ? 105 : 5;
+        std::size_t i = from + 1;
+        if (pairs_[from].value == "TABLE" && i < to && pairs_[i].code == 2) ++i;
+        std::uint64_t h = 0;
+        const std::string_view v = i < to && pairs_[i].code == code ? pairs_[i].value : "";
+        auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), h, 16);
+        if (v.empty() || ec != std::errc() || p != v.data() + v.size() || h == 0)
+            fault(pairs_[from].line, std::string(pairs_[from].value) + " without its handle");
+        else if (!handles_.insert(h).second)
+            fault(pairs_[from].line, "handle " + std::string(v) + " given twice");
+    }
+
+    // Where the object starting at `from` ends: the next group 0.
+    std::size_t object_end(std::size_t from, std::size_t to) const {
+        std::size_t i = from + 1;
+        while (i < to && pairs_[i].code != 0) ++i;
+        return i;
+    }
+
+    std::vector<Pair> pairs_;
+    std::vector<std::string> faults_;
+    std::set<std::uint64_t> handles_;
+};
+
+}  // namespace
+
+std::vector<std::string> strict_reader_faults(std::string_view text) { return Checker(text).run(); }
+
+}  // namespace qx::dxf

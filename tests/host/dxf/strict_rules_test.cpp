@@ -1,0 +1,63 @@
+// The rules of a strict reader that the fuzz target checks on what the writer writes: a drawing with every kind the
+// host models keeps them, and each broken rule is found, with its line.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dxf/dxf.h"
+#include "host/dxf/dxf_support.h"
+
+using namespace qx;
+
+namespace {
+
+// The text with its first `from` replaced by `to`.
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+}  // namespace
+
+TEST(DxfStrictRules, WrittenDrawingsKeepThem) {
+    db::Database db;
+    test::fill_sample_drawing(db);
+    EXPECT_EQ(dxf::strict_reader_faults(dxf::write_dxf(db)), std::vector<std::string>{});
+    EXPECT_EQ(dxf::strict_reader_faults(dxf::write_dxf(db::Database())), std::vector<std::string>{});
+}
+
+TEST(DxfStrictRules, EachBrokenRuleIsFoundWithItsLine) {
+    const std::string text = dxf::write_dxf(db::Database());
+    const std::string version = "  9\n$ACADVER\n  1\nAC1021\n";
+    const std::string entities = "  2\nENTITIES\n";
+    struct Case {
+        std::string text, fault;
+    };
+    const Case cases[] = {
+        {replaced(text, version, version + " 82\nR5\n"), "line 9: group 82 after the value of $ACADVER"},
+        {replaced(text, version, version + "  9\n$ORTHOMODE\n"), "line 9: $ORTHOMODE without its value"},
+        {replaced(text, "$ACADVER", "ACADVER"), "line 5: header variable \"ACADVER\" without \"$\""},
+        {replaced(text, version, "  9\n$ACADVER\n2296\nAC1021\n"), "line 5: $ACADVER without its value"},
+        {replaced(text, "AcDbLayerTableRecord\n  2\n0\n", "AcDbLayerTableRecord\n"), "a table record without its name"},
+        {replaced(text, "  2\nUCS\n", "  2\nWALLS\n"), "table \"WALLS\", which drawings do not have"},
+        {replaced(text, "  0\nSECTION\n" + entities, "  0\nSECTION\n  2\nNOTES\n  0\nSECTION\n" + entities),
+         "section NOTES is not closed"},
+        {replaced(text, entities, entities + "  0\nLWPOLYLINE\n  5\nFFF0\n100\nAcDbEntity\n  8\n0\n 90\n0\n"),
+         "LWPOLYLINE without its subclass markers"},
+        {replaced(text, entities,
+                  entities + "  0\nVERTEX\n  5\nFFF0\n100\nAcDbEntity\n  8\n0\n100\nAcDbVertex\n100\nAcDb2dVertex\n"),
+         "VERTEX without its POLYLINE or INSERT"},
+        {replaced(text, entities, entities + "  0\nPOINT\n  5\n1\n100\nAcDbEntity\n  8\n0\n100\nAcDbPoint\n"),
+         "handle 1 given twice"},
+        {replaced(text, "  0\nEOF\n", ""), "no EOF at the end"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        const std::vector<std::string> faults = dxf::strict_reader_faults(c.text);
+        ASSERT_FALSE(faults.empty());
+        EXPECT_NE(faults.front().find(c.fault), std::string::npos) << faults.front();
+        EXPECT_TRUE(faults.front().starts_with("line ")) << faults.front();
+    }
+}
