@@ -173,10 +173,11 @@ int ArcArcInters(const ads_point start1, const ads_point end1, const ads_point m
     if (h < system_tolerance) return std::fabs(r1 - r2) < system_tolerance ? 3 : 0;  // concentric never cross
     double w = (r2 * r2 + h * h - r1 * r1) / (2 * h);
     const double ux = (centre1[0] - centre2[0]) / h, uy = (centre1[1] - centre2[1]) / h;
-    // The circles touch when M lies within the tolerance of both. Circles that touch only within the tolerance may put
-    // M a little beyond circle 2: they touch at its rim.
-    const bool touching = std::fabs(w) > r2 || (std::fabs(r2 - std::fabs(w)) < system_tolerance &&
-                                                std::fabs(r1 - std::fabs(h - w)) < system_tolerance);
+    // The circles touch when their two crossings lie within the tolerance of one another, or when they only come
+    // within the tolerance of one another (M a little beyond circle 2): they touch at its rim. Circles crossing at a
+    // small angle come that close over a long stretch, but still cross at two points apart.
+    const double half_chord_squared = r2 * r2 - w * w;
+    const bool touching = half_chord_squared < system_tolerance * system_tolerance / 4;
     if (std::fabs(w) > r2) w = std::copysign(r2, w);
     const double mx = centre2[0] + w * ux, my = centre2[1] + w * uy;
     auto fractions = [&](const ads_point p, double& f_on_1, double& f_on_2) {
@@ -188,7 +189,7 @@ int ArcArcInters(const ads_point start1, const ads_point end1, const ads_point m
         fractions(p1, p1_f1, p1_f2);
         return 1;
     }
-    const double s = std::sqrt(r2 * r2 - w * w);
+    const double s = std::sqrt(half_chord_squared);
     SetPoint(p1, mx + s * uy, my - s * ux, 0.0);
     SetPoint(p2, mx - s * uy, my + s * ux, 0.0);
     fractions(p1, p1_f1, p1_f2);

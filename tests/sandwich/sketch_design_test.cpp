@@ -160,6 +160,14 @@ const CrossCase kCrossCases[] = {
      {L"0 2.0000,0.0000 1.7321,1.0000 m1.9319,0.5176", L"1 -2.0000,2.0000 -1.7321,1.0000 m-1.9319,1.4824",
       L"0 1.7321,1.0000 -1.7321,1.0000 m0.0000,2.0000", L"0 -1.7321,1.0000 -2.0000,0.0000 m-1.9319,0.5176",
       L"2 -1.7321,1.0000 1.7321,1.0000 m0.0000,0.0000", L"3 1.7321,1.0000 2.0000,2.0000 m1.9319,1.4824"}},
+    // The circles cross 0.019 apart at an angle of 0.011, the second crossing just past the second arc's end. Split
+    // halfway between the crossings, where the circles come within the tolerance of one another, the pieces met again
+    // and again a few millimetres on, and ran along one another.
+    {"two arcs crossing at a small angle: split at their crossing",
+     {'A', {3.18376, 1.26422, 3.63523, 307.294, 475.362}},
+     {'A', {4.69642, 5.76763, 1.11549, 97.5208, 251.897}},
+     {L"0 5.3864,-1.6277 4.3323,4.7132 m6.7698,1.8603", L"1 4.5504,6.8735 4.3323,4.7132 m3.5866,5.8797",
+      L"0 4.3323,4.7132 1.6267,4.5491 m2.9636,4.8928", L"2 4.3323,4.7132 4.3498,4.7074 m4.3410,4.7103"}},
 };
 
 class SketchCrossings : public SketchTest, public ::testing::WithParamInterface<CrossCase> {};

@@ -379,24 +379,30 @@ TEST(SketchScenario, HoleTouchingItsRingAtTwoCornersIsCoveredOnce) {
 // it again, merged and unmerged. The outline turns back there along a face within the tolerance of it: the union of
 // the cover cut that face at the point where the outline turns, but counted the windings beside the pieces against
 // the face uncut, a hair off them, and dropped one piece. No ring closed, and no top or bottom face was drawn (3.92 of
-// 3.95 m2 uncovered). Judged against the walls' band: the faces cover the outline, and the outline the band.
+// 3.95 m2 uncovered). The axes cross at an angle of 0.011 rad: split halfway between their two crossings, where they
+// come within the tolerance of one another, instead of at the crossing, they ran along one another in short pieces,
+// and the outline had a notch with lines inside the walls there. Judged against the walls' band.
 TEST(SketchScenario, ArcsWhoseEndsAllButTouchKeepTheirTopFaces) {
     const std::string sketch =
         "ARC\nC\n3.18376,1.26422\n5.386364379060459,-1.6277397338558663\n1.626660397341379,4.5490849866167045\n"
         "ARC\nC\n4.69642,5.76763\n4.5504178572426435,6.87352389835113\n4.349808033290168,4.707357353633253\n";
     const std::string axes = ArcAxis("g", 3.18376, 1.26422, 3.63523, 307.294, 475.362) +
                              ArcAxis("g", 4.69642, 5.76763, 1.11549, 97.5208, 251.897);
-    for (const bool joints : {false, true}) {
-        SCOPED_TRACE(joints ? "unmerged" : "merged");
-        const auto v = DesignAndMeasure(joints ? "sketch-all-but-touching-joints" : "sketch-all-but-touching", sketch,
-                                        axes, joints);
-        ASSERT_TRUE(v.count("difference"));
-        for (const std::string code : {"HP1", "SP1"}) {
-            ASSERT_TRUE(v.count("cover_" + code));
-            EXPECT_LT(v.at("difference") + v.at("cover_" + code), 0.002);
-            EXPECT_LT(v.at("outside_" + code), 1e-6);
-            EXPECT_LT(v.at("overlap_" + code), 1e-6);
-        }
+    const auto merged = DesignAndMeasure("sketch-all-but-touching", sketch, axes);
+    ExpectOutlineAndCover(merged);
+    if (!merged.empty()) {
+        EXPECT_EQ(merged.at("inner"), 0);
+    }
+    // Unmerged, the joints' faces where the walls cross still leave face edges unshared (not checked here).
+    const auto v = DesignAndMeasure("sketch-all-but-touching-joints", sketch, axes, true);
+    ASSERT_TRUE(v.count("difference"));
+    EXPECT_LT(v.at("difference"), 0.002);
+    for (const std::string code : {"HP1", "SP1"}) {
+        ASSERT_TRUE(v.count("cover_" + code));
+        EXPECT_LT(v.at("cover_" + code), 1e-4);
+        EXPECT_LT(v.at("outside_" + code), 1e-6);
+        EXPECT_LT(v.at("overlap_" + code), 1e-6);
+        EXPECT_EQ(v.at("short_" + code), 0);
     }
 }
 

@@ -352,6 +352,20 @@ TEST(ArcArcInters, SmallCircleThroughLargeOneCrossesTwice) {
     }
 }
 
+// Two unit circles overlapping by 0.00005 cross at a small angle, 0.014 apart; everywhere between the crossings they
+// lie within the tolerance of one another, and were taken for touching halfway between.
+TEST(ArcArcInters, CirclesCrossingAtASmallAngleCrossTwice) {
+    const double cx = 2 - 0.00005;
+    const ads_point s2 = {cx + 1, 0, 0}, m2 = {cx, 1, 0}, e2 = {cx - 1, 0, 0};
+    ArcArcOut o;
+    ASSERT_EQ(Cross(kStart, kEnd, kMiddle, s2, e2, m2, o), 2);
+    for (const double* p : {o.p1, o.p2}) {
+        EXPECT_NEAR(PlanDist(p, o.c1), 1, 1e-9);
+        EXPECT_NEAR(PlanDist(p, o.c2), 1, 1e-9);
+    }
+    EXPECT_NEAR(PlanDist(o.p1, o.p2), 2 * std::sqrt(1 - cx * cx / 4), 1e-9);
+}
+
 // Circles that touch inside within the tolerance used to give a square root of a negative number.
 TEST(ArcArcInters, InsideTouchWithinToleranceGivesOneFinitePoint) {
     // Circle 2 of radius 0.9 about (0.09991, 0) inside circle 1 of radius 1 about the origin.
