@@ -986,7 +986,10 @@ int ArcFacetAngles(const design_piece& piece, double centre[3], double* radius, 
     if (sign * q < sign * a1 + kTol) q += step * (std::floor((sign * (a1 - q) + kTol) / std::fabs(step)) + 1);
     angles.push_back(a1);
     for (; sign * q < sign * a3 - kTol; q += step) angles.push_back(q);
-    if (angles.size() == 1 && (piece.flags & PIECE_ONLY)) angles.push_back(a2);
+    // A piece the grid leaves no angle in goes through its middle, as the only piece of a face does, wherever the
+    // middle lies off its chord: between two crossings with a straight face, the chord is that face's stretch.
+    if (angles.size() == 1 && ((piece.flags & PIECE_ONLY) || *radius * (1 - std::cos((a3 - a1) / 2)) > kTol))
+        angles.push_back(a2);
     angles.push_back(a3);
     return 0;
 }

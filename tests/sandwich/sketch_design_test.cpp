@@ -814,6 +814,9 @@ INSTANTIATE_TEST_SUITE_P(CoverCornersWhereTheOutlineHasThem, RandomSketches, ::t
 INSTANTIATE_TEST_SUITE_P(FacetsOfFacesRunningClose, RandomSketches, ::testing::Values(405, 444));
 // The same unmerged: the top faces left wall uncovered between the faces (547, 558, 571) or reached out of it (543).
 INSTANTIATE_TEST_SUITE_P(FacetsOfFacesRunningCloseUnmerged, RandomSketches, ::testing::Values(543, 547, 558, 571));
+// Unmerged (700 as the seeds from 500 to 599): an arc's face crosses a straight face twice within one of its facets;
+// the arc's stretch of face between the crossings, drawn as its chord, was the straight face's stretch between them.
+INSTANTIATE_TEST_SUITE_P(ArcFacesWithinOneFacet, RandomSketches, ::testing::Values(700));
 // An arc ends on an arc whose circle its own all but touches there: the short piece of arc left past the crossing had
 // both its faces offset to one side.
 INSTANTIATE_TEST_SUITE_P(ArcsAllButTouching, RandomSketches, ::testing::Values(440));

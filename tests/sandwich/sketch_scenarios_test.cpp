@@ -457,4 +457,18 @@ TEST(SketchScenario, FacesSharedWithAWallWithinAreDrawnOnce) {
     EXPECT_LT(v.at("doubled_sides"), 1e-6);
 }
 
+// Walls left unmerged: an arc wall dipping into a straight wall without crossing its axis, its outer face crossing the
+// straight wall's inner face twice within one facet of the arc. The arc's stretch of face between the two crossings
+// was drawn as its chord, which is the straight wall's stretch of face between them: 1.96 m2 of side faces drawn twice.
+TEST(SketchScenario, ArcFaceWithinOneFacetOfAStraightFaceIsNotItsChord) {
+    const auto v = DesignAndMeasure("sketch-arc-dipping",
+                                    "LINE\n0,0\n10,0\n\nARC\nC\n5,4\n1.6854557300,2.3111553410\n"
+                                    "8.6246566410,3.1631820778\n",
+                                    "axis g 0.3 0 0 0 10 0\n" + ArcAxis("g", 5, 4, 3.72, 207, 347), true);
+    ExpectOutlineAndCover(v);
+    if (v.empty()) return;
+    EXPECT_LT(v.at("doubled_plan"), 1e-6);
+    EXPECT_LT(v.at("doubled_sides"), 1e-6);
+}
+
 }  // namespace
