@@ -54,7 +54,8 @@ TEST_F(ExampleTest, SectionOfTheExampleBuilding) {
     const Result r = Qxcad(std::string(std::istreambuf_iterator<char>(script), {}));
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("The section is finished."), std::string::npos) << r.out;
-    EXPECT_EQ(Audit(), "0 [('2A', 220), ('2P', 288), ('2S', 64)]\n");
+    // Both windows are cut, also the one on a layer the file uses without defining it.
+    EXPECT_EQ(Audit(), "0 [('2A', 238), ('2P', 384), ('2S', 64)]\n");
     EXPECT_EQ(FilesLeft(), (std::vector<std::string>{"run.scr", "section.dxf"}));
 }
 
