@@ -157,8 +157,8 @@ private:
         }
     }
 
-    // Each entity with the subclass markers of its kind; sub-entities after the entity they belong to; in the
-    // BLOCKS section, entities between a BLOCK and its ENDBLK.
+    // Each entity with the subclass markers of its kind, the first AcDbEntity; sub-entities after the entity they
+    // belong to; in the BLOCKS section, entities between a BLOCK and its ENDBLK.
     void entities(std::size_t from, std::size_t to, bool blocks) {
         bool in_block = false;
         std::string_view open;  // the POLYLINE or INSERT whose sub-entities may follow
@@ -167,6 +167,10 @@ private:
             const Pair& p = pairs_[i];
             head(i, end);
             markers(i, end);
+            const auto marker = std::find_if(pairs_.begin() + std::ptrdiff_t(i), pairs_.begin() + std::ptrdiff_t(end),
+                                             [](const Pair& g) { return g.code == 100; });
+            if (marker != pairs_.begin() + std::ptrdiff_t(end) && marker->value != "AcDbEntity")
+                fault(p.line, std::string(p.value) + ", which is no entity, among the entities");
             if (p.value == "BLOCK" || p.value == "ENDBLK") {
                 const bool begin = p.value == "BLOCK";
                 if (!blocks)

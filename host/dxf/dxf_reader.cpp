@@ -822,6 +822,11 @@ private:
             }
             add_markers(o);
             if (o.type == L"DIMSTYLE") arrow_block_pointers(o);
+            if ((it.section == Section::Blocks || it.section == Section::Entities) && o.get(100) &&
+                !is_marked_entity(o)) {
+                note(it.line, narrow(o.type) + ", which is no entity, is left out");
+                continue;
+            }
             switch (it.section) {
                 case Section::Tables:
                     if (o.type == L"TABLE") {
@@ -920,8 +925,7 @@ private:
             if (is_sub_entity(it.obj->type)) {
                 place_entity(*db, it, 0, owner_type == L"POLYLINE" || owner_type == L"INSERT" ? owner->handle : 0);
             } else if (owner_type == L"BLOCK_RECORD" && it.obj->type != L"DICTIONARY" && it.obj->type != L"XRECORD") {
-                const Group* marker = it.obj->get(100);
-                if (marker && marker->is_string() && marker->as_string() == L"AcDbEntity")
+                if (is_marked_entity(*it.obj))
                     place_entity(*db, it, owner->handle, 0);
                 else
                     note(it.line, narrow(it.obj->type) + " owned by a block record, which is no entity, is left out");
@@ -1308,6 +1312,12 @@ private:
                                                   : "blocks " + names + " insert one another");
             }
         }
+    }
+
+    // An entity's first subclass marker is AcDbEntity; an object whose first is another is no entity.
+    static bool is_marked_entity(const Object& o) {
+        const Group* marker = o.get(100);
+        return marker && marker->is_string() && marker->as_string() == L"AcDbEntity";
     }
 
     // A dictionary's entries are each a key (3) with its object (350 or 360) right after it: a key or an object

@@ -424,6 +424,10 @@ TEST(QxcadForeignFiles, DamagedFilesAreSavedSoThatStrictReadersTakeThem) {
              entities(kLine),
          {"line 69: DICAC1009Y owned by a block record, which is no entity, is left out"},
          "LINE 1\n"},
+        {"object-among-entities",
+         header("") + entities(std::string(kLine) + "  0\nMATERIAL\n  5\n30\n100\nAcDbMaterial\n  1\nGlobal\n"),
+         {"line 31: MATERIAL, which is no entity, is left out"},
+         "LINE 1\n"},
         {"application-group-closed-otherwise",
          header("") + entities("  0\nLINE\n  5\n2A\n102\n{MYAPP\n  1\nx\n102\n}x\n  8\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n"
                                " 11\n1.0\n 21\n0.0\n 31\n0.0\n"),

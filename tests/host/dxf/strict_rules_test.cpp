@@ -55,6 +55,8 @@ TEST(DxfStrictRules, EachBrokenRuleIsFoundWithItsLine) {
         {replaced(text, "100\nAcDbPlotSettings\n", ""), "LAYOUT without its subclass markers"},
         {replaced(text, "102\n}\n", "102\n}x\n"), "a group 102 closed by \"}x\""},
         {replaced(text, "102\n}\n", ""), "a group 102 not closed"},
+        {replaced(text, entities, entities + "  0\nMATERIAL\n  5\nFFF0\n100\nAcDbMaterial\n  1\nGlobal\n"),
+         "MATERIAL, which is no entity, among the entities"},
         {replaced(text, "  0\nEOF\n", ""), "no EOF at the end"},
     };
     for (const Case& c : cases) {
