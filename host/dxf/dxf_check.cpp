@@ -83,7 +83,12 @@ public:
             else if (name == "BLOCKS" || name == "ENTITIES")
                 entities(i + 2, end, name == "BLOCKS");
             else if (name == "OBJECTS")
-                for (std::size_t o = i + 2; o < end; o = object_end(o, end)) handle(o, object_end(o, end));
+                for (std::size_t o = i + 2; o < end; o = object_end(o, end)) {
+                    head(o, object_end(o, end));
+                    if (pairs_[o].value == "DICTIONARY" || pairs_[o].value == "ACDBDICTIONARYWDFLT")
+                        entries(o, object_end(o, end));
+                    if (pairs_[o].value == "LAYOUT") layout_markers(o, object_end(o, end));
+                }
             i = end + 1;
         }
         fault(pairs_.empty() ? 1 : pairs_.back().line, "no EOF at the end");
@@ -134,11 +139,11 @@ private:
             const std::string_view table = i + 1 < end && pairs_[i + 1].code == 2 ? pairs_[i + 1].value : "";
             if (std::ranges::none_of(db::kTableTypes, [&](const wchar_t* t) { return to_utf8(t) == table; }))
                 fault(pairs_[i].line, "table \"" + std::string(table) + "\", which drawings do not have");
-            handle(i, end);
+            head(i, end);
             for (i = end; i < to && !is(pairs_[i], 0, "ENDTAB") && !is(pairs_[i], 0, "TABLE"); i = end) {
                 end = object_end(i, to);
                 if (pairs_[i].value != table) fault(pairs_[i].line, "a record of another kind in the table");
-                handle(i, end);
+                head(i, end);
                 const auto name = std::find_if(pairs_.begin() + std::ptrdiff_t(i), pairs_.begin() + std::ptrdiff_t(end),
                                                [](const Pair& p) { return p.code == 2; });
                 if (name == pairs_.begin() + std::ptrdiff_t(end) || name->value.empty())
@@ -152,16 +157,20 @@ private:
         }
     }
 
-    // Each entity with the subclass markers of its kind; sub-entities after the entity they belong to; in the
-    // BLOCKS section, entities between a BLOCK and its ENDBLK.
+    // Each entity with the subclass markers of its kind, the first AcDbEntity; sub-entities after the entity they
+    // belong to; in the BLOCKS section, entities between a BLOCK and its ENDBLK.
     void entities(std::size_t from, std::size_t to, bool blocks) {
         bool in_block = false;
         std::string_view open;  // the POLYLINE or INSERT whose sub-entities may follow
         for (std::size_t i = from; i < to; i = object_end(i, to)) {
             const std::size_t end = object_end(i, to);
             const Pair& p = pairs_[i];
-            handle(i, end);
+            head(i, end);
             markers(i, end);
+            const auto marker = std::find_if(pairs_.begin() + std::ptrdiff_t(i), pairs_.begin() + std::ptrdiff_t(end),
+                                             [](const Pair& g) { return g.code == 100; });
+            if (marker != pairs_.begin() + std::ptrdiff_t(end) && marker->value != "AcDbEntity")
+                fault(p.line, std::string(p.value) + ", which is no entity, among the entities");
             if (p.value == "BLOCK" || p.value == "ENDBLK") {
                 const bool begin = p.value == "BLOCK";
                 if (!blocks)
@@ -201,14 +210,47 @@ private:
             fault(pairs_[from].line, std::string(pairs_[from].value) + " without its subclass markers");
     }
 
+    // Each entry of a dictionary (after its marker) a key (3) with its object (350 or 360) right after it.
+    void entries(std::size_t from, std::size_t to) {
+        const auto is_object = [&](std::size_t i) { return pairs_[i].code == 350 || pairs_[i].code == 360; };
+        std::size_t i = from + 1;
+        while (i < to && pairs_[i].code != 100) ++i;
+        for (; i < to; ++i)
+            if (pairs_[i].code == 3 && i + 1 < to && is_object(i + 1))
+                ++i;
+            else if (pairs_[i].code == 3 || is_object(i))
+                fault(pairs_[i].line, "a dictionary entry without its key or object");
+    }
+
+    // A layout: its plot settings part, then its layout part, each under its one marker.
+    void layout_markers(std::size_t from, std::size_t to) {
+        std::vector<std::string_view> found;
+        for (std::size_t i = from + 1; i < to; ++i)
+            if (pairs_[i].code == 100) found.push_back(pairs_[i].value);
+        if (found.size() < 2 || found[0] != "AcDbPlotSettings" || found[1] != "AcDbLayout")
+            fault(pairs_[from].line, "LAYOUT without its subclass markers");
+    }
+
     bool has(std::size_t from, std::size_t to, int code, std::string_view value) const {
         for (std::size_t i = from + 1; i < to; ++i)
             if (pairs_[i].code == code && pairs_[i].value == value) return true;
         return false;
     }
 
-    // An object's handle: its first group 5 (105 in a dimension style), at its head, a number of its own.
-    void handle(std::size_t from, std::size_t to) {
+    // An object's head: its handle, its first group 5 (105 in a dimension style) at its head, a number of its own;
+    // before its first subclass marker, each 102 group opened with "{" closed by "}".
+    void head(std::size_t from, std::size_t to) {
+        std::size_t open = 0;
+        for (std::size_t i = from + 1; i < to && pairs_[i].code != 100; ++i) {
+            if (pairs_[i].code != 102) continue;
+            if (open && pairs_[i].value != "}")
+                fault(pairs_[i].line, "a group 102 closed by \"" + std::string(pairs_[i].value) + "\"");
+            if (open)
+                open = 0;
+            else if (pairs_[i].value.starts_with('{'))
+                open = i;
+        }
+        if (open) fault(pairs_[open].line, "a group 102 not closed");
         const int code = pairs_[from].value == "DIMSTYLE" ? 105 : 5;
         std::size_t i = from + 1;
         if (pairs_[from].value == "TABLE" && i < to && pairs_[i].code == 2) ++i;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <deque>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -603,11 +604,13 @@ private:
             Group g = r.code == 5 ? Group(5, text(r)) : group(r, &scattered);
             if (!scattered_.empty() && g.is_real() && take_coordinate(g)) continue;
             if (g.code == 100) marked = true;
+            // Before the first subclass marker, a 102 group opening with "{" holds reactors, the extension
+            // dictionary or an application's groups, wherever it comes.
+            if (g.code == 102 && !marked && !in_xdata && g.as_string().starts_with(L"{")) {
+                control_group(o, g, r.line);
+                continue;
+            }
             if (head) {
-                if (g.code == 102 && g.as_string().starts_with(L"{")) {
-                    control_group(o, g, r.line);
-                    continue;
-                }
                 if (g.code == 330 && !owner && g.is_ref()) {
                     o.owner = g.as_handle();
                     owner = true;
@@ -675,7 +678,7 @@ private:
             tokens_.next(r);
             Group g = group(r);
             if (g.code == 102) {
-                if (app) o.app_groups.push_back(g);
+                if (app) o.app_groups.emplace_back(102, std::wstring(L"}"));  // whatever 102 group closed it
                 return;
             }
             if (app)
@@ -819,6 +822,11 @@ private:
             }
             add_markers(o);
             if (o.type == L"DIMSTYLE") arrow_block_pointers(o);
+            if ((it.section == Section::Blocks || it.section == Section::Entities) && o.get(100) &&
+                !is_marked_entity(o)) {
+                note(it.line, narrow(o.type) + ", which is no entity, is left out");
+                continue;
+            }
             switch (it.section) {
                 case Section::Tables:
                     if (o.type == L"TABLE") {
@@ -878,15 +886,27 @@ private:
                     break;
                 }
                 case Section::Objects:
+                    if (o.type == L"DICTIONARY" || o.type == L"ACDBDICTIONARYWDFLT") pair_entries(o, it.line);
                     if (o.type == L"LAYOUT") {
                         // A layout is its AcDbLayout part: one without it is left out; one without its block
                         // record gets a null pointer, mended with the others.
-                        const auto part = std::ranges::find_if(o.data, [](const Group& g) {
-                            return g.code == 100 && g.is_string() && g.as_string() == L"AcDbLayout";
+                        const auto is_marker = [](const Group& g) { return g.code == 100 && g.is_string(); };
+                        auto part = std::ranges::find_if(o.data, [&](const Group& g) {
+                            return is_marker(g) && g.as_string() == L"AcDbLayout";
                         });
                         if (part == o.data.end()) {
                             note(it.line, "LAYOUT without its layout part is left out");
                             break;
+                        }
+                        // What comes before it is the plot settings part, under its one marker.
+                        if (std::count_if(o.data.begin(), part, is_marker) != 1 || !is_marker(o.data.front()) ||
+                            o.data.front().as_string() != L"AcDbPlotSettings") {
+                            Groups data{Group(100, L"AcDbPlotSettings")};
+                            std::copy_if(o.data.begin(), part, std::back_inserter(data), std::not_fn(is_marker));
+                            const auto at = std::ptrdiff_t(data.size());
+                            data.insert(data.end(), part, o.data.end());
+                            o.data = std::move(data);
+                            part = o.data.begin() + at;
                         }
                         if (std::none_of(part, o.data.end(), [](const Group& g) { return g.code == 330; }))
                             o.data.emplace_back(330, db::Ref{0});
@@ -897,14 +917,18 @@ private:
         }
         // An entity the file gives among the objects joins its block's entities (its block record may come later
         // in the file), a VERTEX, ATTRIB or SEQEND its POLYLINE or INSERT; else it would count as an entity that no
-        // block holds, and be left out of the saved file.
+        // block holds, and be left out of the saved file. Besides dictionaries and xrecords, a block record owns
+        // only entities (their first marker AcDbEntity): another object naming one as its owner is left out.
         for (Item& it : among_objects) {
             const Object* owner = db->find(it.obj->owner);
             const std::wstring owner_type = owner ? owner->type.str() : L"";
             if (is_sub_entity(it.obj->type)) {
                 place_entity(*db, it, 0, owner_type == L"POLYLINE" || owner_type == L"INSERT" ? owner->handle : 0);
             } else if (owner_type == L"BLOCK_RECORD" && it.obj->type != L"DICTIONARY" && it.obj->type != L"XRECORD") {
-                place_entity(*db, it, owner->handle, 0);
+                if (is_marked_entity(*it.obj))
+                    place_entity(*db, it, owner->handle, 0);
+                else
+                    note(it.line, narrow(it.obj->type) + " owned by a block record, which is no entity, is left out");
             } else {
                 db->add(std::move(it.obj), false);
             }
@@ -1120,6 +1144,8 @@ private:
                 o.data = std::move(kept);
             }
             for (Group& g : o.data) {
+                // A layout's block record given by a name that no record has is missing too.
+                if (o.type == L"LAYOUT" && g.code == 330 && g.is_string()) g.value = db::Ref{0};
                 if (!g.is_ref() || !astray(o, g)) continue;
                 if (o.type == L"LAYOUT" && g.code == 330) {
                     if (auto space = layout_spaces.find(handle); space != layout_spaces.end())
@@ -1286,6 +1312,32 @@ private:
                                                   : "blocks " + names + " insert one another");
             }
         }
+    }
+
+    // An entity's first subclass marker is AcDbEntity; an object whose first is another is no entity.
+    static bool is_marked_entity(const Object& o) {
+        const Group* marker = o.get(100);
+        return marker && marker->is_string() && marker->as_string() == L"AcDbEntity";
+    }
+
+    // A dictionary's entries are each a key (3) with its object (350 or 360) right after it: a key or an object
+    // without the other is left out, since readers pair keys and objects by their order.
+    void pair_entries(Object& o, int line) {
+        const auto is_object = [](const Group& g) { return g.code == 350 || g.code == 360; };
+        Groups kept;
+        bool left_out = false;
+        for (std::size_t i = 0; i < o.data.size(); ++i) {
+            if (o.data[i].code == 3 && i + 1 < o.data.size() && is_object(o.data[i + 1])) {
+                kept.push_back(std::move(o.data[i]));
+                kept.push_back(std::move(o.data[++i]));
+            } else if (o.data[i].code == 3 || is_object(o.data[i])) {
+                left_out = true;
+            } else {
+                kept.push_back(std::move(o.data[i]));
+            }
+        }
+        o.data = std::move(kept);
+        if (left_out) note(line, "an entry of " + narrow(o.type) + " without its key or object is left out");
     }
 
     // Notes what the reading left out or kept as it stands, with the line it was read at.

@@ -297,6 +297,13 @@ TEST(QxcadForeignFiles, DamagedFilesAreSavedSoThatStrictReadersTakeThem) {
         return "  0\nLINE\n  8\n0\n" + (paper ? " 67\n" + std::to_string(paper) + "\n" : std::string()) +
                " 10\n0.0\n 20\n0.0\n 30\n0.0\n 11\n" + std::to_string(x) + ".0\n 21\n0.0\n 31\n0.0\n";
     };
+    // The block records of the spaces, their layouts 1A and 1B.
+    const std::string spaces =
+        "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nBLOCK_RECORD\n  5\n1\n100\nAcDbSymbolTable\n 70\n2\n"
+        "  0\nBLOCK_RECORD\n  5\n1F\n330\n1\n100\nAcDbSymbolTableRecord\n100\nAcDbBlockTableRecord\n"
+        "  2\n*Model_Space\n340\n1A\n"
+        "  0\nBLOCK_RECORD\n  5\n58\n330\n1\n100\nAcDbSymbolTableRecord\n100\nAcDbBlockTableRecord\n"
+        "  2\n*Paper_Space\n340\n1B\n  0\nENDTAB\n  0\nENDSEC\n";
     const Case cases[] = {
         {"stray-header-group",
          header("  9\n$ORTHOMODE\n 70\n0\n 82\nR5\n") + entities(kLine),
@@ -358,11 +365,7 @@ TEST(QxcadForeignFiles, DamagedFilesAreSavedSoThatStrictReadersTakeThem) {
          ""},
         {"layouts-without-their-parts",
          header("") +
-             "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nBLOCK_RECORD\n  5\n1\n100\nAcDbSymbolTable\n 70\n2\n"
-             "  0\nBLOCK_RECORD\n  5\n1F\n330\n1\n100\nAcDbSymbolTableRecord\n100\nAcDbBlockTableRecord\n"
-             "  2\n*Model_Space\n340\n1A\n"
-             "  0\nBLOCK_RECORD\n  5\n58\n330\n1\n100\nAcDbSymbolTableRecord\n100\nAcDbBlockTableRecord\n"
-             "  2\n*Paper_Space\n340\n1B\n  0\nENDTAB\n  0\nENDSEC\n"
+             spaces +
              "  0\nSECTION\n  2\nOBJECTS\n"
              "  0\nDICTIONARY\n  5\nC\n330\n0\n100\nAcDbDictionary\n  3\nACAD_LAYOUT\n350\nD\n"
              "  0\nDICTIONARY\n  5\nD\n330\nC\n100\nAcDbDictionary\n  3\nModel\n350\n1A\n  3\nLayout1\n350\n1B\n"
@@ -378,6 +381,58 @@ TEST(QxcadForeignFiles, DamagedFilesAreSavedSoThatStrictReadersTakeThem) {
          }(),
          {},
          ""},
+        {"dictionary-entry-without-key",
+         header("") +
+             "  0\nSECTION\n  2\nOBJECTS\n"
+             "  0\nDICTIONARY\n  5\nC\n330\n0\n100\nAcDbDictionary\n  6\nACAD_GROUP\n350\nD\n"
+             "  3\nACAD_PLOTSTYLENAME\n350\nE\n"
+             "  0\nDICTIONARY\n  5\nD\n330\nC\n100\nAcDbDictionary\n"
+             "  0\nACDBDICTIONARYWDFLT\n  5\nE\n330\nC\n100\nAcDbDictionary\n  3\nNormal\n350\nF\n"
+             "100\nAcDbDictionaryWithDefault\n340\nF\n"
+             "  0\nACDBPLACEHOLDER\n  5\nF\n330\nE\n  0\nENDSEC\n" +
+             entities(kLine),
+         {"line 15: an entry of DICTIONARY without its key or object is left out"},
+         "LINE 1\n"},
+        {"layout-without-plot-settings-marker",
+         header("") + spaces +
+             "  0\nSECTION\n  2\nOBJECTS\n"
+             "  0\nDICTIONARY\n  5\nC\n330\n0\n100\nAcDbDictionary\n  3\nACAD_LAYOUT\n350\nD\n"
+             "  0\nDICTIONARY\n  5\nD\n330\nC\n100\nAcDbDictionary\n  3\nModel\n350\n1A\n  3\nLayout1\n350\n1B\n"
+             "  0\nLAYOUT\n  5\n1A\n330\nD\n  1\n\n 70\n1024\n100\nAcDbLayout\n  1\nModel\n 70\n1\n 71\n0\n"
+             "330\n1F\n"
+             "  0\nLAYOUT\n  5\n1B\n330\nD\n100\nAcDbPlotSettings\n  1\n\n 70\n0\n100\nAcDbLayout\n  1\nLayout1\n"
+             " 70\n1\n 71\n1\n330\n58\n  0\nENDSEC\n" +
+             entities(kLine),
+         {},
+         "LINE 1\n"},
+        {"layout-record-given-by-no-name",
+         header("") + spaces +
+             "  0\nSECTION\n  2\nOBJECTS\n"
+             "  0\nDICTIONARY\n  5\nC\n330\n0\n100\nAcDbDictionary\n  3\nACAD_LAYOUT\n350\nD\n"
+             "  0\nDICTIONARY\n  5\nD\n330\nC\n100\nAcDbDictionary\n  3\nModel\n350\n1A\n  3\nLayout1\n350\n1B\n"
+             "  0\nLAYOUT\n  5\n1A\n330\nD\n100\nAcDbPlotSettings\n  1\n\n 70\n1024\n100\nAcDbLayout\n  1\nModel\n"
+             " 70\n1\n 71\n0\n330\n1F\n"
+             "  0\nLAYOUT\n  5\n1B\n330\nD\n100\nAcDbPlotSettings\n  1\n\n 70\n0\n100\nAcDbLayout\n  1\nLayout1\n"
+             " 70\n1\n 71\n1\n330\nlll17\n  0\nENDSEC\n" +
+             entities(kLine),
+         {},
+         "LINE 1\n"},
+        {"object-of-a-block-record",
+         header("") + spaces +
+             "  0\nSECTION\n  2\nOBJECTS\n  0\nDICTIONARY\n  5\nC\n330\n0\n100\nAcDbDictionary\n"
+             "  0\nDICAC1009Y\n  5\n50\n330\n1F\n100\nAcDbDictionary\n280\n1\n  0\nENDSEC\n" +
+             entities(kLine),
+         {"line 69: DICAC1009Y owned by a block record, which is no entity, is left out"},
+         "LINE 1\n"},
+        {"object-among-entities",
+         header("") + entities(std::string(kLine) + "  0\nMATERIAL\n  5\n30\n100\nAcDbMaterial\n  1\nGlobal\n"),
+         {"line 31: MATERIAL, which is no entity, is left out"},
+         "LINE 1\n"},
+        {"application-group-closed-otherwise",
+         header("") + entities("  0\nLINE\n  5\n2A\n102\n{MYAPP\n  1\nx\n102\n}x\n  8\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n"
+                               " 11\n1.0\n 21\n0.0\n 31\n0.0\n"),
+         {},
+         "LINE 1\n"},
         {"sub-entities-without-owner",
          header("") + entities(vertex + vertex + kLine + seqend + polyline + vertex + seqend + seqend),
          {"line 15: VERTEX without its POLYLINE or INSERT is left out",
@@ -413,6 +468,9 @@ TEST(QxcadForeignFiles, DamagedFilesAreSavedSoThatStrictReadersTakeThem) {
          header("") + "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\n\n  0\n\n  0\nENDTAB\n  0\nENDSEC\n" +
              entities(kLine),
          "line 19: an object without a type"},
+        {"application-group-not-closed",
+         header("") + entities("  0\nLINE\n  8\n0\n102\n{MYAPP\n  1\nx\n" + std::string(kLine)),
+         "line 19: group 102 \"{MYAPP\" is not closed"},
     };
     for (const Refused& c : refused) {
         SCOPED_TRACE(c.name);

@@ -51,6 +51,12 @@ TEST(DxfStrictRules, EachBrokenRuleIsFoundWithItsLine) {
          "VERTEX without its POLYLINE or INSERT"},
         {replaced(text, entities, entities + "  0\nPOINT\n  5\n1\n100\nAcDbEntity\n  8\n0\n100\nAcDbPoint\n"),
          "handle 1 given twice"},
+        {replaced(text, "  3\nACAD_GROUP\n", "  6\nACAD_GROUP\n"), "a dictionary entry without its key or object"},
+        {replaced(text, "100\nAcDbPlotSettings\n", ""), "LAYOUT without its subclass markers"},
+        {replaced(text, "102\n}\n", "102\n}x\n"), "a group 102 closed by \"}x\""},
+        {replaced(text, "102\n}\n", ""), "a group 102 not closed"},
+        {replaced(text, entities, entities + "  0\nMATERIAL\n  5\nFFF0\n100\nAcDbMaterial\n  1\nGlobal\n"),
+         "MATERIAL, which is no entity, among the entities"},
         {replaced(text, "  0\nEOF\n", ""), "no EOF at the end"},
     };
     for (const Case& c : cases) {
