@@ -11,7 +11,7 @@ namespace qx::db {
 
 // One journaled change: what it replaced, so that it can be put back.
 struct Database::JournalEntry {
-    // DictEntryAdded: a key and value appended to dictionary `handle` at `index`; DictValueChanged: the value at
+    // DictEntryAdded: a key and value added to dictionary `handle` at `index`; DictValueChanged: the value at
     // `index` was `child`.
     enum Kind { Created, Changed, ChildInserted, ChildRemoved, HeaderChanged, DictEntryAdded, DictValueChanged };
     Kind kind = Changed;
@@ -470,11 +470,17 @@ Status Database::dict_set(Handle dict, const std::wstring& key, Handle value) {
         entry.child = d->data[at + 1].as_handle();
         d->data[at + 1].value = Ref{value};
     } else {
+        // A dictionary with a default keeps its entries in its dictionary part, before the default's marker.
+        auto end = std::find_if(d->data.begin(), d->data.end(), [](const Group& g) {
+            return g.code == 100 && g.is_string() && g.as_string() == L"AcDbDictionaryWithDefault";
+        });
         entry.kind = JournalEntry::DictEntryAdded;
-        entry.index = d->data.size();
-        dict_keys_[dict].emplace(upper(key), d->data.size());
-        d->data.emplace_back(3, key);
-        d->data.emplace_back(350, Ref{value});
+        entry.index = std::size_t(end - d->data.begin());
+        if (end == d->data.end())
+            dict_keys_[dict].emplace(upper(key), entry.index);
+        else
+            dict_keys_.erase(dict);  // the groups after the entry move
+        d->data.insert(end, {Group(3, key), Group(350, Ref{value})});
     }
     journal(std::move(entry));
     if (find(value)->owner != dict) modify(value)->owner = dict;

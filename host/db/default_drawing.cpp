@@ -156,6 +156,18 @@ void Database::complete() {
                 find(record)->data.emplace_back(340, Ref{h});
         }
     }
+    // A plot-style dictionary always holds "Normal", the style layers without one of their own are plotted with.
+    const Handle plot_styles = dict_get(named_objects_, L"ACAD_PLOTSTYLENAME");
+    const Object* plot_styles_obj = find(plot_styles);
+    if (plot_styles_obj &&
+        (plot_styles_obj->type == L"DICTIONARY" || plot_styles_obj->type == L"ACDBDICTIONARYWDFLT") &&
+        !dict_get(plot_styles, L"Normal")) {
+        Object normal;
+        normal.type = L"ACDBPLACEHOLDER";
+        normal.owner = plot_styles;
+        normal.reactors = {plot_styles};
+        dict_set(plot_styles, L"Normal", add(std::move(normal), false));
+    }
     const bool has_layout_class = std::any_of(extras.classes.begin(), extras.classes.end(),
                                               [](const Groups& c) { return group_string(c, 1) == L"LAYOUT"; });
     if (!has_layout_class)

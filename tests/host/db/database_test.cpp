@@ -292,6 +292,24 @@ TEST(Database, DictionaryLookUpFollowsEveryChange) {
     const Handle c = db.add_xrecord(dict, L"three", {});
     EXPECT_EQ(db.dict_get(dict, L"THREE"), c);
     EXPECT_EQ(db.dict_get(dict, L"one"), a);
+
+    // A dictionary with a default gets its entries in its dictionary part, where readers look for them.
+    Object with_default;
+    with_default.type = L"ACDBDICTIONARYWDFLT";
+    with_default.data = {Group(100, L"AcDbDictionary"), Group(3, L"one"), Group(350, Ref{a}),
+                         Group(100, L"AcDbDictionaryWithDefault"), Group(340, Ref{a})};
+    const Handle wd = db.add(std::move(with_default));
+    EXPECT_EQ(db.dict_get(wd, L"one"), a);
+    ASSERT_EQ(db.dict_set(wd, L"two", c), Status::Ok);
+    const Groups& data = db.find(wd)->data;
+    ASSERT_EQ(data.size(), 7u);
+    EXPECT_EQ(data[3].as_string(), L"two");
+    EXPECT_EQ(data[5].as_string(), L"AcDbDictionaryWithDefault");
+    EXPECT_EQ(db.dict_get(wd, L"two"), c);
+    EXPECT_EQ(db.dict_get(wd, L"one"), a);
+    ASSERT_TRUE(db.take_back());
+    EXPECT_EQ(db.dict_get(wd, L"two"), 0u);
+    EXPECT_EQ(db.find(wd)->data.size(), 5u);
 }
 
 // The journal takes back a group of creations, changes and erasures exactly.

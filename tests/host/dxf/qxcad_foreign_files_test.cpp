@@ -393,6 +393,14 @@ TEST(QxcadForeignFiles, DamagedFilesAreSavedSoThatStrictReadersTakeThem) {
              entities(kLine),
          {"line 15: an entry of DICTIONARY without its key or object is left out"},
          "LINE 1\n"},
+        {"empty-plot-style-dictionary",
+         header("") +
+             "  0\nSECTION\n  2\nOBJECTS\n"
+             "  0\nDICTIONARY\n  5\nC\n330\n0\n100\nAcDbDictionary\n  3\nACAD_PLOTSTYLENAME\n350\nE\n"
+             "  0\nDICTIONARY\n  5\nE\n330\nC\n100\nAcDbDictionary\n  0\nENDSEC\n" +
+             entities(kLine),
+         {},
+         "LINE 1\n"},
         {"layout-without-plot-settings-marker",
          header("") + spaces +
              "  0\nSECTION\n  2\nOBJECTS\n"
