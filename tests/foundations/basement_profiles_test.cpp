@@ -46,6 +46,16 @@ void ExpectPoints(const Points& got, const Points& want) {
     }
 }
 
+// The stepped types: vertices as the type's table lists them, and the area as the sum of the courses' rectangles
+// (for the sloped type, the slope's trapezoid).
+struct SteppedCase {
+    int type;
+    double w, h0;
+    double lh0, lh1, lh2, ld0, ld1;
+    Points vertices;
+    double area;
+};
+
 struct ProfileTest : ::testing::Test {
     supporttest::FreshDocument doc;
     basement_params b{};
@@ -66,17 +76,15 @@ struct ProfileTest : ::testing::Test {
         c[COURSE_LD0] = c[COURSE_RD0] = d0;
         c[COURSE_LD1] = c[COURSE_RD1] = d1;
     }
+    // The section of a stepped case: its type, base and symmetrical courses.
+    void Stepped(const SteppedCase& c) {
+        b.type_index = static_cast<std::int16_t>(c.type);
+        b.base_width = c.w;
+        b.base_height = c.h0;
+        Courses(c.lh0, c.lh1, c.lh2, c.ld0, c.ld1);
+    }
 };
 
-// The stepped types: vertices as the type's table lists them, and the area as the sum of the courses' rectangles
-// (for the sloped type, the slope's trapezoid).
-struct SteppedCase {
-    int type;
-    double w, h0;
-    double lh0, lh1, lh2, ld0, ld1;
-    Points vertices;
-    double area;
-};
 const SteppedCase kStepped[] = {
     {1,
      1.0,
@@ -124,10 +132,7 @@ const SteppedCase kStepped[] = {
 TEST_F(ProfileTest, SteppedTypesFollowTheirCourses) {
     for (const SteppedCase& c : kStepped) {
         SCOPED_TRACE(c.type);
-        b.type_index = static_cast<std::int16_t>(c.type);
-        b.base_width = c.w;
-        b.base_height = c.h0;
-        Courses(c.lh0, c.lh1, c.lh2, c.ld0, c.ld1);
+        Stepped(c);
         BuildSteppedProfile(&b);
         ExpectPoints(Profile(b), c.vertices);
         EXPECT_NEAR(Area(Profile(b)), c.area, 1e-6);
@@ -139,10 +144,7 @@ TEST_F(ProfileTest, SteppedTypesFollowTheirCourses) {
 TEST_F(ProfileTest, AMirroredSectionIsNumberedAsItsTurnedOverCoursesBuildIt) {
     for (const SteppedCase& c : kStepped) {
         SCOPED_TRACE(c.type);
-        b.type_index = static_cast<std::int16_t>(c.type);
-        b.base_width = c.w;
-        b.base_height = c.h0;
-        Courses(c.lh0, c.lh1, c.lh2, c.ld0, c.ld1);
+        Stepped(c);
         b.courses[COURSE_RD0] += 0.05;
         BuildSteppedProfile(&b);
         MirrorProfile(&b);
@@ -159,10 +161,7 @@ TEST_F(ProfileTest, AMirroredSectionIsNumberedAsItsTurnedOverCoursesBuildIt) {
 TEST_F(ProfileTest, CoursesReadOffASectionBuildItAgain) {
     for (const SteppedCase& c : kStepped) {
         SCOPED_TRACE(c.type);
-        b.type_index = static_cast<std::int16_t>(c.type);
-        b.base_width = c.w;
-        b.base_height = c.h0;
-        Courses(c.lh0, c.lh1, c.lh2, c.ld0, c.ld1);
+        Stepped(c);
         b.courses[COURSE_RD0] += 0.05;
         b.courses[COURSE_LH0] += 0.1;
         BuildSteppedProfile(&b);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <initializer_list>
 #include <string>
 #include <utility>
 
@@ -67,6 +68,14 @@ public:
         return true;
     }
     void Type(const std::string& keys) { ASSERT_EQ(write(fd_, keys.data(), keys.size()), ssize_t(keys.size())); }
+    // Keys typed, each followed by the prompt they lead to; false at the first prompt that does not come.
+    bool Steps(std::initializer_list<std::pair<std::string, std::string>> steps) {
+        for (const auto& [keys, prompt] : steps) {
+            Type(keys);
+            if (!Prompt(prompt)) return false;
+        }
+        return true;
+    }
     int Wait() {
         Expect("\x01never");  // drain what is left until the program closes the terminal
         int raw = 0;
@@ -131,8 +140,7 @@ TEST(Terminal, CtrlDInsideACommandCancelsItAndQuits) {
     fs::remove(out);
     Terminal t({"--no-modules", "-i"});
     ASSERT_TRUE(t.Prompt("Command: ")) << t.Output();
-    // Keys typed, and the prompt they lead to.
-    const std::pair<std::string, std::string> steps[] = {
+    ASSERT_TRUE(t.Steps({
         {"LINE\r", "Specify first point: "},
         {"0,0\r", "Specify next point or [Undo]: "},
         {"1,0\r", "Specify next point or [Undo]: "},
@@ -141,11 +149,7 @@ TEST(Terminal, CtrlDInsideACommandCancelsItAndQuits) {
         {"5,5\r", "Specify next point or [Undo]: "},
         {"\x04", "Save changes to Drawing1.dxf? [Yes/No/Cancel] <Yes>: "},
         {"Y\r", "Save drawing as <Drawing1.dxf>: "},
-    };
-    for (const auto& [keys, prompt] : steps) {
-        t.Type(keys);
-        ASSERT_TRUE(t.Prompt(prompt)) << t.Output();
-    }
+    })) << t.Output();
     t.Type(out + "\r");
     EXPECT_EQ(t.Wait(), 0) << t.Output();
     EXPECT_EQ(Geometry(out), "LINE 0,0 1,0\n");
@@ -162,26 +166,20 @@ TEST(Terminal, AFinalSaveThatFailsKeepsTheSession) {
     fs::remove(other);
     Terminal t({"--no-modules", "-i", "-o", out});
     ASSERT_TRUE(t.Prompt("Command: ")) << t.Output();
-    t.Type("LINE\r");
-    ASSERT_TRUE(t.Prompt("Specify first point: ")) << t.Output();
-    t.Type("0,0\r");
-    ASSERT_TRUE(t.Prompt("Specify next point or [Undo]: ")) << t.Output();
-    t.Type("1,0\r");
-    ASSERT_TRUE(t.Prompt("Specify next point or [Undo]: ")) << t.Output();
-    t.Type("\r");
-    ASSERT_TRUE(t.Prompt("Command: ")) << t.Output();
+    ASSERT_TRUE(t.Steps({
+        {"LINE\r", "Specify first point: "},
+        {"0,0\r", "Specify next point or [Undo]: "},
+        {"1,0\r", "Specify next point or [Undo]: "},
+        {"\r", "Command: "},
+    })) << t.Output();
     fs::remove_all(folder);
     t.Type("\x04");
     ASSERT_TRUE(t.Expect("cannot write " + out)) << t.Output();
-    const std::pair<std::string, std::string> steps[] = {
+    ASSERT_TRUE(t.Steps({
         {"", "Command: "},
         {"QUIT\r", "Save changes to Drawing1.dxf? [Yes/No/Cancel] <Yes>: "},
         {"\r", "Save drawing as <Drawing1.dxf>: "},
-    };
-    for (const auto& [keys, prompt] : steps) {
-        t.Type(keys);
-        ASSERT_TRUE(t.Prompt(prompt)) << t.Output();
-    }
+    })) << t.Output();
     t.Type(other + "\r");
     EXPECT_EQ(t.Wait(), 1) << t.Output();
     EXPECT_EQ(Geometry(other), "LINE 0,0 1,0\n");
