@@ -51,6 +51,10 @@ int Choose(int count, const ads_point c1, const ads_point c2, double m1, double 
 
 int EdgeOf(int record) { return NodeTable()[record].end_id / 2; }
 
+// 1 when the record's face on the given side (1 right, 0 left, looking from the node along the edge) is its edge's
+// right face: the edge leaves the node, or arrives at it and the face is on the left.
+bool IsRightFace(int record, int which) { return (which == 1) == (NodeTable()[record].end_id % 2 == 0); }
+
 // Angle from a to b about the centre, turning counter-clockwise when ccw, else clockwise: 0..2*pi.
 double TurnAngle(const double* centre, const double* a, const double* b, bool ccw) {
     double d = Angle(centre, b) - Angle(centre, a);
@@ -198,10 +202,9 @@ void OffsetArcFace(int face[3], double distance, std::int32_t centre, int direct
 
 void EndFace(int record, int which, int out[3]) {
     const int edge = EdgeOf(record);
-    const int end = NodeTable()[record].end_id % 2;
     int triple[3];
     EdgePointTriple(edge, triple);
-    const bool forward = (which == 1 && end == 0) || (which == 0 && end == 1);
+    const bool forward = IsRightFace(record, which);
     out[0] = forward ? triple[0] : triple[1];
     out[1] = forward ? triple[1] : triple[0];
     out[2] = triple[2];
@@ -479,15 +482,24 @@ bool CornerPastBothEnds(int first) {
     return false;
 }
 
-// The circles of the arc faces of the walls at the node and of those next round their far ends: centre and radius.
-std::vector<std::array<double, 3>> FaceCirclesNear(int first) {
-    std::vector<std::array<double, 3>> circles;
+// The circle of an arc face: centre, radius and the face's tag.
+struct face_circle {
+    double centre[2];
+    double radius;
+    std::int32_t tag;
+};
+
+// The circles of the arc faces of the walls at the node and of those next round their far ends.
+std::vector<face_circle> FaceCirclesNear(int first) {
+    std::vector<face_circle> circles;
     auto add = [&](int record, int which) {
         int face[3];
         EndFace(record, which, face);
         if (face[2] < 0) return;
         const double* c = PoolPoint(SketchEntities()[SketchEdges()[EdgeOf(record)].entity].centre);
-        circles.push_back({c[0], c[1], PlaneDistance(c, PoolPoint(face[0]))});
+        circles.push_back({{c[0], c[1]},
+                           PlaneDistance(c, PoolPoint(face[0])),
+                           4 * EdgeOf(record) + (IsRightFace(record, which) ? FACE_RIGHT : FACE_LEFT)});
     };
     int r = first;
     do {
@@ -515,8 +527,9 @@ void AddNodeCorners(int first) {
     };
     // A corner met again closes a loop of the way round: a loop running counter-clockwise bounds walls of its own and
     // joins the merge; one running clockwise is the way round turning back on itself and bounds nothing. Two corners
-    // on one arc face are joined along the face: a chord between them bows out of the walls past an inner face.
-    const std::vector<std::array<double, 3>> circles = FaceCirclesNear(first);
+    // on one arc face are joined along the face, and that side is the face's: a chord between them bows out of the
+    // walls past an inner face, and a side kept as a cap draws a stretch of the face as a cap, on the face's own line.
+    const std::vector<face_circle> circles = FaceCirclesNear(first);
     auto add_loop = [&](const std::vector<PolygonVertex>& loop) {
         double area = 0;
         std::vector<PolygonVertex> sides;
@@ -525,17 +538,19 @@ void AddNodeCorners(int first) {
             area += PlaneCross(PoolPoint(loop[i].point), PoolPoint(to.point));
             sides.push_back(loop[i]);
             if (to.point == loop[i].point) continue;
-            for (const std::array<double, 3>& k : circles) {
-                const double c[3] = {k[0], k[1], 0.0};
+            for (const face_circle& k : circles) {
+                const double c[3] = {k.centre[0], k.centre[1], 0.0};
                 const double* a = PoolPoint(loop[i].point);
                 const double* b = PoolPoint(to.point);
-                if (std::fabs(PlaneDistance(c, a) - k[2]) > kTol || std::fabs(PlaneDistance(c, b) - k[2]) > kTol)
+                if (std::fabs(PlaneDistance(c, a) - k.radius) > kTol ||
+                    std::fabs(PlaneDistance(c, b) - k.radius) > kTol)
                     continue;
                 const double u[2] = {(a[0] - c[0]) + (b[0] - c[0]), (a[1] - c[1]) + (b[1] - c[1])};
                 const double length = std::hypot(u[0], u[1]);
                 if (length < kTol) break;
-                const double middle[3] = {c[0] + k[2] * u[0] / length, c[1] + k[2] * u[1] / length, 0.0};
-                sides.push_back({PoolPlan(middle), kContourArcMiddle, loop[i].tag});
+                const double middle[3] = {c[0] + k.radius * u[0] / length, c[1] + k.radius * u[1] / length, 0.0};
+                sides.back().tag = k.tag;
+                sides.push_back({PoolPlan(middle), kContourArcMiddle, k.tag});
                 break;
             }
         }

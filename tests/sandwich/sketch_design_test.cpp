@@ -831,6 +831,9 @@ INSTANTIATE_TEST_SUITE_P(OverlapsDrawnOnce, RandomSketches, ::testing::Values(14
 // Nodes closer together than the walls are thick, with corners on arc faces: the polygon of a node's corners ran
 // straight between two corners on one arc face, a chord bowing out of the walls (595 unmerged).
 INSTANTIATE_TEST_SUITE_P(NodeCornersAlongArcFaces, RandomSketches, ::testing::Values(407, 595));
+// Unmerged, the same with the corners on the face of an arc wall cut short by the crossing: the side along the face was
+// kept as a wall's end cap, and the face or its joint was drawn over it a second time.
+INSTANTIATE_TEST_SUITE_P(NodeCornersAlongArcFacesUnmerged, RandomSketches, ::testing::Values(730, 746));
 
 }  // namespace
 

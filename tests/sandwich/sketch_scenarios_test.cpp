@@ -472,3 +472,37 @@ TEST(SketchScenario, ArcFaceWithinOneFacetOfAStraightFaceIsNotItsChord) {
 }
 
 }  // namespace
+
+namespace {
+
+// Walls left unmerged: a rectangle crossed by two arcs and a line. The second arc starts within the bottom wall and
+// crosses both walls nearer the rectangle's corner than the walls are thick; the corners round one of those crossings
+// were joined along the arc's outer face, and that side was kept as the end cap of the right wall's piece there: the
+// arc's joint across the crossing ran over it (0.079 m of plan drawn twice).
+TEST(SketchScenario, NodeCornersAlongAnArcFaceAreDrawnOnce) {
+    const auto v =
+        DesignAndMeasure("sketch-cap-on-arc-face",
+                         "LINE\n0,0\n10,0\n10,8\n0,8\nC\n"
+                         "ARC\nC\n5.6449175009,2.7963337110\n6.6731215815,-0.7498924478\n7.8376545700,5.7669948742\n"
+                         "ARC\nC\n6.4836809683,3.5430895603\n9.7061548125,-0.1306116737\n1.6236556976,4.0535528810\n"
+                         "LINE\n0.2653596968,1.5907012055\n6.4988443778,4.3595318448\n\n",
+                         "axis r 0.3 0 0 0 10 0 10 8 0 8 0 0\n" +
+                             ArcAxis("a", 5.6449175009, 2.7963337110, 3.6922789170, -73.8308441562, 53.5678158240) +
+                             ArcAxis("b", 6.4836809683, 3.5430895603, 4.8867595023, -48.7436149638, 174.0040335746) +
+                             "axis c 0.3 0 0.2653596968 1.5907012055 6.4988443778 4.3595318448\n",
+                         true);
+    // Two pieces of this design's outline end open (dangles), a fault of their own: the outline is judged here by
+    // its area and its cover.
+    ASSERT_TRUE(v.count("difference"));
+    EXPECT_LT(v.at("difference"), 0.002);
+    for (const std::string code : {"HP1", "SP1"}) {
+        EXPECT_LT(v.at("cover_" + code), 1e-4);
+        EXPECT_LT(v.at("outside_" + code), 1e-6);
+        EXPECT_LT(v.at("overlap_" + code), 1e-6);
+    }
+    EXPECT_EQ(v.at("open"), 0);
+    EXPECT_LT(v.at("doubled_plan"), 1e-6);
+    EXPECT_LT(v.at("doubled_sides"), 1e-6);
+}
+
+}  // namespace
