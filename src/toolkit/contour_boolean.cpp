@@ -992,7 +992,10 @@ void AppendTraced(const Graph& g, int start, contour_list* out) {
             const double sense = edge.sense ? 1.0 : -1.0;
             const double a0 = std::atan2(p.y - edge.cy, p.x - edge.cx);
             const double sweep = WrapAngle(sense * (std::atan2(q.y - edge.cy, q.x - edge.cx) - a0));
-            const double r = std::hypot(p.x - edge.cx, p.y - edge.cy);
+            // The middle at the mean of the ends' distances from the centre: nodes merged within the tolerance may
+            // leave an end a hair off the circle, and with the middle at the other end's distance the circle through
+            // the three points of a short arc would be far from the edge's own, or bend the other way.
+            const double r = (std::hypot(p.x - edge.cx, p.y - edge.cy) + std::hypot(q.x - edge.cx, q.y - edge.cy)) / 2;
             const double a = a0 + sense * sweep / 2;
             vertices.push_back(
                 {edge.cx + r * std::cos(a), edge.cy + r * std::sin(a), (p.z + q.z) / 2, kContourArcMiddle, edge.flags});

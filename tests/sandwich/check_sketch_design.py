@@ -25,7 +25,8 @@ of the wall application QX_WW instead) and prints one line per measure:
                    where crossed walls are left unmerged)
 and for the top faces (HP1) and the bottom faces (SP1), when there are any:
   cover_C A        area of the symmetric difference between the union of the faces and the walls of the outline,
-                   its arcs taken as the chords through the faces' corners on them
+                   its arcs taken as the chords through the faces' corners on them (an arc with no corner between
+                   its ends whose chord leaves the walls as itself)
   outside_C A      area of the faces outside those walls (a face reaching over a yard or out of the walls)
   overlap_C A      area covered by more than one face
   unshared_C N     face edges inside the outline that no other face has as an edge (a hole or an edge of one face
@@ -68,6 +69,16 @@ def chord_points(arc, corners):
                 on.append(t)
     ts = [0.0] + sorted(set(on)) + [sweep]
     return [(cx + r * math.cos(a0 + t), cy + r * math.sin(a0 + t)) for t in ts]
+
+
+def outline_arc(arc, corners, reach):
+    """The arc as the chords through the face corners that lie on it. An arc with none between its ends whose chord
+    leaves the walls (reach: the walls widened by the point tolerance) bounds no face, as a wall's face running within
+    another wall left unmerged does, and is taken as itself: its chord would cut off a piece of the walls."""
+    points = chord_points(arc, corners)
+    if len(points) == 2 and not reach.contains(LineString(points)):
+        return arc_points(*arc)
+    return points
 
 
 def circle_of(points):
@@ -333,7 +344,8 @@ def inside(expected, a, b):
 def face_measures(code, polygons, expected, walls, arcs):
     """The cover measures of one kind of faces against the walls of the outline."""
     corners = [p for f in polygons for p in f]
-    lines = [g for gs in walls.values() for g in gs] + [LineString(chord_points(a, corners)) for _, a in arcs]
+    reach = expected.buffer(1e-4)
+    lines = [g for gs in walls.values() for g in gs] + [LineString(outline_arc(a, corners, reach)) for _, a in arcs]
     net = unary_union(MultiLineString([LineString([(round(x, 6), round(y, 6)) for x, y in g.coords]) for g in lines]))
     outline = unary_union(in_walls(polygonize(net), expected))
     shapes = [Polygon(f) for f in polygons]

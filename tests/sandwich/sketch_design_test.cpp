@@ -817,6 +817,9 @@ INSTANTIATE_TEST_SUITE_P(FacetsOfFacesRunningCloseUnmerged, RandomSketches, ::te
 // Unmerged (700 as the seeds from 500 to 599): an arc's face crosses a straight face twice within one of its facets;
 // the arc's stretch of face between the crossings, drawn as its chord, was the straight face's stretch between them.
 INSTANTIATE_TEST_SUITE_P(ArcFacesWithinOneFacet, RandomSketches, ::testing::Values(700));
+// Unmerged (as the seeds from 500 to 599): a face of one arc wall runs within another wall with no face corner between
+// its ends; measured as its chord, which left the walls, it cut off a piece of them that the top faces seemed to miss.
+INSTANTIATE_TEST_SUITE_P(ArcFacesWithinWalls, RandomSketches, ::testing::Values(728, 749));
 // An arc ends on an arc whose circle its own all but touches there: the short piece of arc left past the crossing had
 // both its faces offset to one side.
 INSTANTIATE_TEST_SUITE_P(ArcsAllButTouching, RandomSketches, ::testing::Values(440));

@@ -381,7 +381,10 @@ TEST(SketchScenario, HoleTouchingItsRingAtTwoCornersIsCoveredOnce) {
 // the face uncut, a hair off them, and dropped one piece. No ring closed, and no top or bottom face was drawn (3.92 of
 // 3.95 m2 uncovered). The axes cross at an angle of 0.011 rad: split halfway between their two crossings, where they
 // come within the tolerance of one another, instead of at the crossing, they ran along one another in short pieces,
-// and the outline had a notch with lines inside the walls there. Judged against the walls' band.
+// and the outline had a notch with lines inside the walls there. Judged against the walls' band. Unmerged, the faces
+// there run in pieces a few millimetres long, whose ends the merge left a hair off their circles: the middle of such a
+// piece, at the distance of its start from the centre, gave a circle through its three points bending the other way,
+// and the top faces left two of their edges unshared along it.
 TEST(SketchScenario, ArcsWhoseEndsAllButTouchKeepTheirTopFaces) {
     const std::string sketch =
         "ARC\nC\n3.18376,1.26422\n5.386364379060459,-1.6277397338558663\n1.626660397341379,4.5490849866167045\n"
@@ -393,17 +396,12 @@ TEST(SketchScenario, ArcsWhoseEndsAllButTouchKeepTheirTopFaces) {
     if (!merged.empty()) {
         EXPECT_EQ(merged.at("inner"), 0);
     }
-    // Unmerged, the joints' faces where the walls cross still leave face edges unshared (not checked here).
     const auto v = DesignAndMeasure("sketch-all-but-touching-joints", sketch, axes, true);
-    ASSERT_TRUE(v.count("difference"));
-    EXPECT_LT(v.at("difference"), 0.002);
-    for (const std::string code : {"HP1", "SP1"}) {
-        ASSERT_TRUE(v.count("cover_" + code));
-        EXPECT_LT(v.at("cover_" + code), 1e-4);
-        EXPECT_LT(v.at("outside_" + code), 1e-6);
-        EXPECT_LT(v.at("overlap_" + code), 1e-6);
-        EXPECT_EQ(v.at("short_" + code), 0);
-    }
+    ExpectOutlineAndCover(v);
+    if (v.empty()) return;
+    EXPECT_EQ(v.at("open"), 0);
+    EXPECT_LT(v.at("doubled_plan"), 1e-6);
+    EXPECT_LT(v.at("doubled_sides"), 1e-6);
 }
 
 }  // namespace

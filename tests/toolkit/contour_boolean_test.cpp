@@ -235,6 +235,31 @@ TEST(ContourBoolean, ArcCutTwiceByALine) {
     EXPECT_EQ(arcs, 6);  // two pieces outside the band, four inside
 }
 
+// A contour inside a half disc touches its arc at two points 3.5 mm apart, one on the circle and one 0.00005 off it,
+// within the tolerance. The piece of arc between them ends at that node: with its middle at the distance of its start
+// from the centre, the circle through its three points was far from the arc's own and bent the other way.
+TEST(ContourBoolean, ShortArcPieceEndingAHairOffItsCircleKeepsTheCircle) {
+    const double left = std::acos(-1.0) / 2 + 0.001, right = left - 0.00175;
+    Contour a(
+        {{2.00005 * std::cos(right), 2.00005 * std::sin(right)}, {2 * std::cos(left), 2 * std::sin(left)}, {0, 1}});
+    Contour b({{2, 0}, M(0, 2), {-2, 0}});
+    List out;
+    ContourBoolean(&a, &b, 0, &out);
+    ASSERT_EQ(out.size(), 1);
+    const contour& c = out[0];
+    int arcs = 0;
+    for (int k = 1; k < c.count; ++k) {
+        const contour_vertex* v = ContourVertices(c);
+        if (v[k].type != kContourArcMiddle) continue;
+        ++arcs;
+        double cx = 0, cy = 0, r = 0;
+        ASSERT_TRUE(Circle(v[k - 1], v[k], v[(k + 1) % c.count], &cx, &cy, &r));
+        EXPECT_LT(std::hypot(cx, cy), 0.05) << k;
+        EXPECT_NEAR(r, 2, 0.001) << k;
+    }
+    EXPECT_EQ(arcs, 3);
+}
+
 // A runs along B's outer arc for a few millimetres in short pieces on circles a hair off it (a wall ending on an arc
 // wall, from a design), then leaves it: the circles cross somewhere between A's ends there, which lie within the
 // tolerance of B's arc and cut it too. Cut at the crossing only, B's arc ran on past where A leaves it, and the union
