@@ -192,6 +192,36 @@ TEST(Screen, InsertsPlaceTheirBlocksAndColourByBlock) {
     EXPECT_EQ(At(p, 6, -4.95), kRed) << "BYBLOCK of a BYLAYER insert: the insert's layer";
 }
 
+// LEAF's line on layer "0" is drawn in each reference's layer, also through TWIG's reference on "0"; a block made again
+// shows its new line in the next picture.
+TEST(Screen, ABlockDrawnInManyPlacesTakesEachPlaceAndItsPresentContent) {
+    Session s;
+    Layer(L"RED", 1);
+    Layer(L"GREEN", 3);
+    auto leaf = [](double x, double y) {
+        const ads_point base = {0, 0, 0}, end = {x, y, 0};
+        ASSERT_EQ(acdbEntMake(Rb(acutBuildList(RTDXF0, L"BLOCK", 2, L"LEAF", 70, 0, 10, base, 0)).get()), RTNORM);
+        ASSERT_EQ(acdbEntMake(Rb(acutBuildList(RTDXF0, L"LINE", 8, L"0", 10, base, 11, end, 0)).get()), RTNORM);
+        ASSERT_EQ(acdbEntMake(Rb(acutBuildList(RTDXF0, L"ENDBLK", 0)).get()), RTKWORD);
+    };
+    leaf(2, 0);
+    const ads_point origin = {0, 0, 0};
+    ASSERT_EQ(acdbEntMake(Rb(acutBuildList(RTDXF0, L"BLOCK", 2, L"TWIG", 70, 0, 10, origin, 0)).get()), RTNORM);
+    ASSERT_EQ(acdbEntMake(Rb(acutBuildList(RTDXF0, L"INSERT", 2, L"LEAF", 8, L"0", 10, origin, 0)).get()), RTNORM);
+    ASSERT_EQ(acdbEntMake(Rb(acutBuildList(RTDXF0, L"ENDBLK", 0)).get()), RTKWORD);
+    const ads_point red = {-7.95, 5.05, 0}, green = {-7.95, -4.95, 0};
+    Make(acutBuildList(RTDXF0, L"INSERT", 2, L"TWIG", 8, L"RED", 10, red, 0));
+    Make(acutBuildList(RTDXF0, L"INSERT", 2, L"LEAF", 8, L"GREEN", 10, green, 0));
+    const Picture before = Draw();
+    EXPECT_EQ(At(before, -7, 5.05), kRed);
+    EXPECT_EQ(At(before, -7, -4.95), kGreen);
+    leaf(0, 2);
+    const Picture after = Draw();
+    EXPECT_EQ(At(after, -7, 5.05), kBlack);
+    EXPECT_EQ(At(after, -7.95, 6.5), kRed);
+    EXPECT_EQ(At(after, -7.95, -3.5), kGreen);
+}
+
 TEST(Screen, TextShowsWithinItsBox) {
     Session s;
     const ads_point at = {-8, 0, 0};
