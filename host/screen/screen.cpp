@@ -34,6 +34,9 @@ constexpr int kMaxPatternLines = 20000;   // a family denser than this on the sc
 constexpr double kCapitals = 0.73;        // the height of the font's capitals for a font size of 1
 constexpr double kExtentsMargin = 0.025;  // of the extents' size on each side, so that no line lies on the border
 constexpr double kFinestDashes = 3;       // pixels: a linetype whose pattern is shorter shows as a continuous line
+// Pixels a line one pixel wide reaches beyond its points at most: half its width, five times that at a mitred corner
+// (cairo's miter limit 10), and one for rounding.
+constexpr double kStrokeReach = 6;
 
 using P2 = std::array<double, 2>;
 
@@ -317,6 +320,19 @@ private:
         if (closed && !world.empty()) cairo_close_path(cr_);
     }
     void stroke(const std::vector<P2>& world, const Affine& to_screen, bool closed = false);
+    // Whether a line through world points lies wholly beyond one side of the picture, too far to light a pixel of it.
+    bool beyond_the_picture(const std::vector<P2>& world, const Affine& to_screen) const {
+        bool left = true, right = true, above = true, below = true;
+        for (const P2& w : world) {
+            const P2 p = to_screen(w[0], w[1]);
+            left = left && p[0] < -kStrokeReach;
+            right = right && p[0] > screen_[0] + kStrokeReach;
+            above = above && p[1] < -kStrokeReach;
+            below = below && p[1] > screen_[1] + kStrokeReach;
+            if (!(left || right || above || below)) return false;
+        }
+        return true;
+    }
     void fill(const std::vector<P2>& world, const Affine& to_screen) {
         path(world, to_screen, true);
         cairo_fill(cr_);
@@ -501,6 +517,7 @@ void Painter::set_dashes(const Look& look, const Context& ctx) {
 // phase at its start, so that a line running far beyond the picture costs nothing there.
 void Painter::stroke(const std::vector<P2>& world, const Affine& s, bool closed) {
     if (dashes_.empty()) {
+        if (beyond_the_picture(world, s)) return;
         path(world, s, closed);
         cairo_stroke(cr_);
         return;

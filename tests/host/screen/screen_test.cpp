@@ -95,6 +95,21 @@ TEST(Screen, ArcsCirclesAndWidePolylines) {
     EXPECT_EQ(At(q, 6, -6.8), kBlack) << "near the narrow end";
 }
 
+// A 3D polyline whose points all lie beyond the left side, its sharp corner two pixels out: the mitred tip of the
+// corner reaches into the picture and shows.
+TEST(Screen, CornerReachingIntoThePictureFromBeyondItShows) {
+    Session s;
+    const double spread = 4.8 * std::tan(10 * std::numbers::pi / 180);  // arms 20 degrees apart
+    ASSERT_EQ(acdbEntMake(Rb(acutBuildList(RTDXF0, L"POLYLINE", 66, 1, 70, 8, 0)).get()), RTNORM);
+    const ads_point points[] = {{-15, 0.05 + spread, 0}, {-10.2, 0.05, 0}, {-15, 0.05 - spread, 0}};
+    for (const ads_point& p : points)
+        ASSERT_EQ(acdbEntMake(Rb(acutBuildList(RTDXF0, L"VERTEX", 10, p, 70, 32, 0)).get()), RTNORM);
+    ASSERT_EQ(acdbEntMake(Rb(acutBuildList(RTDXF0, L"SEQEND", 0)).get()), RTNORM);
+    const Picture p = Draw();
+    EXPECT_EQ(p.at(0, 99), kWhite);
+    EXPECT_EQ(p.at(2, 99), kBlack);
+}
+
 TEST(Screen, FacesFillsAndHatches) {
     Session s;
     // A 3DFACE whose first edge is invisible.
