@@ -320,6 +320,18 @@ private:
         if (closed && !world.empty()) cairo_close_path(cr_);
     }
     void stroke(const std::vector<P2>& world, const Affine& to_screen, bool closed = false);
+    // Lights the pixel a screen point falls in with the colour drawn in, written into the picture directly: filling a
+    // pixel through cairo costs as much as a line.
+    void light(const P2& at) {
+        const double x = std::floor(at[0]), y = std::floor(at[1]);
+        if (!(x >= 0 && x < screen_[0] && y >= 0 && y < screen_[1])) return;
+        cairo_surface_t* target = cairo_get_target(cr_);
+        cairo_surface_flush(target);
+        unsigned char* row = cairo_image_surface_get_data(target) +
+                             static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(target);
+        reinterpret_cast<std::uint32_t*>(row)[static_cast<int>(x)] = 0xFF000000 | rgb_;
+        cairo_surface_mark_dirty_rectangle(target, static_cast<int>(x), static_cast<int>(y), 1, 1);
+    }
     // Whether a line through world points lies wholly beyond one side of the picture, too far to light a pixel of it.
     bool beyond_the_picture(const std::vector<P2>& world, const Affine& to_screen) const {
         bool left = true, right = true, above = true, below = true;
@@ -424,9 +436,7 @@ void Painter::draw(const db::Object& o, const Look& look, const Context& ctx) {
     if (const auto lines = lines_of(o)) {
         for (const Line& line : *lines) stroke(line.points, s, line.closed);
     } else if (t == L"POINT") {
-        const P2 p = s(point_of(o, 10).x, point_of(o, 10).y);
-        cairo_rectangle(cr_, std::floor(p[0]), std::floor(p[1]), 1, 1);
-        cairo_fill(cr_);
+        light(s(point_of(o, 10).x, point_of(o, 10).y));
     } else if (t == L"CIRCLE" || t == L"ARC") {
         const db::Point c = point_of(o, 10);
         const double start = t == L"ARC" ? o.real(50) * kPi / 180 : 0;
@@ -995,8 +1005,7 @@ bool Painter::within_a_pixel(const Prepared& block, const Context& ctx) {
         const int aci = colour(p.look, ctx);
         if (aci < 0) continue;
         set_colour(aci);
-        cairo_rectangle(cr_, std::floor((x0 + x1) / 2), std::floor((y0 + y1) / 2), 1, 1);
-        cairo_fill(cr_);
+        light({(x0 + x1) / 2, (y0 + y1) / 2});
         break;
     }
     return true;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -108,6 +109,20 @@ TEST(Screen, CornerReachingIntoThePictureFromBeyondItShows) {
     const Picture p = Draw();
     EXPECT_EQ(p.at(0, 99), kWhite);
     EXPECT_EQ(p.at(2, 99), kBlack);
+}
+
+// A point lights the one pixel it falls in, in its colour; points on the picture's far edges and beyond light none.
+TEST(Screen, PointsLightTheirPixel) {
+    Session s;
+    const double points[][2] = {{2.05, 3.05}, {-10, 10}, {10, 0}, {0, -10}, {1e300, 0}};
+    for (const auto& xy : points) {
+        const ads_point at = {xy[0], xy[1], 0};
+        Make(acutBuildList(RTDXF0, L"POINT", 62, xy[0] == -10 ? 7 : 1, 10, at, 0));
+    }
+    const Picture p = Draw();
+    EXPECT_EQ(At(p, 2.05, 3.05), kRed);
+    EXPECT_EQ(p.at(0, 0), kWhite) << "the top left corner";
+    EXPECT_EQ(std::count_if(p.pixels.begin(), p.pixels.end(), [](std::uint32_t c) { return c != kBlack; }), 2);
 }
 
 TEST(Screen, FacesFillsAndHatches) {
