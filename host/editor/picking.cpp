@@ -571,11 +571,11 @@ std::optional<std::pair<Point3, Point3>> drawing_extents() {
     return std::pair{Point3{box.lo[0], box.lo[1], box.lo[2]}, Point3{box.hi[0], box.hi[1], box.hi[2]}};
 }
 
-std::optional<std::pair<Point3, Point3>> block_extents(const db::Database& d, db::Handle block, const Placement& map) {
+std::vector<Point3> block_outline_corners(const db::Database& d, db::Handle block) {
     std::vector<db::Handle> path;
-    const Box box = block_outline(d, block, path).outline.mapped(map);
-    if (box.empty()) return std::nullopt;
-    return std::pair{Point3{box.lo[0], box.lo[1], box.lo[2]}, Point3{box.hi[0], box.hi[1], box.hi[2]}};
+    std::vector<Point3> corners;
+    for (const Vec3& c : block_outline(d, block, path).outline.corners) corners.push_back({c[0], c[1], c[2]});
+    return corners;
 }
 
 bool draws_within(const Point3& a, const Point3& b) {

@@ -41,9 +41,9 @@ bool draws_within(const Point3& a, const Point3& b);
 // z); nullopt when it draws nothing.
 std::optional<std::pair<Point3, Point3>> drawing_extents();
 
-// The plan box of what a block draws, mapped by `map` from the block's coordinates: the corners of its outline (the
-// convex hull in plan of its geometry, found once and kept until the block or a block it draws changes) mapped, so
-// that it stays close however often references turn it; nullopt when the block draws nothing.
-std::optional<std::pair<Point3, Point3>> block_extents(const db::Database& d, db::Handle block, const Placement& map);
+// The corners of a block's outline in its own coordinates: the convex hull in plan of its geometry, at its lowest and
+// highest z, found once and kept until the block or a block it draws changes; none when the block draws nothing. The
+// box of the corners mapped holds what the block draws mapped, and stays close however often references turn it.
+std::vector<Point3> block_outline_corners(const db::Database& d, db::Handle block);
 
 }  // namespace qx

@@ -11,6 +11,7 @@
 #include <map>
 #include <numbers>
 #include <string>
+#include <unordered_map>
 
 #include "ads.h"
 #include "core/file_writer.h"
@@ -33,6 +34,9 @@ constexpr int kMaxPatternLines = 20000;   // a family denser than this on the sc
 constexpr double kCapitals = 0.73;        // the height of the font's capitals for a font size of 1
 constexpr double kExtentsMargin = 0.025;  // of the extents' size on each side, so that no line lies on the border
 constexpr double kFinestDashes = 3;       // pixels: a linetype whose pattern is shorter shows as a continuous line
+// Pixels a line one pixel wide reaches beyond its points at most: half its width, five times that at a mitred corner
+// (cairo's miter limit 10), and one for rounding.
+constexpr double kStrokeReach = 6;
 
 using P2 = std::array<double, 2>;
 
@@ -89,12 +93,61 @@ struct Affine {
     double scale() const { return std::sqrt(std::abs(a * d - b * c)); }
 };
 
+// How a layer shows: its colour (-1 when it is off or frozen) and the dash lengths of its linetype.
+struct LayerLook {
+    int colour = 7;
+    const std::vector<double>* linetype = nullptr;
+};
+
 // How entities inside an insert are drawn: where their coordinates go, and what BYBLOCK and layer "0" stand for.
 struct Context {
     Affine to_screen;
     int byblock_colour = 7;
-    std::wstring block_layer;  // empty in model space
-    std::wstring byblock_linetype = L"CONTINUOUS";
+    const LayerLook* block_layer = nullptr;                 // none in model space
+    const std::vector<double>* byblock_linetype = nullptr;  // dash lengths
+};
+
+// What an entity's look is made of, read from its groups once: whether the screen draws it at all (not erased, not
+// invisible (60 1), of a kind it draws), its layer, its own colour (62: 256 BYLAYER, 0 BYBLOCK), where its linetype
+// comes from and its linetype scale (48).
+struct Look {
+    bool drawn = false;
+    const LayerLook* layer = nullptr;
+    bool on_layer_0 = false;   // layer "0", which inside a block stands for the insert's layer
+    bool layer_named = false;  // an insert on a layer of no name gives its block none
+    int own_colour = 256;
+    enum class From { Layer, Block, Own } linetype_from = From::Layer;
+    const std::vector<double>* own_linetype = nullptr;  // dash lengths
+    double linetype_scale = 1;
+};
+
+// A line through points in plan, stroked as one.
+struct Line {
+    std::vector<P2> points;
+    bool closed = false;
+};
+
+// What an INSERT or DIMENSION draws: its block, and where each copy of it goes in the reference's plan (one for each
+// cell of a MINSERT array).
+struct Reference {
+    db::Handle block = 0;
+    std::vector<Affine> cells;
+};
+
+// An entity of a block made ready once for all the copies of the block a picture draws: its look, the lines it strokes
+// (lines, faces, 3D polylines and curves, whose plan does not depend on the copy) and what it draws when it is a
+// reference. Other entities are drawn from their groups at each copy.
+struct Piece {
+    const db::Object* entity = nullptr;
+    Look look;
+    std::optional<std::vector<Line>> lines;
+    std::optional<Reference> reference;
+};
+
+// A block made ready for the picture: its entities that show, and the corners of its outline, which measure a copy.
+struct Prepared {
+    std::vector<Piece> pieces;
+    std::vector<Point3> outline;
 };
 
 db::Point point_of(const db::Object& o, int code) {
@@ -166,61 +219,93 @@ public:
         screen_ = {cairo_image_surface_get_width(target), cairo_image_surface_get_height(target)};
     }
 
-    void entity(const db::Object& o, const Context& ctx);
+    // The context of model space, whose entities stand where the screen transform puts them.
+    Context model_space(const Affine& to_screen) { return {to_screen, 7, nullptr, &dashes_of(L"CONTINUOUS")}; }
+    void entity(const db::Object& o, const Context& ctx) { draw(o, look_of(o), ctx); }
     void vectors(const Affine& to_screen);
 
 private:
-    // How a layer shows: its colour (-1 when it is off or frozen) and its linetype.
-    struct LayerLook {
-        int colour = 7;
-        std::wstring linetype = L"CONTINUOUS";
-    };
-    const LayerLook& layer_of(const db::Object& o, const Context& ctx) {
-        std::wstring layer = o.string(8, L"0");
-        if (!ctx.block_layer.empty() && layer == L"0") layer = ctx.block_layer;
+    const LayerLook& layer_named(const std::wstring& layer) {
         auto [it, added] = layers_.try_emplace(upper(layer));
         if (added) {
             const db::Object* record = db_.find(db_.find_record(L"LAYER", layer));
             const int c = record ? static_cast<int>(record->integer(62, 7)) : 7;
             const bool frozen = record && (record->integer(70) & 1);
             it->second.colour = c < 0 || frozen ? -1 : c;
-            if (record) it->second.linetype = record->string(6, L"CONTINUOUS");
+            it->second.linetype = &dashes_of(record ? record->string(6, L"CONTINUOUS") : L"CONTINUOUS");
         }
         return it->second;
     }
 
-    // The colour an entity is drawn in, or -1 when it shows nothing: erased, invisible (60 1), of a kind the screen
-    // does not draw (ATTDEF, ...), or on a layer that is off or frozen.
-    int shown_colour(const db::Object& o, const Context& ctx) {
+    // The dash lengths of a linetype (49: dashes positive, gaps negative, dots 0); none for a continuous line.
+    const std::vector<double>& dashes_of(const std::wstring& linetype) {
+        auto [it, added] = linetypes_.try_emplace(upper(linetype));
+        if (added) {
+            if (const db::Object* record = db_.find(db_.find_record(L"LTYPE", linetype)))
+                for (const db::Group& g : record->data)
+                    if (g.code == 49 && g.is_real()) it->second.push_back(g.as_real());
+        }
+        return it->second;
+    }
+
+    Look look_of(const db::Object& o) {
         static constexpr std::wstring_view kDrawn[] = {
             L"LINE",     L"POINT",   L"CIRCLE", L"ARC",   L"3DFACE", L"SOLID", L"TRACE",  L"LWPOLYLINE",
             L"POLYLINE", L"ELLIPSE", L"SPLINE", L"HATCH", L"TEXT",   L"MTEXT", L"INSERT", L"DIMENSION"};
-        if (o.erased || o.integer(60) == 1 ||
-            std::find(std::begin(kDrawn), std::end(kDrawn), o.type) == std::end(kDrawn))
-            return -1;
-        return colour(o, ctx);
+        Look look;
+        look.drawn = !o.erased && o.integer(60) != 1 &&
+                     std::find(std::begin(kDrawn), std::end(kDrawn), o.type) != std::end(kDrawn);
+        const std::wstring layer = o.string(8, L"0");
+        look.layer = &layer_named(layer);
+        look.on_layer_0 = layer == L"0";
+        look.layer_named = !layer.empty();
+        look.own_colour = static_cast<int>(o.integer(62, 256));
+        const std::wstring own = o.string(6, L"BYLAYER");
+        look.linetype_from = same_name(own, L"BYLAYER")   ? Look::From::Layer
+                             : same_name(own, L"BYBLOCK") ? Look::From::Block
+                                                          : Look::From::Own;
+        if (look.linetype_from == Look::From::Own) look.own_linetype = &dashes_of(own);
+        look.linetype_scale = o.real(48, 1);
+        return look;
     }
 
+    const LayerLook& layer_of(const Look& look, const Context& ctx) const {
+        return look.on_layer_0 && ctx.block_layer ? *ctx.block_layer : *look.layer;
+    }
+
+    // The colour an entity is drawn in, or -1 when it shows nothing: erased, invisible, of a kind the screen does not
+    // draw (ATTDEF, ...), or on a layer that is off or frozen.
+    int shown_colour(const Look& look, const Context& ctx) const { return look.drawn ? colour(look, ctx) : -1; }
+
     // The colour an entity shows in, or -1 when its layer is off or frozen.
-    int colour(const db::Object& o, const Context& ctx) {
-        const int layer = layer_of(o, ctx).colour;
+    int colour(const Look& look, const Context& ctx) const {
+        const int layer = layer_of(look, ctx).colour;
         if (layer < 0) return -1;
-        const int own = static_cast<int>(o.integer(62, 256));
+        const int own = look.own_colour;
         return own == 256 ? layer : own == 0 ? ctx.byblock_colour : std::abs(own);
     }
 
-    // The linetype an entity is drawn in: its own, its layer's (BYLAYER) or its insert's (BYBLOCK).
-    std::wstring linetype(const db::Object& o, const Context& ctx) {
-        const std::wstring own = o.string(6, L"BYLAYER");
-        if (same_name(own, L"BYLAYER")) return layer_of(o, ctx).linetype;
-        if (same_name(own, L"BYBLOCK")) return ctx.byblock_linetype;
-        return own;
+    // The dash lengths of the linetype an entity is drawn in: its own, its layer's (BYLAYER) or its insert's
+    // (BYBLOCK).
+    const std::vector<double>& linetype(const Look& look, const Context& ctx) const {
+        switch (look.linetype_from) {
+            case Look::From::Layer:
+                return *layer_of(look, ctx).linetype;
+            case Look::From::Block:
+                return *ctx.byblock_linetype;
+            case Look::From::Own:
+                break;
+        }
+        return *look.own_linetype;
     }
 
-    void set_dashes(const db::Object& o, const Context& ctx);
+    void set_dashes(const Look& look, const Context& ctx);
 
+    // The colour drawn in; the one already set is kept, since cairo makes a new source each time one is set.
     void set_colour(int aci) {
         const std::uint32_t rgb = colour_of(aci);
+        if (rgb == rgb_) return;
+        rgb_ = rgb;
         cairo_set_source_rgb(cr_, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
     }
 
@@ -235,6 +320,31 @@ private:
         if (closed && !world.empty()) cairo_close_path(cr_);
     }
     void stroke(const std::vector<P2>& world, const Affine& to_screen, bool closed = false);
+    // Lights the pixel a screen point falls in with the colour drawn in, written into the picture directly: filling a
+    // pixel through cairo costs as much as a line.
+    void light(const P2& at) {
+        const double x = std::floor(at[0]), y = std::floor(at[1]);
+        if (!(x >= 0 && x < screen_[0] && y >= 0 && y < screen_[1])) return;
+        cairo_surface_t* target = cairo_get_target(cr_);
+        cairo_surface_flush(target);
+        unsigned char* row = cairo_image_surface_get_data(target) +
+                             static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(target);
+        reinterpret_cast<std::uint32_t*>(row)[static_cast<int>(x)] = 0xFF000000 | rgb_;
+        cairo_surface_mark_dirty_rectangle(target, static_cast<int>(x), static_cast<int>(y), 1, 1);
+    }
+    // Whether a line through world points lies wholly beyond one side of the picture, too far to light a pixel of it.
+    bool beyond_the_picture(const std::vector<P2>& world, const Affine& to_screen) const {
+        bool left = true, right = true, above = true, below = true;
+        for (const P2& w : world) {
+            const P2 p = to_screen(w[0], w[1]);
+            left = left && p[0] < -kStrokeReach;
+            right = right && p[0] > screen_[0] + kStrokeReach;
+            above = above && p[1] < -kStrokeReach;
+            below = below && p[1] > screen_[1] + kStrokeReach;
+            if (!(left || right || above || below)) return false;
+        }
+        return true;
+    }
     void fill(const std::vector<P2>& world, const Affine& to_screen) {
         path(world, to_screen, true);
         cairo_fill(cr_);
@@ -259,8 +369,13 @@ private:
     std::vector<std::string> wrap(const std::wstring& text, double height, double width);
     void mtext(const db::Object& o, const Affine& to_screen);
     void dimension_text(const db::Object& o, const Affine& to_screen);
-    void insert(const db::Object& o, const Context& ctx, int aci);
-    bool within_a_pixel(db::Handle block, const Context& ctx);
+    void draw(const db::Object& o, const Look& look, const Context& ctx);
+    std::optional<std::vector<Line>> lines_of(const db::Object& o);
+    Reference reference_of(const db::Object& o);
+    const Prepared& prepared(db::Handle block);
+    void piece(const Piece& p, const Context& ctx);
+    void insert(const db::Object& o, const Reference& drawn, const Look& look, const Context& ctx, int aci);
+    bool within_a_pixel(const Prepared& block, const Context& ctx);
 
     cairo_t* cr_;
     const db::Database& db_;
@@ -268,40 +383,66 @@ private:
     std::map<std::wstring, LayerLook> layers_;  // by upper-case layer name
     std::vector<db::Handle> blocks_;            // the blocks being drawn, so that a block drawing itself ends
     std::map<std::wstring, std::vector<double>> linetypes_;  // dash lengths by upper-case linetype name
+    std::unordered_map<db::Handle, Prepared> prepared_;      // the entities of each block drawn, made ready
     double linetype_scale_ = 1;                              // LTSCALE
     std::array<int, 2> screen_{};                            // the picture's size in pixels
     // The dashes of the entity being drawn in pixels, dash after gap, and where the pattern stands at a line's start;
     // none for a continuous line.
     std::vector<double> dashes_;
     double dash_offset_ = 0, dash_period_ = 0;
+    std::uint32_t rgb_ = 0;  // the colour drawn in (black, which the picture is cleared to, until one is set)
 };
 
-void Painter::entity(const db::Object& o, const Context& ctx) {
-    const int aci = shown_colour(o, ctx);
+// The lines a LINE, a 3DFACE (its edges that show), a 3D POLYLINE, an ELLIPSE or a SPLINE strokes, in plan; none for
+// other entities.
+std::optional<std::vector<Line>> Painter::lines_of(const db::Object& o) {
+    const std::wstring& t = o.type;
+    if (t == L"LINE")
+        return std::vector{Line{{{point_of(o, 10).x, point_of(o, 10).y}, {point_of(o, 11).x, point_of(o, 11).y}}}};
+    if (t == L"3DFACE") {
+        const db::Point p[4] = {point_of(o, 10), point_of(o, 11), point_of(o, 12), point_of(o, 13)};
+        const int hidden = static_cast<int>(o.integer(70));
+        std::vector<Line> edges;
+        for (int i = 0; i < 4; ++i) {
+            if (!(hidden & (1 << i))) edges.push_back({{{p[i].x, p[i].y}, {p[(i + 1) % 4].x, p[(i + 1) % 4].y}}});
+        }
+        return edges;
+    }
+    if (t == L"POLYLINE" && (o.integer(70) & (8 | 16 | 64))) {
+        Line line{{}, (o.integer(70) & 1) != 0};
+        for (db::Handle h : o.children) {
+            const db::Object* v = db_.find(h);
+            if (v && !v->erased && v->type == L"VERTEX")
+                line.points.push_back({point_of(*v, 10).x, point_of(*v, 10).y});
+        }
+        return std::vector{std::move(line)};
+    }
+    if (t == L"ELLIPSE" || t == L"SPLINE") {
+        Line curve;
+        for (const Vec3& p : curve_points(o)) curve.points.push_back(plan(p));
+        return std::vector{std::move(curve)};
+    }
+    return std::nullopt;
+}
+
+void Painter::draw(const db::Object& o, const Look& look, const Context& ctx) {
+    const int aci = shown_colour(look, ctx);
     if (aci < 0) return;
     set_colour(aci);
-    set_dashes(o, ctx);
+    set_dashes(look, ctx);
     const Affine& s = ctx.to_screen;
     const std::wstring& t = o.type;
     const Ocs ocs(o);
-    if (t == L"LINE") {
-        stroke({{point_of(o, 10).x, point_of(o, 10).y}, {point_of(o, 11).x, point_of(o, 11).y}}, s);
+    if (const auto lines = lines_of(o)) {
+        for (const Line& line : *lines) stroke(line.points, s, line.closed);
     } else if (t == L"POINT") {
-        const P2 p = s(point_of(o, 10).x, point_of(o, 10).y);
-        cairo_rectangle(cr_, std::floor(p[0]), std::floor(p[1]), 1, 1);
-        cairo_fill(cr_);
+        light(s(point_of(o, 10).x, point_of(o, 10).y));
     } else if (t == L"CIRCLE" || t == L"ARC") {
         const db::Point c = point_of(o, 10);
         const double start = t == L"ARC" ? o.real(50) * kPi / 180 : 0;
         double sweep = t == L"ARC" ? o.real(51) * kPi / 180 - start : 2 * kPi;
         if (sweep <= 0) sweep += 2 * kPi;
         stroke(plan_of(ocs, arc_points(c.x, c.y, o.real(40), start, sweep, s.scale()), c.z), s);
-    } else if (t == L"3DFACE") {
-        const db::Point p[4] = {point_of(o, 10), point_of(o, 11), point_of(o, 12), point_of(o, 13)};
-        const int hidden = static_cast<int>(o.integer(70));
-        for (int i = 0; i < 4; ++i) {
-            if (!(hidden & (1 << i))) stroke({{p[i].x, p[i].y}, {p[(i + 1) % 4].x, p[(i + 1) % 4].y}}, s);
-        }
     } else if (t == L"SOLID" || t == L"TRACE") {
         const db::Point p[4] = {point_of(o, 10), point_of(o, 11), point_of(o, 12), point_of(o, 13)};
         const std::vector<P2> outline = {{p[0].x, p[0].y}, {p[1].x, p[1].y}, {p[3].x, p[3].y}, {p[2].x, p[2].y}};
@@ -318,25 +459,14 @@ void Painter::entity(const db::Object& o, const Context& ctx) {
         }
         polyline(ocs, vertices, o.integer(70) & 1, o.real(38), s);
     } else if (t == L"POLYLINE") {
-        const bool three_d = o.integer(70) & (8 | 16 | 64);
         std::vector<Vertex> vertices;
-        std::vector<P2> points;
         for (db::Handle h : o.children) {
             const db::Object* v = db_.find(h);
             if (!v || v->erased || v->type != L"VERTEX") continue;
             const db::Point p = point_of(*v, 10);
             vertices.push_back({{p.x, p.y}, v->real(40, o.real(40)), v->real(41, o.real(41)), v->real(42)});
-            points.push_back({p.x, p.y});
         }
-        if (three_d) {
-            stroke(points, s, o.integer(70) & 1);
-        } else {
-            polyline(ocs, vertices, o.integer(70) & 1, point_of(o, 10).z, s);
-        }
-    } else if (t == L"ELLIPSE" || t == L"SPLINE") {
-        std::vector<P2> points;
-        for (const Vec3& p : curve_points(o)) points.push_back(plan(p));
-        stroke(points, s);
+        polyline(ocs, vertices, o.integer(70) & 1, point_of(o, 10).z, s);
     } else if (t == L"HATCH") {
         hatch(o, s);
     } else if (t == L"TEXT") {
@@ -344,9 +474,9 @@ void Painter::entity(const db::Object& o, const Context& ctx) {
     } else if (t == L"MTEXT") {
         mtext(o, s);
     } else if (t == L"INSERT") {
-        insert(o, ctx, aci);
+        insert(o, reference_of(o), look, ctx, aci);
     } else if (t == L"DIMENSION") {
-        insert(o, ctx, aci);
+        insert(o, reference_of(o), look, ctx, aci);
         const auto& drawn = db_.entities(db_.find_block(o.string(2)));
         if (std::none_of(drawn.begin(), drawn.end(), [&](db::Handle h) {
                 const db::Object* e = db_.find(h);
@@ -358,19 +488,14 @@ void Painter::entity(const db::Object& o, const Context& ctx) {
 
 // The dashes of an entity's linetype in pixels: its dash lengths (49: dashes positive, gaps negative, dots 0) times
 // LTSCALE and the entity's own scale (48). A pattern finer than a few pixels shows as a continuous line.
-void Painter::set_dashes(const db::Object& o, const Context& ctx) {
+void Painter::set_dashes(const Look& look, const Context& ctx) {
     dashes_.clear();
-    const std::wstring name = linetype(o, ctx);
-    auto [it, added] = linetypes_.try_emplace(upper(name));
-    if (added) {
-        if (const db::Object* record = db_.find(db_.find_record(L"LTYPE", name)))
-            for (const db::Group& g : record->data)
-                if (g.code == 49 && g.is_real()) it->second.push_back(g.as_real());
-    }
-    const double scale = linetype_scale_ * o.real(48, 1) * ctx.to_screen.scale();
+    const std::vector<double>& lengths = linetype(look, ctx);
+    if (lengths.empty()) return;
+    const double scale = linetype_scale_ * look.linetype_scale * ctx.to_screen.scale();
     // Runs of ink and of gap, two of a kind joined.
     std::vector<std::pair<bool, double>> runs;
-    for (double element : it->second) {
+    for (double element : lengths) {
         const bool ink = element >= 0;
         const double length = ink ? std::max(element * scale, 1.0) : -element * scale;  // a dot shows as a pixel
         if (!runs.empty() && runs.back().first == ink)
@@ -402,6 +527,7 @@ void Painter::set_dashes(const db::Object& o, const Context& ctx) {
 // phase at its start, so that a line running far beyond the picture costs nothing there.
 void Painter::stroke(const std::vector<P2>& world, const Affine& s, bool closed) {
     if (dashes_.empty()) {
+        if (beyond_the_picture(world, s)) return;
         path(world, s, closed);
         cairo_stroke(cr_);
         return;
@@ -796,30 +922,69 @@ void Painter::dimension_text(const db::Object& o, const Affine& s) {
     text_lines(wrap(mtext_plain(text), height, 0), Ocs(o), at, rotation, height, 5, 1, s);
 }
 
+// What an INSERT or DIMENSION draws (no block when it names none).
+Reference Painter::reference_of(const db::Object& o) {
+    Reference drawn{db_.find_block(o.string(2)), {}};
+    if (!drawn.block) return drawn;
+    const std::vector<Placement> cells =
+        o.type == L"INSERT" ? insert_placements(o, block_base(db_, drawn.block)) : std::vector{Placement{}};
+    for (const Placement& cell : cells)
+        drawn.cells.push_back({cell.m[0], cell.m[3], cell.m[1], cell.m[4], cell.t[0], cell.t[1]});
+    return drawn;
+}
+
+// A block made ready the first time the picture draws it.
+const Prepared& Painter::prepared(db::Handle block) {
+    auto [it, added] = prepared_.try_emplace(block);
+    if (!added) return it->second;
+    it->second.outline = block_outline_corners(db_, block);
+    for (db::Handle h : db_.entities(block)) {
+        const db::Object* e = db_.find(h);
+        if (!e) continue;
+        const Look look = look_of(*e);
+        if (!look.drawn) continue;
+        it->second.pieces.push_back(
+            {e, look, lines_of(*e), e->type == L"INSERT" ? std::optional(reference_of(*e)) : std::nullopt});
+    }
+    return it->second;
+}
+
+// An entity of a block's copy.
+void Painter::piece(const Piece& p, const Context& ctx) {
+    if (!p.lines && !p.reference) {
+        draw(*p.entity, p.look, ctx);
+        return;
+    }
+    const int aci = colour(p.look, ctx);
+    if (aci < 0) return;
+    if (p.reference) {
+        insert(*p.entity, *p.reference, p.look, ctx, aci);
+        return;
+    }
+    set_colour(aci);
+    set_dashes(p.look, ctx);
+    for (const Line& line : *p.lines) stroke(line.points, ctx.to_screen, line.closed);
+}
+
 // An INSERT: its block's entities moved, turned and scaled into place, then its attributes. A DIMENSION draws its
 // block where it stands.
-void Painter::insert(const db::Object& o, const Context& ctx, int aci) {
-    const db::Handle block = db_.find_block(o.string(2));
-    if (!block || static_cast<int>(blocks_.size()) >= kMaxBlockDepth ||
-        std::find(blocks_.begin(), blocks_.end(), block) != blocks_.end())
+void Painter::insert(const db::Object& o, const Reference& drawn, const Look& look, const Context& ctx, int aci) {
+    if (!drawn.block || static_cast<int>(blocks_.size()) >= kMaxBlockDepth ||
+        std::find(blocks_.begin(), blocks_.end(), drawn.block) != blocks_.end())
         return;
-    blocks_.push_back(block);
-    const std::vector<Placement> cells =
-        o.type == L"INSERT" ? insert_placements(o, block_base(db_, block)) : std::vector{Placement{}};
-    for (const Placement& cell : cells) {
-        const Affine place{cell.m[0], cell.m[3], cell.m[1], cell.m[4], cell.t[0], cell.t[1]};
-        Context inner{ctx.to_screen.after(place), aci, o.string(8, L"0"), linetype(o, ctx)};
-        if (!ctx.block_layer.empty() && inner.block_layer == L"0") inner.block_layer = ctx.block_layer;
+    blocks_.push_back(drawn.block);
+    const Prepared& block = prepared(drawn.block);
+    Context inner{{}, aci, look.layer_named ? &layer_of(look, ctx) : nullptr, &linetype(look, ctx)};
+    for (const Affine& cell : drawn.cells) {
+        inner.to_screen = ctx.to_screen.after(cell);
         if (within_a_pixel(block, inner)) continue;
-        for (db::Handle h : db_.entities(block)) {
-            if (const db::Object* e = db_.find(h)) entity(*e, inner);
-        }
+        for (const Piece& p : block.pieces) piece(p, inner);
     }
     blocks_.pop_back();
     for (db::Handle h : o.children) {
         const db::Object* a = db_.find(h);
         if (!a || a->erased || a->type != L"ATTRIB" || (a->integer(70) & 1)) continue;
-        const int shown = colour(*a, ctx);
+        const int shown = colour(look_of(*a), ctx);
         if (shown < 0) continue;
         set_colour(shown);
         text(*a, ctx.to_screen);
@@ -828,18 +993,19 @@ void Painter::insert(const db::Object& o, const Context& ctx, int aci) {
 
 // A copy of a block that the screen shows within one pixel is drawn as that pixel (the one its middle falls in), in
 // the colour of the first of its entities that shows, so that what it costs follows the pixels, not its entities.
-bool Painter::within_a_pixel(db::Handle block, const Context& ctx) {
-    const Affine& s = ctx.to_screen;
-    const auto box = block_extents(db_, block, {{s.a, s.c, 0, s.b, s.d, 0, 0, 0, 1}, {s.e, s.f, 0}});
-    if (!box || !(box->second.x - box->first.x < 1 && box->second.y - box->first.y < 1)) return false;
-    for (db::Handle h : db_.entities(block)) {
-        const db::Object* e = db_.find(h);
-        const int aci = e ? shown_colour(*e, ctx) : -1;
+bool Painter::within_a_pixel(const Prepared& block, const Context& ctx) {
+    if (block.outline.empty()) return false;
+    double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
+    for (const Point3& c : block.outline) {
+        const P2 p = ctx.to_screen(c.x, c.y);
+        x0 = std::min(x0, p[0]), y0 = std::min(y0, p[1]), x1 = std::max(x1, p[0]), y1 = std::max(y1, p[1]);
+    }
+    if (!(x1 - x0 < 1 && y1 - y0 < 1)) return false;
+    for (const Piece& p : block.pieces) {
+        const int aci = colour(p.look, ctx);
         if (aci < 0) continue;
         set_colour(aci);
-        cairo_rectangle(cr_, std::floor((box->first.x + box->second.x) / 2),
-                        std::floor((box->first.y + box->second.y) / 2), 1, 1);
-        cairo_fill(cr_);
+        light({(x0 + x1) / 2, (y0 + y1) / 2});
         break;
     }
     return true;
@@ -945,10 +1111,9 @@ Picture draw(const db::Database& db, const View& view, const std::vector<db::Han
     cairo_set_line_width(cr, 1);
 
     const double scale = view.height_px / view.height;
-    Context model;
-    model.to_screen = {
-        scale, 0, 0, -scale, view.width_px / 2.0 - view.centre_x * scale, view.height_px / 2.0 + view.centre_y * scale};
     Painter painter(cr, db, font);
+    const Context model = painter.model_space({scale, 0, 0, -scale, view.width_px / 2.0 - view.centre_x * scale,
+                                               view.height_px / 2.0 + view.centre_y * scale});
     for (db::Handle h : db.entities(db.model_space())) {
         if (only && std::find(only->begin(), only->end(), h) == only->end()) continue;
         if (const db::Object* o = db.find(h)) painter.entity(*o, model);

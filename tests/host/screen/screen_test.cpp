@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -93,6 +94,35 @@ TEST(Screen, ArcsCirclesAndWidePolylines) {
     EXPECT_EQ(At(q, 4, 5 + 3.9), kBlack);
     EXPECT_EQ(At(q, -7, -6.8), kYellow) << "near the wide end";
     EXPECT_EQ(At(q, 6, -6.8), kBlack) << "near the narrow end";
+}
+
+// A 3D polyline whose points all lie beyond the left side, its sharp corner two pixels out: the mitred tip of the
+// corner reaches into the picture and shows.
+TEST(Screen, CornerReachingIntoThePictureFromBeyondItShows) {
+    Session s;
+    const double spread = 4.8 * std::tan(10 * std::numbers::pi / 180);  // arms 20 degrees apart
+    ASSERT_EQ(acdbEntMake(Rb(acutBuildList(RTDXF0, L"POLYLINE", 66, 1, 70, 8, 0)).get()), RTNORM);
+    const ads_point points[] = {{-15, 0.05 + spread, 0}, {-10.2, 0.05, 0}, {-15, 0.05 - spread, 0}};
+    for (const ads_point& p : points)
+        ASSERT_EQ(acdbEntMake(Rb(acutBuildList(RTDXF0, L"VERTEX", 10, p, 70, 32, 0)).get()), RTNORM);
+    ASSERT_EQ(acdbEntMake(Rb(acutBuildList(RTDXF0, L"SEQEND", 0)).get()), RTNORM);
+    const Picture p = Draw();
+    EXPECT_EQ(p.at(0, 99), kWhite);
+    EXPECT_EQ(p.at(2, 99), kBlack);
+}
+
+// A point lights the one pixel it falls in, in its colour; points on the picture's far edges and beyond light none.
+TEST(Screen, PointsLightTheirPixel) {
+    Session s;
+    const double points[][2] = {{2.05, 3.05}, {-10, 10}, {10, 0}, {0, -10}, {1e300, 0}};
+    for (const auto& xy : points) {
+        const ads_point at = {xy[0], xy[1], 0};
+        Make(acutBuildList(RTDXF0, L"POINT", 62, xy[0] == -10 ? 7 : 1, 10, at, 0));
+    }
+    const Picture p = Draw();
+    EXPECT_EQ(At(p, 2.05, 3.05), kRed);
+    EXPECT_EQ(p.at(0, 0), kWhite) << "the top left corner";
+    EXPECT_EQ(std::count_if(p.pixels.begin(), p.pixels.end(), [](std::uint32_t c) { return c != kBlack; }), 2);
 }
 
 TEST(Screen, FacesFillsAndHatches) {
@@ -190,6 +220,36 @@ TEST(Screen, InsertsPlaceTheirBlocksAndColourByBlock) {
     EXPECT_EQ(At(p, -5.05, -3), kGreen) << "BYBLOCK takes the insert's colour";
     EXPECT_EQ(At(p, -5.05, -0.6), kBlack);
     EXPECT_EQ(At(p, 6, -4.95), kRed) << "BYBLOCK of a BYLAYER insert: the insert's layer";
+}
+
+// LEAF's line on layer "0" is drawn in each reference's layer, also through TWIG's reference on "0"; a block made again
+// shows its new line in the next picture.
+TEST(Screen, ABlockDrawnInManyPlacesTakesEachPlaceAndItsPresentContent) {
+    Session s;
+    Layer(L"RED", 1);
+    Layer(L"GREEN", 3);
+    auto leaf = [](double x, double y) {
+        const ads_point base = {0, 0, 0}, end = {x, y, 0};
+        ASSERT_EQ(acdbEntMake(Rb(acutBuildList(RTDXF0, L"BLOCK", 2, L"LEAF", 70, 0, 10, base, 0)).get()), RTNORM);
+        ASSERT_EQ(acdbEntMake(Rb(acutBuildList(RTDXF0, L"LINE", 8, L"0", 10, base, 11, end, 0)).get()), RTNORM);
+        ASSERT_EQ(acdbEntMake(Rb(acutBuildList(RTDXF0, L"ENDBLK", 0)).get()), RTKWORD);
+    };
+    leaf(2, 0);
+    const ads_point origin = {0, 0, 0};
+    ASSERT_EQ(acdbEntMake(Rb(acutBuildList(RTDXF0, L"BLOCK", 2, L"TWIG", 70, 0, 10, origin, 0)).get()), RTNORM);
+    ASSERT_EQ(acdbEntMake(Rb(acutBuildList(RTDXF0, L"INSERT", 2, L"LEAF", 8, L"0", 10, origin, 0)).get()), RTNORM);
+    ASSERT_EQ(acdbEntMake(Rb(acutBuildList(RTDXF0, L"ENDBLK", 0)).get()), RTKWORD);
+    const ads_point red = {-7.95, 5.05, 0}, green = {-7.95, -4.95, 0};
+    Make(acutBuildList(RTDXF0, L"INSERT", 2, L"TWIG", 8, L"RED", 10, red, 0));
+    Make(acutBuildList(RTDXF0, L"INSERT", 2, L"LEAF", 8, L"GREEN", 10, green, 0));
+    const Picture before = Draw();
+    EXPECT_EQ(At(before, -7, 5.05), kRed);
+    EXPECT_EQ(At(before, -7, -4.95), kGreen);
+    leaf(0, 2);
+    const Picture after = Draw();
+    EXPECT_EQ(At(after, -7, 5.05), kBlack);
+    EXPECT_EQ(At(after, -7.95, 6.5), kRed);
+    EXPECT_EQ(At(after, -7.95, -3.5), kGreen);
 }
 
 TEST(Screen, TextShowsWithinItsBox) {
