@@ -300,23 +300,40 @@ int EndBeyondFarEnd(int record, int which) {
     return beyond;
 }
 
+// 1 when the point lies within the wall of some edge: between its faces and past the far end from neither of its ends.
+bool WithinSomeWall(const double* p) {
+    const std::vector<sketch_edge>& edges = SketchEdges();
+    for (std::size_t i = 0; i < edges.size(); ++i)
+        if (WithinWallFaces(static_cast<int>(i), p) && !BeyondFarEnd(edges[i].start_record, p) &&
+            !BeyondFarEnd(edges[i].end_record, p))
+            return true;
+    return false;
+}
+
 // A face whose corner with the record's edge lies past that edge's far end (on the edge's left face when which is 0,
 // its right face when 1) leaves the outline before it, where it meets what bounds the walls beyond that end: the
 // edge's end cap where no wall but ones overlapping the edge ends there (the face's own end at the node when it misses
 // the cap), else the face of the wall next round the far node on that side, first going from the face's end at the
-// node towards the corner (the corner when it meets none there).
+// node towards the corner. Where it meets none there, the corner stands if it lies within some wall; one outside every
+// wall bounds none: the face started within the wall beyond, and stops where it leaves it, at that wall's other face
+// (the corner when it meets neither).
 std::int32_t FarEndCrossing(int record, int which, const int face[3], std::int32_t at_node, std::int32_t corner) {
     const int beyond = EndBeyondFarEnd(record, which);
     if (beyond == FarRecord(record)) return CapCrossing(record, face, at_node);
-    int other[3];
-    EndFace(beyond, which, other);
-    const double* e = PoolPoint(at_node);
-    const double* c = PoolPoint(corner);
-    const std::int32_t found = NearestPassing(FaceCrossings(other, face), e, [&](const std::array<double, 2>& x) {
-        const double p[3] = {x[0], x[1], 0.0};
-        const bool towards = (p[0] - e[0]) * (c[0] - e[0]) + (p[1] - e[1]) * (c[1] - e[1]) > 0;
-        return towards && PlaneDistance(e, p) < PlaneDistance(e, c) - kTol;
-    });
+    // Copies: pooling a point may move the pool.
+    const double e[3] = {PoolPoint(at_node)[0], PoolPoint(at_node)[1], 0.0};
+    const double c[3] = {PoolPoint(corner)[0], PoolPoint(corner)[1], 0.0};
+    auto meeting = [&](int side) {
+        int other[3];
+        EndFace(beyond, side, other);
+        return NearestPassing(FaceCrossings(other, face), e, [&](const std::array<double, 2>& x) {
+            const double p[3] = {x[0], x[1], 0.0};
+            const bool towards = (p[0] - e[0]) * (c[0] - e[0]) + (p[1] - e[1]) * (c[1] - e[1]) > 0;
+            return towards && PlaneDistance(e, p) < PlaneDistance(e, c) - kTol;
+        });
+    };
+    std::int32_t found = meeting(which);
+    if (found < 0 && !WithinSomeWall(c)) found = meeting(1 - which);
     return found < 0 ? corner : found;
 }
 

@@ -274,6 +274,22 @@ double EdgeFaceOffset(int edge, int side) {
     return side == 0 ? e.thickness : 0.0;
 }
 
+double LeftOfAxis(int edge, const double* p) {
+    const sketch_edge& e = edges[edge];
+    const sketch_entity& wall = entities[e.entity];
+    const double* o = PoolPoint(e.start);
+    if (wall.centre < 0) return wall.direction_vector[0] * (p[1] - o[1]) - wall.direction_vector[1] * (p[0] - o[0]);
+    // An arc turning left (counter-clockwise) has its centre on its left.
+    const double* c = PoolPoint(wall.centre);
+    const double outward = std::hypot(p[0] - c[0], p[1] - c[1]) - std::hypot(o[0] - c[0], o[1] - c[1]);
+    return wall.direction ? -outward : outward;
+}
+
+bool WithinWallFaces(int edge, const double* p) {
+    const double left = LeftOfAxis(edge, p);
+    return left > -EdgeFaceOffset(edge, 1) - kTol && left < EdgeFaceOffset(edge, 0) + kTol;
+}
+
 std::int32_t ArcMidPointIndex(std::int32_t start, std::int32_t end, std::int32_t centre, int direction) {
     ads_point s, t, c, out;
     std::memcpy(s, PoolPoint(start), sizeof s);

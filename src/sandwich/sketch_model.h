@@ -77,6 +77,10 @@ int EraseSketchEntities();
 void EdgePointTriple(int edge, int out[3]);
 // Distance of a face from the axis: side 1 the face on the right, 0 the one on the left.
 double EdgeFaceOffset(int edge, int side);
+// How far the point lies left of the edge's axis (right of it when negative).
+double LeftOfAxis(int edge, const double* p);
+// Whether the point lies between the right and left faces of the edge's wall.
+bool WithinWallFaces(int edge, const double* p);
 std::int32_t ArcMidPointIndex(std::int32_t start, std::int32_t end, std::int32_t centre, int direction);
 // Splits the edge at one or two points given in order along it; the new pieces share the edge's entity unless the
 // copy flag is set, which each split sets.

@@ -765,24 +765,6 @@ FaceFromFar EdgeAxis(int edge) {
     return f;
 }
 
-// How far the point lies left of the edge's axis (right of it when negative).
-double LeftOfAxis(int edge, const double* p) {
-    const sketch_edge& e = SketchEdges()[edge];
-    const sketch_entity& wall = SketchEntities()[e.entity];
-    const double* o = PoolPoint(e.start);
-    if (wall.centre < 0) return wall.direction_vector[0] * (p[1] - o[1]) - wall.direction_vector[1] * (p[0] - o[0]);
-    // An arc turning left (counter-clockwise) has its centre on its left.
-    const double* c = PoolPoint(wall.centre);
-    const double outward = std::hypot(p[0] - c[0], p[1] - c[1]) - std::hypot(o[0] - c[0], o[1] - c[1]);
-    return wall.direction ? -outward : outward;
-}
-
-// Whether the point lies between the right and left faces of the edge's wall.
-bool WithinWallFaces(int edge, const double* p) {
-    const double left = LeftOfAxis(edge, p);
-    return left > -EdgeFaceOffset(edge, 1) - kTol && left < EdgeFaceOffset(edge, 0) + kTol;
-}
-
 // Whether pieces part the walls of two axes where they cross.
 struct Parting {
     const AxisCrossing& x;

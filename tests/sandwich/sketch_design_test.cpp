@@ -837,6 +837,8 @@ INSTANTIATE_TEST_SUITE_P(NodeCornersAlongArcFaces, RandomSketches, ::testing::Va
 // Unmerged, the same with the corners on the face of an arc wall cut short by the crossing: the side along the face was
 // kept as a wall's end cap, and the face or its joint was drawn over it a second time.
 INSTANTIATE_TEST_SUITE_P(NodeCornersAlongArcFacesUnmerged, RandomSketches, ::testing::Values(730, 746));
+// Unmerged, two arcs crossing within a third and ending on it: their node's corner lay outside every wall.
+INSTANTIATE_TEST_SUITE_P(NodeCornersWithinTheWalls, RandomSketches, ::testing::Values(724));
 
 }  // namespace
 

@@ -328,6 +328,16 @@ const SketchScenario kScenarios[] = {
      ArcAxis("g", 0.2705202792, 5.2686791672, 3.1125292626, -4.0187073329, 108.2043268528) +
          ArcAxis("g", 1.7613840054, 11.5343783430, 3.7794488381, 179.3001202935, 275.4474422545) +
          ArcAxis("g", 4.2947469730, 5.2937702858, 3.3374628943, 22.1912556619, 210.3082661273)},
+    // Three arc walls: two cross each other inside the third and end on it or just past it, 0.17 apart. The corner
+    // of the crossing's polygon between the two was taken where their faces, run on past both walls' ends along their
+    // circles, cross outside every wall: the merged walls reached over 0.0056 m2 of yard, with two lines inside them.
+    {"NodeCornersLieWithinTheWalls", "sketch-node-corners-in-walls",
+     "ARC\nC\n5.9290222028,2.3955967810\n7.3301556312,4.9133459053\n3.3132219831,1.1873647058\n"
+     "ARC\nC\n2.4643406231,4.8940330715\n-1.0408978528,6.0043304346\n6.1296384571,4.6024018048\n"
+     "ARC\nC\n4.5854980340,0.4838643550\n6.0503680399,1.1763986907\n3.1783003651,1.2871343351\n",
+     ArcAxis("g", 5.9290222028, 2.3955967810, 2.8813600152, 60.9039572625, 204.7921060074) +
+         ArcAxis("g", 2.4643406231, 4.8940330715, 3.6768814242, 162.4242075858, 355.4508161097) +
+         ArcAxis("g", 4.5854980340, 0.4838643550, 1.6203234061, 385.3029876984, 510.2809994177)},
 };
 
 class SketchScenarios : public ::testing::TestWithParam<SketchScenario> {};
