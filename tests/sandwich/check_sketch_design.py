@@ -5,7 +5,8 @@ FILE, written by the sketch design tests; with a drawing, the outline and the fa
 of the wall application QX_WW instead) and prints one line per measure:
   dangles N        outline pieces that do not close up into faces (with invalid rings)
   cuts N           outline pieces with one face on both sides: a line inside a wall or a yard; a joint is one too
-                   where the walls it parts meet again elsewhere (walls that cross also meet at a node)
+                   where the walls it parts meet again elsewhere (walls that cross also meet at a node), and so is
+                   each piece of a chain of them, as of a joint bent at a wall's end cap, whose ends lie on faces
   difference A     area of the symmetric difference between the union of the faces and the union of the axes
                    buffered by their thickness and side with mitred joins (for centred walls: at every point
                    where axes of one chain meet, faces of arcs running on along their circles to the mitre)
@@ -440,10 +441,14 @@ def main():
     print("inner", inner)
     polygons, dangles, cuts, invalid = polygonize_full(net)
     outline_faces = in_walls(polygons.geoms, expected)
-    # A piece left over whose ends both lie on faces closes up with them, with the same face on both of its sides.
+    # Pieces left over close up with the faces, with the same face on both of their sides, where the chain they make
+    # has both of its ends on faces: a joint may bend where it follows a wall's end cap and then one of its faces.
     rings = unary_union([f.boundary for f in polygons.geoms])
     unused = list(dangles.geoms) + list(cuts.geoms)
-    closed = [g for g in unused if all(rings.distance(Point(p)) < 1e-7 for p in (g.coords[0], g.coords[-1]))]
+    merged = linemerge(unused) if unused else MultiLineString()
+    runs = list(getattr(merged, "geoms", [merged]))
+    ends_on_faces = [c for c in runs if all(rings.distance(Point(p)) < 1e-7 for p in (c.coords[0], c.coords[-1]))]
+    closed = [g for g in unused if any(c.distance(g.interpolate(0.5, normalized=True)) < 1e-9 for c in ends_on_faces)]
     print("dangles", len(unused) - len(closed) + len(invalid.geoms))
     print("cuts", len(closed))
     print("difference", unary_union(outline_faces).symmetric_difference(expected).area if outline_faces else expected.area)

@@ -499,15 +499,10 @@ TEST(SketchScenario, NodeCornersAlongAnArcFaceAreDrawnOnce) {
                              ArcAxis("b", 6.4836809683, 3.5430895603, 4.8867595023, -48.7436149638, 174.0040335746) +
                              "axis c 0.3 0 0.2653596968 1.5907012055 6.4988443778 4.3595318448\n",
                          true);
-    // Two pieces of this design's outline end open (dangles), a fault of their own: the outline is judged here by
-    // its area and its cover.
-    ASSERT_TRUE(v.count("difference"));
-    EXPECT_LT(v.at("difference"), 0.002);
-    for (const std::string code : {"HP1", "SP1"}) {
-        EXPECT_LT(v.at("cover_" + code), 1e-4);
-        EXPECT_LT(v.at("outside_" + code), 1e-6);
-        EXPECT_LT(v.at("overlap_" + code), 1e-6);
-    }
+    // The arc's end within the bottom wall is closed by its cap and its inner face, one joint across that wall bent at
+    // the cap's corner: it closes up with the faces, as a straight joint does.
+    ExpectOutlineAndCover(v);
+    if (v.empty()) return;
     EXPECT_EQ(v.at("open"), 0);
     EXPECT_LT(v.at("doubled_plan"), 1e-6);
     EXPECT_LT(v.at("doubled_sides"), 1e-6);
