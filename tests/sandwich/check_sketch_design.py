@@ -346,9 +346,17 @@ def face_measures(code, polygons, expected, walls, arcs):
     """The cover measures of one kind of faces against the walls of the outline."""
     corners = [p for f in polygons for p in f]
     reach = expected.buffer(1e-4)
-    lines = [g for gs in walls.values() for g in gs] + [LineString(outline_arc(a, corners, reach)) for _, a in arcs]
+    taken = [(a, outline_arc(a, corners, reach)) for _, a in arcs]
+    lines = [g for gs in walls.values() for g in gs] + [LineString(points) for _, points in taken]
     net = unary_union(MultiLineString([LineString([(round(x, 6), round(y, 6)) for x, y in g.coords]) for g in lines]))
-    outline = unary_union(in_walls(polygonize(net), expected))
+    # The pieces of the net are told from the yards by the walls with the arcs of their boundary taken as the same
+    # chords, the stretch between such an arc and its chords changing sides: by the arcs themselves, a piece between
+    # the chords of coarse facets, or between an arc within the walls and the chords beside it, lies mostly outside.
+    boundary = expected.boundary
+    stretches = [Polygon(arc_points(*a) + points[::-1]).buffer(0) for a, points in taken
+                 if boundary.distance(LineString(arc_points(*a)).interpolate(0.5, normalized=True)) < 1e-4]
+    chorded = expected.symmetric_difference(unary_union(stretches)) if stretches else expected
+    outline = unary_union(in_walls(polygonize(net), chorded))
     shapes = [Polygon(f) for f in polygons]
     shapes = [s for s in shapes if s.is_valid and s.area > 1e-12]
     union = unary_union(shapes)

@@ -820,6 +820,9 @@ INSTANTIATE_TEST_SUITE_P(ArcFacesWithinOneFacet, RandomSketches, ::testing::Valu
 // Unmerged (as the seeds from 500 to 599): a face of one arc wall runs within another wall with no face corner between
 // its ends; measured as its chord, which left the walls, it cut off a piece of them that the top faces seemed to miss.
 INSTANTIATE_TEST_SUITE_P(ArcFacesWithinWalls, RandomSketches, ::testing::Values(728, 749));
+// Unmerged, the same where the face beside such an arc bounds the walls: the piece between the arc and that face's
+// chords, wall by the chords but mostly yard by the arcs, was taken for yard and its top faces for faces outside.
+INSTANTIATE_TEST_SUITE_P(ArcFacesWithinWallsBesideChords, RandomSketches, ::testing::Values(519, 529));
 // An arc ends on an arc whose circle its own all but touches there: the short piece of arc left past the crossing had
 // both its faces offset to one side.
 INSTANTIATE_TEST_SUITE_P(ArcsAllButTouching, RandomSketches, ::testing::Values(440));

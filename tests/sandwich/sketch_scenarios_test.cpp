@@ -328,6 +328,10 @@ const SketchScenario kScenarios[] = {
      ArcAxis("g", 0.2705202792, 5.2686791672, 3.1125292626, -4.0187073329, 108.2043268528) +
          ArcAxis("g", 1.7613840054, 11.5343783430, 3.7794488381, 179.3001202935, 275.4474422545) +
          ArcAxis("g", 4.2947469730, 5.2937702858, 3.3374628943, 22.1912556619, 210.3082661273)},
+    // An arc wall of nearly a full turn, 6 m across: the chords of its top faces' facets run mostly inside its inner
+    // face, and the whole wall between them, judged by the arcs, was taken for yard (10 m2 of faces outside).
+    {"LargeArcWallOfCoarseFacets", "sketch-large-arc",
+     "ARC\nC\n0,0\n1.0418890660,-5.9088465180\n-1.0418890660,-5.9088465180\n", ArcAxis("g", 0, 0, 6, -80, 260)},
     // Three arc walls: two cross each other inside the third and end on it or just past it, 0.17 apart. The corner
     // of the crossing's polygon between the two was taken where their faces, run on past both walls' ends along their
     // circles, cross outside every wall: the merged walls reached over 0.0056 m2 of yard, with two lines inside them.
