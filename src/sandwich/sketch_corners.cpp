@@ -314,7 +314,9 @@ bool WithinSomeWall(const double* p) {
 // its right face when 1) leaves the outline before it, where it meets what bounds the walls beyond that end: the
 // edge's end cap where no wall but ones overlapping the edge ends there (the face's own end at the node when it misses
 // the cap), else the face of the wall next round the far node on that side, first going from the face's end at the
-// node towards the corner. Where it meets none there, the corner stands if it lies within some wall; one outside every
+// node towards the corner. Where it meets none there, and the edge's wall runs on through the far node but ends short
+// of the corner there too, the face stops at what bounds the walls past that further end, else the cut from the node
+// to the corner would open a gap past it. Otherwise the corner stands if it lies within some wall; one outside every
 // wall bounds none: the face started within the wall beyond, and stops where it leaves it, at that wall's other face
 // (the corner when it meets neither).
 std::int32_t FarEndCrossing(int record, int which, const int face[3], std::int32_t at_node, std::int32_t corner) {
@@ -333,7 +335,10 @@ std::int32_t FarEndCrossing(int record, int which, const int face[3], std::int32
         });
     };
     std::int32_t found = meeting(which);
-    if (found < 0 && !WithinSomeWall(c)) found = meeting(1 - which);
+    if (found >= 0) return found;
+    const int on = ContinuationAtNode(FarRecord(record));
+    if (on >= 0 && BeyondFarEnd(on, c)) return FarEndCrossing(on, which, face, at_node, corner);
+    if (!WithinSomeWall(c)) found = meeting(1 - which);
     return found < 0 ? corner : found;
 }
 

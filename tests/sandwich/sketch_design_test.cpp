@@ -842,6 +842,8 @@ INSTANTIATE_TEST_SUITE_P(NodeCornersAlongArcFaces, RandomSketches, ::testing::Va
 INSTANTIATE_TEST_SUITE_P(NodeCornersAlongArcFacesUnmerged, RandomSketches, ::testing::Values(730, 746));
 // Unmerged, two arcs crossing within a third and ending on it: their node's corner lay outside every wall.
 INSTANTIATE_TEST_SUITE_P(NodeCornersWithinTheWalls, RandomSketches, ::testing::Values(724));
+// A wall crossing an arc and ending short of its crossing's corner: the other wall's face ran on to the corner.
+INSTANTIATE_TEST_SUITE_P(FacesStopAtCapsPastArcs, RandomSketches, ::testing::Values(628));
 
 }  // namespace
 

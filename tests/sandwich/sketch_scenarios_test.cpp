@@ -342,6 +342,16 @@ const SketchScenario kScenarios[] = {
      ArcAxis("g", 5.9290222028, 2.3955967810, 2.8813600152, 60.9039572625, 204.7921060074) +
          ArcAxis("g", 2.4643406231, 4.8940330715, 3.6768814242, 162.4242075858, 355.4508161097) +
          ArcAxis("g", 4.5854980340, 0.4838643550, 1.6203234061, 385.3029876984, 510.2809994177)},
+    // Two walls cross, and both cross an arc wall close by; one ends free past the other's face. The corner between
+    // their faces lay on the other's face past the short wall's end, and that face ran on to it: the cut from the
+    // crossing to the corner left 0.0005 m2 of the walls out, with a line inside them.
+    {"FaceStopsAtTheCapOfAWallRunningOnPastAnArc", "sketch-short-wall-past-arc",
+     "LINE\n0.8162153265,0.3142358134\n1.2817560806,2.1032155530\n\n"
+     "ARC\nC\n3.4745024842,3.7150516482\n0.6075575676,2.4698652692\n6.4726065025,4.5989263952\n"
+     "LINE\n3.2971506555,4.3938847537\n0.8381148467,1.4266800583\n\n",
+     "axis g 0.3 0 0.8162153265 0.3142358134 1.2817560806 2.1032155530\n"
+     "axis g 0.3 0 3.2971506555 4.3938847537 0.8381148467 1.4266800583\n" +
+         ArcAxis("g", 3.4745024842, 3.7150516482, 3.1256778902, -156.5234798106, 16.4261091154)},
 };
 
 class SketchScenarios : public ::testing::TestWithParam<SketchScenario> {};
