@@ -39,8 +39,9 @@ std::unique_ptr<db::Database> read_dxf_file(const std::filesystem::path& path, s
 // What a strict reader would refuse in DXF text as write_dxf writes it: every section closed and the text ended by EOF;
 // each header variable a "$" name followed by one value of a code that has values; each table one a drawing has,
 // closed by ENDTAB, each of its records of its kind and named; each object with a handle of its own; each entity of
-// a kind the host knows with its subclass markers, each VERTEX, ATTRIB and SEQEND after its POLYLINE or INSERT, and
-// each block closed by ENDBLK. One message for each fault ("line 12: ..."); empty when there is none.
+// a kind the host knows with its subclass markers, and each among the entities with AcDbEntity first; each VERTEX,
+// ATTRIB and SEQEND after its POLYLINE or INSERT, and each block closed by ENDBLK. One message for each fault
+// ("line 12: ..."); empty when there is none.
 std::vector<std::string> strict_reader_faults(std::string_view text);
 
 // Applications whose xdata the drawing uses but whose APPID record is missing (empty when all are registered).

@@ -169,7 +169,7 @@ private:
             markers(i, end);
             const auto marker = std::find_if(pairs_.begin() + std::ptrdiff_t(i), pairs_.begin() + std::ptrdiff_t(end),
                                              [](const Pair& g) { return g.code == 100; });
-            if (marker != pairs_.begin() + std::ptrdiff_t(end) && marker->value != "AcDbEntity")
+            if (marker == pairs_.begin() + std::ptrdiff_t(end) || marker->value != "AcDbEntity")
                 fault(p.line, std::string(p.value) + ", which is no entity, among the entities");
             if (p.value == "BLOCK" || p.value == "ENDBLK") {
                 const bool begin = p.value == "BLOCK";

@@ -822,8 +822,9 @@ private:
             }
             add_markers(o);
             if (o.type == L"DIMSTYLE") arrow_block_pointers(o);
-            if ((it.section == Section::Blocks || it.section == Section::Entities) && o.get(100) &&
-                !is_marked_entity(o)) {
+            // With its markers added, an entity of a kind the host knows has AcDbEntity first: what has not is an
+            // object, or of a kind whose markers do not tell it is an entity.
+            if ((it.section == Section::Blocks || it.section == Section::Entities) && !is_marked_entity(o)) {
                 note(it.line, narrow(o.type) + ", which is no entity, is left out");
                 continue;
             }

@@ -448,6 +448,10 @@ TEST(QxcadForeignFiles, DamagedFilesAreSavedSoThatStrictReadersTakeThem) {
           "line 51: SEQEND without its POLYLINE or INSERT is left out",
           "line 83: SEQEND without its POLYLINE or INSERT is left out"},
          "LINE 1\nPOLYLINE\n"},
+        {"object-without-markers-among-entities",
+         header("") + entities(std::string(kLine) + "  0\nACDBPLACEHOLDER\n  5\n30\n330\n1F\n"),
+         {"line 31: ACDBPLACEHOLDER, which is no entity, is left out"},
+         "LINE 1\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

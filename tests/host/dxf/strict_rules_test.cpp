@@ -58,6 +58,8 @@ TEST(DxfStrictRules, EachBrokenRuleIsFoundWithItsLine) {
         {replaced(text, entities, entities + "  0\nMATERIAL\n  5\nFFF0\n100\nAcDbMaterial\n  1\nGlobal\n"),
          "MATERIAL, which is no entity, among the entities"},
         {replaced(text, "  0\nEOF\n", ""), "no EOF at the end"},
+        {replaced(text, entities, entities + "  0\nACDBPLACEHOLDER\n  5\nFFF0\n"),
+         "ACDBPLACEHOLDER, which is no entity, among the entities"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
