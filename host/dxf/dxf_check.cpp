@@ -148,6 +148,8 @@ private:
                                                [](const Pair& p) { return p.code == 2; });
                 if (name == pairs_.begin() + std::ptrdiff_t(end) || name->value.empty())
                     fault(pairs_[i].line, "a table record without its name");
+                else if (table == "LAYER")
+                    layer_name(*name);
                 markers(i, end);
             }
             if (i == to || !is(pairs_[i], 0, "ENDTAB"))
@@ -171,6 +173,8 @@ private:
                                              [](const Pair& g) { return g.code == 100; });
             if (marker == pairs_.begin() + std::ptrdiff_t(end) || marker->value != "AcDbEntity")
                 fault(p.line, std::string(p.value) + ", which is no entity, among the entities");
+            for (std::size_t g = i + 1; g < end; ++g)
+                if (pairs_[g].code == 8) layer_name(pairs_[g]);
             if (p.value == "BLOCK" || p.value == "ENDBLK") {
                 const bool begin = p.value == "BLOCK";
                 if (!blocks)
@@ -231,6 +235,11 @@ private:
             fault(pairs_[from].line, "LAYOUT without its subclass markers");
     }
 
+    void layer_name(const Pair& name) {
+        if (!layer_name_allowed(from_utf8(name.value)))
+            fault(name.line, "layer name \"" + std::string(name.value) + "\", which strict readers refuse");
+    }
+
     bool has(std::size_t from, std::size_t to, int code, std::string_view value) const {
         for (std::size_t i = from + 1; i < to; ++i)
             if (pairs_[i].code == code && pairs_[i].value == value) return true;
@@ -278,5 +287,10 @@ private:
 }  // namespace
 
 std::vector<std::string> strict_reader_faults(std::string_view text) { return Checker(text).run(); }
+
+bool layer_name_allowed(std::wstring_view name) {
+    const std::wstring start = upper(name.substr(0, 6));
+    return start == L"*ADSK_" || start.starts_with(L"*ACMAP") || name.find_first_of(L"<>/\\\":;?*=`") == name.npos;
+}
 
 }  // namespace qx::dxf

@@ -946,6 +946,7 @@ private:
         if (db->next_handle() > db::kLastHandle) fail(tokens_.line(), "no handle is left to complete the drawing");
         db->complete();
         add_missing_records(*db);
+        rename_layers(*db);
         if (named_pointers_) {
             add_arrow_blocks(*db);
             resolve_named_pointers(*db);
@@ -983,6 +984,35 @@ private:
                     (same_name(g.as_string(), L"$MODEL_SPACE") || same_name(g.as_string(), L"$PAPER_SPACE")))
                     g.value = same_name(g.as_string(), L"$MODEL_SPACE") ? std::wstring(L"*Model_Space")
                                                                         : std::wstring(L"*Paper_Space");
+    }
+
+    // A layer whose name strict readers refuse is renamed, each character they refuse becoming "_" (and a number
+    // added while the name is taken), with a note; the entities and $CLAYER naming it follow.
+    void rename_layers(db::Database& db) {
+        const Object* table = db.find(db.table(L"LAYER"));
+        if (!table) return;
+        std::unordered_map<std::wstring, std::wstring> renamed;  // upper-case old name -> new name
+        for (Handle r : table->children) {
+            const std::wstring old = db.find(r)->name();
+            if (layer_name_allowed(old)) continue;
+            std::wstring name = old;
+            for (wchar_t& c : name)
+                if (!layer_name_allowed(std::wstring(1, c))) c = L'_';
+            const std::wstring base = name;
+            for (int n = 2; db.find_record(L"LAYER", name); ++n) name = base + L"_" + std::to_wstring(n);
+            db::put_group(db.modify(r)->data, Group(2, name));
+            renamed.emplace(upper(old), name);
+            notes_.push_back("layer \"" + narrow(old) + "\" is renamed \"" + narrow(name) + "\"");
+        }
+        if (renamed.empty()) return;
+        for (const auto& [handle, obj] : db.objects())
+            if (Group* layer = db.is_entity(handle) ? db::find_group(obj->data, 8) : nullptr;
+                layer && layer->is_string())
+                if (auto to = renamed.find(upper(layer->as_string())); to != renamed.end())
+                    layer->value = db::Name(to->second);
+        if (const Groups* current = db.header(L"$CLAYER"); current && !current->empty() && current->front().is_string())
+            if (auto to = renamed.find(upper(current->front().as_string())); to != renamed.end())
+                db.set_header(L"$CLAYER", {Group(8, to->second)});
     }
 
     // A block the file gives without a name takes its record's name, or else an anonymous name that no block of the

@@ -297,6 +297,9 @@ TEST(QxcadForeignFiles, DamagedFilesAreSavedSoThatStrictReadersTakeThem) {
         return "  0\nLINE\n  8\n0\n" + (paper ? " 67\n" + std::to_string(paper) + "\n" : std::string()) +
                " 10\n0.0\n 20\n0.0\n 30\n0.0\n 11\n" + std::to_string(x) + ".0\n 21\n0.0\n 31\n0.0\n";
     };
+    const auto on_layer = [](std::string entity, const std::string& layer) {
+        return entity.replace(entity.find("  8\n0\n"), 6, "  8\n" + layer + "\n");
+    };
     // The block records of the spaces, their layouts 1A and 1B.
     const std::string spaces =
         "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nBLOCK_RECORD\n  5\n1\n100\nAcDbSymbolTable\n 70\n2\n"
@@ -452,6 +455,14 @@ TEST(QxcadForeignFiles, DamagedFilesAreSavedSoThatStrictReadersTakeThem) {
          header("") + entities(std::string(kLine) + "  0\nACDBPLACEHOLDER\n  5\n30\n330\n1F\n"),
          {"line 31: ACDBPLACEHOLDER, which is no entity, is left out"},
          "LINE 1\n"},
+        {"layer-names-refused",
+         header("  9\n$CLAYER\n  8\na`b\n") +
+             "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n 70\n2\n"
+             "  0\nLAYER\n  2\na`b\n 70\n0\n 62\n1\n  6\nContinuous\n"
+             "  0\nLAYER\n  2\na_b\n 70\n0\n 62\n2\n  6\nContinuous\n  0\nENDTAB\n  0\nENDSEC\n" +
+             entities(on_layer(line(1, 0), "A`B") + on_layer(line(2, 0), "a_b") + on_layer(line(3, 0), "c:d")),
+         {"layer \"a`b\" is renamed \"a_b_2\"", "layer \"c:d\" is renamed \"c_d\""},
+         "LINE 1\nLINE 2\nLINE 3\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -467,6 +478,12 @@ TEST(QxcadForeignFiles, DamagedFilesAreSavedSoThatStrictReadersTakeThem) {
                         saved),
                   c.spaces);
     }
+
+    // What the spaces do not show: the layers renamed, with what names them.
+    EXPECT_EQ(Ezdxf("for e in d.modelspace(): print('%g' % e.dxf.end[0], e.dxf.layer)\n"
+                    "print(sorted(l.dxf.name for l in d.layers), d.header['$CLAYER'])\n",
+                    TempPath("layer-names-refused-1.dxf").string()),
+              "1 a_b_2\n2 a_b\n3 c_d\n['0', 'Defpoints', 'a_b', 'a_b_2', 'c_d'] a_b_2\n");
 
     // What cannot be read as a whole is refused, with its line.
     struct Refused {

@@ -60,6 +60,11 @@ TEST(DxfStrictRules, EachBrokenRuleIsFoundWithItsLine) {
         {replaced(text, "  0\nEOF\n", ""), "no EOF at the end"},
         {replaced(text, entities, entities + "  0\nACDBPLACEHOLDER\n  5\nFFF0\n"),
          "ACDBPLACEHOLDER, which is no entity, among the entities"},
+        {replaced(text, entities,
+                  entities + "  0\nPOINT\n  5\nFFF0\n100\nAcDbEntity\n  8\na<b\n100\nAcDbPoint\n 10\n0\n 20\n0\n"),
+         "layer name \"a<b\", which strict readers refuse"},
+        {replaced(text, "AcDbLayerTableRecord\n  2\n0\n", "AcDbLayerTableRecord\n  2\n0`\n"),
+         "layer name \"0`\", which strict readers refuse"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
