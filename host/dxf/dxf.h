@@ -41,7 +41,9 @@ std::unique_ptr<db::Database> read_dxf_file(const std::filesystem::path& path, s
 // closed by ENDTAB, each of its records of its kind and named; each object with a handle of its own; each entity of
 // a kind the host knows with its subclass markers, and each among the entities with AcDbEntity first; each VERTEX,
 // ATTRIB and SEQEND after its POLYLINE or INSERT, and each block closed by ENDBLK; layer names that strict readers
-// take. One message for each fault ("line 12: ..."); empty when there is none.
+// take; each visual style with its internal-use flag, each multiline style with its count of line elements and the
+// elements after it; each layout named as its key in the layouts' dictionary, and plot styles holding "Normal".
+// One message for each fault ("line 12: ..."); empty when there is none.
 std::vector<std::string> strict_reader_faults(std::string_view text);
 
 // Whether strict readers take a layer of that name: one holding none of < > / \ " : ; ? * = ` (a program's own

@@ -2,6 +2,8 @@
 // value line for each group).
 #include <algorithm>
 #include <charconv>
+#include <map>
+#include <optional>
 #include <set>
 
 #include "core/text.h"
@@ -83,12 +85,7 @@ public:
             else if (name == "BLOCKS" || name == "ENTITIES")
                 entities(i + 2, end, name == "BLOCKS");
             else if (name == "OBJECTS")
-                for (std::size_t o = i + 2; o < end; o = object_end(o, end)) {
-                    head(o, object_end(o, end));
-                    if (pairs_[o].value == "DICTIONARY" || pairs_[o].value == "ACDBDICTIONARYWDFLT")
-                        entries(o, object_end(o, end));
-                    if (pairs_[o].value == "LAYOUT") layout_markers(o, object_end(o, end));
-                }
+                objects(i + 2, end);
             i = end + 1;
         }
         fault(pairs_.empty() ? 1 : pairs_.back().line, "no EOF at the end");
@@ -157,6 +154,87 @@ private:
             else
                 ++i;
         }
+    }
+
+    // Each object with a handle of its own, and the data its kind needs; the layouts each named as they are listed, and
+    // the plot-style dictionary (when the drawing has one) holding "Normal".
+    void objects(std::size_t from, std::size_t to) {
+        std::map<std::string_view, std::size_t> by_handle;
+        const auto is_dictionary = [&](std::size_t o) {
+            return pairs_[o].value == "DICTIONARY" || pairs_[o].value == "ACDBDICTIONARYWDFLT";
+        };
+        for (std::size_t o = from; o < to; o = object_end(o, to)) {
+            const std::size_t end = object_end(o, to);
+            head(o, end);
+            if (o + 1 < end && pairs_[o + 1].code == 5) by_handle.emplace(pairs_[o + 1].value, o);
+            const std::string_view type = pairs_[o].value;
+            if (is_dictionary(o)) entries(o, end);
+            if (type == "LAYOUT") layout_markers(o, end);
+            const auto [part, part_end] = own_part(o, end);
+            if (type == "VISUALSTYLE" && !has(part - 1, part_end, 291))
+                fault(pairs_[o].line, "VISUALSTYLE without its internal-use flag (291) in its part");
+            if (type == "MLINESTYLE") line_elements(o, part, part_end);
+        }
+        if (from == to) return;
+        const auto entry = [&](std::size_t dict, std::string_view key) -> std::optional<std::size_t> {
+            for (const auto& [k, handle] : dictionary(dict))
+                if (same_name(from_utf8(k), from_utf8(key)))
+                    if (auto o = by_handle.find(handle); o != by_handle.end()) return o->second;
+            return std::nullopt;
+        };
+        if (const auto layouts = entry(from, "ACAD_LAYOUT"))
+            for (const auto& [key, handle] : dictionary(*layouts)) {
+                const auto layout = by_handle.find(handle);
+                if (layout == by_handle.end() || pairs_[layout->second].value != "LAYOUT") continue;
+                std::size_t i = layout->second + 1;
+                const std::size_t end = object_end(layout->second, to);
+                while (i < end && !is(pairs_[i], 100, "AcDbLayout")) ++i;
+                std::vector<std::string_view> names;
+                for (; i < end; ++i)
+                    if (pairs_[i].code == 1) names.push_back(pairs_[i].value);
+                if (names.size() != 1 || !same_name(from_utf8(names[0]), from_utf8(key)))
+                    fault(pairs_[layout->second].line,
+                          "a layout not named once as its key \"" + std::string(key) + "\"");
+            }
+        if (const auto styles = entry(from, "ACAD_PLOTSTYLENAME");
+            styles && is_dictionary(*styles) && !entry(*styles, "Normal"))
+            fault(pairs_[*styles].line, "plot styles without \"Normal\"");
+    }
+
+    // The entries of a dictionary: each key with the handle of its object.
+    std::vector<std::pair<std::string_view, std::string_view>> dictionary(std::size_t from) const {
+        std::vector<std::pair<std::string_view, std::string_view>> out;
+        const std::size_t to = object_end(from, pairs_.size());
+        for (std::size_t i = from + 1; i + 1 < to; ++i)
+            if (pairs_[i].code == 3 && (pairs_[i + 1].code == 350 || pairs_[i + 1].code == 360))
+                out.emplace_back(pairs_[i].value, pairs_[i + 1].value);
+        return out;
+    }
+
+    // The groups of an object's part under its first subclass marker.
+    std::pair<std::size_t, std::size_t> own_part(std::size_t from, std::size_t to) const {
+        std::size_t i = from + 1;
+        while (i < to && pairs_[i].code != 100) ++i;
+        const std::size_t part = std::min(i + 1, to);
+        std::size_t end = part;
+        while (end < to && pairs_[end].code != 100) ++end;
+        return {part, end};
+    }
+
+    // A multiline style's count of line elements (71), then the elements, each its offset (49) first.
+    void line_elements(std::size_t object, std::size_t from, std::size_t to) {
+        std::size_t i = from;
+        while (i < to && pairs_[i].code != 71) ++i;
+        std::int64_t count = 0;
+        if (i < to) std::from_chars(pairs_[i].value.data(), pairs_[i].value.data() + pairs_[i].value.size(), count);
+        std::int64_t offsets = 0;
+        bool ordered = i + 1 < to && pairs_[i + 1].code == 49;
+        for (++i; i < to; ++i) {
+            offsets += pairs_[i].code == 49;
+            ordered = ordered && (pairs_[i].code == 49 || pairs_[i].code == 62 || pairs_[i].code == 6);
+        }
+        if (!offsets || offsets != count || !ordered)
+            fault(pairs_[object].line, "MLINESTYLE without its count and line elements in order");
     }
 
     // Each entity with the subclass markers of its kind, the first AcDbEntity; sub-entities after the entity they
@@ -240,9 +318,10 @@ private:
             fault(name.line, "layer name \"" + std::string(name.value) + "\", which strict readers refuse");
     }
 
-    bool has(std::size_t from, std::size_t to, int code, std::string_view value) const {
+    // Whether a group of `code` (of that value, when given) stands among the object's groups after `from`.
+    bool has(std::size_t from, std::size_t to, int code, std::optional<std::string_view> value = std::nullopt) const {
         for (std::size_t i = from + 1; i < to; ++i)
-            if (pairs_[i].code == code && pairs_[i].value == value) return true;
+            if (pairs_[i].code == code && (!value || pairs_[i].value == *value)) return true;
         return false;
     }
 

@@ -912,6 +912,14 @@ private:
                         if (std::none_of(part, o.data.end(), [](const Group& g) { return g.code == 330; }))
                             o.data.emplace_back(330, db::Ref{0});
                     }
+                    if (o.type == L"MLINESTYLE" && !line_elements(o, it.line)) break;
+                    if (o.type == L"VISUALSTYLE") {
+                        // Readers take the groups after its internal-use flag (291) as the style's private data:
+                        // a style without the flag gets it, not set, after its other groups.
+                        const auto [from, to] = own_part(o.data);
+                        if (std::none_of(from, to, [](const Group& g) { return g.code == 291; }))
+                            o.data.insert(to, Group(291, 0));
+                    }
                     among_objects.push_back(std::move(it));
                     break;
             }
@@ -952,6 +960,7 @@ private:
             resolve_named_pointers(*db);
         }
         mend_pointers(*db);
+        name_layouts_as_listed(*db);
         note_blocks_inserting_themselves(*db);
         db->extras.classes = std::move(classes_);
         db->extras.sections = std::move(sections_);
@@ -986,6 +995,44 @@ private:
                                                                         : std::wstring(L"*Paper_Space");
     }
 
+    // The groups of an object's part under its first subclass marker (all of them when it has none).
+    static std::pair<Groups::iterator, Groups::iterator> own_part(Groups& data) {
+        const auto is_marker = [](const Group& g) { return g.code == 100; };
+        auto from = std::ranges::find_if(data, is_marker);
+        from = from == data.end() ? data.begin() : from + 1;
+        return {from, std::find_if(from, data.end(), is_marker)};
+    }
+
+    // A multiline style's line elements follow their count (71), each an offset (49) with its colour (62) and
+    // linetype (6), and readers take them in that order. Groups there that belong to no element are left out, the
+    // count becomes the number of elements, and a style without any is left out (false).
+    bool line_elements(Object& o, int line) {
+        const auto [from, to] = own_part(o.data);
+        const auto count = std::find_if(from, to, [](const Group& g) { return g.code == 71; });
+        Groups elements;
+        bool stray = false;
+        for (auto g = count == to ? std::find_if(from, to, [](const Group& g) { return g.code == 49; }) : count + 1;
+             g != to; ++g) {
+            if (g->code == 49 || (!elements.empty() && (g->code == 62 || g->code == 6)))
+                elements.push_back(*g);
+            else
+                stray = true;
+        }
+        const auto offsets = std::ranges::count(elements, 49, &Group::code);
+        if (!offsets) {
+            note(line, "MLINESTYLE without line elements is left out");
+            return false;
+        }
+        if (stray) note(line, "groups of MLINESTYLE that belong to no line element are left out");
+        Groups data(o.data.begin(),
+                    count == to ? std::find_if(from, to, [](const Group& g) { return g.code == 49; }) : count);
+        data.emplace_back(71, offsets);
+        data.insert(data.end(), elements.begin(), elements.end());
+        data.insert(data.end(), to, o.data.end());
+        o.data = std::move(data);
+        return true;
+    }
+
     // A layer whose name strict readers refuse is renamed, each character they refuse becoming "_" (and a number
     // added while the name is taken), with a note; the entities and $CLAYER naming it follow.
     void rename_layers(db::Database& db) {
@@ -1013,6 +1060,38 @@ private:
         if (const Groups* current = db.header(L"$CLAYER"); current && !current->empty() && current->front().is_string())
             if (auto to = renamed.find(upper(current->front().as_string())); to != renamed.end())
                 db.set_header(L"$CLAYER", {Group(8, to->second)});
+    }
+
+    // A layout is known by the key that lists it in the layouts' dictionary, which readers take as its name (its
+    // last group 1): a layout is given that one name, with a note when it was named otherwise. A second key listing
+    // a layout is left out, with a note.
+    void name_layouts_as_listed(db::Database& db) {
+        const auto is_name = [](const Group& g) { return g.code == 1; };
+        const Handle layouts = db.dict_get(db.named_objects(), L"ACAD_LAYOUT");
+        std::unordered_set<Handle> listed;
+        for (const auto& [key, h] : db.dict_entries(layouts)) {
+            Object* layout = db.find(h);
+            if (!layout || layout->type != L"LAYOUT") continue;
+            if (!listed.insert(h).second) {
+                db.dict_remove(layouts, key);
+                notes_.push_back("key \"" + narrow(key) + "\" of a layout listed already is left out");
+                continue;
+            }
+            Groups& data = layout->data;
+            const auto part = std::ranges::find_if(
+                data, [](const Group& g) { return g.code == 100 && g.is_string() && g.as_string() == L"AcDbLayout"; });
+            if (part == data.end()) continue;
+            const auto names = std::count_if(part, data.end(), is_name);
+            const auto last = std::find_if(data.rbegin(), data.rend(), is_name);
+            const std::wstring old = names ? last->as_string() : L"";
+            if (names == 1 && same_name(old, key)) continue;
+            if (!same_name(old, key))
+                notes_.push_back("layout \"" + narrow(old) + "\" is renamed \"" + narrow(key) +
+                                 "\", its key among the layouts");
+            const auto at = part - data.begin() + 1;
+            data.erase(std::remove_if(part, data.end(), is_name), data.end());
+            data.insert(data.begin() + at, Group(1, key));
+        }
     }
 
     // A block the file gives without a name takes its record's name, or else an anonymous name that no block of the

@@ -455,6 +455,28 @@ TEST(QxcadForeignFiles, DamagedFilesAreSavedSoThatStrictReadersTakeThem) {
          header("") + entities(std::string(kLine) + "  0\nACDBPLACEHOLDER\n  5\n30\n330\n1F\n"),
          {"line 31: ACDBPLACEHOLDER, which is no entity, is left out"},
          "LINE 1\n"},
+        {"visual-style-without-its-flag",
+         header("") +
+             "  0\nSECTION\n  2\nOBJECTS\n"
+             "  0\nDICTIONARY\n  5\nC\n330\n0\n100\nAcDbDictionary\n  3\nACAD_VISUALSTYLE\n350\nD\n"
+             "  0\nDICTIONARY\n  5\nD\n330\nC\n100\nAcDbDictionary\n  3\nShade\n350\nE\n"
+             "  0\nVISUALSTYLE\n  5\nE\n330\nD\n100\nAcDbVisualStyle\n  2\nShade\n 70\n0\n"
+             "100\nAcDbAttribute\n  2\nNUMBER\n  0\nENDSEC\n" +
+             entities(kLine),
+         {},
+         "LINE 1\n"},
+        {"multiline-styles",
+         header("") +
+             "  0\nSECTION\n  2\nOBJECTS\n"
+             "  0\nDICTIONARY\n  5\nC\n330\n0\n100\nAcDbDictionary\n  3\nACAD_MLINESTYLE\n350\nD\n"
+             "  0\nDICTIONARY\n  5\nD\n330\nC\n100\nAcDbDictionary\n  3\nTwo\n350\nE\n  3\nNone\n350\nF\n"
+             "  0\nMLINESTYLE\n  5\nE\n330\nD\n100\nAcDbMlineStyle\n  2\nTwo\n 70\n0\n  3\n\n 62\n256\n"
+             " 51\n90.0\n 52\n90.0\n 71\n2\n 50\n0.5\n 62\n256\n  6\nBYLAYER\n 49\n-0.5\n 62\n1\n  6\nBYLAYER\n"
+             "  0\nMLINESTYLE\n  5\nF\n330\nD\n100\nAcDbMlineStyle\n  2\nNone\n 70\n0\n 71\n0\n  0\nENDSEC\n" +
+             entities(kLine),
+         {"line 43: groups of MLINESTYLE that belong to no line element are left out",
+          "line 77: MLINESTYLE without line elements is left out"},
+         "LINE 1\n"},
         {"layer-names-refused",
          header("  9\n$CLAYER\n  8\na`b\n") +
              "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n 70\n2\n"
@@ -463,6 +485,20 @@ TEST(QxcadForeignFiles, DamagedFilesAreSavedSoThatStrictReadersTakeThem) {
              entities(on_layer(line(1, 0), "A`B") + on_layer(line(2, 0), "a_b") + on_layer(line(3, 0), "c:d")),
          {"layer \"a`b\" is renamed \"a_b_2\"", "layer \"c:d\" is renamed \"c_d\""},
          "LINE 1\nLINE 2\nLINE 3\n"},
+        {"layout-named-otherwise",
+         header("") + spaces +
+             "  0\nSECTION\n  2\nOBJECTS\n"
+             "  0\nDICTIONARY\n  5\nC\n330\n0\n100\nAcDbDictionary\n  3\nACAD_LAYOUT\n350\nD\n"
+             "  0\nDICTIONARY\n  5\nD\n330\nC\n100\nAcDbDictionary\n  3\nModel\n350\n1A\n  3\nLayout1\n350\n1B\n"
+             "  3\nAgain\n350\n1A\n"
+             "  0\nLAYOUT\n  5\n1A\n330\nD\n100\nAcDbPlotSettings\n  1\n\n 70\n1024\n100\nAcDbLayout\n  1\nModel\n"
+             " 70\n1\n 71\n0\n330\n1F\n"
+             "  0\nLAYOUT\n  5\n1B\n330\nD\n100\nAcDbPlotSettings\n  1\n\n 70\n0\n100\nAcDbLayout\n  1\nLayout1\n"
+             "  1\nAC1015\n 70\n1\n 71\n1\n330\n58\n  0\nENDSEC\n" +
+             entities(kLine),
+         {"layout \"AC1015\" is renamed \"Layout1\", its key among the layouts",
+          "key \"Again\" of a layout listed already is left out"},
+         "LINE 1\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -479,11 +515,17 @@ TEST(QxcadForeignFiles, DamagedFilesAreSavedSoThatStrictReadersTakeThem) {
                   c.spaces);
     }
 
-    // What the spaces do not show: the layers renamed, with what names them.
+    // What the spaces do not show: the multiline style's element that is kept, the layers renamed with what names
+    // them, and the layouts under their keys.
+    EXPECT_EQ(Ezdxf("for n, s in d.mline_styles: print(n, [(e.offset, e.color) for e in s.elements])\n",
+                    TempPath("multiline-styles-1.dxf").string()),
+              "Two [(-0.5, 1)]\nStandard [(0.5, 256), (-0.5, 256)]\n");
     EXPECT_EQ(Ezdxf("for e in d.modelspace(): print('%g' % e.dxf.end[0], e.dxf.layer)\n"
                     "print(sorted(l.dxf.name for l in d.layers), d.header['$CLAYER'])\n",
                     TempPath("layer-names-refused-1.dxf").string()),
               "1 a_b_2\n2 a_b\n3 c_d\n['0', 'Defpoints', 'a_b', 'a_b_2', 'c_d'] a_b_2\n");
+    EXPECT_EQ(Ezdxf("print(d.layouts.names())\n", TempPath("layout-named-otherwise-1.dxf").string()),
+              "['Model', 'Layout1']\n");
 
     // What cannot be read as a whole is refused, with its line.
     struct Refused {
