@@ -681,6 +681,8 @@ private:
                 if (app) o.app_groups.emplace_back(102, std::wstring(L"}"));  // whatever 102 group closed it
                 return;
             }
+            // A subclass marker ends the object's head, where these groups stand: the group was not closed.
+            if (g.code == 100) fail(r.line, "unexpected group 100 in " + narrow(name));
             if (app)
                 o.app_groups.push_back(std::move(g));
             else if (name == L"{ACAD_REACTORS" && g.code == 330) {

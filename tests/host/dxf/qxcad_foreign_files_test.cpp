@@ -542,6 +542,10 @@ TEST(QxcadForeignFiles, DamagedFilesAreSavedSoThatStrictReadersTakeThem) {
         {"application-group-not-closed",
          header("") + entities("  0\nLINE\n  8\n0\n102\n{MYAPP\n  1\nx\n" + std::string(kLine)),
          "line 19: group 102 \"{MYAPP\" is not closed"},
+        {"application-group-holding-a-marker",
+         header("") + entities("  0\nLINE\n  8\n0\n102\n{MYAPP\n  1\nx\n100\nAcDbEntity\n102\n}\n" +
+                               std::string(kLine).substr(15)),
+         "line 23: unexpected group 100 in {MYAPP"},
     };
     for (const Refused& c : refused) {
         SCOPED_TRACE(c.name);
