@@ -97,7 +97,8 @@ private:
 
     void fault(int line, const std::string& what) { faults_.push_back("line " + std::to_string(line) + ": " + what); }
 
-    // Each variable: its "$" name, then one value (a point's coordinates in order) of a code that has values.
+    // Each variable: its "$" name, then one value (a point's coordinates in order) of a code that has values; a text
+    // for $ACADVER and $DWGCODEPAGE.
     void header(std::size_t from, std::size_t to) {
         for (std::size_t i = from; i < to;) {
             const Pair& name = pairs_[i];
@@ -112,6 +113,10 @@ private:
             if (i == to || pairs_[i].code == 9 || pairs_[i].code == 0 || pairs_[i].code == 999 ||
                 db::value_kind(pairs_[i].code) == db::ValueKind::Unknown) {
                 fault(name.line, var + " without its value");
+            } else if ((var == "$ACADVER" || var == "$DWGCODEPAGE") &&
+                       db::value_kind(pairs_[i].code) != db::ValueKind::String) {
+                fault(name.line, var + " without its text");
+                ++i;
             } else if (const int code = pairs_[i++].code; db::is_point_code(code)) {
                 for (int part : {code + 10, code + 20})
                     if (i < to && pairs_[i].code == part)

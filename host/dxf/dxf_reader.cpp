@@ -522,18 +522,20 @@ private:
 
     // A header variable from its name (group 9) to the next name or object: a "$" name and one value (a point with
     // its coordinates), of a group code that has values. A variable without such a name or value is left out, and
-    // so is a group after the value, each with a note. One given after the HEADER section replaces the value the
-    // section gave.
+    // so is a group after the value, each with a note; $ACADVER and $DWGCODEPAGE, which tell how the file is read,
+    // take only a text. One given after the HEADER section replaces the value the section gave.
     void header_variable(const RawGroup& name, bool after_header = false) {
         db::HeaderVariable var{text(name), {}};
         const bool named = var.name.size() > 1 && var.name.front() == L'$';
+        const bool text = var.name == L"$ACADVER" || var.name == L"$DWGCODEPAGE";
         if (!named) note(name.line, "header variable \"" + narrow(var.name) + "\" without \"$\" is left out");
         RawGroup v;
         int code = 0;
         while (tokens_.peek_code(code) && code != 9 && code != 0) {
             tokens_.next(v);
             if (!named || code == 999) continue;
-            if (!var.value.empty() || db::value_kind(code) == ValueKind::Unknown) {
+            if (!var.value.empty() || db::value_kind(code) == ValueKind::Unknown ||
+                (text && db::value_kind(code) != ValueKind::String)) {
                 note(v.line, "group " + std::to_string(code) + (var.value.empty() ? " of " : " after the value of ") +
                                  narrow(var.name) + " is left out");
                 continue;

@@ -324,6 +324,10 @@ TEST(QxcadForeignFiles, DamagedFilesAreSavedSoThatStrictReadersTakeThem) {
          header("  9\n$LIMCHECK\n2296\n0\n") + entities(kLine),
          {"line 11: group 2296 of $LIMCHECK is left out", "line 9: $LIMCHECK without a value is left out"},
          "LINE 1\n"},
+        {"code-page-under-a-number",
+         header("  9\n$DWGCODEPAGE\n 67\n20033\n") + entities(kLine),
+         {"line 11: group 67 of $DWGCODEPAGE is left out", "line 9: $DWGCODEPAGE without a value is left out"},
+         "LINE 1\n"},
         {"layer-without-name",
          header("") +
              "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n 70\n1\n  0\nLAYER\n 70\n0\n 62\n1\n"

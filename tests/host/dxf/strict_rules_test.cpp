@@ -64,6 +64,7 @@ TEST(DxfStrictRules, EachBrokenRuleIsFoundWithItsLine) {
         {replaced(text, entities,
                   entities + "  0\nPOINT\n  5\nFFF0\n100\nAcDbEntity\n  8\na<b\n100\nAcDbPoint\n 10\n0\n 20\n0\n"),
          "layer name \"a<b\", which strict readers refuse"},
+        {replaced(text, "$DWGCODEPAGE\n  3\n", "$DWGCODEPAGE\n 67\n"), "$DWGCODEPAGE without its text"},
         {replaced(text, "AcDbLayerTableRecord\n  2\n0\n", "AcDbLayerTableRecord\n  2\n0`\n"),
          "layer name \"0`\", which strict readers refuse"},
         {replaced(text, objects_end,
