@@ -174,7 +174,7 @@ private:
             if (o + 1 < end && pairs_[o + 1].code == 5) by_handle.emplace(pairs_[o + 1].value, o);
             const std::string_view type = pairs_[o].value;
             if (is_dictionary(o)) entries(o, end);
-            if (type == "LAYOUT") layout_markers(o, end);
+            if (type == "LAYOUT") layout_parts(o, end);
             const auto [part, part_end] = own_part(o, end);
             if (type == "VISUALSTYLE" && !has(part - 1, part_end, 291))
                 fault(pairs_[o].line, "VISUALSTYLE without its internal-use flag (291) in its part");
@@ -309,13 +309,20 @@ private:
                 fault(pairs_[i].line, "a dictionary entry without its key or object");
     }
 
-    // A layout: its plot settings part, then its layout part, each under its one marker.
-    void layout_markers(std::size_t from, std::size_t to) {
+    // A layout: its plot settings part, then its layout part, each under its one marker; its name in its layout
+    // part.
+    void layout_parts(std::size_t from, std::size_t to) {
         std::vector<std::string_view> found;
+        std::size_t layout = to;
         for (std::size_t i = from + 1; i < to; ++i)
-            if (pairs_[i].code == 100) found.push_back(pairs_[i].value);
+            if (pairs_[i].code == 100) {
+                found.push_back(pairs_[i].value);
+                if (found.size() == 2) layout = i;
+            }
         if (found.size() < 2 || found[0] != "AcDbPlotSettings" || found[1] != "AcDbLayout")
             fault(pairs_[from].line, "LAYOUT without its subclass markers");
+        else if (!has(layout, to, 1))
+            fault(pairs_[from].line, "LAYOUT without its name");
     }
 
     void layer_name(const Pair& name) {

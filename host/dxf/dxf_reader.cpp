@@ -1068,9 +1068,13 @@ private:
 
     // A layout is known by the key that lists it in the layouts' dictionary, which readers take as its name (its
     // last group 1): a layout is given that one name, with a note when it was named otherwise. A second key listing
-    // a layout is left out, with a note.
+    // a layout is left out, and so is a layout that no key lists and that has no name, each with a note.
     void name_layouts_as_listed(db::Database& db) {
         const auto is_name = [](const Group& g) { return g.code == 1; };
+        const auto layout_part = [](Groups& data) {
+            return std::ranges::find_if(
+                data, [](const Group& g) { return g.code == 100 && g.is_string() && g.as_string() == L"AcDbLayout"; });
+        };
         const Handle layouts = db.dict_get(db.named_objects(), L"ACAD_LAYOUT");
         std::unordered_set<Handle> listed;
         for (const auto& [key, h] : db.dict_entries(layouts)) {
@@ -1082,8 +1086,7 @@ private:
                 continue;
             }
             Groups& data = layout->data;
-            const auto part = std::ranges::find_if(
-                data, [](const Group& g) { return g.code == 100 && g.is_string() && g.as_string() == L"AcDbLayout"; });
+            const auto part = layout_part(data);
             if (part == data.end()) continue;
             const auto names = std::count_if(part, data.end(), is_name);
             const auto last = std::find_if(data.rbegin(), data.rend(), is_name);
@@ -1095,6 +1098,13 @@ private:
             const auto at = part - data.begin() + 1;
             data.erase(std::remove_if(part, data.end(), is_name), data.end());
             data.insert(data.begin() + at, Group(1, key));
+        }
+        for (const auto& [handle, obj] : db.objects()) {
+            if (obj->type != L"LAYOUT" || obj->erased || listed.count(handle)) continue;
+            if (const auto part = layout_part(obj->data); std::none_of(part, obj->data.end(), is_name)) {
+                db.set_erased(handle, true);
+                notes_.push_back("LAYOUT without its name, which no key of the layouts' dictionary lists, is left out");
+            }
         }
     }
 

@@ -503,6 +503,20 @@ TEST(QxcadForeignFiles, DamagedFilesAreSavedSoThatStrictReadersTakeThem) {
          {"layout \"AC1015\" is renamed \"Layout1\", its key among the layouts",
           "key \"Again\" of a layout listed already is left out"},
          "LINE 1\n"},
+        {"layout-without-name-unlisted",
+         header("") + spaces +
+             "  0\nSECTION\n  2\nOBJECTS\n"
+             "  0\nDICTIONARY\n  5\nC\n330\n0\n100\nAcDbDictionary\n  3\nACAD_LAYOUT\n350\nD\n"
+             "  0\nDICTIONARY\n  5\nD\n330\nC\n100\nAcDbDictionary\n  3\nModel\n350\n1A\n  3\nLayout1\n350\n1B\n"
+             "  0\nLAYOUT\n  5\n1A\n330\nD\n100\nAcDbPlotSettings\n  1\n\n 70\n1024\n100\nAcDbLayout\n  1\nModel\n"
+             " 70\n1\n 71\n0\n330\n1F\n"
+             "  0\nLAYOUT\n  5\n1B\n330\nD\n100\nAcDbPlotSettings\n  1\n\n 70\n0\n100\nAcDbLayout\n  1\nLayout1\n"
+             " 70\n1\n 71\n1\n330\n58\n"
+             "  0\nLAYOUT\n  5\n1C\n330\nD\n100\nAcDbPlotSettings\n  1\n\n 70\n0\n100\nAcDbLayout\n 70\n1\n"
+             " 71\n2\n330\n58\n  0\nENDSEC\n" +
+             entities(kLine),
+         {"LAYOUT without its name, which no key of the layouts' dictionary lists, is left out"},
+         "LINE 1\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -76,6 +76,11 @@ TEST(DxfStrictRules, EachBrokenRuleIsFoundWithItsLine) {
                       objects_end),
          "MLINESTYLE without its count and line elements in order"},
         {replaced(text, "  1\nLayout1\n", "  1\nOther\n"), "a layout not named once as its key \"Layout1\""},
+        {replaced(text, objects_end,
+                  "  0\nLAYOUT\n  5\nFFF0\n330\nC\n100\nAcDbPlotSettings\n  1\n\n 70\n0\n100\nAcDbLayout\n 70\n1\n"
+                  " 71\n2\n330\n0\n" +
+                      objects_end),
+         "LAYOUT without its name"},
         {replaced(replaced(text, "  3\nACAD_GROUP\n", "  3\nACAD_PLOTSTYLENAME\n350\nFFF0\n  3\nACAD_GROUP\n"),
                   objects_end, "  0\nDICTIONARY\n  5\nFFF0\n330\nC\n100\nAcDbDictionary\n" + objects_end),
          "plot styles without \"Normal\""},
