@@ -1068,7 +1068,8 @@ private:
 
     // A layout is known by the key that lists it in the layouts' dictionary, which readers take as its name (its
     // last group 1): a layout is given that one name, with a note when it was named otherwise. A second key listing
-    // a layout is left out, and so is a layout that no key lists and that has no name, each with a note.
+    // a layout is left out, and a layout that no key lists and that has no name is given one that no key is, each
+    // with a note.
     void name_layouts_as_listed(db::Database& db) {
         const auto is_name = [](const Group& g) { return g.code == 1; };
         const auto layout_part = [](Groups& data) {
@@ -1102,8 +1103,11 @@ private:
         for (const auto& [handle, obj] : db.objects()) {
             if (obj->type != L"LAYOUT" || obj->erased || listed.count(handle)) continue;
             if (const auto part = layout_part(obj->data); std::none_of(part, obj->data.end(), is_name)) {
-                db.set_erased(handle, true);
-                notes_.push_back("LAYOUT without its name, which no key of the layouts' dictionary lists, is left out");
+                std::wstring name;
+                for (int n = 1; name.empty() || db.dict_get(layouts, name); ++n) name = L"Layout" + std::to_wstring(n);
+                obj->data.insert(part + 1, Group(1, name));
+                notes_.push_back("LAYOUT without its name, which no key of the layouts' dictionary lists, is named \"" +
+                                 narrow(name) + "\"");
             }
         }
     }

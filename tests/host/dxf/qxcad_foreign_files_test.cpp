@@ -513,9 +513,9 @@ TEST(QxcadForeignFiles, DamagedFilesAreSavedSoThatStrictReadersTakeThem) {
              "  0\nLAYOUT\n  5\n1B\n330\nD\n100\nAcDbPlotSettings\n  1\n\n 70\n0\n100\nAcDbLayout\n  1\nLayout1\n"
              " 70\n1\n 71\n1\n330\n58\n"
              "  0\nLAYOUT\n  5\n1C\n330\nD\n100\nAcDbPlotSettings\n  1\n\n 70\n0\n100\nAcDbLayout\n 70\n1\n"
-             " 71\n2\n330\n58\n  0\nENDSEC\n" +
+             " 71\n2\n330\n58\n  0\nDICTIONARY\n  5\n1D\n330\n1C\n100\nAcDbDictionary\n  0\nENDSEC\n" +
              entities(kLine),
-         {"LAYOUT without its name, which no key of the layouts' dictionary lists, is left out"},
+         {"LAYOUT without its name, which no key of the layouts' dictionary lists, is named \"Layout2\""},
          "LINE 1\n"},
     };
     for (const Case& c : cases) {
