@@ -83,7 +83,8 @@ inline constexpr const wchar_t* kTableTypes[] = {L"VPORT", L"LTYPE", L"LAYER",  
 
 // Entity subclass markers: inserts the 100 groups DXF needs ("AcDbEntity", "AcDbLine", ...) into an entity's data
 // that has none, at the places the type has them; also for table records ("AcDbSymbolTableRecord",
-// "AcDbLayerTableRecord"). An entity's common groups (layer, linetype, colour, ...) move to the front, into the
+// "AcDbLayerTableRecord") and for the objects whose groups all lie in one part (dictionaries, xrecords, multiline
+// and visual styles). An entity's common groups (layer, linetype, colour, ...) move to the front, into the
 // AcDbEntity part. Data that has markers already is left as it is, but for a record's own marker missing after the
 // common one.
 void add_subclass_markers(const std::wstring& type, Groups& data);

@@ -144,6 +144,10 @@ void add_subclass_markers(const std::wstring& type, Groups& data) {
         data.insert(data.begin(), marker(L"AcDbDictionary"));
     } else if (type == L"XRECORD") {
         data.insert(data.begin(), marker(L"AcDbXrecord"));
+    } else if (type == L"MLINESTYLE") {
+        data.insert(data.begin(), marker(L"AcDbMlineStyle"));
+    } else if (type == L"VISUALSTYLE") {
+        data.insert(data.begin(), marker(L"AcDbVisualStyle"));
     } else if (type == L"TABLE") {
         std::size_t at = first_of(data, 0, {70});
         insert_at(data, at, L"AcDbSymbolTable");

@@ -39,9 +39,16 @@ std::unique_ptr<db::Database> read_dxf_file(const std::filesystem::path& path, s
 // What a strict reader would refuse in DXF text as write_dxf writes it: every section closed and the text ended by EOF;
 // each header variable a "$" name followed by one value of a code that has values; each table one a drawing has,
 // closed by ENDTAB, each of its records of its kind and named; each object with a handle of its own; each entity of
-// a kind the host knows with its subclass markers, each VERTEX, ATTRIB and SEQEND after its POLYLINE or INSERT, and
-// each block closed by ENDBLK. One message for each fault ("line 12: ..."); empty when there is none.
+// a kind the host knows with its subclass markers, and each among the entities with AcDbEntity first; each VERTEX,
+// ATTRIB and SEQEND after its POLYLINE or INSERT, and each block closed by ENDBLK; layer names that strict readers
+// take; each visual style with its internal-use flag, each multiline style with its count of line elements and the
+// elements after it; each layout named as its key in the layouts' dictionary, and plot styles holding "Normal".
+// One message for each fault ("line 12: ..."); empty when there is none.
 std::vector<std::string> strict_reader_faults(std::string_view text);
+
+// Whether strict readers take a layer of that name: one holding none of < > / \ " : ; ? * = ` (a program's own
+// layers "*ADSK_..." and "*ACMAP..." excepted).
+bool layer_name_allowed(std::wstring_view name);
 
 // Applications whose xdata the drawing uses but whose APPID record is missing (empty when all are registered).
 std::vector<std::wstring> unregistered_xdata_apps(const db::Database& db);

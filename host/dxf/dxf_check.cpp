@@ -2,6 +2,8 @@
 // value line for each group).
 #include <algorithm>
 #include <charconv>
+#include <map>
+#include <optional>
 #include <set>
 
 #include "core/text.h"
@@ -83,12 +85,7 @@ public:
             else if (name == "BLOCKS" || name == "ENTITIES")
                 entities(i + 2, end, name == "BLOCKS");
             else if (name == "OBJECTS")
-                for (std::size_t o = i + 2; o < end; o = object_end(o, end)) {
-                    head(o, object_end(o, end));
-                    if (pairs_[o].value == "DICTIONARY" || pairs_[o].value == "ACDBDICTIONARYWDFLT")
-                        entries(o, object_end(o, end));
-                    if (pairs_[o].value == "LAYOUT") layout_markers(o, object_end(o, end));
-                }
+                objects(i + 2, end);
             i = end + 1;
         }
         fault(pairs_.empty() ? 1 : pairs_.back().line, "no EOF at the end");
@@ -100,7 +97,8 @@ private:
 
     void fault(int line, const std::string& what) { faults_.push_back("line " + std::to_string(line) + ": " + what); }
 
-    // Each variable: its "$" name, then one value (a point's coordinates in order) of a code that has values.
+    // Each variable: its "$" name, then one value (a point's coordinates in order) of a code that has values; a text
+    // for $ACADVER and $DWGCODEPAGE.
     void header(std::size_t from, std::size_t to) {
         for (std::size_t i = from; i < to;) {
             const Pair& name = pairs_[i];
@@ -115,6 +113,10 @@ private:
             if (i == to || pairs_[i].code == 9 || pairs_[i].code == 0 || pairs_[i].code == 999 ||
                 db::value_kind(pairs_[i].code) == db::ValueKind::Unknown) {
                 fault(name.line, var + " without its value");
+            } else if ((var == "$ACADVER" || var == "$DWGCODEPAGE") &&
+                       db::value_kind(pairs_[i].code) != db::ValueKind::String) {
+                fault(name.line, var + " without its text");
+                ++i;
             } else if (const int code = pairs_[i++].code; db::is_point_code(code)) {
                 for (int part : {code + 10, code + 20})
                     if (i < to && pairs_[i].code == part)
@@ -148,6 +150,8 @@ private:
                                                [](const Pair& p) { return p.code == 2; });
                 if (name == pairs_.begin() + std::ptrdiff_t(end) || name->value.empty())
                     fault(pairs_[i].line, "a table record without its name");
+                else if (table == "LAYER")
+                    layer_name(*name);
                 markers(i, end);
             }
             if (i == to || !is(pairs_[i], 0, "ENDTAB"))
@@ -155,6 +159,87 @@ private:
             else
                 ++i;
         }
+    }
+
+    // Each object with a handle of its own, and the data its kind needs; the layouts each named as they are listed, and
+    // the plot-style dictionary (when the drawing has one) holding "Normal".
+    void objects(std::size_t from, std::size_t to) {
+        std::map<std::string_view, std::size_t> by_handle;
+        const auto is_dictionary = [&](std::size_t o) {
+            return pairs_[o].value == "DICTIONARY" || pairs_[o].value == "ACDBDICTIONARYWDFLT";
+        };
+        for (std::size_t o = from; o < to; o = object_end(o, to)) {
+            const std::size_t end = object_end(o, to);
+            head(o, end);
+            if (o + 1 < end && pairs_[o + 1].code == 5) by_handle.emplace(pairs_[o + 1].value, o);
+            const std::string_view type = pairs_[o].value;
+            if (is_dictionary(o)) entries(o, end);
+            if (type == "LAYOUT") layout_parts(o, end);
+            const auto [part, part_end] = own_part(o, end);
+            if (type == "VISUALSTYLE" && !has(part - 1, part_end, 291))
+                fault(pairs_[o].line, "VISUALSTYLE without its internal-use flag (291) in its part");
+            if (type == "MLINESTYLE") line_elements(o, part, part_end);
+        }
+        if (from == to) return;
+        const auto entry = [&](std::size_t dict, std::string_view key) -> std::optional<std::size_t> {
+            for (const auto& [k, handle] : dictionary(dict))
+                if (same_name(from_utf8(k), from_utf8(key)))
+                    if (auto o = by_handle.find(handle); o != by_handle.end()) return o->second;
+            return std::nullopt;
+        };
+        if (const auto layouts = entry(from, "ACAD_LAYOUT"))
+            for (const auto& [key, handle] : dictionary(*layouts)) {
+                const auto layout = by_handle.find(handle);
+                if (layout == by_handle.end() || pairs_[layout->second].value != "LAYOUT") continue;
+                std::size_t i = layout->second + 1;
+                const std::size_t end = object_end(layout->second, to);
+                while (i < end && !is(pairs_[i], 100, "AcDbLayout")) ++i;
+                std::vector<std::string_view> names;
+                for (; i < end; ++i)
+                    if (pairs_[i].code == 1) names.push_back(pairs_[i].value);
+                if (names.size() != 1 || !same_name(from_utf8(names[0]), from_utf8(key)))
+                    fault(pairs_[layout->second].line,
+                          "a layout not named once as its key \"" + std::string(key) + "\"");
+            }
+        if (const auto styles = entry(from, "ACAD_PLOTSTYLENAME");
+            styles && is_dictionary(*styles) && !entry(*styles, "Normal"))
+            fault(pairs_[*styles].line, "plot styles without \"Normal\"");
+    }
+
+    // The entries of a dictionary: each key with the handle of its object.
+    std::vector<std::pair<std::string_view, std::string_view>> dictionary(std::size_t from) const {
+        std::vector<std::pair<std::string_view, std::string_view>> out;
+        const std::size_t to = object_end(from, pairs_.size());
+        for (std::size_t i = from + 1; i + 1 < to; ++i)
+            if (pairs_[i].code == 3 && (pairs_[i + 1].code == 350 || pairs_[i + 1].code == 360))
+                out.emplace_back(pairs_[i].value, pairs_[i + 1].value);
+        return out;
+    }
+
+    // The groups of an object's part under its first subclass marker.
+    std::pair<std::size_t, std::size_t> own_part(std::size_t from, std::size_t to) const {
+        std::size_t i = from + 1;
+        while (i < to && pairs_[i].code != 100) ++i;
+        const std::size_t part = std::min(i + 1, to);
+        std::size_t end = part;
+        while (end < to && pairs_[end].code != 100) ++end;
+        return {part, end};
+    }
+
+    // A multiline style's count of line elements (71), then the elements, each its offset (49) first.
+    void line_elements(std::size_t object, std::size_t from, std::size_t to) {
+        std::size_t i = from;
+        while (i < to && pairs_[i].code != 71) ++i;
+        std::int64_t count = 0;
+        if (i < to) std::from_chars(pairs_[i].value.data(), pairs_[i].value.data() + pairs_[i].value.size(), count);
+        std::int64_t offsets = 0;
+        bool ordered = i + 1 < to && pairs_[i + 1].code == 49;
+        for (++i; i < to; ++i) {
+            offsets += pairs_[i].code == 49;
+            ordered = ordered && (pairs_[i].code == 49 || pairs_[i].code == 62 || pairs_[i].code == 6);
+        }
+        if (!offsets || offsets != count || !ordered)
+            fault(pairs_[object].line, "MLINESTYLE without its count and line elements in order");
     }
 
     // Each entity with the subclass markers of its kind, the first AcDbEntity; sub-entities after the entity they
@@ -169,8 +254,10 @@ private:
             markers(i, end);
             const auto marker = std::find_if(pairs_.begin() + std::ptrdiff_t(i), pairs_.begin() + std::ptrdiff_t(end),
                                              [](const Pair& g) { return g.code == 100; });
-            if (marker != pairs_.begin() + std::ptrdiff_t(end) && marker->value != "AcDbEntity")
+            if (marker == pairs_.begin() + std::ptrdiff_t(end) || marker->value != "AcDbEntity")
                 fault(p.line, std::string(p.value) + ", which is no entity, among the entities");
+            for (std::size_t g = i + 1; g < end; ++g)
+                if (pairs_[g].code == 8) layer_name(pairs_[g]);
             if (p.value == "BLOCK" || p.value == "ENDBLK") {
                 const bool begin = p.value == "BLOCK";
                 if (!blocks)
@@ -222,18 +309,31 @@ private:
                 fault(pairs_[i].line, "a dictionary entry without its key or object");
     }
 
-    // A layout: its plot settings part, then its layout part, each under its one marker.
-    void layout_markers(std::size_t from, std::size_t to) {
+    // A layout: its plot settings part, then its layout part, each under its one marker; its name in its layout
+    // part.
+    void layout_parts(std::size_t from, std::size_t to) {
         std::vector<std::string_view> found;
+        std::size_t layout = to;
         for (std::size_t i = from + 1; i < to; ++i)
-            if (pairs_[i].code == 100) found.push_back(pairs_[i].value);
+            if (pairs_[i].code == 100) {
+                found.push_back(pairs_[i].value);
+                if (found.size() == 2) layout = i;
+            }
         if (found.size() < 2 || found[0] != "AcDbPlotSettings" || found[1] != "AcDbLayout")
             fault(pairs_[from].line, "LAYOUT without its subclass markers");
+        else if (!has(layout, to, 1))
+            fault(pairs_[from].line, "LAYOUT without its name");
     }
 
-    bool has(std::size_t from, std::size_t to, int code, std::string_view value) const {
+    void layer_name(const Pair& name) {
+        if (!layer_name_allowed(from_utf8(name.value)))
+            fault(name.line, "layer name \"" + std::string(name.value) + "\", which strict readers refuse");
+    }
+
+    // Whether a group of `code` (of that value, when given) stands among the object's groups after `from`.
+    bool has(std::size_t from, std::size_t to, int code, std::optional<std::string_view> value = std::nullopt) const {
         for (std::size_t i = from + 1; i < to; ++i)
-            if (pairs_[i].code == code && pairs_[i].value == value) return true;
+            if (pairs_[i].code == code && (!value || pairs_[i].value == *value)) return true;
         return false;
     }
 
@@ -278,5 +378,10 @@ private:
 }  // namespace
 
 std::vector<std::string> strict_reader_faults(std::string_view text) { return Checker(text).run(); }
+
+bool layer_name_allowed(std::wstring_view name) {
+    const std::wstring start = upper(name.substr(0, 6));
+    return start == L"*ADSK_" || start.starts_with(L"*ACMAP") || name.find_first_of(L"<>/\\\":;?*=`") == name.npos;
+}
 
 }  // namespace qx::dxf

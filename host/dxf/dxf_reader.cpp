@@ -522,18 +522,20 @@ private:
 
     // A header variable from its name (group 9) to the next name or object: a "$" name and one value (a point with
     // its coordinates), of a group code that has values. A variable without such a name or value is left out, and
-    // so is a group after the value, each with a note. One given after the HEADER section replaces the value the
-    // section gave.
+    // so is a group after the value, each with a note; $ACADVER and $DWGCODEPAGE, which tell how the file is read,
+    // take only a text. One given after the HEADER section replaces the value the section gave.
     void header_variable(const RawGroup& name, bool after_header = false) {
         db::HeaderVariable var{text(name), {}};
         const bool named = var.name.size() > 1 && var.name.front() == L'$';
+        const bool text = var.name == L"$ACADVER" || var.name == L"$DWGCODEPAGE";
         if (!named) note(name.line, "header variable \"" + narrow(var.name) + "\" without \"$\" is left out");
         RawGroup v;
         int code = 0;
         while (tokens_.peek_code(code) && code != 9 && code != 0) {
             tokens_.next(v);
             if (!named || code == 999) continue;
-            if (!var.value.empty() || db::value_kind(code) == ValueKind::Unknown) {
+            if (!var.value.empty() || db::value_kind(code) == ValueKind::Unknown ||
+                (text && db::value_kind(code) != ValueKind::String)) {
                 note(v.line, "group " + std::to_string(code) + (var.value.empty() ? " of " : " after the value of ") +
                                  narrow(var.name) + " is left out");
                 continue;
@@ -681,6 +683,8 @@ private:
                 if (app) o.app_groups.emplace_back(102, std::wstring(L"}"));  // whatever 102 group closed it
                 return;
             }
+            // A subclass marker ends the object's head, where these groups stand: the group was not closed.
+            if (g.code == 100) fail(r.line, "unexpected group 100 in " + narrow(name));
             if (app)
                 o.app_groups.push_back(std::move(g));
             else if (name == L"{ACAD_REACTORS" && g.code == 330) {
@@ -822,8 +826,9 @@ private:
             }
             add_markers(o);
             if (o.type == L"DIMSTYLE") arrow_block_pointers(o);
-            if ((it.section == Section::Blocks || it.section == Section::Entities) && o.get(100) &&
-                !is_marked_entity(o)) {
+            // With its markers added, an entity of a kind the host knows has AcDbEntity first: what has not is an
+            // object, or of a kind whose markers do not tell it is an entity.
+            if ((it.section == Section::Blocks || it.section == Section::Entities) && !is_marked_entity(o)) {
                 note(it.line, narrow(o.type) + ", which is no entity, is left out");
                 continue;
             }
@@ -911,6 +916,14 @@ private:
                         if (std::none_of(part, o.data.end(), [](const Group& g) { return g.code == 330; }))
                             o.data.emplace_back(330, db::Ref{0});
                     }
+                    if (o.type == L"MLINESTYLE" && !line_elements(o, it.line)) break;
+                    if (o.type == L"VISUALSTYLE") {
+                        // Readers take the groups after its internal-use flag (291) as the style's private data:
+                        // a style without the flag gets it, not set, after its other groups.
+                        const auto [from, to] = own_part(o.data);
+                        if (std::none_of(from, to, [](const Group& g) { return g.code == 291; }))
+                            o.data.insert(to, Group(291, 0));
+                    }
                     among_objects.push_back(std::move(it));
                     break;
             }
@@ -945,11 +958,13 @@ private:
         if (db->next_handle() > db::kLastHandle) fail(tokens_.line(), "no handle is left to complete the drawing");
         db->complete();
         add_missing_records(*db);
+        rename_layers(*db);
         if (named_pointers_) {
             add_arrow_blocks(*db);
             resolve_named_pointers(*db);
         }
         mend_pointers(*db);
+        name_layouts_as_listed(*db);
         note_blocks_inserting_themselves(*db);
         db->extras.classes = std::move(classes_);
         db->extras.sections = std::move(sections_);
@@ -982,6 +997,119 @@ private:
                     (same_name(g.as_string(), L"$MODEL_SPACE") || same_name(g.as_string(), L"$PAPER_SPACE")))
                     g.value = same_name(g.as_string(), L"$MODEL_SPACE") ? std::wstring(L"*Model_Space")
                                                                         : std::wstring(L"*Paper_Space");
+    }
+
+    // The groups of an object's part under its first subclass marker (all of them when it has none).
+    static std::pair<Groups::iterator, Groups::iterator> own_part(Groups& data) {
+        const auto is_marker = [](const Group& g) { return g.code == 100; };
+        auto from = std::ranges::find_if(data, is_marker);
+        from = from == data.end() ? data.begin() : from + 1;
+        return {from, std::find_if(from, data.end(), is_marker)};
+    }
+
+    // A multiline style's line elements follow their count (71), each an offset (49) with its colour (62) and
+    // linetype (6), and readers take them in that order. Groups there that belong to no element are left out, the
+    // count becomes the number of elements, and a style without any is left out (false).
+    bool line_elements(Object& o, int line) {
+        const auto [from, to] = own_part(o.data);
+        const auto count = std::find_if(from, to, [](const Group& g) { return g.code == 71; });
+        Groups elements;
+        bool stray = false;
+        for (auto g = count == to ? std::find_if(from, to, [](const Group& g) { return g.code == 49; }) : count + 1;
+             g != to; ++g) {
+            if (g->code == 49 || (!elements.empty() && (g->code == 62 || g->code == 6)))
+                elements.push_back(*g);
+            else
+                stray = true;
+        }
+        const auto offsets = std::ranges::count(elements, 49, &Group::code);
+        if (!offsets) {
+            note(line, "MLINESTYLE without line elements is left out");
+            return false;
+        }
+        if (stray) note(line, "groups of MLINESTYLE that belong to no line element are left out");
+        Groups data(o.data.begin(),
+                    count == to ? std::find_if(from, to, [](const Group& g) { return g.code == 49; }) : count);
+        data.emplace_back(71, offsets);
+        data.insert(data.end(), elements.begin(), elements.end());
+        data.insert(data.end(), to, o.data.end());
+        o.data = std::move(data);
+        return true;
+    }
+
+    // A layer whose name strict readers refuse is renamed, each character they refuse becoming "_" (and a number
+    // added while the name is taken), with a note; the entities and $CLAYER naming it follow.
+    void rename_layers(db::Database& db) {
+        const Object* table = db.find(db.table(L"LAYER"));
+        if (!table) return;
+        std::unordered_map<std::wstring, std::wstring> renamed;  // upper-case old name -> new name
+        for (Handle r : table->children) {
+            const std::wstring old = db.find(r)->name();
+            if (layer_name_allowed(old)) continue;
+            std::wstring name = old;
+            for (wchar_t& c : name)
+                if (!layer_name_allowed(std::wstring(1, c))) c = L'_';
+            const std::wstring base = name;
+            for (int n = 2; db.find_record(L"LAYER", name); ++n) name = base + L"_" + std::to_wstring(n);
+            db::put_group(db.modify(r)->data, Group(2, name));
+            renamed.emplace(upper(old), name);
+            notes_.push_back("layer \"" + narrow(old) + "\" is renamed \"" + narrow(name) + "\"");
+        }
+        if (renamed.empty()) return;
+        for (const auto& [handle, obj] : db.objects())
+            if (Group* layer = db.is_entity(handle) ? db::find_group(obj->data, 8) : nullptr;
+                layer && layer->is_string())
+                if (auto to = renamed.find(upper(layer->as_string())); to != renamed.end())
+                    layer->value = db::Name(to->second);
+        if (const Groups* current = db.header(L"$CLAYER"); current && !current->empty() && current->front().is_string())
+            if (auto to = renamed.find(upper(current->front().as_string())); to != renamed.end())
+                db.set_header(L"$CLAYER", {Group(8, to->second)});
+    }
+
+    // A layout is known by the key that lists it in the layouts' dictionary, which readers take as its name (its
+    // last group 1): a layout is given that one name, with a note when it was named otherwise. A second key listing
+    // a layout is left out, and a layout that no key lists and that has no name is given one that no key is, each
+    // with a note.
+    void name_layouts_as_listed(db::Database& db) {
+        const auto is_name = [](const Group& g) { return g.code == 1; };
+        const auto layout_part = [](Groups& data) {
+            return std::ranges::find_if(
+                data, [](const Group& g) { return g.code == 100 && g.is_string() && g.as_string() == L"AcDbLayout"; });
+        };
+        const Handle layouts = db.dict_get(db.named_objects(), L"ACAD_LAYOUT");
+        std::unordered_set<Handle> listed;
+        for (const auto& [key, h] : db.dict_entries(layouts)) {
+            Object* layout = db.find(h);
+            if (!layout || layout->type != L"LAYOUT") continue;
+            if (!listed.insert(h).second) {
+                db.dict_remove(layouts, key);
+                notes_.push_back("key \"" + narrow(key) + "\" of a layout listed already is left out");
+                continue;
+            }
+            Groups& data = layout->data;
+            const auto part = layout_part(data);
+            if (part == data.end()) continue;
+            const auto names = std::count_if(part, data.end(), is_name);
+            const auto last = std::find_if(data.rbegin(), data.rend(), is_name);
+            const std::wstring old = names ? last->as_string() : L"";
+            if (names == 1 && same_name(old, key)) continue;
+            if (!same_name(old, key))
+                notes_.push_back("layout \"" + narrow(old) + "\" is renamed \"" + narrow(key) +
+                                 "\", its key among the layouts");
+            const auto at = part - data.begin() + 1;
+            data.erase(std::remove_if(part, data.end(), is_name), data.end());
+            data.insert(data.begin() + at, Group(1, key));
+        }
+        for (const auto& [handle, obj] : db.objects()) {
+            if (obj->type != L"LAYOUT" || obj->erased || listed.count(handle)) continue;
+            if (const auto part = layout_part(obj->data); std::none_of(part, obj->data.end(), is_name)) {
+                std::wstring name;
+                for (int n = 1; name.empty() || db.dict_get(layouts, name); ++n) name = L"Layout" + std::to_wstring(n);
+                obj->data.insert(part + 1, Group(1, name));
+                notes_.push_back("LAYOUT without its name, which no key of the layouts' dictionary lists, is named \"" +
+                                 narrow(name) + "\"");
+            }
+        }
     }
 
     // A block the file gives without a name takes its record's name, or else an anonymous name that no block of the

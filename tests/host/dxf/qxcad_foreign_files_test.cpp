@@ -297,6 +297,9 @@ TEST(QxcadForeignFiles, DamagedFilesAreSavedSoThatStrictReadersTakeThem) {
         return "  0\nLINE\n  8\n0\n" + (paper ? " 67\n" + std::to_string(paper) + "\n" : std::string()) +
                " 10\n0.0\n 20\n0.0\n 30\n0.0\n 11\n" + std::to_string(x) + ".0\n 21\n0.0\n 31\n0.0\n";
     };
+    const auto on_layer = [](std::string entity, const std::string& layer) {
+        return entity.replace(entity.find("  8\n0\n"), 6, "  8\n" + layer + "\n");
+    };
     // The block records of the spaces, their layouts 1A and 1B.
     const std::string spaces =
         "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nBLOCK_RECORD\n  5\n1\n100\nAcDbSymbolTable\n 70\n2\n"
@@ -320,6 +323,10 @@ TEST(QxcadForeignFiles, DamagedFilesAreSavedSoThatStrictReadersTakeThem) {
         {"header-under-wrong-code",
          header("  9\n$LIMCHECK\n2296\n0\n") + entities(kLine),
          {"line 11: group 2296 of $LIMCHECK is left out", "line 9: $LIMCHECK without a value is left out"},
+         "LINE 1\n"},
+        {"code-page-under-a-number",
+         header("  9\n$DWGCODEPAGE\n 67\n20033\n") + entities(kLine),
+         {"line 11: group 67 of $DWGCODEPAGE is left out", "line 9: $DWGCODEPAGE without a value is left out"},
          "LINE 1\n"},
         {"layer-without-name",
          header("") +
@@ -448,6 +455,68 @@ TEST(QxcadForeignFiles, DamagedFilesAreSavedSoThatStrictReadersTakeThem) {
           "line 51: SEQEND without its POLYLINE or INSERT is left out",
           "line 83: SEQEND without its POLYLINE or INSERT is left out"},
          "LINE 1\nPOLYLINE\n"},
+        {"object-without-markers-among-entities",
+         header("") + entities(std::string(kLine) + "  0\nACDBPLACEHOLDER\n  5\n30\n330\n1F\n"),
+         {"line 31: ACDBPLACEHOLDER, which is no entity, is left out"},
+         "LINE 1\n"},
+        {"visual-style-without-its-flag",
+         header("") +
+             "  0\nSECTION\n  2\nOBJECTS\n"
+             "  0\nDICTIONARY\n  5\nC\n330\n0\n100\nAcDbDictionary\n  3\nACAD_VISUALSTYLE\n350\nD\n"
+             "  0\nDICTIONARY\n  5\nD\n330\nC\n100\nAcDbDictionary\n  3\nShade\n350\nE\n"
+             "  0\nVISUALSTYLE\n  5\nE\n330\nD\n100\nAcDbVisualStyle\n  2\nShade\n 70\n0\n"
+             "100\nAcDbAttribute\n  2\nNUMBER\n  0\nENDSEC\n" +
+             entities(kLine),
+         {},
+         "LINE 1\n"},
+        {"multiline-styles",
+         header("") +
+             "  0\nSECTION\n  2\nOBJECTS\n"
+             "  0\nDICTIONARY\n  5\nC\n330\n0\n100\nAcDbDictionary\n  3\nACAD_MLINESTYLE\n350\nD\n"
+             "  0\nDICTIONARY\n  5\nD\n330\nC\n100\nAcDbDictionary\n  3\nTwo\n350\nE\n  3\nNone\n350\nF\n"
+             "  0\nMLINESTYLE\n  5\nE\n330\nD\n100\nAcDbMlineStyle\n  2\nTwo\n 70\n0\n  3\n\n 62\n256\n"
+             " 51\n90.0\n 52\n90.0\n 71\n2\n 50\n0.5\n 62\n256\n  6\nBYLAYER\n 49\n-0.5\n 62\n1\n  6\nBYLAYER\n"
+             "  0\nMLINESTYLE\n  5\nF\n330\nD\n100\nAcDbMlineStyle\n  2\nNone\n 70\n0\n 71\n0\n  0\nENDSEC\n" +
+             entities(kLine),
+         {"line 43: groups of MLINESTYLE that belong to no line element are left out",
+          "line 77: MLINESTYLE without line elements is left out"},
+         "LINE 1\n"},
+        {"layer-names-refused",
+         header("  9\n$CLAYER\n  8\na`b\n") +
+             "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n 70\n2\n"
+             "  0\nLAYER\n  2\na`b\n 70\n0\n 62\n1\n  6\nContinuous\n"
+             "  0\nLAYER\n  2\na_b\n 70\n0\n 62\n2\n  6\nContinuous\n  0\nENDTAB\n  0\nENDSEC\n" +
+             entities(on_layer(line(1, 0), "A`B") + on_layer(line(2, 0), "a_b") + on_layer(line(3, 0), "c:d")),
+         {"layer \"a`b\" is renamed \"a_b_2\"", "layer \"c:d\" is renamed \"c_d\""},
+         "LINE 1\nLINE 2\nLINE 3\n"},
+        {"layout-named-otherwise",
+         header("") + spaces +
+             "  0\nSECTION\n  2\nOBJECTS\n"
+             "  0\nDICTIONARY\n  5\nC\n330\n0\n100\nAcDbDictionary\n  3\nACAD_LAYOUT\n350\nD\n"
+             "  0\nDICTIONARY\n  5\nD\n330\nC\n100\nAcDbDictionary\n  3\nModel\n350\n1A\n  3\nLayout1\n350\n1B\n"
+             "  3\nAgain\n350\n1A\n"
+             "  0\nLAYOUT\n  5\n1A\n330\nD\n100\nAcDbPlotSettings\n  1\n\n 70\n1024\n100\nAcDbLayout\n  1\nModel\n"
+             " 70\n1\n 71\n0\n330\n1F\n"
+             "  0\nLAYOUT\n  5\n1B\n330\nD\n100\nAcDbPlotSettings\n  1\n\n 70\n0\n100\nAcDbLayout\n  1\nLayout1\n"
+             "  1\nAC1015\n 70\n1\n 71\n1\n330\n58\n  0\nENDSEC\n" +
+             entities(kLine),
+         {"layout \"AC1015\" is renamed \"Layout1\", its key among the layouts",
+          "key \"Again\" of a layout listed already is left out"},
+         "LINE 1\n"},
+        {"layout-without-name-unlisted",
+         header("") + spaces +
+             "  0\nSECTION\n  2\nOBJECTS\n"
+             "  0\nDICTIONARY\n  5\nC\n330\n0\n100\nAcDbDictionary\n  3\nACAD_LAYOUT\n350\nD\n"
+             "  0\nDICTIONARY\n  5\nD\n330\nC\n100\nAcDbDictionary\n  3\nModel\n350\n1A\n  3\nLayout1\n350\n1B\n"
+             "  0\nLAYOUT\n  5\n1A\n330\nD\n100\nAcDbPlotSettings\n  1\n\n 70\n1024\n100\nAcDbLayout\n  1\nModel\n"
+             " 70\n1\n 71\n0\n330\n1F\n"
+             "  0\nLAYOUT\n  5\n1B\n330\nD\n100\nAcDbPlotSettings\n  1\n\n 70\n0\n100\nAcDbLayout\n  1\nLayout1\n"
+             " 70\n1\n 71\n1\n330\n58\n"
+             "  0\nLAYOUT\n  5\n1C\n330\nD\n100\nAcDbPlotSettings\n  1\n\n 70\n0\n100\nAcDbLayout\n 70\n1\n"
+             " 71\n2\n330\n58\n  0\nDICTIONARY\n  5\n1D\n330\n1C\n100\nAcDbDictionary\n  0\nENDSEC\n" +
+             entities(kLine),
+         {"LAYOUT without its name, which no key of the layouts' dictionary lists, is named \"Layout2\""},
+         "LINE 1\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -464,6 +533,18 @@ TEST(QxcadForeignFiles, DamagedFilesAreSavedSoThatStrictReadersTakeThem) {
                   c.spaces);
     }
 
+    // What the spaces do not show: the multiline style's element that is kept, the layers renamed with what names
+    // them, and the layouts under their keys.
+    EXPECT_EQ(Ezdxf("for n, s in d.mline_styles: print(n, [(e.offset, e.color) for e in s.elements])\n",
+                    TempPath("multiline-styles-1.dxf").string()),
+              "Two [(-0.5, 1)]\nStandard [(0.5, 256), (-0.5, 256)]\n");
+    EXPECT_EQ(Ezdxf("for e in d.modelspace(): print('%g' % e.dxf.end[0], e.dxf.layer)\n"
+                    "print(sorted(l.dxf.name for l in d.layers), d.header['$CLAYER'])\n",
+                    TempPath("layer-names-refused-1.dxf").string()),
+              "1 a_b_2\n2 a_b\n3 c_d\n['0', 'Defpoints', 'a_b', 'a_b_2', 'c_d'] a_b_2\n");
+    EXPECT_EQ(Ezdxf("print(d.layouts.names())\n", TempPath("layout-named-otherwise-1.dxf").string()),
+              "['Model', 'Layout1']\n");
+
     // What cannot be read as a whole is refused, with its line.
     struct Refused {
         std::string name, text, error;
@@ -479,6 +560,10 @@ TEST(QxcadForeignFiles, DamagedFilesAreSavedSoThatStrictReadersTakeThem) {
         {"application-group-not-closed",
          header("") + entities("  0\nLINE\n  8\n0\n102\n{MYAPP\n  1\nx\n" + std::string(kLine)),
          "line 19: group 102 \"{MYAPP\" is not closed"},
+        {"application-group-holding-a-marker",
+         header("") + entities("  0\nLINE\n  8\n0\n102\n{MYAPP\n  1\nx\n100\nAcDbEntity\n102\n}\n" +
+                               std::string(kLine).substr(15)),
+         "line 23: unexpected group 100 in {MYAPP"},
     };
     for (const Refused& c : refused) {
         SCOPED_TRACE(c.name);

@@ -32,6 +32,7 @@ TEST(DxfStrictRules, EachBrokenRuleIsFoundWithItsLine) {
     const std::string text = dxf::write_dxf(db::Database());
     const std::string version = "  9\n$ACADVER\n  1\nAC1021\n";
     const std::string entities = "  2\nENTITIES\n";
+    const std::string objects_end = "  0\nENDSEC\n  0\nEOF\n";
     struct Case {
         std::string text, fault;
     };
@@ -58,6 +59,31 @@ TEST(DxfStrictRules, EachBrokenRuleIsFoundWithItsLine) {
         {replaced(text, entities, entities + "  0\nMATERIAL\n  5\nFFF0\n100\nAcDbMaterial\n  1\nGlobal\n"),
          "MATERIAL, which is no entity, among the entities"},
         {replaced(text, "  0\nEOF\n", ""), "no EOF at the end"},
+        {replaced(text, entities, entities + "  0\nACDBPLACEHOLDER\n  5\nFFF0\n"),
+         "ACDBPLACEHOLDER, which is no entity, among the entities"},
+        {replaced(text, entities,
+                  entities + "  0\nPOINT\n  5\nFFF0\n100\nAcDbEntity\n  8\na<b\n100\nAcDbPoint\n 10\n0\n 20\n0\n"),
+         "layer name \"a<b\", which strict readers refuse"},
+        {replaced(text, "$DWGCODEPAGE\n  3\n", "$DWGCODEPAGE\n 67\n"), "$DWGCODEPAGE without its text"},
+        {replaced(text, "AcDbLayerTableRecord\n  2\n0\n", "AcDbLayerTableRecord\n  2\n0`\n"),
+         "layer name \"0`\", which strict readers refuse"},
+        {replaced(text, objects_end,
+                  "  0\nVISUALSTYLE\n  5\nFFF0\n330\nC\n100\nAcDbVisualStyle\n  2\nShade\n 70\n0\n" + objects_end),
+         "VISUALSTYLE without its internal-use flag (291) in its part"},
+        {replaced(text, objects_end,
+                  "  0\nMLINESTYLE\n  5\nFFF0\n330\nC\n100\nAcDbMlineStyle\n  2\nS\n 70\n0\n 71\n1\n 62\n256\n"
+                  " 49\n0.5\n" +
+                      objects_end),
+         "MLINESTYLE without its count and line elements in order"},
+        {replaced(text, "  1\nLayout1\n", "  1\nOther\n"), "a layout not named once as its key \"Layout1\""},
+        {replaced(text, objects_end,
+                  "  0\nLAYOUT\n  5\nFFF0\n330\nC\n100\nAcDbPlotSettings\n  1\n\n 70\n0\n100\nAcDbLayout\n 70\n1\n"
+                  " 71\n2\n330\n0\n" +
+                      objects_end),
+         "LAYOUT without its name"},
+        {replaced(replaced(text, "  3\nACAD_GROUP\n", "  3\nACAD_PLOTSTYLENAME\n350\nFFF0\n  3\nACAD_GROUP\n"),
+                  objects_end, "  0\nDICTIONARY\n  5\nFFF0\n330\nC\n100\nAcDbDictionary\n" + objects_end),
+         "plot styles without \"Normal\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
