@@ -46,9 +46,11 @@ std::unique_ptr<db::Database> read_dxf_file(const std::filesystem::path& path, s
 // One message for each fault ("line 12: ..."); empty when there is none.
 std::vector<std::string> strict_reader_faults(std::string_view text);
 
-// Whether strict readers take a layer of that name: one holding none of < > / \ " : ; ? * = ` (a program's own
-// layers "*ADSK_..." and "*ACMAP..." excepted).
-bool layer_name_allowed(std::wstring_view name);
+// The records whose names strict readers check.
+enum class NameOf { Layer, Block };
+// The name strict readers take in place of `name`: "_" for each of < > / \ " : ; ? * = ` in it. They take a block's
+// leading "*" (the spaces and the anonymous blocks) and a program's own layers "*ADSK_..." and "*ACMAP..." as they are.
+std::wstring strict_name(std::wstring_view name, NameOf of);
 
 // Applications whose xdata the drawing uses but whose APPID record is missing (empty when all are registered).
 std::vector<std::wstring> unregistered_xdata_apps(const db::Database& db);

@@ -150,8 +150,8 @@ private:
                                                [](const Pair& p) { return p.code == 2; });
                 if (name == pairs_.begin() + std::ptrdiff_t(end) || name->value.empty())
                     fault(pairs_[i].line, "a table record without its name");
-                else if (table == "LAYER")
-                    layer_name(*name);
+                else if (table == "LAYER" || table == "BLOCK_RECORD")
+                    record_name(*name, table == "LAYER" ? NameOf::Layer : NameOf::Block);
                 markers(i, end);
             }
             if (i == to || !is(pairs_[i], 0, "ENDTAB"))
@@ -256,8 +256,12 @@ private:
                                              [](const Pair& g) { return g.code == 100; });
             if (marker == pairs_.begin() + std::ptrdiff_t(end) || marker->value != "AcDbEntity")
                 fault(p.line, std::string(p.value) + ", which is no entity, among the entities");
+            const bool names_block = p.value == "BLOCK" || p.value == "INSERT" || p.value == "DIMENSION";
             for (std::size_t g = i + 1; g < end; ++g)
-                if (pairs_[g].code == 8) layer_name(pairs_[g]);
+                if (pairs_[g].code == 8)
+                    record_name(pairs_[g], NameOf::Layer);
+                else if (names_block && (pairs_[g].code == 2 || (pairs_[g].code == 3 && p.value == "BLOCK")))
+                    record_name(pairs_[g], NameOf::Block);
             if (p.value == "BLOCK" || p.value == "ENDBLK") {
                 const bool begin = p.value == "BLOCK";
                 if (!blocks)
@@ -325,9 +329,11 @@ private:
             fault(pairs_[from].line, "LAYOUT without its name");
     }
 
-    void layer_name(const Pair& name) {
-        if (!layer_name_allowed(from_utf8(name.value)))
-            fault(name.line, "layer name \"" + std::string(name.value) + "\", which strict readers refuse");
+    void record_name(const Pair& name, NameOf of) {
+        const std::wstring wide = from_utf8(name.value);
+        if (strict_name(wide, of) != wide)
+            fault(name.line, std::string(of == NameOf::Layer ? "layer" : "block") + " name \"" +
+                                 std::string(name.value) + "\", which strict readers refuse");
     }
 
     // Whether a group of `code` (of that value, when given) stands among the object's groups after `from`.
@@ -379,9 +385,13 @@ private:
 
 std::vector<std::string> strict_reader_faults(std::string_view text) { return Checker(text).run(); }
 
-bool layer_name_allowed(std::wstring_view name) {
+std::wstring strict_name(std::wstring_view name, NameOf of) {
+    std::wstring taken(name);
     const std::wstring start = upper(name.substr(0, 6));
-    return start == L"*ADSK_" || start.starts_with(L"*ACMAP") || name.find_first_of(L"<>/\\\":;?*=`") == name.npos;
+    if (of == NameOf::Layer && (start == L"*ADSK_" || start == L"*ACMAP")) return taken;
+    for (std::size_t i = of == NameOf::Block && name.starts_with(L'*') ? 1 : 0; i < taken.size(); ++i)
+        if (std::wstring_view(L"<>/\\\":;?*=`").find(taken[i]) != std::wstring_view::npos) taken[i] = L'_';
+    return taken;
 }
 
 }  // namespace qx::dxf

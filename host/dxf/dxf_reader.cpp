@@ -958,11 +958,11 @@ private:
         if (db->next_handle() > db::kLastHandle) fail(tokens_.line(), "no handle is left to complete the drawing");
         db->complete();
         add_missing_records(*db);
-        rename_layers(*db);
         if (named_pointers_) {
             add_arrow_blocks(*db);
             resolve_named_pointers(*db);
         }
+        rename_refused(*db);
         mend_pointers(*db);
         name_layouts_as_listed(*db);
         note_blocks_inserting_themselves(*db);
@@ -1037,33 +1037,49 @@ private:
         return true;
     }
 
-    // A layer whose name strict readers refuse is renamed, each character they refuse becoming "_" (and a number
-    // added while the name is taken), with a note; the entities and $CLAYER naming it follow.
-    void rename_layers(db::Database& db) {
-        const Object* table = db.find(db.table(L"LAYER"));
-        if (!table) return;
-        std::unordered_map<std::wstring, std::wstring> renamed;  // upper-case old name -> new name
+    using Renamed = std::unordered_map<std::wstring, std::wstring>;  // upper-case old name -> new name
+
+    // Layers and blocks whose names strict readers refuse are renamed as they take them (a number added while the
+    // name is taken), each with a note; what names them (in any case) follows: the entities' layers and $CLAYER, the
+    // BLOCK's names and the INSERTs and DIMENSIONs naming a block.
+    void rename_refused(db::Database& db) {
+        const Renamed layers = rename_records(db, L"LAYER", NameOf::Layer);
+        const Renamed blocks = rename_records(db, L"BLOCK_RECORD", NameOf::Block);
+        if (layers.empty() && blocks.empty()) return;
+        const auto follow = [](Group* name, const Renamed& renamed) {
+            if (name && name->is_string())
+                if (auto to = renamed.find(upper(name->as_string())); to != renamed.end())
+                    name->value = db::Name(to->second);
+        };
+        for (const auto& [handle, obj] : db.objects()) {
+            if (!db.is_entity(handle)) continue;
+            follow(db::find_group(obj->data, 8), layers);
+            if (obj->type == L"BLOCK" || obj->type == L"INSERT" || obj->type == L"DIMENSION")
+                follow(db::find_group(obj->data, 2), blocks);
+            if (obj->type == L"BLOCK") follow(db::find_group(obj->data, 3), blocks);
+        }
+        if (const Groups* current = db.header(L"$CLAYER"); current && !current->empty() && current->front().is_string())
+            if (auto to = layers.find(upper(current->front().as_string())); to != layers.end())
+                db.set_header(L"$CLAYER", {Group(8, to->second)});
+    }
+
+    // Renames the records of a table whose names strict readers refuse, with a note for each.
+    Renamed rename_records(db::Database& db, std::wstring_view table_type, NameOf of) {
+        Renamed renamed;
+        const Object* table = db.find(db.table(table_type));
+        if (!table) return renamed;
         for (Handle r : table->children) {
             const std::wstring old = db.find(r)->name();
-            if (layer_name_allowed(old)) continue;
-            std::wstring name = old;
-            for (wchar_t& c : name)
-                if (!layer_name_allowed(std::wstring(1, c))) c = L'_';
-            const std::wstring base = name;
-            for (int n = 2; db.find_record(L"LAYER", name); ++n) name = base + L"_" + std::to_wstring(n);
+            const std::wstring base = strict_name(old, of);
+            if (base == old) continue;
+            std::wstring name = base;
+            for (int n = 2; db.find_record(table_type, name); ++n) name = base + L"_" + std::to_wstring(n);
             db::put_group(db.modify(r)->data, Group(2, name));
             renamed.emplace(upper(old), name);
-            notes_.push_back("layer \"" + narrow(old) + "\" is renamed \"" + narrow(name) + "\"");
+            notes_.push_back(std::string(of == NameOf::Layer ? "layer" : "block") + " \"" + narrow(old) +
+                             "\" is renamed \"" + narrow(name) + "\"");
         }
-        if (renamed.empty()) return;
-        for (const auto& [handle, obj] : db.objects())
-            if (Group* layer = db.is_entity(handle) ? db::find_group(obj->data, 8) : nullptr;
-                layer && layer->is_string())
-                if (auto to = renamed.find(upper(layer->as_string())); to != renamed.end())
-                    layer->value = db::Name(to->second);
-        if (const Groups* current = db.header(L"$CLAYER"); current && !current->empty() && current->front().is_string())
-            if (auto to = renamed.find(upper(current->front().as_string())); to != renamed.end())
-                db.set_header(L"$CLAYER", {Group(8, to->second)});
+        return renamed;
     }
 
     // A layout is known by the key that lists it in the layouts' dictionary, which readers take as its name (its

@@ -489,6 +489,25 @@ TEST(QxcadForeignFiles, DamagedFilesAreSavedSoThatStrictReadersTakeThem) {
              entities(on_layer(line(1, 0), "A`B") + on_layer(line(2, 0), "a_b") + on_layer(line(3, 0), "c:d")),
          {"layer \"a`b\" is renamed \"a_b_2\"", "layer \"c:d\" is renamed \"c_d\""},
          "LINE 1\nLINE 2\nLINE 3\n"},
+        {"block-names-refused",
+         header("") +
+             "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nBLOCK_RECORD\n 70\n3\n"
+             "  0\nBLOCK_RECORD\n  2\na/b\n  0\nBLOCK_RECORD\n  2\na_b\n  0\nBLOCK_RECORD\n  2\n*U1\n"
+             "  0\nENDTAB\n  0\nENDSEC\n"
+             "  0\nSECTION\n  2\nBLOCKS\n"
+             "  0\nBLOCK\n  8\n0\n  2\na/b\n 70\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n  3\na/b\n" + line(1, 0) +
+             "  0\nENDBLK\n  8\n0\n"
+             "  0\nBLOCK\n  8\n0\n  2\na_b\n 70\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n  3\na_b\n" + line(2, 0) +
+             "  0\nENDBLK\n  8\n0\n"
+             "  0\nBLOCK\n  8\n0\n  2\n*U1\n 70\n1\n 10\n0.0\n 20\n0.0\n 30\n0.0\n  3\n*U1\n" + line(3, 0) +
+             "  0\nENDBLK\n  8\n0\n  0\nENDSEC\n" +
+             entities("  0\nINSERT\n  8\n0\n  2\nA/B\n 10\n0.0\n 20\n0.0\n 30\n0.0\n"
+                      "  0\nINSERT\n  8\n0\n  2\na_b\n 10\n0.0\n 20\n0.0\n 30\n0.0\n"
+                      "  0\nINSERT\n  8\n0\n  2\n*U1\n 10\n0.0\n 20\n0.0\n 30\n0.0\n"
+                      "  0\nDIMENSION\n  8\n0\n  2\na/b\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 11\n0.5\n 21\n0.0\n"
+                      " 31\n0.0\n 70\n1\n 13\n0.0\n 23\n0.0\n 33\n0.0\n 14\n1.0\n 24\n0.0\n 34\n0.0\n"),
+         {"block \"a/b\" is renamed \"a_b_2\""},
+         "INSERT a_b_2\nINSERT a_b\nINSERT *U1\nDIMENSION\n"},
         {"layout-named-otherwise",
          header("") + spaces +
              "  0\nSECTION\n  2\nOBJECTS\n"
@@ -533,8 +552,8 @@ TEST(QxcadForeignFiles, DamagedFilesAreSavedSoThatStrictReadersTakeThem) {
                   c.spaces);
     }
 
-    // What the spaces do not show: the multiline style's element that is kept, the layers renamed with what names
-    // them, and the layouts under their keys.
+    // What the spaces do not show: the multiline style's element that is kept, the layers and blocks renamed with
+    // what names them, and the layouts under their keys.
     EXPECT_EQ(Ezdxf("for n, s in d.mline_styles: print(n, [(e.offset, e.color) for e in s.elements])\n",
                     TempPath("multiline-styles-1.dxf").string()),
               "Two [(-0.5, 1)]\nStandard [(0.5, 256), (-0.5, 256)]\n");
@@ -542,6 +561,11 @@ TEST(QxcadForeignFiles, DamagedFilesAreSavedSoThatStrictReadersTakeThem) {
                     "print(sorted(l.dxf.name for l in d.layers), d.header['$CLAYER'])\n",
                     TempPath("layer-names-refused-1.dxf").string()),
               "1 a_b_2\n2 a_b\n3 c_d\n['0', 'Defpoints', 'a_b', 'a_b_2', 'c_d'] a_b_2\n");
+    EXPECT_EQ(Ezdxf("for b in d.blocks: b.is_any_layout or print(b.name, ['%g' % e.dxf.end[0] for e in b])\n"
+                    "print(*(e.dxf.geometry for e in d.modelspace().query('DIMENSION')))\n"
+                    "print([l for l in open(sys.argv[1]) if l.strip().upper() == 'A/B'])\n",
+                    TempPath("block-names-refused-1.dxf").string()),
+              "a_b_2 ['1']\na_b ['2']\n*U1 ['3']\na_b_2\n[]\n");
     EXPECT_EQ(Ezdxf("print(d.layouts.names())\n", TempPath("layout-named-otherwise-1.dxf").string()),
               "['Model', 'Layout1']\n");
 

@@ -67,6 +67,12 @@ TEST(DxfStrictRules, EachBrokenRuleIsFoundWithItsLine) {
         {replaced(text, "$DWGCODEPAGE\n  3\n", "$DWGCODEPAGE\n 67\n"), "$DWGCODEPAGE without its text"},
         {replaced(text, "AcDbLayerTableRecord\n  2\n0\n", "AcDbLayerTableRecord\n  2\n0`\n"),
          "layer name \"0`\", which strict readers refuse"},
+        {replaced(text, entities,
+                  entities + "  0\nINSERT\n  5\nFFF0\n100\nAcDbEntity\n  8\n0\n100\nAcDbBlockReference\n  2\na:b\n"
+                             " 10\n0\n 20\n0\n"),
+         "block name \"a:b\", which strict readers refuse"},
+        {replaced(text, "  2\n*Paper_Space\n", "  2\n*Paper*Space\n"),
+         "block name \"*Paper*Space\", which strict readers refuse"},
         {replaced(text, objects_end,
                   "  0\nVISUALSTYLE\n  5\nFFF0\n330\nC\n100\nAcDbVisualStyle\n  2\nShade\n 70\n0\n" + objects_end),
          "VISUALSTYLE without its internal-use flag (291) in its part"},
