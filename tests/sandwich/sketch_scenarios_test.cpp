@@ -54,6 +54,16 @@ void ExpectOutlineAndCover(const std::map<std::string, double>& v) {
     }
 }
 
+// Walls left unmerged: the outline and its cover as above, every piece of the outline closing up with the faces, and
+// no plan line or side face of one wall lying on another's.
+void ExpectJointsDrawnOnce(const std::map<std::string, double>& v) {
+    ExpectOutlineAndCover(v);
+    if (v.empty()) return;
+    EXPECT_EQ(v.at("open"), 0);
+    EXPECT_LT(v.at("doubled_plan"), 1e-6);
+    EXPECT_LT(v.at("doubled_sides"), 1e-6);
+}
+
 // An axis line for the checker: the arc about (cx, cy) counter-clockwise from a0 to a1 degrees, finely divided.
 std::string ArcAxis(const std::string& chain, double cx, double cy, double r, double a0, double a1) {
     std::ostringstream s;
@@ -421,11 +431,7 @@ TEST(SketchScenario, ArcsWhoseEndsAllButTouchKeepTheirTopFaces) {
         EXPECT_EQ(merged.at("inner"), 0);
     }
     const auto v = DesignAndMeasure("sketch-all-but-touching-joints", sketch, axes, true);
-    ExpectOutlineAndCover(v);
-    if (v.empty()) return;
-    EXPECT_EQ(v.at("open"), 0);
-    EXPECT_LT(v.at("doubled_plan"), 1e-6);
-    EXPECT_LT(v.at("doubled_sides"), 1e-6);
+    ExpectJointsDrawnOnce(v);
 }
 
 }  // namespace
@@ -441,11 +447,7 @@ TEST(SketchScenario, WallPieceBetweenTwoUnmergedCrossingsIsDrawnOnce) {
                          "ARC\nC\n9,2\n8.4790554670,4.9544232590\n6.1809221376,0.9739395700\n"
                          "LINE\n2,1\n2,5\n\nLINE\n0,3\n10,3\n\n",
                          ArcAxis("g", 9, 2, 3, 100, 200) + "axis g 0.3 0 2 1 2 5\naxis g 0.3 0 0 3 10 3\n", true);
-    ExpectOutlineAndCover(v);
-    if (v.empty()) return;
-    EXPECT_EQ(v.at("open"), 0);
-    EXPECT_LT(v.at("doubled_plan"), 1e-6);
-    EXPECT_LT(v.at("doubled_sides"), 1e-6);
+    ExpectJointsDrawnOnce(v);
 }
 
 // Walls left unmerged: three arc walls crossing in three nodes close together. A joint parting two of them at one
@@ -461,11 +463,7 @@ TEST(SketchScenario, JointOfOneCrossingPartsTheCrossingsItCrosses) {
                              ArcAxis("g", 5.0434368578, -4.3222678201, 3.0604923012, 273.5294921061, 464.3378053466) +
                              ArcAxis("g", 1.3925766620, -0.6025359681, 3.1523428728, 261.7100651039, 446.3063825349),
                          true);
-    ExpectOutlineAndCover(v);
-    if (v.empty()) return;
-    EXPECT_EQ(v.at("open"), 0);
-    EXPECT_LT(v.at("doubled_plan"), 1e-6);
-    EXPECT_LT(v.at("doubled_sides"), 1e-6);
+    ExpectJointsDrawnOnce(v);
 }
 
 // Walls left unmerged: a short wall drawn along a longer one, within it. The faces they share are drawn as the short
@@ -473,10 +471,7 @@ TEST(SketchScenario, JointOfOneCrossingPartsTheCrossingsItCrosses) {
 TEST(SketchScenario, FacesSharedWithAWallWithinAreDrawnOnce) {
     const auto v = DesignAndMeasure("sketch-within", "LINE\n0,0\n6,0\n\nLINE\n2,0\n4,0\n\n",
                                     "axis g 0.3 0 0 0 6 0\naxis g 0.3 0 2 0 4 0\n", true);
-    ExpectOutlineAndCover(v);
-    if (v.empty()) return;
-    EXPECT_LT(v.at("doubled_plan"), 1e-6);
-    EXPECT_LT(v.at("doubled_sides"), 1e-6);
+    ExpectJointsDrawnOnce(v);
 }
 
 // Walls left unmerged: an arc wall dipping into a straight wall without crossing its axis, its outer face crossing the
@@ -487,10 +482,7 @@ TEST(SketchScenario, ArcFaceWithinOneFacetOfAStraightFaceIsNotItsChord) {
                                     "LINE\n0,0\n10,0\n\nARC\nC\n5,4\n1.6854557300,2.3111553410\n"
                                     "8.6246566410,3.1631820778\n",
                                     "axis g 0.3 0 0 0 10 0\n" + ArcAxis("g", 5, 4, 3.72, 207, 347), true);
-    ExpectOutlineAndCover(v);
-    if (v.empty()) return;
-    EXPECT_LT(v.at("doubled_plan"), 1e-6);
-    EXPECT_LT(v.at("doubled_sides"), 1e-6);
+    ExpectJointsDrawnOnce(v);
 }
 
 }  // namespace
@@ -515,11 +507,7 @@ TEST(SketchScenario, NodeCornersAlongAnArcFaceAreDrawnOnce) {
                          true);
     // The arc's end within the bottom wall is closed by its cap and its inner face, one joint across that wall bent at
     // the cap's corner: it closes up with the faces, as a straight joint does.
-    ExpectOutlineAndCover(v);
-    if (v.empty()) return;
-    EXPECT_EQ(v.at("open"), 0);
-    EXPECT_LT(v.at("doubled_plan"), 1e-6);
-    EXPECT_LT(v.at("doubled_sides"), 1e-6);
+    ExpectJointsDrawnOnce(v);
 }
 
 }  // namespace
