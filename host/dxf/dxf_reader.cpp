@@ -1040,24 +1040,38 @@ private:
     using Renamed = std::unordered_map<std::wstring, std::wstring>;  // upper-case old name -> new name
 
     // Layers and blocks whose names strict readers refuse are renamed as they take them (a number added while the
-    // name is taken), each with a note; what names them (in any case) follows: the entities' layers and $CLAYER, the
-    // BLOCK's names and the INSERTs and DIMENSIONs naming a block.
+    // name is taken), each with a note; what names them (in any case) follows: the entities' layers and $CLAYER, and
+    // the INSERTs and DIMENSIONs naming a block, a name no record has taken as strict readers take it. A BLOCK's names
+    // are its record's, which is the block's name wherever the file gave the BLOCK another.
     void rename_refused(db::Database& db) {
         const Renamed layers = rename_records(db, L"LAYER", NameOf::Layer);
         const Renamed blocks = rename_records(db, L"BLOCK_RECORD", NameOf::Block);
-        if (layers.empty() && blocks.empty()) return;
-        const auto follow = [](Group* name, const Renamed& renamed) {
-            if (name && name->is_string())
-                if (auto to = renamed.find(upper(name->as_string())); to != renamed.end())
-                    name->value = db::Name(to->second);
+        const auto follow = [](Group* name, const Renamed& renamed, NameOf of) {
+            if (!name || !name->is_string()) return;
+            const std::wstring old = name->as_string();
+            if (auto to = renamed.find(upper(old)); to != renamed.end())
+                name->value = db::Name(to->second);
+            else if (const std::wstring taken = strict_name(old, of); taken != old)
+                name->value = db::Name(taken);
         };
         for (const auto& [handle, obj] : db.objects()) {
             if (!db.is_entity(handle)) continue;
-            follow(db::find_group(obj->data, 8), layers);
-            if (obj->type == L"BLOCK" || obj->type == L"INSERT" || obj->type == L"DIMENSION")
-                follow(db::find_group(obj->data, 2), blocks);
-            if (obj->type == L"BLOCK") follow(db::find_group(obj->data, 3), blocks);
+            follow(db::find_group(obj->data, 8), layers, NameOf::Layer);
+            if (obj->type == L"INSERT" || obj->type == L"DIMENSION")
+                follow(db::find_group(obj->data, 2), blocks, NameOf::Block);
         }
+        if (const Object* table = db.find(db.table(L"BLOCK_RECORD")))
+            for (Handle r : table->children) {
+                const Object* rec = db.find(r);
+                if (!rec->block_begin || rec->name().empty()) continue;
+                Object* block = db.modify(rec->block_begin);
+                const std::wstring name = rec->name();
+                if (upper(block->name()) != upper(name))
+                    notes_.push_back("BLOCK \"" + narrow(block->name()) + "\" takes its record's name \"" +
+                                     narrow(name) + "\"");
+                db::put_group(block->data, Group(2, name));
+                if (db::find_group(block->data, 3)) db::put_group(block->data, Group(3, name));
+            }
         if (const Groups* current = db.header(L"$CLAYER"); current && !current->empty() && current->front().is_string())
             if (auto to = layers.find(upper(current->front().as_string())); to != layers.end())
                 db.set_header(L"$CLAYER", {Group(8, to->second)});

@@ -508,6 +508,17 @@ TEST(QxcadForeignFiles, DamagedFilesAreSavedSoThatStrictReadersTakeThem) {
                       " 31\n0.0\n 70\n1\n 13\n0.0\n 23\n0.0\n 33\n0.0\n 14\n1.0\n 24\n0.0\n 34\n0.0\n"),
          {"block \"a/b\" is renamed \"a_b_2\""},
          "INSERT a_b_2\nINSERT a_b\nINSERT *U1\nDIMENSION\n"},
+        // A BLOCK naming itself otherwise than its record takes the record's name, which is the block's.
+        {"block-named-otherwise-than-its-record",
+         header("") +
+             "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nBLOCK_RECORD\n 70\n1\n"
+             "  0\nBLOCK_RECORD\n  5\n20\n  2\nR\n  0\nENDTAB\n  0\nENDSEC\n"
+             "  0\nSECTION\n  2\nBLOCKS\n"
+             "  0\nBLOCK\n330\n20\n  8\n0\n  2\nR*x\n 70\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n  3\nR*x\n" +
+             line(1, 0) + "  0\nENDBLK\n  8\n0\n  0\nENDSEC\n" +
+             entities("  0\nINSERT\n  8\n0\n  2\nR\n 10\n0.0\n 20\n0.0\n 30\n0.0\n"),
+         {"BLOCK \"R*x\" takes its record's name \"R\""},
+         "INSERT R\n"},
         {"layout-named-otherwise",
          header("") + spaces +
              "  0\nSECTION\n  2\nOBJECTS\n"
