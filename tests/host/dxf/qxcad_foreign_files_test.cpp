@@ -307,6 +307,9 @@ TEST(QxcadForeignFiles, DamagedFilesAreSavedSoThatStrictReadersTakeThem) {
         "  2\n*Model_Space\n340\n1A\n"
         "  0\nBLOCK_RECORD\n  5\n58\n330\n1\n100\nAcDbSymbolTableRecord\n100\nAcDbBlockTableRecord\n"
         "  2\n*Paper_Space\n340\n1B\n  0\nENDTAB\n  0\nENDSEC\n";
+    // The objects section as far as the root dictionary listing the layouts' dictionary, D.
+    const std::string layouts_head =
+        "  0\nSECTION\n  2\nOBJECTS\n  0\nDICTIONARY\n  5\nC\n330\n0\n100\nAcDbDictionary\n  3\nACAD_LAYOUT\n350\nD\n";
     const Case cases[] = {
         {"stray-header-group",
          header("  9\n$ORTHOMODE\n 70\n0\n 82\nR5\n") + entities(kLine),
@@ -361,9 +364,8 @@ TEST(QxcadForeignFiles, DamagedFilesAreSavedSoThatStrictReadersTakeThem) {
              "  0\nBLOCK_RECORD\n  5\n1F\n330\n1\n100\nAcDbSymbolTableRecord\n100\nAcDbBlockTableRecord\n"
              "  2\n*Model_Space\n340\n1A\n"
              "  0\nBLOCK_RECORD\n  5\n58\n330\n1\n100\nAcDbSymbolTableRecord\n100\nAcDbBlockTableRecord\n"
-             "  2\n*Paper_Space\n340\nE\n  0\nENDTAB\n  0\nENDSEC\n"
-             "  0\nSECTION\n  2\nOBJECTS\n"
-             "  0\nDICTIONARY\n  5\nC\n330\n0\n100\nAcDbDictionary\n  3\nACAD_LAYOUT\n350\nD\n"
+             "  2\n*Paper_Space\n340\nE\n  0\nENDTAB\n  0\nENDSEC\n" +
+             layouts_head +
              "  0\nDICTIONARY\n  5\nD\n330\nC\n100\nAcDbDictionary\n  3\nModel\n350\n1A\n  3\nJunk\n350\nE\n"
              "  0\nDICTIONARY\n  5\nE\n330\nD\n100\nAcDbDictionary\n"
              "  0\nLAYOUT\n  5\n1A\n330\nD\n100\nAcDbPlotSettings\n  1\n\n 70\n1024\n100\nAcDbLayout\n  1\nModel\n"
@@ -371,10 +373,7 @@ TEST(QxcadForeignFiles, DamagedFilesAreSavedSoThatStrictReadersTakeThem) {
          {},
          ""},
         {"layouts-without-their-parts",
-         header("") +
-             spaces +
-             "  0\nSECTION\n  2\nOBJECTS\n"
-             "  0\nDICTIONARY\n  5\nC\n330\n0\n100\nAcDbDictionary\n  3\nACAD_LAYOUT\n350\nD\n"
+         header("") + spaces + layouts_head +
              "  0\nDICTIONARY\n  5\nD\n330\nC\n100\nAcDbDictionary\n  3\nModel\n350\n1A\n  3\nLayout1\n350\n1B\n"
              "  0\nLAYOUT\n  5\n1A\n330\nD\n100\nAcDbPlotSettings\n  1\n\n 70\n1024\n"
              "  0\nLAYOUT\n  5\n1B\n330\nD\n100\nAcDbPlotSettings\n  1\n\n 70\n0\n100\nAcDbLayout\n  1\nLayout1\n"
@@ -409,9 +408,7 @@ TEST(QxcadForeignFiles, DamagedFilesAreSavedSoThatStrictReadersTakeThem) {
          {},
          "LINE 1\n"},
         {"layout-without-plot-settings-marker",
-         header("") + spaces +
-             "  0\nSECTION\n  2\nOBJECTS\n"
-             "  0\nDICTIONARY\n  5\nC\n330\n0\n100\nAcDbDictionary\n  3\nACAD_LAYOUT\n350\nD\n"
+         header("") + spaces + layouts_head +
              "  0\nDICTIONARY\n  5\nD\n330\nC\n100\nAcDbDictionary\n  3\nModel\n350\n1A\n  3\nLayout1\n350\n1B\n"
              "  0\nLAYOUT\n  5\n1A\n330\nD\n  1\n\n 70\n1024\n100\nAcDbLayout\n  1\nModel\n 70\n1\n 71\n0\n"
              "330\n1F\n"
@@ -421,9 +418,7 @@ TEST(QxcadForeignFiles, DamagedFilesAreSavedSoThatStrictReadersTakeThem) {
          {},
          "LINE 1\n"},
         {"layout-record-given-by-no-name",
-         header("") + spaces +
-             "  0\nSECTION\n  2\nOBJECTS\n"
-             "  0\nDICTIONARY\n  5\nC\n330\n0\n100\nAcDbDictionary\n  3\nACAD_LAYOUT\n350\nD\n"
+         header("") + spaces + layouts_head +
              "  0\nDICTIONARY\n  5\nD\n330\nC\n100\nAcDbDictionary\n  3\nModel\n350\n1A\n  3\nLayout1\n350\n1B\n"
              "  0\nLAYOUT\n  5\n1A\n330\nD\n100\nAcDbPlotSettings\n  1\n\n 70\n1024\n100\nAcDbLayout\n  1\nModel\n"
              " 70\n1\n 71\n0\n330\n1F\n"
@@ -444,8 +439,9 @@ TEST(QxcadForeignFiles, DamagedFilesAreSavedSoThatStrictReadersTakeThem) {
          {"line 31: MATERIAL, which is no entity, is left out"},
          "LINE 1\n"},
         {"application-group-closed-otherwise",
-         header("") + entities("  0\nLINE\n  5\n2A\n102\n{MYAPP\n  1\nx\n102\n}x\n  8\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n"
-                               " 11\n1.0\n 21\n0.0\n 31\n0.0\n"),
+         header("") +
+             entities("  0\nLINE\n  5\n2A\n102\n{MYAPP\n  1\nx\n102\n}x\n  8\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n"
+                      " 11\n1.0\n 21\n0.0\n 31\n0.0\n"),
          {},
          "LINE 1\n"},
         {"sub-entities-without-owner",
@@ -495,12 +491,14 @@ TEST(QxcadForeignFiles, DamagedFilesAreSavedSoThatStrictReadersTakeThem) {
              "  0\nBLOCK_RECORD\n  2\na/b\n  0\nBLOCK_RECORD\n  2\na_b\n  0\nBLOCK_RECORD\n  2\n*U1\n"
              "  0\nENDTAB\n  0\nENDSEC\n"
              "  0\nSECTION\n  2\nBLOCKS\n"
-             "  0\nBLOCK\n  8\n0\n  2\na/b\n 70\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n  3\na/b\n" + line(1, 0) +
+             "  0\nBLOCK\n  8\n0\n  2\na/b\n 70\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n  3\na/b\n" +
+             line(1, 0) +
              "  0\nENDBLK\n  8\n0\n"
-             "  0\nBLOCK\n  8\n0\n  2\na_b\n 70\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n  3\na_b\n" + line(2, 0) +
+             "  0\nBLOCK\n  8\n0\n  2\na_b\n 70\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n  3\na_b\n" +
+             line(2, 0) +
              "  0\nENDBLK\n  8\n0\n"
-             "  0\nBLOCK\n  8\n0\n  2\n*U1\n 70\n1\n 10\n0.0\n 20\n0.0\n 30\n0.0\n  3\n*U1\n" + line(3, 0) +
-             "  0\nENDBLK\n  8\n0\n  0\nENDSEC\n" +
+             "  0\nBLOCK\n  8\n0\n  2\n*U1\n 70\n1\n 10\n0.0\n 20\n0.0\n 30\n0.0\n  3\n*U1\n" +
+             line(3, 0) + "  0\nENDBLK\n  8\n0\n  0\nENDSEC\n" +
              entities("  0\nINSERT\n  8\n0\n  2\nA/B\n 10\n0.0\n 20\n0.0\n 30\n0.0\n"
                       "  0\nINSERT\n  8\n0\n  2\na_b\n 10\n0.0\n 20\n0.0\n 30\n0.0\n"
                       "  0\nINSERT\n  8\n0\n  2\n*U1\n 10\n0.0\n 20\n0.0\n 30\n0.0\n"
@@ -520,9 +518,7 @@ TEST(QxcadForeignFiles, DamagedFilesAreSavedSoThatStrictReadersTakeThem) {
          {"BLOCK \"R*x\" takes its record's name \"R\""},
          "INSERT R\n"},
         {"layout-named-otherwise",
-         header("") + spaces +
-             "  0\nSECTION\n  2\nOBJECTS\n"
-             "  0\nDICTIONARY\n  5\nC\n330\n0\n100\nAcDbDictionary\n  3\nACAD_LAYOUT\n350\nD\n"
+         header("") + spaces + layouts_head +
              "  0\nDICTIONARY\n  5\nD\n330\nC\n100\nAcDbDictionary\n  3\nModel\n350\n1A\n  3\nLayout1\n350\n1B\n"
              "  3\nAgain\n350\n1A\n"
              "  0\nLAYOUT\n  5\n1A\n330\nD\n100\nAcDbPlotSettings\n  1\n\n 70\n1024\n100\nAcDbLayout\n  1\nModel\n"
@@ -534,9 +530,7 @@ TEST(QxcadForeignFiles, DamagedFilesAreSavedSoThatStrictReadersTakeThem) {
           "key \"Again\" of a layout listed already is left out"},
          "LINE 1\n"},
         {"layout-without-name-unlisted",
-         header("") + spaces +
-             "  0\nSECTION\n  2\nOBJECTS\n"
-             "  0\nDICTIONARY\n  5\nC\n330\n0\n100\nAcDbDictionary\n  3\nACAD_LAYOUT\n350\nD\n"
+         header("") + spaces + layouts_head +
              "  0\nDICTIONARY\n  5\nD\n330\nC\n100\nAcDbDictionary\n  3\nModel\n350\n1A\n  3\nLayout1\n350\n1B\n"
              "  0\nLAYOUT\n  5\n1A\n330\nD\n100\nAcDbPlotSettings\n  1\n\n 70\n1024\n100\nAcDbLayout\n  1\nModel\n"
              " 70\n1\n 71\n0\n330\n1F\n"
