@@ -373,8 +373,10 @@ int CloseBasement() {
     }
     seg_data* f = Slot(0);
     seg_data* p = Slot(index - 1);
-    // A run back at its start has nothing to close (the closing segment would have no length); the point is asked
-    // again.
+    // Back at its start (or a hair off it) the first and last segments meet directly: a closing segment there would
+    // be too short for its corners.
+    if (RunBackAtStart(f, p)) return CloseByExtension(index, f, p);
+    // Otherwise a run back at its start has nothing to close; the point is asked again.
     if (f && p && SameInPlan(p->end, f->start)) {
         ShowError(HGetMessage(2, 3647), nullptr);
         return RTCAN;
@@ -509,7 +511,13 @@ int DrawBasementLoop() {
                 } else if (AnswerIs(2519)) {
                     UndoBasementSegments();
                 } else if (AnswerIs(2518)) {
-                    DrawBasementCaps(5);
+                    // Finish on a run back at its start closes it.
+                    const int n = seg_table.current;
+                    if (n >= 2 && RunBackAtStart(Slot(0), Slot(n - 1))) {
+                        CloseByExtension(n, Slot(0), Slot(n - 1));
+                    } else {
+                        DrawBasementCaps(5);
+                    }
                 }
                 status = RTNORM;
             } else if (drawn_point) {

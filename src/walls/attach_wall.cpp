@@ -25,6 +25,7 @@
 #include "walls/close_wall_end.h"
 #include "walls/cut_engine.h"
 #include "walls/draw_segment.h"
+#include "walls/segment_input.h"
 #include "walls/segment_record.h"
 #include "walls/wall_intersections.h"
 #include "walls/wall_layers.h"
@@ -66,19 +67,25 @@ int DistanceInput(short message, const ads_point a, const ads_point b, bool arc,
         if (status == RTKWORD) {
             wchar_t text[kInputTextMax] = L"";
             acedGetInput(text);
-            wchar_t* end = nullptr;
-            value = std::wcstod(text, &end);
-            if (!text[0] || JIsNotNumber(text) || !end || *end) continue;
+            if (const short why = JReadTypedNumber(text, &value)) {
+                ShowError(HGetMessage(2, why), nullptr);
+                continue;
+            }
         } else if (status == RTNORM) {
+            // A point picked before the end measures below zero.
             ads_point far, x;
             double t = 0, u = 0;
             PolarPoint(pt, JAngleOf(a, b) + kPi / 2, 1, far);
             if (LineInters2D(a, b, pt, far, x, t, u) != 3) continue;
-            value = PlanDistance(a, x);
+            value = std::copysign(PlanDistance(a, x), t);
         } else if (status != RTNONE) {
             return status;
         } else {
             return RTNONE;
+        }
+        if (value < 0) {
+            ShowError(HGetMessage(2, 3671), nullptr);
+            continue;
         }
         const double least = kTolerance * GetUnitsFactor() / 1000;
         if (arc && value < least) value = least;
@@ -309,6 +316,8 @@ int PlaceAttachPoint(seg_data* record, const ads_name plan, ads_point a, ads_poi
         } else {
             p[2] = 0;
             CopyPoint(p, point);
+            // The joined point is the last point for a relative point after it.
+            SetLastPoint(p);
             if (index < 0) seg_table.current = 0;
             seg_data* current = Slot(seg_table.current);
             if (current) current->flags |= index < 0 ? SEG_ATTACHED_START : SEG_ATTACHED_END;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ads.h"
+#include "support/alerts.h"
 #include "support/coordinates.h"
 #include "support/messages.h"
 #include "support/plan_geometry.h"
@@ -89,11 +90,13 @@ void Finish(wchar_t* answer) {
 
 bool FetchText(wchar_t* answer) { return acedGetInput(answer) == RTNORM; }
 
-void SetLastPoint(const ads_point p) {
-    resbuf rb{};
-    rb.restype = RT3DPOINT;
-    CopyPoint(p, rb.resval.rpoint);
-    acedSetVar(L"LASTPOINT", &rb);
+// Whether the end of slot index lies too near its start (see ShortestSegment); the reason is shown.
+bool TooShort(std::int16_t index) {
+    const seg_data* s = Slot(index);
+    const double least = ShortestSegment(s, Slot(index - 1));
+    if (PlanDistance(s->start, s->end) >= least) return false;
+    ShowError((HGetMessage(2, 3670) + std::wstring(L" ") + JRealToStr(least, GetLinPrec())).c_str(), nullptr);
+    return true;
 }
 
 // The run's start point into slot 0.
@@ -187,6 +190,23 @@ void CutPrevious(const seg_data* p, drag_picture* d) {
 }  // namespace
 
 const segment_run kWallSegmentRun = {JoinWallFaces, nullptr, SetArcWallCorners};
+
+double ShortestSegment(const seg_data* s, const seg_data* previous) {
+    return std::fmax(s->thickness, previous ? previous->thickness : 0) / 10;
+}
+
+bool RunBackAtStart(const seg_data* f, const seg_data* p) {
+    if (!f || !p || f == p || ((f->flags | p->flags) & SEG_ARC) || (f->flags & SEG_ATTACHED_START)) return false;
+    return PlanDistance(p->end, f->start) < ShortestSegment(p, f) &&
+           std::fabs(std::sin(p->direction - f->direction)) > kTolerance;
+}
+
+void SetLastPoint(const ads_point p) {
+    resbuf rb{};
+    rb.restype = RT3DPOINT;
+    CopyPoint(p, rb.resval.rpoint);
+    acedSetVar(L"LASTPOINT", &rb);
+}
 
 void ResetSegmentInput() {
     run = &kWallSegmentRun;
@@ -301,11 +321,15 @@ int GetSegmentPoint(std::int16_t index, wchar_t* answer, double* /*run_first*/, 
     drag_index = index;
     int status = RTERROR;
     if (wall_params.input_mode != 0) {
-        Prompt(keywords, 1335);
-        status = DragEnd(s, L"", keywords.c_str(), 0, answer);
-        SnapOrtho(s->start, s->end);
+        do {
+            Prompt(keywords, 1335);
+            status = DragEnd(s, L"", keywords.c_str(), 0, answer);
+            SnapOrtho(s->start, s->end);
+        } while (status == RTNORM && TooShort(index));
     } else {
         for (;;) {
+            // A relative point is typed from the run's present end, whatever was given or undone before.
+            SetLastPoint(s->start);
             CopyPoint(s->start, s->end);
             Prompt(keywords, 1335);
             acedInitGet(0, KwordList(keywords.c_str()));
@@ -315,7 +339,7 @@ int GetSegmentPoint(std::int16_t index, wchar_t* answer, double* /*run_first*/, 
                 continue;
             }
             if (status == RTNONE || status == RTCAN) break;
-            if (JComparePoints(s->end, s->start, 0) != 0 && status == RTNORM) break;
+            if (JComparePoints(s->end, s->start, 0) != 0 && status == RTNORM && !TooShort(index)) break;
             if (status != RTNORM && status != RTERROR) break;
         }
     }
@@ -342,6 +366,7 @@ int GetSegmentPointPolar(std::int16_t index, wchar_t* answer, double* /*run_firs
     drag_index = index;
     int status = RTERROR;
     for (;;) {
+        SetLastPoint(s->start);
         Prompt(keywords, 2462);
         acedInitGet(128, KwordList(keywords.c_str()));
         SetDragColor(s);
@@ -402,7 +427,9 @@ int GetSegmentPointPolar(std::int16_t index, wchar_t* answer, double* /*run_firs
         } else {
             break;
         }
-        if (distance > kTolerance) break;
+        if (distance <= kTolerance) continue;
+        PolarPoint(s->start, s->direction, distance, s->end);
+        if (!TooShort(index)) break;
     }
     if (drag_state >= 0) {
         drag_state = 1;

@@ -31,6 +31,15 @@ int GetSegmentPoint(std::int16_t index, wchar_t* answer, double* run_first, cons
 // Polar input: the direction (a picked point, a typed angle in degrees, or the previous direction's keyword), then
 // the distance (dragged, typed, or Enter for the last one). Answers as GetSegmentPoint, RTSTR not passed on.
 int GetSegmentPointPolar(std::int16_t index, wchar_t* answer, double* run_first, const segment_run& run);
+// The least length of a segment s after the previous one (null for none): a tenth of the thicker. A shorter segment
+// is a point given again a hair off: it cannot carry its corners, whose faces would turn over or lie on its
+// neighbours'. The point input refuses such an end with the reason.
+double ShortestSegment(const seg_data* s, const seg_data* previous);
+// Whether a run of straight first and last segments f and p came back onto its start, or a hair off it, along a line
+// that crosses the first one's: it closes with the two mitred directly. A run that started on a wall does not.
+bool RunBackAtStart(const seg_data* f, const seg_data* p);
+// The point a relative point is typed from (the host's LASTPOINT).
+void SetLastPoint(const ads_point p);
 // The rubber-band callback of the wall drag (acedDragGen form).
 int WallDragCallback(ads_point point, ads_matrix matrix);
 // In drag input with ORTHOMODE on, makes the second point horizontal or vertical from the first.

@@ -396,6 +396,33 @@ void JoinStraight(seg_data* s, seg_data* previous, const ads_point start, const 
     JoinWallSegment(s, previous, 5);
 }
 
+namespace {
+
+// The run closed with its first segment f and last segment p mitred directly, with no closing segment between them.
+int MitreFirstAndLast(int index, seg_data* f, seg_data* p) {
+    loop.closing_joint = static_cast<std::int16_t>(index - 1);
+    loop.steps_before_closing = false;
+    SolveCorner(f, p);
+    SetSegmentTopPoints(f, -1);
+    SetSegmentTopPoints(p, -1);
+    UpdateSegmentEnts(f);
+    UpdateSegmentEnts(p);
+    return RTNORM;
+}
+
+// Finish on a run back at its start closes it.
+void FinishOrClose() {
+    const int index = seg_table.current;
+    if (index >= 2 && RunBackAtStart(Slot(0), Slot(index - 1))) {
+        MitreFirstAndLast(index, Slot(0), Slot(index - 1));
+        loop.closed = true;
+        return;
+    }
+    FinishOption();
+}
+
+}  // namespace
+
 int CloseOption() {
     const int index = seg_table.current;
     loop.closing_joint = -1;
@@ -403,8 +430,10 @@ int CloseOption() {
     seg_data* q = Slot(index);
     seg_data* p = Slot(index - 1);
     seg_data* f = Slot(0);
-    // A closed run needs two segments and an end away from its start; the point is asked again.
-    if (index <= 1 || (p && f && SameInPlan(p->end, f->start))) {
+    const bool back_at_start = index >= 2 && RunBackAtStart(f, p);
+    // A closed run needs two segments and an end away from its start, unless it closes there; the point is asked
+    // again.
+    if (index <= 1 || (p && f && SameInPlan(p->end, f->start) && !back_at_start)) {
         ShowError(HGetMessage(2, 3647), nullptr);
         return RTCAN;
     }
@@ -416,6 +445,8 @@ int CloseOption() {
         ShowError(HGetMessage(2, 88), nullptr);
         return RTCAN;
     }
+    // Back at its start (or a hair off it) the closing segment would be too short for its corners.
+    if (back_at_start) return MitreFirstAndLast(index, f, p);
     const bool f_arc = f->flags & SEG_ARC, p_arc = p->flags & SEG_ARC;
     const double f_back = f_arc ? JAngleOf(f->centre, f->start) + f->arc_dir * kPi / 2 : f->direction + kPi;
     ads_point x;
@@ -431,16 +462,8 @@ int CloseOption() {
             const int status = GetKwordDef(def, keywords.c_str(), HGetMessage(2, 1379), answer);
             if (status != RTNORM || !answer[0]) return RTCAN;
             extend = SameFirst(answer, JGetMessage(1, 1, 6));
-            if (extend && !f_arc && !p_arc) {
-                // Both straight: the first and the last segment are mitred directly.
-                loop.closing_joint = static_cast<std::int16_t>(index - 1);
-                SolveCorner(f, p);
-                SetSegmentTopPoints(f, -1);
-                SetSegmentTopPoints(p, -1);
-                UpdateSegmentEnts(f);
-                UpdateSegmentEnts(p);
-                return RTNORM;
-            }
+            // Both straight: the first and the last segment are mitred directly.
+            if (extend && !f_arc && !p_arc) return MitreFirstAndLast(index, f, p);
         }
     }
     // The closing segment from p's end to f's start; extended, a straight segment continues an arc p along its end
@@ -617,7 +640,7 @@ int DrawWallLoop(const wall_run_extras& extras) {
                         break;
                     }
                 } else if (AnswerIs(2518)) {
-                    FinishOption();
+                    FinishOrClose();
                 }
                 status = RTNORM;
                 if (cancelled) {

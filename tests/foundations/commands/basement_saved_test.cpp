@@ -43,20 +43,18 @@ TEST(BasementSaved, JoinOffersTheDistanceOnlyForASegmentsEnd) {
     EXPECT_NE(end.transcript.find(pick + "\n" + enter), std::string::npos) << end.transcript;
 }
 
-// Close on a run back at its start has nothing to close, whether it went out and back or round a square (where the
-// close question would follow): refused with a message, the point asked again, and the run then finished is the run
-// finished without the Close, caps and corners alike.
+// Close on a run that went out and back to its start has nothing to close (a run round a corner closes there):
+// refused with a message, the point asked again, and the run then finished is the run finished without the Close,
+// caps and corners alike.
 TEST(BasementSaved, CloseAtTheStartIsRefused) {
     const std::string refusal =
         "Close\n\nNothing to close: the run needs two segments ending away from its start.\n"
         "Next point or [Arc/Close/Join/Undo/Finish] <Settings>: Finish";
-    for (const std::string points : {"0,0\n5,0\n0,0\n", "0,0\n5,0\n5,5\n0,5\n0,0\n"}) {
-        const std::string run = "qx059x\nclick accept\n" + points;
-        const auto finished = InQxcad("basement-back-finish", run + "Finish\n");
-        const auto refused = InQxcad("basement-back-close", run + "Close\nFinish\n");
-        EXPECT_NE(refused.transcript.find(refusal), std::string::npos) << refused.transcript;
-        EXPECT_EQ(Measure("entities", refused.file), Measure("entities", finished.file)) << points;
-    }
+    const std::string run = "qx059x\nclick accept\n0,0\n5,0\n0,0\n";
+    const auto finished = InQxcad("basement-back-finish", run + "Finish\n");
+    const auto refused = InQxcad("basement-back-close", run + "Close\nFinish\n");
+    EXPECT_NE(refused.transcript.find(refusal), std::string::npos) << refused.transcript;
+    EXPECT_EQ(Measure("entities", refused.file), Measure("entities", finished.file));
 }
 
 // A free section drawn point by point: the view shows the guides of its base and top, 0.6 wide and 2.0 apart (the

@@ -19,12 +19,18 @@ check_walls.py MODE FILE [ARGS]
   along FILE X0 Y0 X1 Y1 the foundation plan LINEs running along the path from the first plan point to the second
                          (parallel to it, within its length), from its left to its right: their offset to the left
                          of the path and the heights of the profile vertices they carry
+  band FILE CASES        each line of the CASES file names a run: "name half-width open|closed x0 y0 x1 y1 ...", its
+                         axis points; the walls or strips drawn within 2 of that band (the axis widened by the
+                         half-width, mitred) are judged against it: faces or plan lines outside it, top faces or side
+                         faces in one plane lying on one another, plan lines drawn twice, band left without top (when
+                         there are tops) or outline left without plan line. One line per run: its name and "clean", or
+                         the faults above 0.0005 (areas in square units, lines in units)
 """
 import math
 import sys
 
 import ezdxf
-from shapely.geometry import LineString, Polygon
+from shapely.geometry import LineString, Point, Polygon
 from shapely.ops import polygonize, unary_union
 
 
@@ -169,6 +175,84 @@ def along(doc, x0, y0, x1, y1):
     return [text for _, text in sorted(found)]
 
 
+def triangles(points):
+    """A quadrilateral as its two triangles (a crossed one too), those of no area left out."""
+    out = [Polygon(t) for t in (points[0:3], [points[0], points[2], points[3]])]
+    return [t for t in out if t.area > 1e-9]
+
+
+def run_band(half, closed, axis):
+    if closed:
+        ring = Polygon(axis)
+        return ring.buffer(half, join_style=2, mitre_limit=100).difference(ring.buffer(-half, join_style=2))
+    return LineString(axis).buffer(half, cap_style=2, join_style=2, mitre_limit=100)
+
+
+def band(doc, cases_file):
+    cases = []
+    for line in open(cases_file):
+        words = line.split()
+        if not words:
+            continue
+        values = [float(w) for w in words[3:]]
+        axis = list(zip(values[0::2], values[1::2]))
+        region = run_band(float(words[1]), words[2] == "closed", axis)
+        cases.append((words[0], region, region.buffer(2), {"tops": [], "sides": {}, "plan": [], "lines": []}))
+
+    def case_of(xs, ys):
+        middle = Point(sum(xs) / len(xs), sum(ys) / len(ys))
+        return next((c[3] for c in cases if c[2].contains(middle)), None)
+
+    for f in doc.modelspace().query("3DFACE"):
+        ps = corners(f)
+        found = case_of([p.x for p in ps], [p.y for p in ps])
+        if found is None:
+            continue
+        if max(p.z for p in ps) - min(p.z for p in ps) < 0.0001:
+            if code_of(f) == "HP1":
+                found["tops"] += triangles([(p.x, p.y) for p in ps])
+            continue
+        # A standing face: its plane by the plan line through its corners farthest apart in plan.
+        a, b = max(((p, q) for p in ps for q in ps), key=lambda pq: math.hypot(pq[1].x - pq[0].x, pq[1].y - pq[0].y))
+        length = math.hypot(b.x - a.x, b.y - a.y)
+        if length < 0.0001:
+            continue
+        ux, uy = (b.x - a.x) / length, (b.y - a.y) / length
+        if ux < -1e-9 or (abs(ux) <= 1e-9 and uy < 0):
+            ux, uy = -ux, -uy
+        key = (round(math.atan2(uy, ux), 4), round(a.x * uy - a.y * ux, 4))
+        found["sides"].setdefault(key, []).extend(triangles([(p.x * ux + p.y * uy, p.z) for p in ps]))
+        found["plan"].append(LineString([(a.x, a.y), (b.x, b.y)]))
+    for e in doc.modelspace().query("LINE"):
+        # A plan line of a wall or strip carries its group's xdata.
+        if not e.xdata or not any(app[0] == "$" for app in e.xdata.data) or e.dxf.start.isclose(e.dxf.end):
+            continue
+        found = case_of([e.dxf.start.x, e.dxf.end.x], [e.dxf.start.y, e.dxf.end.y])
+        if found is not None:
+            found["lines"].append(LineString([(e.dxf.start.x, e.dxf.start.y), (e.dxf.end.x, e.dxf.end.y)]))
+
+    def twice(parts, measure):
+        return sum(measure(p) for p in parts) - measure(unary_union(parts)) if parts else 0.0
+
+    out = []
+    for name, region, _, found in cases:
+        near = region.buffer(0.0001, join_style=2)
+        tops, lines = unary_union(found["tops"]), unary_union(found["lines"])
+        faults = [
+            ("top outside", tops.difference(near).area if found["tops"] else 0.0),
+            ("top twice", twice(found["tops"], lambda g: g.area)),
+            ("band without top", region.difference(tops).area if found["tops"] else 0.0),
+            ("side twice", sum(twice(parts, lambda g: g.area) for parts in found["sides"].values())),
+            ("side outside", sum(p.difference(near).length for p in found["plan"])),
+            ("line outside", lines.difference(near).length if found["lines"] else 0.0),
+            ("line twice", twice(found["lines"], lambda g: g.length)),
+            ("outline without line", region.boundary.difference(lines.buffer(0.0001)).length),
+        ]
+        shown = ["%s %.4f" % (what, v) for what, v in faults if v > 0.0005]
+        out.append(name + " " + (", ".join(shown) if shown else "clean"))
+    return out
+
+
 def main():
     mode, doc = sys.argv[1], ezdxf.readfile(sys.argv[2])
     args = sys.argv[3:]
@@ -190,6 +274,8 @@ def main():
         out = base(doc)
     elif mode == "along":
         out = along(doc, *(float(a) for a in args))
+    elif mode == "band":
+        out = band(doc, args[0])
     else:
         out = profile(doc)
     print("\n".join(out))

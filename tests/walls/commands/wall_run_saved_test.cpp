@@ -19,10 +19,10 @@ TEST(WallRunSaved, CancelInTheDialogEndsTheRunAsEscape) {
     EXPECT_NE(Measure("lines", cancelled.file, "CLK1"), "\n");
 }
 
-// Close when the run is back at its start has nothing to close: refused with a message, the point asked again, and
-// the run then finished is the run finished without the Close.
+// Close when the run went out and back to its start has nothing to close (a run round a corner closes there):
+// refused with a message, the point asked again, and the run then finished is the run finished without the Close.
 TEST(WallRunSaved, CloseAtTheStartIsRefused) {
-    const std::string back = kRun + "0,5\n0,0\n";
+    const std::string back = "qx050-00x\nclick accept\n0,0\n5,0\n0,0\n";
     const auto finished = InQxcad("run-finish", back + "Finish\n");
     const auto refused = InQxcad("run-close", back + "Close\nFinish\n");
     EXPECT_NE(
