@@ -62,8 +62,8 @@ struct Table {
 };
 
 // The corner point of 0,0 10,0 10,6 given twice, the second time a hair off: repeated exactly, before the corner,
-// past it, beside it along the next wall, back and aside; and a jog of a sixth of the width, above the least length
-// of a segment (a tenth of the width), that the run keeps.
+// past it, beside it along the next wall, back and aside; the start given twice; and a jog of a sixth of the width,
+// above the least length of a segment (a tenth of the width), that the run keeps.
 void RepeatedCorner(const RunKind& kind) {
     const Miss misses[] = {{"short", -1, 0}, {"past", 1, 0}, {"aside", 0, 1}, {"back", -1, -1}};
     const std::vector<std::pair<double, double>> meant = {{0, 0}, {10, 0}, {10, 6}};
@@ -74,6 +74,8 @@ void RepeatedCorner(const RunKind& kind) {
             t.Add(kind, m.name + Text(d), {{0, 0}, {10, 0}, {10 + m.x * d, m.y * d}, {10, 6}}, "Finish\n", meant,
                   false);
     }
+    // The start given twice, 2 mm apart across the first wall.
+    t.Add(kind, "start", {{0, 0}, {0, 0.002}, {10, 0}, {10, 6}}, "Finish\n", meant, false);
     const double j = kind.half / 3;
     const std::vector<std::pair<double, double>> jog = {{0, 0}, {10, 0}, {10, j}, {20, j}};
     t.Add(kind, "jog", jog, "Finish\n", jog, false);

@@ -204,3 +204,35 @@ TEST_F(WallRun, ArcsMeetAtACorner) {
 }
 
 }  // namespace
+
+namespace {
+
+using wallcommands::Sorted;
+using V = std::vector<std::wstring>;
+
+// In each input mode the corner point given again 1 mm off is refused with the least length, and the run goes on
+// from the corner.
+struct HairOffCase {
+    const wchar_t* mode;
+    const wchar_t* points;  // after the start 0,0
+};
+const HairOffCase kHairOffCases[] = {
+    {L"mode_xy", L"4,0\n4,0.001\n4,4\n"},
+    {L"mode_polar", L"0\n4\n90\n0.001\n4\n"},
+    {L"mode_dragg", L"4,0\n4,0.001\n4,4\n"},
+};
+
+struct WallHairOff : wallcommands::WallSession, testing::WithParamInterface<HairOffCase> {};
+
+TEST_P(WallHairOff, PointRefusedAndTheRunGoesOn) {
+    ASSERT_TRUE(Run(std::wstring(L"(setq QXE5 0)\nqx050-00x\nclick ") + GetParam().mode + L"\nclick accept\n0,0\n" +
+                    GetParam().points + L"Finish\n"));
+    EXPECT_TRUE(Printed(L"Too near the last point: a segment needs a tenth of its thickness, 0.030\n"));
+    EXPECT_EQ(Lines(L"QX_WW:LL1"),
+              Sorted(V{L"LINE S1TK0012S QX_WW:LL1 G1:00 (0.000,0.150,0.000) (3.850,0.150,0.000)",
+                       L"LINE S1TK0012S QX_WW:LL1 G2:00 (3.850,0.150,0.000) (3.850,4.000,0.000)"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, WallHairOff, testing::ValuesIn(kHairOffCases));
+
+}  // namespace
