@@ -177,13 +177,31 @@ void StoreValue(ads_hdlg h, const value_button_data* r, double x) {
     if (std::fabs(*r->value - old) > kTolerance && r->changed) r->changed(h);
 }
 
+// A length in pixels of the section's picture, held to what the picture's vectors can draw.
+int Pixels(double length, double per_pixel) {
+    if (!(per_pixel > 0)) return 0;
+    const double pixels = length / per_pixel;
+    return static_cast<int>(pixels > 30000 ? 30000 : pixels > -30000 ? pixels : -30000);
+}
+
+// A distance picked for a field, asked again while it is out of the range of typed numbers: RTNORM with the distance
+// in x, else the status that ended the prompt.
+int PickDistance(short prompt, double current, double* x) {
+    for (;;) {
+        if (const int status = GetDistDef(nullptr, HGetMessage(2, prompt), current, x); status != RTNORM) return status;
+        const short why = JCheckTypedNumber(*x);
+        if (!why) return RTNORM;
+        ShowFieldError(nullptr, HGetMessage(2, why));
+    }
+}
+
 int PickFieldValue(void*) {
     SaveRestoreBasementParams(4, &dialog.pick_buffer);
     const value_button_data* r = dialog.picking;
     if (!r) return 0;
     double x = *r->value;
     for (;;) {
-        if (GetDistDef(nullptr, HGetMessage(2, r->prompt), *r->value, &x) != RTNORM) return 0;
+        if (PickDistance(r->prompt, *r->value, &x) != RTNORM) return 0;
         if (!r->validator || r->validator(nullptr, x) == 0) break;
     }
     StoreValue(nullptr, r, x);
@@ -209,7 +227,7 @@ int PickBaseWidth(void*) {
     SaveRestoreBasementParams(4, &dialog.pick_buffer);
     double x = B().base_width, upper = 0;
     for (;;) {
-        if (GetDistDef(nullptr, HGetMessage(2, 21), B().base_width, &x) != RTNORM) return 0;
+        if (PickDistance(21, B().base_width, &x) != RTNORM) return 0;
         if (NewUpperWidth(x, &upper)) break;
         ShowFieldError(nullptr, HGetMessage(2, 64));
     }
@@ -222,7 +240,7 @@ int PickBaseHeight(void*) {
     SaveRestoreBasementParams(4, &dialog.pick_buffer);
     double x = B().base_height;
     for (;;) {
-        if (GetDistDef(nullptr, HGetMessage(2, 23), B().base_height, &x) != RTNORM) return 0;
+        if (PickDistance(23, B().base_height, &x) != RTNORM) return 0;
         if (B().type_index != 0 || B().upper_height - x > kTolerance) break;
         ShowFieldError(nullptr, HGetMessage(2, 51));
     }
@@ -573,8 +591,7 @@ void DrawProfileImage(ads_hdlg h, const wchar_t* image) {
         const pixel a = points[top], b = points[(top + 1) % points.size()];
         const int left = std::min(a.x, b.x), right = std::max(a.x, b.x), row = a.y;
         const double per_pixel = right > left ? B().upper_width / (right - left) : 0;
-        const int wall = per_pixel > 0 ? static_cast<int>(B().wall_width / per_pixel) : 0;
-        const int shift = per_pixel > 0 ? static_cast<int>(B().distance / per_pixel) : 0;
+        const int wall = Pixels(B().wall_width, per_pixel), shift = Pixels(B().distance, per_pixel);
         int face = 0;
         if (dialog.work.side == 0) {
             face = left + shift;

@@ -474,10 +474,11 @@ void OnType(ads_callback_packet* p) {
     DimTiles(p->dialog);
 }
 
-// An edited length: refused when it is not a number or fails the test (message), else stored.
+// An edited value, confirmed with Enter or left: refused when it is not a number in range or fails the test
+// (message), else stored.
 void EditValue(ads_callback_packet* p, const wchar_t* key, double* value, double minimum, short message,
                double factor) {
-    if (p->reason != 1 && p->reason != CBR_SELECT) return;
+    if (p->reason != CBR_SELECT && p->reason != CBR_LOST_FOCUS) return;
     double typed = 0;
     if (const short why = JReadTypedNumber(p->value, &typed)) {
         ads_mode_tile(p->dialog, key, MODE_SETFOCUS);
@@ -541,17 +542,18 @@ int InitBasementDimDialog(ads_hdlg h, void*) {
     return 0;
 }
 
-// A length asked in the drawing until it is above the tolerance (message when not).
+// A length asked in the drawing until it is above the tolerance and in the range of typed numbers (message when not).
 void AskLength(double* value, short prompt, short refusal) {
     for (;;) {
         double x = *value;
         const int status = GetDistDef(nullptr, HGetMessage(2, prompt), *value, &x);
         if (status != RTNORM && status != RTNONE) return;
-        if (x > kTolerance) {
+        const short why = x > kTolerance ? JCheckTypedNumber(x) : refusal;
+        if (!why) {
             *value = x;
             return;
         }
-        ShowError(HGetMessage(2, refusal), nullptr);
+        ShowError(HGetMessage(2, why), nullptr);
     }
 }
 

@@ -89,6 +89,7 @@ private:
     std::wstring edit_entry_;
     std::wstring name_text_;
     int open_list_ = 0;
+    bool telling_refusal_ = false;  // while a refused size is told, the list losing the focus commits nothing
     RECT hit_[15] = {};
     COLORREF colours_[4] = {kMarkerGrey, kMarkerGrey, kMarkerGrey, kMarkerGrey};  // markers 9/10, 11, 12, 13
     HCURSOR hand_ = nullptr;

@@ -3,6 +3,7 @@
 #include "rwin/rwin_dlg.h"
 #include "rwin/rwin_module.h"
 #include "rwin/size_texts.h"
+#include "user_services.h"
 
 namespace {
 
@@ -48,7 +49,12 @@ void CRwinDlg::TakeTypedValues() {
 void CRwinDlg::CloseLists() {
     UpdateData(TRUE);
     if (open_list_ != 0) {
-        slot_[open_list_] = list_text_[open_list_];
+        // Only a size the rule takes: a typed text is told about where it is committed.
+        double typed = 0;
+        if (list_text_[open_list_] != slot_[open_list_] &&
+            ReadTypedSize(list_text_[open_list_], open_list_ == 5, &typed) == 0)
+            slot_[open_list_] = FormatSizeValue(typed);
+        list_text_[open_list_] = slot_[open_list_];
         UpdateData(FALSE);
     }
     for (int slot = 1; slot <= kSlots; ++slot) {
@@ -88,20 +94,24 @@ void CRwinDlg::ChooseEntry(int slot) {
     CloseLists();
 }
 
+// A typed size is taken by the rule of sizes; a refused one is told and the slot keeps its last good value.
 void CRwinDlg::CommitTyped(int slot) {
+    if (telling_refusal_) return;
     lists_[slot].ShowDropDown(FALSE);
-    const double before = ReadDecimal(list_text_[slot]);
     UpdateData(TRUE);
-    const double typed = ReadDecimal(list_text_[slot]);
-    if (typed == before) {
-        if (slot == 5) list_text_[slot] = slot_[slot];
+    double typed = 0;
+    if (const int why = list_text_[slot] == slot_[slot] ? 0 : ReadTypedSize(list_text_[slot], slot == 5, &typed)) {
+        list_text_[slot] = slot_[slot];
+        UpdateData(FALSE);
+        telling_refusal_ = true;
+        MessageBox(RwinString(why).c_str(), RwinString(33).c_str(), MB_OK | MB_ICONEXCLAMATION);
+        telling_refusal_ = false;
+    } else if (list_text_[slot] == slot_[slot] || (!slot_[slot].empty() && typed == ReadDecimal(slot_[slot]))) {
+        list_text_[slot] = slot_[slot];
         UpdateData(FALSE);
         CloseLists();
     } else {
-        // A value whose text the caller's block cannot take whole is refused like one out of range.
-        const bool accepted = (slot == 5 ? typed >= 0 : typed > 0) && FitsSizeField(FormatSizeValue(typed));
-        list_text_[slot] = FormatSizeValue(accepted ? typed : before);
-        slot_[slot] = list_text_[slot];
+        slot_[slot] = list_text_[slot] = FormatSizeValue(typed);
         SlotChanged(slot);
         UpdateData(FALSE);
     }

@@ -36,6 +36,25 @@ double ReadDecimal(const std::wstring& text) {
     return error == std::errc() && std::isfinite(value) ? value : 0;
 }
 
+int ReadTypedSize(const std::wstring& text, bool zero_allowed, double* value) {
+    const size_t first = text.find_first_not_of(L" \t");
+    if (first == std::wstring::npos) return kSizeNotNumber;
+    const std::wstring number = text.substr(first, text.find_last_not_of(L" \t") + 1 - first);
+    // Digits, a point, signs and an exponent only: wcstod would also take "inf", "nan" and hexadecimal numbers.
+    if (number.find_first_not_of(L"0123456789.+-eE") != std::wstring::npos) return kSizeNotNumber;
+    wchar_t* end = nullptr;
+    const double v = std::wcstod(number.c_str(), &end);
+    if (*end) return kSizeNotNumber;
+    const auto refused_sign = [zero_allowed](double x) { return zero_allowed ? x < 0 : !(x > 0); };
+    if (refused_sign(v)) return zero_allowed ? kSizeNegative : kSizeNotAboveZero;
+    if (!std::isfinite(v) || !FitsSizeField(FormatSizeValue(v))) return kSizeTooLarge;
+    // The size is what its text shows: a number too small to show is 0.
+    const double shown = ReadDecimal(FormatSizeValue(v)) + 0.0;
+    if (refused_sign(shown)) return kSizeNotAboveZero;
+    *value = shown;
+    return 0;
+}
+
 std::wstring FormatSizeValue(double x) { return FormatNumber(g_rwin.unit_factor == 1 ? L"%#.4f" : L"%.1f", x); }
 
 std::wstring ScaleSizeText(const std::wstring& text) { return FormatSizeValue(ReadDecimal(text) * g_rwin.unit_factor); }

@@ -237,7 +237,9 @@ composition_tiles* picking_tiles = nullptr;
 
 void AfterThicknessPick(pick_request*) {
     composition_tiles* t = picking_tiles;
-    if (picked_thickness < MinimumThickness(t))
+    if (const short why = JCheckTypedNumber(picked_thickness))
+        Say(nullptr, HGetMessage(2, why));
+    else if (picked_thickness < MinimumThickness(t))
         Say(nullptr, HGetMessage(2, 3642));
     else
         *t->thickness = picked_thickness;

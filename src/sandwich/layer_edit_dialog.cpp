@@ -8,6 +8,7 @@
 #include "sandwich/composition_dialog.h"
 #include "sandwich/detail_dialogs.h"
 #include "sandwich/layer_images.h"
+#include "support/alerts.h"
 #include "support/colours.h"
 #include "support/err.h"
 #include "support/help_files.h"
@@ -121,8 +122,8 @@ int OnWidth(ads_hdlg h, hist_edit_data*, const wchar_t* text, int, void*) {
         return Redraw(h);
     }
     double value = 0;
-    if (std::swscanf(text, L"%lf", &value) != 1) {
-        Refuse(h, 3605);
+    if (const short why = JReadTypedNumber(text, &value)) {
+        Refuse(h, why == kTypedNotNumber ? 3605 : why);
         return 0;
     }
     if (value < 0.0001) {
@@ -135,6 +136,10 @@ int OnWidth(ads_hdlg h, hist_edit_data*, const wchar_t* text, int, void*) {
 }
 
 void AfterWidthPick(pick_request*) {
+    if (const short why = JCheckTypedNumber(edit.picked_width)) {
+        ShowError(HGetMessage(2, why), nullptr);
+        return;
+    }
     Selected().width = edit.picked_width;
     Selected().width_fixed = 1;
     std::wcsncpy(edit.width.value, JRealToStr(edit.picked_width, Decimals()), kHistValueSize - 1);

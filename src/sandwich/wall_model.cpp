@@ -37,12 +37,20 @@ struct CellKey {
 };
 struct CellHash {
     std::size_t operator()(const CellKey& k) const {
-        return static_cast<std::size_t>(k.x * 73856093LL ^ k.y * 19349663LL ^ k.z * 83492791LL);
+        // Unsigned, so that the products of cells far out wrap instead of overflowing.
+        const auto u = [](std::int64_t v) { return static_cast<std::uint64_t>(v); };
+        return static_cast<std::size_t>(u(k.x) * 73856093u ^ u(k.y) * 19349663u ^ u(k.z) * 83492791u);
     }
 };
 std::unordered_map<CellKey, std::vector<std::int32_t>, CellHash> grid;
 
-std::int64_t CellOf(double v) { return static_cast<std::int64_t>(std::floor(v / kCell)); }
+// The grid cell of a coordinate. Coordinates past 1e11 (and one that is no number) share the outermost cells, so that
+// every index and its neighbours stay within a 64-bit integer.
+std::int64_t CellOf(double v) {
+    constexpr double kLastCell = 1e15;
+    const double cell = std::floor(v / kCell);
+    return static_cast<std::int64_t>(cell > kLastCell ? kLastCell : cell > -kLastCell ? cell : -kLastCell);
+}
 
 const double* PoolPoints() { return static_cast<const double*>(pool.data); }
 

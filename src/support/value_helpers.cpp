@@ -71,10 +71,12 @@ short JReadTypedNumber(const wchar_t* text, double* value) {
     wchar_t* end = nullptr;
     const double v = std::wcstod(text, &end);
     if (end != p) return kTypedNotNumber;
-    if (!(std::fabs(v) <= kLargestTypedNumber)) return kTypedOutOfRange;
+    if (const short why = JCheckTypedNumber(v)) return why;
     *value = v;
     return 0;
 }
+
+short JCheckTypedNumber(double value) { return std::fabs(value) <= kLargestTypedNumber ? 0 : kTypedOutOfRange; }
 
 short JReadTypedSize(const wchar_t* text, double* value) {
     double v = 0;

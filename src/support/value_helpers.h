@@ -25,6 +25,9 @@ constexpr short kTypedNotAboveZero = 3649;
 constexpr double kLargestTypedNumber = 1e6;
 short JReadTypedNumber(const wchar_t* text, double* value);
 short JReadTypedSize(const wchar_t* text, double* value);
+// The same range for a number given otherwise (a distance picked for a dialog's field): kTypedOutOfRange when it is
+// no number or its size is above kLargestTypedNumber, else 0.
+short JCheckTypedNumber(double value);
 // Swaps the first n bytes of two blocks through a temporary block; a FATAL ERROR report when it cannot be had.
 void JSwapMem(void* a, void* b, unsigned short n);
 // 0 when a and b differ by less than the length tolerance in X and Y (and in Z when the 3D flag is not 0), else 1.

@@ -117,7 +117,12 @@ int RunOutermost() {
             int status = 0;
             if (DlgStart(*e.handle, &status) < 0) return FailOutermostRun();
             if (runner.pick) continue;
-            if (status < 0 || DlgEnd(status) < 0) return FailOutermostRun();
+            if (status < 0) {
+                // The host ended every dialog (a script's event failed): each hears that the stack ends.
+                DlgTermAll();
+                return FailOutermostRun();
+            }
+            if (DlgEnd(status) < 0) return FailOutermostRun();
             last = status;
         }
         if (!runner.pick) break;
@@ -136,11 +141,20 @@ int RunOutermost() {
 int RunNested() {
     const int me = runner.depth - 1;
     dialog_stack_entry& e = runner.stack[me];
-    if (DlgOpen(e) < 0) return FailRun();
     int status = 0;
-    if (DlgStart(*e.handle, &status) < 0) return FailRun();
+    if (DlgOpen(e) < 0 || DlgStart(*e.handle, &status) < 0) {
+        // A dialog that did not run leaves the stack to its caller, which the failed run tells.
+        --runner.depth;
+        return FailRun();
+    }
     if (runner.pick) return DlgClosePositioned(runner.stack[me - 1]) < 0 ? FailRun() : 0;
-    if (status < 0 || DlgEnd(status) < 0) return FailRun();
+    if (status < 0) {
+        // Every dialog was ended: this one hears that the stack ends, the ones below it when their runs return.
+        if (e.end) e.end(kDlgTermStatus, e.end_data);
+        --runner.depth;
+        return FailRun();
+    }
+    if (DlgEnd(status) < 0) return FailRun();
     return 0;
 }
 

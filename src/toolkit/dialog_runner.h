@@ -8,8 +8,8 @@
 // - tile actions that take the dialog handle from their callback packet (a handle kept from an earlier opening is
 //   stale after a pick);
 // - an end callback that copies the results out and answers 0 (a negative answer fails the run); it is also called
-//   with -2 when the stack is ended after a failed pick. A nested dialog's result comes only through its end callback,
-//   because after a pick the dialog ends inside the outermost run;
+//   with -2 when the stack is ended after a failed pick or by the host (a script's event failed). A nested dialog's
+//   result comes only through its end callback, because after a pick the dialog ends inside the outermost run;
 // - picks requested from a tile action with DlgHideForPick, the action returning at once. The pick callback runs with
 //   every dialog closed, writes its result into the record named by its data and answers 0 to reopen the stack or a
 //   negative value to end it. It opens no dialog through the runner itself: the stack still holds the closed dialogs.
@@ -22,7 +22,7 @@
 
 constexpr int kDlgStackSize = 8;    // dialogs open at once
 constexpr int kDlgNameSize = 31;    // a dialog name: 30 characters and the zero (a longer name is cut)
-constexpr int kDlgTermStatus = -2;  // the status end callbacks get when the stack is ended after a failed pick
+constexpr int kDlgTermStatus = -2;  // the status end callbacks get when the stack is ended, not closed
 
 typedef int (*dlg_init_fn)(ads_hdlg handle, void* data);
 typedef int (*dlg_end_fn)(int status, void* data);

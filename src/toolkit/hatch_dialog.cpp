@@ -66,13 +66,15 @@ const angle_rule* AngleRule() {
     return nullptr;
 }
 
-// A number typed into a tile: not directly followed by another character (what follows a blank is ignored).
-bool ReadNumber(const wchar_t* text, double* value) {
-    wchar_t* end = nullptr;
-    const double v = std::wcstod(text, &end);
-    if (end == text || (*end && *end != L' ')) return false;
+// The rule of a number box: the reason (a message of dictionary 2) that it refuses the text, or 0 with the value.
+// The angle is any number in range; a scale or a spacing is a size not below the tolerance.
+short ReadNumberBox(const wchar_t* key, const wchar_t* text, double* value) {
+    if (std::wcscmp(key, L"e_angle") == 0) return JReadTypedNumber(text, value);
+    double v = 0;
+    if (const short why = JReadTypedSize(text, &v)) return why;
+    if (v < system_tolerance) return kMsgBadNumber;
     *value = v;
-    return true;
+    return 0;
 }
 
 void SetTile(ads_hdlg h, const wchar_t* key, const wchar_t* value) { ads_set_tile(h, key, value); }
@@ -206,6 +208,22 @@ void OnPattern(ads_callback_packet* p) {
     ShowError(p->dialog, -1);
 }
 
+// A number box's text read by its rule; a refused one shows why and takes the focus back. True when taken.
+bool TakeNumberBox(ads_hdlg h, const wchar_t* key, const wchar_t* text, double* value) {
+    if (const short why = ReadNumberBox(key, text, value)) {
+        Refuse(h, key, why);
+        return false;
+    }
+    return true;
+}
+
+// The action of a number box; its client data is its key.
+void OnNumberBox(ads_callback_packet* p) {
+    double value = 0;
+    if (TakeNumberBox(p->dialog, static_cast<const wchar_t*>(p->client_data), p->value, &value))
+        ShowError(p->dialog, -1);
+}
+
 void OnAccept(ads_callback_packet* p) {
     ads_hdlg h = p->dialog;
     wchar_t text[TILE_STR_LIMIT + 1];
@@ -213,12 +231,12 @@ void OnAccept(ads_callback_packet* p) {
     dialog.work.exploded = std::wcscmp(text, L"1") == 0 ? 1 : 0;
     double angle = 0;
     ads_get_tile(h, L"e_angle", text, TILE_STR_LIMIT + 1);
-    if (!ReadNumber(text, &angle)) return Refuse(h, L"e_angle", kMsgBadNumber);
+    if (!TakeNumberBox(h, L"e_angle", text, &angle)) return;
     dialog.work.angle = angle;
     if (dialog.work.is_pattern) {
         double scale = 0;
         ads_get_tile(h, L"e_scale", text, TILE_STR_LIMIT + 1);
-        if (!ReadNumber(text, &scale) || scale < system_tolerance) return Refuse(h, L"e_scale", kMsgBadNumber);
+        if (!TakeNumberBox(h, L"e_scale", text, &scale)) return;
         dialog.work.scale = scale;
         ads_get_tile(h, L"e_vzor", text, TILE_STR_LIMIT + 1);
         text[kDialogNameMax] = L'\0';
@@ -228,7 +246,7 @@ void OnAccept(ads_callback_packet* p) {
     } else {
         double spacing = 0;
         ads_get_tile(h, L"e_space", text, TILE_STR_LIMIT + 1);
-        if (!ReadNumber(text, &spacing) || spacing < system_tolerance) return Refuse(h, L"e_space", kMsgBadNumber);
+        if (!TakeNumberBox(h, L"e_space", text, &spacing)) return;
         dialog.work.spacing = spacing;
         ads_get_tile(h, L"dvojite", text, TILE_STR_LIMIT + 1);
         dialog.work.double_hatch = std::wcscmp(text, L"1") == 0 ? 1 : 0;
@@ -257,6 +275,10 @@ int InitHatchDialog(ads_hdlg h, void*) {
     ads_action_tile(h, L"typ", OnType);
     ads_action_tile(h, L"copy", OnCopy);
     ads_action_tile(h, L"vzor", OnPattern);
+    for (const wchar_t* key : {L"e_angle", L"e_scale", L"e_space"}) {
+        ads_action_tile(h, key, OnNumberBox);
+        ads_client_data_tile(h, key, const_cast<wchar_t*>(key));
+    }
     return 0;
 }
 

@@ -102,9 +102,10 @@ TEST_F(RoofWindow, EachSlotChosenFromItsList) {
     }
 }
 
-// A typed size the dialog puts the old one back for (0 or less, too long for the block) is refused: from a script the
-// dialog ends cancelled where the size is committed (Enter, OK), the block as it was; at the terminal the dialog stays
-// open showing the old size and takes the one typed next. A size shown rounded to four decimals is taken.
+// A typed size the dialog puts the old one back for (0 or less, too long for the block) is refused, told in a message
+// box: from a script the dialog ends cancelled where the size is committed (Enter, OK), the block as it was; at the
+// terminal the dialog stays open showing the old size and takes the one typed next. A size shown rounded to four
+// decimals is taken.
 TEST_F(RoofWindow, RefusedTypedSizes) {
     for (const wchar_t* script :
          {L"lclick 1025\nset 1006 0\nkey 1006 enter\nclick 1\n", L"lclick 1025\nset 1006 -1\nclick 1\n",
@@ -124,7 +125,7 @@ TEST_F(RoofWindow, RefusedTypedSizes) {
     rwin_data block = FilledBlock();
     {
         qx::clear_input();
-        const qxtest::TypedInput typed(L"lclick 1025\nset 1006 -1\nclick 1\nset 1006 1.23456\nclick 1\n");
+        const qxtest::TypedInput typed(L"lclick 1025\nset 1006 -1\nclick 1\nclick 1\nset 1006 1.23456\nclick 1\n");
         EXPECT_EQ(dialog_(&block, kResources.c_str()), 1);
     }
     EXPECT_EQ(qx::script_error_count(), 0);

@@ -53,6 +53,17 @@ TEST_F(WallModel, PoolPointsWithinTheToleranceShareAnIndex) {
     EXPECT_EQ(PoolCount(), 3);
 }
 
+// Any finite coordinate a drawing may carry has a cell: equal points far out still share an index, others do not.
+TEST_F(WallModel, PoolPointsFarOutKeepTheirIndices) {
+    const double far[3] = {1e308, -1e308, 0}, far_again[3] = {1e308, -1e308, 0}, other[3] = {-1e308, 1e304, 5e11};
+    const double site[3] = {7e8, 3e9, 0}, site_near[3] = {7e8 + 0.00005, 3e9, 0};
+    const std::int32_t i = AddPoolPoint(far);
+    EXPECT_EQ(AddPoolPoint(far_again), i);
+    EXPECT_NE(AddPoolPoint(other), i);
+    EXPECT_EQ(AddPoolPoint(site_near), AddPoolPoint(site));
+    EXPECT_EQ(PoolCount(), 3);
+}
+
 // Plan lines whose ends differ by 0.00005 are linked, ends 0.0002 apart are not.
 TEST_F(WallModel, LinesOfNearlyEqualEndsAreLinked) {
     const auto line = [](double x1, double x2, const wchar_t* group, const wchar_t* code) {

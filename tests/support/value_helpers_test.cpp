@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cwchar>
 #include <string>
@@ -173,6 +174,10 @@ TEST(ReadTypedNumber, Table) {
         EXPECT_EQ(number, c.number ? 7 : c.value) << shown;
         EXPECT_EQ(size, c.size ? 7 : c.value) << shown;
     }
+    // The same range for a number given otherwise, a picked distance.
+    for (const double taken : {-1e6, 0.0, 1e6}) EXPECT_EQ(JCheckTypedNumber(taken), 0) << taken;
+    for (const double refused : {1e6 + 0.001, -1e308, HUGE_VAL, double(NAN)})
+        EXPECT_EQ(JCheckTypedNumber(refused), kTypedOutOfRange);
 }
 
 TEST(ComparePointsNames, PointsByTheToleranceAndNamesByBothWords) {

@@ -173,14 +173,19 @@ const RunnerCase kRunnerCases[] = {
      {L"open 0 120,90", L"end 0 1"},
      0},
     {"Cancel", L"level", {L"cancel"}, 0, {L"open 0 120,90", L"end 0 0"}, 0},
-    // A nested dialog the file does not hold: the nested run fails and ends every dialog.
-    {"MissingNestedDialog", L"level", {L"click open_missing"}, -1, {L"open 0 120,90", L"run 1 -> -1"}, kDlgErrHost},
+    // A nested dialog the file does not hold: the nested run fails and ends every dialog; those that ran hear it.
+    {"MissingNestedDialog",
+     L"level",
+     {L"click open_missing"},
+     -1,
+     {L"open 0 120,90", L"run 1 -> -1", L"end 0 -2"},
+     kDlgErrHost},
     {"MissingDialog", L"no_such_dialog", {}, -1, {}, kDlgErrHost},
     {"InitFails",
      L"level",
      {L"click fail_next_init", L"click open"},
      -1,
-     {L"open 0 120,90", L"open 1 144,114", L"run 1 -> -1"},
+     {L"open 0 120,90", L"open 1 144,114", L"run 1 -> -1", L"end 0 -2"},
      kDlgErrInit},
     {"EndCallbackFails",
      L"level",
@@ -231,3 +236,31 @@ TEST(DialogRunnerPick, WithoutADialogNothingIsPending) {
 }
 
 }  // namespace
+
+// A script's event that fails ends every dialog: each end callback hears that the stack ends, so that it releases
+// what its init took, also after a pick reopened the stack.
+TEST(DialogRunnerFailedEvent, EveryDialogHearsTheEnd) {
+    const struct {
+        std::wstring script;
+        std::vector<std::wstring> log;
+    } cases[] = {
+        {L"click nosuch\n", {L"open 0 120,90", L"end 0 -2"}},
+        {L"click open\nclick nosuch\n",
+         {L"open 0 120,90", L"open 1 144,114", L"end 1 -2", L"run 1 -> -1", L"end 0 -2"}},
+        {L"click open\nclick pick\n1,2\nclick nosuch\n",
+         {L"open 0 120,90", L"open 1 144,114", L"run 1 -> 0", L"pick 1 1,2", L"open 0 120,90", L"open 1 144,114",
+          L"end 1 -2", L"end 0 -2"}},
+    };
+    for (const auto& c : cases) {
+        supporttest::InputSession session(c.script);
+        run = RunLog{};
+        ASSERT_EQ(ads_load_dialog(kRunnerDcl.c_str(), &run.dcl), RTNORM);
+        ResetToolkitModule();
+        EXPECT_EQ(DlgRun(run.dcl, &run.levels[0].handle, L"level", NULLCB, InitLevel, &run.levels[0], EndLevel,
+                         &run.levels[0]),
+                  -1);
+        EXPECT_EQ(run.log, c.log) << c.script;
+        EXPECT_EQ(qx::script_error_count(), 1) << c.script;
+        EXPECT_FALSE(qx::dcl::dialog_is_running());
+    }
+}

@@ -82,19 +82,24 @@ TEST(HatchDialog, UserDefinedLinesWithADoubleSet) {
     EXPECT_DOUBLE_EQ(h.angle, kThirty);
 }
 
-// Each bad value stays in the dialog with its message and the focus on its edit box; Cancel leaves the record.
-TEST(HatchDialog, OkChecksEveryValue) {
+// A number box reads its text by its kind's rule where it is typed: a refused one fails the script there with the
+// reason and leaves the record. The pattern name is checked at OK: a bad one stays in the dialog with its message and
+// the focus on its box.
+TEST(HatchDialog, EveryValueCheckedWithItsReason) {
     const struct {
         int pattern;
         const wchar_t* key;
         const wchar_t* value;
         const wchar_t* message;  // null: accepted
     } cases[] = {
-        {1, L"e_angle", L"30x", L"qxads02#3528"},   {1, L"e_angle", L"30 x", nullptr},
-        {1, L"e_angle", L"", L"qxads02#3528"},      {1, L"e_scale", L"0.00005", L"qxads02#3528"},
-        {1, L"e_scale", L"-1", L"qxads02#3528"},    {1, L"e_vzor", L"", L"qxads02#3529"},
+        {1, L"e_angle", L"30x", L"qxads02#2748"},   {1, L"e_angle", L"30 x", L"qxads02#2748"},
+        {1, L"e_angle", L"", L"qxads02#2748"},      {1, L"e_angle", L"1e308", L"qxads02#3648"},
+        {1, L"e_angle", L"-400", nullptr},          {1, L"e_scale", L"0.00005", L"qxads02#3528"},
+        {1, L"e_scale", L"-1", L"qxads02#3649"},    {1, L"e_scale", L"inf", L"qxads02#2748"},
+        {1, L"e_scale", L"1e6", nullptr},           {1, L"e_vzor", L"", L"qxads02#3529"},
         {1, L"e_vzor", L"NOSUCH", L"qxads02#3530"}, {1, L"e_vzor", L"grid", nullptr},
-        {0, L"e_space", L"0", L"qxads02#3528"},     {0, L"e_space", L"1e-3", nullptr},
+        {0, L"e_space", L"0", L"qxads02#3649"},     {0, L"e_space", L"2e6", L"qxads02#3648"},
+        {0, L"e_space", L"1e-3", nullptr},
     };
     for (const auto& c : cases) {
         const std::wstring script = std::wstring(L"set ") + c.key + L" " + c.value + L"\nclick accept\ncancel\n";
@@ -102,8 +107,14 @@ TEST(HatchDialog, OkChecksEveryValue) {
         hatch_data h = Named(L"ANSI31", 1, kThirty);
         h.is_pattern = c.pattern;
         const hatch_data before = h;
-        ASSERT_EQ(RunHatchDialog(s.dcl, &h, nullptr), 0) << c.key << " " << c.value;
-        if (c.message) {
+        const bool number_box = std::wstring(c.key) != L"e_vzor";
+        EXPECT_EQ(RunHatchDialog(s.dcl, &h, nullptr), c.message && number_box ? -1 : 0) << c.key << " " << c.value;
+        if (c.message && number_box) {
+            EXPECT_THAT(s.transcript(),
+                        HasSubstr(L"the dialog refused the value of \"" + std::wstring(c.key) + L"\": " + c.message))
+                << c.key << " " << c.value;
+            EXPECT_EQ(std::memcmp(&h, &before, sizeof h), 0) << "the record is left";
+        } else if (c.message) {
             EXPECT_THAT(s.shown(2), HasSubstr(L"text [error] \"" + std::wstring(c.message) + L"\""))
                 << c.key << " " << c.value;
             EXPECT_THAT(s.shown(2), HasSubstr(std::wstring(L"[") + c.key + L"]")) << c.key;
@@ -120,9 +131,9 @@ TEST(HatchDialog, SettingsCopiedFromPickedEntities) {
     const ads_point origin = {0, 0, 0}, a = {10, 0, 0}, b = {20, 0, 0}, c = {0, 10, 0}, d = {5, 10, 0};
     // A hatch is picked by its boundary: a square with a corner at the origin.
     const ads_point v1 = {1, 0, 0}, v2 = {1, 1, 0}, v3 = {0, 1, 0};
-    resbuf* hatch = acutBuildList(RTDXF0, L"HATCH", 10, origin, 2, L"ANSI31", 70, 0, 71, 0, 91, 1, 92, 2, 72, 0, 73, 1,
-                                  93, 4, 10, origin, 10, v1, 10, v2, 10, v3, 97, 0, 75, 0, 76, 1, 52, kThirty, 41, 2.0,
-                                  77, 0, 98, 0, 0);
+    resbuf* hatch =
+        acutBuildList(RTDXF0, L"HATCH", 10, origin, 2, L"ANSI31", 70, 0, 71, 0, 91, 1, 92, 2, 72, 0, 73, 1, 93, 4, 10,
+                      origin, 10, v1, 10, v2, 10, v3, 97, 0, 75, 0, 76, 1, 52, kThirty, 41, 2.0, 77, 0, 98, 0, 0);
     ASSERT_EQ(acdbEntMake(hatch), RTNORM);
     acutRelRb(hatch);
     acdbRegApp(L"ACAD");

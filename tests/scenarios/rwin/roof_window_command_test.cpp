@@ -28,16 +28,18 @@ std::string InstalledLibrary() {
     return bytes.str();
 }
 
-// Runs qxcad on the session script with the test's own QXDAT, holding the library (the installed one by default).
-Result Qxcad(const std::string& name, const std::string& script, const std::string& library = InstalledLibrary()) {
+// Runs qxcad on the session script with the test's own QXDAT, holding the library (the installed one by default);
+// at the terminal, the script is what the user types.
+Result Qxcad(const std::string& name, const std::string& script, const std::string& library = InstalledLibrary(),
+             bool terminal = false) {
     const fs::path folder = fs::path(QX_TEST_TMP) / ("rwin-scenario-" + name + "-" + std::to_string(getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
     std::ofstream(folder / "QXRWIN.DAT", std::ios::binary) << library;
     std::ofstream(folder / "session.scr") << script;
     const std::string command = "QXDAT=" + folder.string() + " QX_REGISTRY_FILE=" + (folder / "registry.reg").string() +
-                                " " + QX_OUT_DIR + "/qxcad -s " + (folder / "session.scr").string() +
-                                " </dev/null 2>&1";
+                                " " + QX_OUT_DIR + "/qxcad " + (terminal ? "-i <" : "-s ") +
+                                (folder / "session.scr").string() + (terminal ? "" : " </dev/null") + " 2>&1";
     Result r;
     FILE* p = popen(command.c_str(), "r");
     if (!p) return r;
@@ -115,18 +117,72 @@ TEST(RoofWindowCommand, RefusedEventFailsTheSession) {
     EXPECT_TRUE(Has(r.out, "Roof window: Cancel")) << r.out;
 }
 
-// A typed size the dialog refuses (it puts the old size back when the list loses the focus) fails the session there,
-// and the command ends with Cancel; a size it only shows with four decimals is taken.
+// A typed size the dialog refuses (it tells why and puts the old size back when the list loses the focus) fails the
+// session there, and the command ends with Cancel; a size it only shows with four decimals is taken.
 TEST(RoofWindowCommand, RefusedTypedSizeFailsTheSession) {
     const Result refused = Qxcad("refused-size", "qxrwin\nlclick 1025\nset 1006 -1\nclick 1\n");
     EXPECT_NE(refused.status, 0) << refused.out;
+    EXPECT_TRUE(Has(refused.out, "Message box \"Střešní okno\": Zadejte číslo větší než nula.")) << refused.out;
     EXPECT_TRUE(Has(refused.out,
                     "session.scr line 4: Dialog input: the dialog refused the value of control 1006: it "
-                    "shows \"0.0000\" (\"set 1006 -1\")"))
+                    "shows \"\" (\"set 1006 -1\")"))
         << refused.out;
     EXPECT_TRUE(Has(refused.out, "Roof window: Cancel\n  sizes , , , , , , , \n")) << refused.out;
 
     const Result taken = Qxcad("taken-size", "qxrwin\nlclick 1025\nset 1006 2\nclick 1\n");
     EXPECT_EQ(taken.status, 0) << taken.out;
     EXPECT_TRUE(Has(taken.out, "Roof window: OK\n  sizes 2.0000, ")) << taken.out;
+}
+
+// A size that is no number, not above zero or too long for the block is refused with the reason, and the slot keeps
+// its last good size; from a script the session fails there and the block stays as it was.
+TEST(RoofWindowCommand, TypedSizesByTheRuleOfSizes) {
+    const std::string not_number = "Zadejte číslo.", not_above_zero = "Zadejte číslo větší než nula.",
+                      too_large = "Rozměr je příliš velký: jeho text má nejvýše 10 znaků.";
+    const struct {
+        const char* value;
+        const std::string& reason;  // "" taken
+    } values[] = {
+        {"0", not_above_zero},    {"-1", not_above_zero},
+        {"1e-9", not_above_zero}, {"1e6", too_large},
+        {"2e6", too_large},       {"1e308", too_large},
+        {"1e309", too_large},     {"-1e308", not_above_zero},
+        {"nan", not_number},      {"inf", not_number},
+        {"abc", not_number},      {"", not_number},
+        {"1,5", not_number},      {" 2 ", ""},
+    };
+    const struct {
+        const char* label;
+        const char* list;
+        const char* sizes;  // written back after the last value, taken
+    } slots[] = {{"1025", "1006", "sizes 2.0000, "},
+                 {"1024", "1007", "sizes , 2.0000, "},
+                 {"1029", "1020", "sizes , , , , , , 2.0000, "}};
+    for (const auto& [label, list, sizes] : slots) {
+        std::string typed = std::string("qxrwin\nlclick ") + label + "\nselect " + list + " 1\n";
+        for (const auto& v : values)
+            typed += std::string("lclick ") + label + "\nset " + list + " " + v.value + "\nkey " + list + " enter\n" +
+                     (v.reason.empty() ? "" : "click 1\n");
+        const Result r = Qxcad("typed-sizes", typed + "click 1\n", InstalledLibrary(), true);
+        EXPECT_EQ(r.status, 0) << r.out;
+        for (const auto& v : values) {
+            const std::string line = std::string("set ") + list + " " + v.value;
+            const size_t refused = r.out.find("(\"" + line + "\")");
+            if (v.reason.empty()) {
+                EXPECT_EQ(refused, std::string::npos) << list << " takes \"" << v.value << "\"";
+                continue;
+            }
+            ASSERT_NE(refused, std::string::npos) << list << " refuses \"" << v.value << "\"\n" << r.out;
+            const size_t box = r.out.rfind("Message box \"Střešní okno\": ", refused);
+            ASSERT_NE(box, std::string::npos) << r.out;
+            EXPECT_EQ(r.out.substr(box, r.out.find('\n', box) - box), "Message box \"Střešní okno\": " + v.reason)
+                << list << " \"" << v.value << "\"";
+        }
+        EXPECT_TRUE(Has(r.out, std::string("Roof window: OK\n  ") + sizes)) << r.out;
+    }
+
+    const Result script = Qxcad("typed-abc", "qxrwin\nlclick 1025\nset 1006 abc\nkey 1006 enter\nclick 1\n");
+    EXPECT_NE(script.status, 0) << script.out;
+    EXPECT_TRUE(Has(script.out, "Message box \"Střešní okno\": " + not_number)) << script.out;
+    EXPECT_TRUE(Has(script.out, "Roof window: Cancel\n  sizes , , , , , , , \n")) << script.out;
 }
