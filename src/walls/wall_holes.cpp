@@ -21,6 +21,7 @@
 #include "support/tile_sets.h"
 #include "toolkit/shared_services.h"
 #include "walls/attach_wall.h"
+#include "walls/construction_panel.h"
 #include "walls/cut_engine.h"
 #include "walls/draw_segment.h"
 #include "walls/hole_dialog.h"
@@ -354,8 +355,12 @@ int MeasureHole(hole_wall* w, const ads_name hole_member, const ads_point picked
         CopyPoint(hp.p[0], first);
         first[2] = wall->start[2];
         const bool first_at_start = PlanDistance(first, wall->start) <= PlanDistance(hp.p[1], wall->start);
-        const double a = PlanDistance(first_at_start ? hp.p[0] : hp.p[1], wall->start);
-        const double b = PlanDistance(first_at_start ? hp.p[1] : hp.p[0], wall->end);
+        // Measured along the wall: the hole's piece lies on one face, the wall's ends may be those of the other.
+        ads_point near_start, near_end;
+        FootOnLine(wall->start, wall->end, first_at_start ? hp.p[0] : hp.p[1], near_start);
+        FootOnLine(wall->start, wall->end, first_at_start ? hp.p[1] : hp.p[0], near_end);
+        const double a = PlanDistance(near_start, wall->start);
+        const double b = PlanDistance(near_end, wall->end);
         h->offset = std::fmin(a, b);
         h->width = PlanDistance(hp.p[0], hp.p[1]);
         h->across = toward + kPi;
@@ -636,6 +641,12 @@ int DrawHole(hole_wall* w) {
     if (SameInPlan(hs->corner[a + 1], wall->corner[a + 1])) mask |= 2;
     if (std::fabs(hs->corner[a][2] - wall->corner[a][2]) < kTolerance) mask |= 4;
     if (std::fabs(hs->corner[a + 4][2] - wall->corner[a + 4][2]) < kTolerance) mask |= 8;
+    // The plan cut of the floor decides the suffix of the plan layers, as for the walls drawn there; it is read here,
+    // since no wall dialog may have run in this session.
+    wchar_t floor[kFloorNameSize] = L"";
+    ReadCurFloor(floor);
+    double level = 0;
+    GetFloorLevels(floor, &level, &wall_params.cut_height, 4);
     // Layers and colours: a low opening is a window (its lines on "2I"), a high one a door (the wall line across it
     // on "2O" or "2U", or none when the opening takes the whole height).
     const bool low = h->upper - h->lower <= h->width;
