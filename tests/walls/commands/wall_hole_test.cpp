@@ -100,6 +100,19 @@ TEST_F(WallHole, ThroughHoleInA3DWall) {
     EXPECT_EQ(AuditSaved("holes/through.dxf"), "0 27\n");
 }
 
+// A text angle no drawing can hold is refused with the reason and asked again: the text and its leaders are drawn at
+// the angle then given.
+TEST_F(WallHole, TextAngleOutOfRangeIsAskedAgain) {
+    ASSERT_TRUE(Run(kWall));
+    ASSERT_TRUE(Run(L"qx254x\n1.25,0.15\nclick accept\n2,2\n1e308\n-1e308\n0\n"));
+    const std::wstring refusal = L"Angle of the text <0>: 1e308\nRequires valid numeric angle or second point.";
+    EXPECT_NE(Transcript().find(refusal), std::wstring::npos) << Transcript();
+    const auto text = Lines(L"TEXT S1TK0012W");
+    ASSERT_EQ(text.size(), 1u);
+    EXPECT_NE(text[0].find(L"(2.000,2.001,0.000)"), std::wstring::npos) << text[0];
+    EXPECT_EQ(Count(L"LINE S1TK0012W"), 3);
+}
+
 // With the origin of the user's coordinates moved, the same input makes the same hole, moved with it.
 TEST_F(WallHole, InAMovedUcs) {
     ASSERT_TRUE(Run(L"._UCS\n10,1,0\n\n"));
