@@ -1,9 +1,6 @@
 // qx704: two walls drawn by WALL crossing in an X made into a crossing, a cut, a connection or an angle.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <array>
-
 #include "wall_session.h"
 
 namespace {
@@ -121,41 +118,10 @@ TEST_F(WallCrossing, ATIsRefused) {
     EXPECT_EQ(Summary(), before);
 }
 
-// The plan rectangle of each top face (x0, y0, x1, y1), and the area where two of them overlap.
-struct Tops {
-    std::vector<std::array<double, 4>> boxes;
-    double Overlap() const {
-        double doubled = 0;
-        for (std::size_t i = 0; i < boxes.size(); ++i)
-            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
-                const auto &a = boxes[i], &b = boxes[j];
-                const double w = std::min(a[2], b[2]) - std::max(a[0], b[0]);
-                const double h = std::min(a[3], b[3]) - std::max(a[1], b[1]);
-                if (w > 0 && h > 0) doubled += w * h;
-            }
-        return doubled;
-    }
-    double Area() const {
-        double area = 0;
-        for (const auto& b : boxes) area += (b[2] - b[0]) * (b[3] - b[1]);
-        return area;
-    }
-};
-Tops TopFaces() {
-    Tops tops;
-    WallSession::ForEach([&](const ads_name, resbuf* data) {
-        std::array<double, 4> box{1e300, 1e300, -1e300, -1e300};
-        bool top = false;
-        for (resbuf* rb = data; rb; rb = rb->rbnext) {
-            if (rb->restype >= 10 && rb->restype <= 13) {
-                box = {std::min(box[0], rb->resval.rpoint[0]), std::min(box[1], rb->resval.rpoint[1]),
-                       std::max(box[2], rb->resval.rpoint[0]), std::max(box[3], rb->resval.rpoint[1])};
-            }
-            if (rb->restype == 1000 && std::wstring(rb->resval.rstring).starts_with(L"HP")) top = true;
-        }
-        if (top) tops.boxes.push_back(box);
-    });
-    return tops;
+// The top faces in plan.
+wallcommands::Coverage Tops() {
+    return wallcommands::FaceCoverage(0, 1,
+                                      [](const std::wstring& code, const auto&) { return code.starts_with(L"HP"); });
 }
 
 // A partition 0.15 thick from 1,6 to 5,6 (faces at y 5.925 and 6.075) and a second one up x 3 from 4.8 ending a hair
@@ -169,7 +135,7 @@ TEST_F(WallCrossing, SecondWallEndingNearTheFarFace) {
             Run(L"ERASE\nALL\n\n(setq QXHP 1 QX_050_5 0)\nqx050-01x\nset wall_width_edt_key 0.15\n"
                 L"click accept\n1,6\n5,6\nFinish\nqx050-01x\nclick accept\n3,4.8\n3," +
                 std::to_wstring(end) + L"\nFinish\n(setq QXHP 0 QX_050_5 1)\n"));
-        ASSERT_EQ(TopFaces().boxes.size(), 2u);
+        ASSERT_NEAR(Tops().area, 0.6 + 0.15 * (end - 4.8), 1e-7);
         const auto before = Summary();
         qx::clear_transcript();
         ASSERT_TRUE(Run(L"qx704x\nclick accept\n2,6.075\n3.075,5.2\n"));
@@ -179,10 +145,10 @@ TEST_F(WallCrossing, SecondWallEndingNearTheFarFace) {
             continue;
         }
         const bool on = mm < 0.1;
-        const Tops tops = TopFaces();
-        EXPECT_NEAR(tops.Overlap(), 0, 1e-9) << mm << " mm past";
+        const auto tops = Tops();
+        EXPECT_NEAR(tops.overlap, 0, 1e-9) << mm << " mm past";
         // The first wall's top, and the second's up to the first's near face and beyond its far face.
-        EXPECT_NEAR(tops.Area(), 0.6 + 0.15 * (1.125 + (on ? 0 : mm / 1000)), 1e-7) << mm << " mm past";
+        EXPECT_NEAR(tops.area, 0.6 + 0.15 * (1.125 + (on ? 0 : mm / 1000)), 1e-7) << mm << " mm past";
         const auto far_face = Lines(L"(1.000,6.075,0.000) (5.000,6.075,0.000)");
         EXPECT_EQ(far_face.size(), on ? 2u : 0u) << mm << " mm past: the first wall's far face line and face whole";
         EXPECT_EQ(Count(L"QX_WW:CLK1"), on ? 1 : 2) << mm << " mm past: the first wall's end cap, the second's past";
