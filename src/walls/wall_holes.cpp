@@ -234,6 +234,20 @@ bool FindLinkedMember(const ads_name set, hole_wall* w, ads_name member) {
     return false;
 }
 
+// Calls f(entity, piece, code) for each member of the set that reads as a face.
+template <class F>
+void ForEachFacePiece(const ads_name set, F f) {
+    long n = 0;
+    acedSSLength(set, &n);
+    for (long i = 0; i < n; ++i) {
+        ads_name e;
+        wall_piece piece{};
+        wchar_t code[kPartCodeSize];
+        std::int16_t mask = 0;
+        if (acedSSName(set, i, e) == RTNORM && ReadWallPiece(e, &piece, code, &mask) == 0) f(e, piece, code);
+    }
+}
+
 // The hole member of a picked hole: the first of its face (3D) or plan members whose QX_PAR link is set. A hole
 // through a 3D wall has no face of its own: its plan line carries the link, and its piece is the opening standing
 // on that line between the lowest and the highest point of the hole's faces. Reads the hole piece and gives the
@@ -242,16 +256,9 @@ int FindHoleMember(hole_wall* w, ads_name member) {
     if (FindLinkedMember(w->kind == -3 ? w->sets.set[TILE_PLAN] : w->sets.set[TILE_FACE], w, member)) return RTNORM;
     if (w->kind == -3 || !FindLinkedMember(w->sets.set[TILE_PLAN], w, member)) return RTERROR;
     double low = HUGE_VAL, high = -HUGE_VAL;
-    long n = 0;
-    acedSSLength(w->sets.set[TILE_FACE], &n);
-    for (long i = 0; i < n; ++i) {
-        ads_name e;
-        wall_piece face{};
-        wchar_t code[kPartCodeSize];
-        std::int16_t mask = 0;
-        if (acedSSName(w->sets.set[TILE_FACE], i, e) != RTNORM || ReadWallPiece(e, &face, code, &mask) != 0) continue;
+    ForEachFacePiece(w->sets.set[TILE_FACE], [&](const ads_name, const wall_piece& face, const wchar_t*) {
         for (const auto& p : face.p) low = std::fmin(low, p[2]), high = std::fmax(high, p[2]);
-    }
+    });
     if (low > high) low = high = 0;
     wall_piece& hp = hole_run.hole_piece;
     CopyPoint(hp.p[1], hp.p[2]);
@@ -458,21 +465,14 @@ void OpenedEndFace(const hole_wall* w, const wall_piece& opening, wchar_t (&code
     code[0] = L'\0';
     const double middle = (opening.p[0][2] + opening.p[3][2]) / 2;
     bool covered = false;
-    long n = 0;
-    acedSSLength(w->sets.set[TILE_FACE], &n);
-    for (long i = 0; i < n; ++i) {
-        ads_name e;
-        wall_piece piece{};
-        wchar_t found[kPartCodeSize];
-        std::int16_t mask = 0;
-        if (acedSSName(w->sets.set[TILE_FACE], i, e) != RTNORM || ReadWallPiece(e, &piece, found, &mask) != 0 ||
-            std::wcsncmp(found, L"CP", 2) != 0 || !OnSegment(piece.p[0], piece.p[1], opening.p[0]) ||
+    ForEachFacePiece(w->sets.set[TILE_FACE], [&](const ads_name, const wall_piece& piece, const wchar_t* found) {
+        if (std::wcsncmp(found, L"CP", 2) != 0 || !OnSegment(piece.p[0], piece.p[1], opening.p[0]) ||
             !OnSegment(piece.p[0], piece.p[1], opening.p[1]))
-            continue;
+            return;
         std::swprintf(code, kPartCodeSize, L"%ls", found);
         const double low = std::fmin(piece.p[0][2], piece.p[1][2]), high = std::fmax(piece.p[2][2], piece.p[3][2]);
         if (low < middle && middle < high) covered = true;
-    }
+    });
     if (covered) code[0] = L'\0';
 }
 
@@ -493,21 +493,13 @@ void DivideWallFace(const hole_wall* w, const wchar_t* code, ads_point g, ads_po
     tile_sets sets{};
     if (JGetSeparateTileSet(w->group, &sets) != RTNORM) return;
     ads_name face{0, 0};
-    long n = 0;
-    acedSSLength(sets.set[TILE_FACE], &n);
-    for (long i = 0; i < n && !face[0] && !face[1]; ++i) {
-        ads_name e;
-        wall_piece piece{};
-        wchar_t found[kPartCodeSize];
-        std::int16_t mask = 0;
-        if (acedSSName(sets.set[TILE_FACE], i, e) != RTNORM || ReadWallPiece(e, &piece, found, &mask) != 0 ||
-            std::wcsncmp(found, code, 2) != 0)
-            continue;
+    ForEachFacePiece(sets.set[TILE_FACE], [&](const ads_name e, const wall_piece& piece, const wchar_t* found) {
+        if (face[0] || face[1] || std::wcsncmp(found, code, 2) != 0) return;
         const double low = std::fmin(piece.p[0][2], piece.p[1][2]), high = std::fmax(piece.p[2][2], piece.p[3][2]);
         if (OnSegment(piece.p[0], piece.p[1], g) && OnSegment(piece.p[0], piece.p[1], t) && low - g[2] < kTolerance &&
             o[2] - high < kTolerance)
             face[0] = e[0], face[1] = e[1];
-    }
+    });
     JFreeTileSets(&sets);
     if (!face[0] && !face[1]) return;
     for (double* p : {g, o, m, t}) UcsToWcs(p, p);
