@@ -113,6 +113,13 @@ int EndInJunction(const seg_data& s, const wall_crossing* slot, int a, int c) {
     return -1;
 }
 
+// The slot, a or c, of the other wall's face that the wall meets first coming from its end outside the junction (end:
+// the one within it).
+int NearerSlot(const seg_data& s, int end, const wall_crossing* slot, int a, int c) {
+    const double* kept = s.corner[1 - end];
+    return PlanDistance(slot[a].point, kept) <= PlanDistance(slot[c].point, kept) ? a : c;
+}
+
 // The wall's end (1) or start (0) moved to the line left-right, where it is joined to the other wall: no cap there.
 bool EndJoinedAt(const seg_data& s, int end, const ads_point left, const ads_point right, std::int16_t caps) {
     const auto flags = static_cast<std::int16_t>(caps | CUT_JOINED);
@@ -173,8 +180,7 @@ bool MakeJunction(std::int16_t type, crossing* x, const picked_wall& w1, const p
         }
         // Wall 2 ends on wall 1's far face (or between its faces): wall 1 is opened on the face wall 2 meets first,
         // the far face stays whole, and wall 2 ends at that face joined to wall 1.
-        const double* kept = pair.start.corner[1 - end];
-        const int k = PlanDistance(slot[0].point, kept) <= PlanDistance(slot[2].point, kept) ? 0 : 2;
+        const int k = NearerSlot(pair.start, end, slot, 0, 2);
         SplitLineMember(slot[k].member1, x->face1[k], slot[k].point, slot[k + 1].point, 0, 0, kOpenEdges, w1.kind, 0,
                         0);
         return EndJoinedAt(pair.start, end, slot[k].point, slot[k + 1].point, caps);
@@ -216,6 +222,11 @@ bool MakeJunction(std::int16_t type, crossing* x, const picked_wall& w1, const p
         const auto* line = first ? slot[l].member2 : slot[l].member1;
         const auto* face = first ? x->face2[l] : x->face1[l];
         SplitLineMember(line, face, slot[l].point, slot[m].point, 0, 0, kOpenEdges, other.kind, 0, 0);
+    }
+    // A wall to cut that ends within the junction ends at the face it meets first, joined to the other wall.
+    if (const int end = EndInJunction(pair.start, slot, e, f); type == CROSS_CUT && end >= 0) {
+        const int k = NearerSlot(pair.start, end, slot, e, f);
+        return EndJoinedAt(pair.start, end, slot[k].point, slot[k == e ? h : g].point, pair.start.cap_flags);
     }
     const double* c0 = pair.start.corner[0];
     const std::int16_t status = PlanDistance(slot[f].point, c0) > PlanDistance(slot[e].point, c0)
