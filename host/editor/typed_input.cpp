@@ -55,6 +55,8 @@ std::optional<double> parse_angle(const std::wstring& text, const AngleUnits& un
     const auto degrees = parse_number(text);
     if (!degrees) return std::nullopt;
     const double radians = *degrees * std::numbers::pi / 180.0;
+    // Past about 5.7e305 degrees the product overflows: no angle, where normalising it would answer nan.
+    if (!std::isfinite(radians)) return std::nullopt;
     return units.base + (units.clockwise ? -radians : radians);
 }
 

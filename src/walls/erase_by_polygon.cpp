@@ -17,6 +17,7 @@
 #include "support/plan_geometry.h"
 #include "support/prompts.h"
 #include "support/tile_sets.h"
+#include "support/vector_math.h"
 #include "toolkit/shared_services.h"
 #include "walls/close_wall_end.h"
 #include "walls/cut_engine.h"
@@ -117,6 +118,12 @@ std::vector<inters> CrossingsOf(const seg_data& s, const polygon& poly) {
 
 bool Between(const ads_point a, const ads_point b, const ads_point p) { return LocatePointOnSegment(a, b, p) == 0; }
 
+// A crossing on the piece's side line away from its ends: one on an end cuts the piece to that end, as one past it.
+bool WithinPiece(const seg_data& piece, const ads_point p) {
+    return Between(piece.corner[0], piece.corner[1], p) && !PointsNear(p, piece.corner[0], system_tolerance) &&
+           !PointsNear(p, piece.corner[1], system_tolerance);
+}
+
 void ErasePart(const seg_data& s) {
     ads_name parts{0, 0}, lone{0, 0};
     SplitSetByParts(s.sel_set, parts, lone);
@@ -124,16 +131,18 @@ void ErasePart(const seg_data& s) {
     EraseSelSet(lone);
 }
 
-// Applies the pairs of crossings (entry and exit) to the wall, the pair nearest its end first; false when the wall
-// could not be remade (the engine has reported why), and the command is to be taken back.
-bool ApplyCrossings(poly_wall* w, std::vector<inters>& list) {
+// Applies the pairs of crossings (entry and exit) to the wall, the pair nearest its end first: RTNORM when a part of
+// the wall was erased, RTNONE when the polygon left it as it was, RTERROR when the wall could not be remade (the
+// engine has reported why), and the command is to be taken back.
+int ApplyCrossings(poly_wall* w, std::vector<inters>& list) {
     seg_data& s = w->rec;
     SortCrossings(list, s.corner[1]);
     const double* first = list.front().left;
     const double* last = list.back().left;
     const int at_start = LocatePointOnSegment(first, last, s.corner[0]);
-    if (at_start != 0 && at_start == LocatePointOnSegment(first, last, s.corner[1])) return true;
+    if (at_start != 0 && at_start == LocatePointOnSegment(first, last, s.corner[1])) return RTNONE;
     cutt_data pair{s, s};
+    int result = RTNONE;
     std::int16_t caps = s.cap_flags;
     for (std::size_t i = 0; i + 1 < list.size(); i += 2) {
         const inters& entry = list[i];
@@ -143,10 +152,10 @@ bool ApplyCrossings(poly_wall* w, std::vector<inters>& list) {
         const bool end_inside = Between(entry.left, exit.left, piece.corner[1]);
         if (start_inside && end_inside) {
             ErasePart(piece);
-            return true;
+            return RTNORM;
         }
-        const bool entry_on = Between(piece.corner[0], piece.corner[1], entry.left);
-        const bool exit_on = Between(piece.corner[0], piece.corner[1], exit.left);
+        const bool entry_on = WithinPiece(piece, entry.left);
+        const bool exit_on = WithinPiece(piece, exit.left);
         if (entry_on && exit_on) {
             erase_data cut{};
             cut.gap_direction = piece.direction;
@@ -154,27 +163,30 @@ bool ApplyCrossings(poly_wall* w, std::vector<inters>& list) {
             if (SplitWall(&pair, &cut, exit.left, exit.right, entry.left, entry.right) == RTNORM) {
                 const bool rebuilt = RebuildSplitWall(&pair, caps) == RTNORM;
                 if (pair.end.sel_set[0] || pair.end.sel_set[1]) acedSSFree(pair.end.sel_set);
-                if (!rebuilt) return false;
+                if (!rebuilt) return RTERROR;
+                result = RTNORM;
             }
             caps = static_cast<std::int16_t>(caps & ~CUT_END_CAP);
         } else if (entry_on || exit_on) {
             // The record follows the wall's new end, so that a later pair cuts the wall as it now is.
             const inters& on = entry_on ? entry : exit;
             if (end_inside) {
-                if (MoveWallEnd(&piece, on.left, on.right, 0, 0) != RTNORM) return false;
+                if (MoveWallEnd(&piece, on.left, on.right, 0, 0) != RTNORM) return RTERROR;
                 MoveSegmentEnd(&piece, on.left, on.right);
+                result = RTNORM;
             } else if (start_inside) {
                 seg_data reversed = piece;
                 std::int16_t toggle = 0;
                 SwapSegmentSides(&reversed, &toggle);
-                if (MoveWallEnd(&reversed, on.left, on.right, 0, 1) != RTNORM) return false;
+                if (MoveWallEnd(&reversed, on.left, on.right, 0, 1) != RTNORM) return RTERROR;
                 MoveSegmentEnd(&reversed, on.left, on.right);
                 SwapSegmentSides(&reversed, &toggle);
                 piece = reversed;
+                result = RTNORM;
             }
         }
     }
-    return true;
+    return result;
 }
 
 }  // namespace
@@ -237,14 +249,19 @@ int EditErasePoly() {
         const int status = ReadPolygon(&poly);
         if (status == RTCAN) result = RTCAN;
         if (status == RTNORM) {
+            bool erased = false;
             for (poly_wall& w : walls) {
                 std::vector<inters> list = CrossingsOf(w.rec, poly);
-                if (!list.empty() && !ApplyCrossings(&w, list)) {
+                const int applied = list.empty() ? RTNONE : ApplyCrossings(&w, list);
+                if (applied == RTERROR) {
                     result = RTERROR;
                     break;
                 }
+                erased = erased || applied == RTNORM;
             }
             poly.DrawAll(0);
+            // A polygon that crosses no wall from side to side (one that stops short of a face) erases nothing.
+            if (result == RTNORM && !erased) ShowError(HGetMessage(2, 3680), nullptr);
         }
     }
     for (poly_wall& w : walls) JFreeTileSets(&w.sets);

@@ -33,8 +33,10 @@ namespace {
 constexpr double kTolerance = 0.0001;
 constexpr double kPi = std::numbers::pi;
 constexpr double kDegrees = 180.0 / kPi;
-// The message of dictionary 2 for a negative width typed into the dialog.
+// The messages of dictionary 2 for a negative width, and for a distance below zero or past the wall's end.
 constexpr short kWidthNegative = 3568;
+constexpr short kDistanceNegative = 52;
+constexpr short kDistanceTooLong = 2751;
 
 // Dialog statuses above accept (1): each runs its action and the dialog opens again.
 enum : int { PICK_ANGLE = 3, PICK_ANGLE_2PTS = 4, PICK_DISTANCE = 5, PICK_WIDTH = 6, PREVIEW = 7 };
@@ -74,6 +76,16 @@ void PlaceAtDistance(erase_data* cut, double distance) {
     PolarPoint(origin, cut->gap_direction, distance, cut->base);
     cut->base[2] = z;
     cut->distance = distance;
+}
+
+// Why the gap cannot start at the distance from its origin corner (a message of dictionary 2): below zero, or past
+// the wall's end along the side it is measured on; 0 when it can.
+short DistanceRefusal(double distance) {
+    const seg_data& s = erase.wall;
+    const int side = JPointSegFlags(s.corner[0], s.corner[1], erase.work.base, 0) & 1 ? 0 : 2;
+    if (distance < 0) return kDistanceNegative;
+    if (distance > PlanDistance(s.corner[side], s.corner[side + 1]) + kTolerance) return kDistanceTooLong;
+    return 0;
 }
 
 // The six lines between the four points where the cut lines cross the side lines, as temporary vectors.
@@ -147,7 +159,12 @@ void OnAngle(ads_callback_packet* p) {
 }
 void OnDistance(ads_callback_packet* p) {
     double distance = 0;
-    if (TypedNumber(p, L"qxf6", &distance)) PlaceAtDistance(&erase.work, distance);
+    if (!TypedNumber(p, L"qxf6", &distance)) return;
+    if (const short why = DistanceRefusal(distance)) {
+        Refuse(p, L"qxf6", why);
+        return;
+    }
+    PlaceAtDistance(&erase.work, distance);
 }
 // A width of 0 splits the wall; a negative one is refused.
 void OnWidth(ads_callback_packet* p) {
@@ -181,7 +198,12 @@ void PickDistance() {
     OriginCorner(&w, origin);
     DrawArrowMark(origin, w.gap_direction, 1);
     double distance = w.distance;
-    if (GetDistDef(origin, HGetMessage(2, 2722), w.distance, &distance) == RTNORM) PlaceAtDistance(&w, distance);
+    if (GetDistDef(origin, HGetMessage(2, 2722), w.distance, &distance) == RTNORM) {
+        if (const short why = DistanceRefusal(distance))
+            ShowError(HGetMessage(2, why), nullptr);
+        else
+            PlaceAtDistance(&w, distance);
+    }
     acedRedraw(nullptr, 1);
 }
 

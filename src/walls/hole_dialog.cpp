@@ -105,6 +105,25 @@ void MemberEnds(ads_point p0, ads_point p1) {
 
 bool FitsWall(const wall_hole& h) { return HoleFitsHeight(&h, Wall(), nullptr, nullptr) && !ValidateHole(Wall(), &h); }
 
+// The message of dictionary 2 for a hole that would touch another opening of the wall.
+constexpr short kTouchesOpening = 3681;
+
+// The hole's start or end lies on an end of the member that is not the wall's end: the member ends there at another
+// opening of the wall, which the hole would touch with a pier of no width between them.
+bool TouchesOpening(const wall_hole& h, const ads_point p0, const ads_point p1) {
+    ads_point start, end;
+    CopyPoint(h.base, start);
+    start[2] = 0;
+    PolarPoint(start, JAngleOf(p0, p1), h.width, end);
+    auto wall_end = [](const ads_point p) {
+        return PlanDistance(p, Wall()->start) < kTolerance || PlanDistance(p, Wall()->end) < kTolerance;
+    };
+    for (const double* q : {p0, p1}) {
+        if (!wall_end(q) && (PlanDistance(start, q) < kTolerance || PlanDistance(end, q) < kTolerance)) return true;
+    }
+    return false;
+}
+
 // Tries the value on the working copy: 0 when it is taken, else the message that refuses it (-1 for none) with the
 // copy as it was.
 short TryField(int field, double value) {
@@ -123,6 +142,8 @@ short TryField(int field, double value) {
             // The start must lie on the member as well as the end: a negative offset puts it off the wall.
             if (!(JPointSegFlags(p0, p1, h.base, 0) & 1) || !(JPointSegFlags(p0, p1, end, 0) & 1) || !FitsWall(h))
                 message = 2056;
+            else if (TouchesOpening(h, p0, p1))
+                message = kTouchesOpening;
             break;
         }
         case WIDTH:
@@ -131,6 +152,8 @@ short TryField(int field, double value) {
                 message = kTypedNotAboveZero;
             else if (value + h.offset - PlanDistance(p0, p1) > kTolerance || !FitsWall(h))
                 message = 2056;
+            else if (TouchesOpening(h, p0, p1))
+                message = kTouchesOpening;
             break;
         case DEPTH:
             h.depth = value;
@@ -386,8 +409,9 @@ int HoleDlgEnd(int status, void*) {
 
 // --- Statuses after the dialog closed -------------------------------------------------------------------------------
 
-// The accept check: the hole's end still meets the member, and the hole fits the wall.
-bool AcceptHole() {
+// The accept check: the hole's end still meets the member, and the hole fits the wall without touching another
+// opening. 0, or the message that refuses the hole.
+short AcceptRefusal() {
     ads_point p0, p1, end, far, x;
     MemberEnds(p0, p1);
     CopyPoint(W().base, end);
@@ -396,7 +420,8 @@ bool AcceptHole() {
     PolarPoint(end, JAngleOf(p0, p1) + kPi / 2, 10, far);
     double t = 0, u = 0;
     const bool meets = LineInters2D(end, far, p0, p1, x, t, u) == 3 && (JPointSegFlags(p0, p1, x, 0) & 1);
-    return meets && FitsWall(W());
+    if (!meets || !FitsWall(W())) return 2056;
+    return TouchesOpening(W(), p0, p1) ? kTouchesOpening : 0;
 }
 
 // Asks for a value in the drawing until it is taken; Escape keeps the value.
@@ -507,12 +532,12 @@ int RunHoleDialog() {
             DlgRun(wall_dcl_id, &dialog.handle, L"wall_edit_hole", NULLCB, HoleDlgInit, nullptr, HoleDlgEnd, nullptr);
         switch (status) {
             case 1:
-                if (AcceptHole()) {
-                    *hole_run.hole = W();
-                    return RTNORM;
+                if (const short why = AcceptRefusal()) {
+                    ShowError(HGetMessage(2, why), nullptr);
+                    break;
                 }
-                ShowError(HGetMessage(2, 2056), nullptr);
-                break;
+                *hole_run.hole = W();
+                return RTNORM;
             case kDelete:
                 // The runner answers -1 for a dialog that could not be run too: only the delete button deletes.
                 return DlgLastError() || hole_run.state != HOLE_EDIT ? RTERROR : -1;

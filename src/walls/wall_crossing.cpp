@@ -105,6 +105,31 @@ std::int16_t HalvesInOrder(cutt_data* pair, const erase_data* cut, const wall_cr
     return Halves(pair, cut, slot, a, b, c, d);
 }
 
+// The end of the wall in the record that lies within the junction, on or between the other wall's faces (its left
+// line crosses them at the slots a and c): 1 its end, 0 its start, -1 none: the wall passes both faces.
+int EndInJunction(const seg_data& s, const wall_crossing* slot, int a, int c) {
+    if (LocatePointOnSegment(slot[a].point, slot[c].point, s.corner[1]) == 0) return 1;
+    if (LocatePointOnSegment(slot[a].point, slot[c].point, s.corner[0]) == 0) return 0;
+    return -1;
+}
+
+// The slot, a or c, of the other wall's face that the wall meets first coming from its end outside the junction (end:
+// the one within it).
+int NearerSlot(const seg_data& s, int end, const wall_crossing* slot, int a, int c) {
+    const double* kept = s.corner[1 - end];
+    return PlanDistance(slot[a].point, kept) <= PlanDistance(slot[c].point, kept) ? a : c;
+}
+
+// The wall's end (1) or start (0) moved to the line left-right, where it is joined to the other wall: no cap there.
+bool EndJoinedAt(const seg_data& s, int end, const ads_point left, const ads_point right, std::int16_t caps) {
+    const auto flags = static_cast<std::int16_t>(caps | CUT_JOINED);
+    if (end == 1) return MoveWallEnd(&s, left, right, flags, 0) == RTNORM;
+    seg_data reversed = s;
+    std::int16_t toggle = 0;
+    SwapSegmentSides(&reversed, &toggle);
+    return MoveWallEnd(&reversed, left, right, flags, 1) == RTNORM;
+}
+
 // The connection: on the side away from Z the face runs on through the junction.
 void JoinOnTheFarSide(cutt_data* pair, const ads_point z) {
     seg_data* first = &pair->start;
@@ -144,10 +169,21 @@ bool MakeJunction(std::int16_t type, crossing* x, const picked_wall& w1, const p
     }
     const std::int16_t caps = pair.start.cap_flags;
     if (type == CROSS_CROSS) {
-        SplitLineMember(slot[0].member1, x->face1[0], slot[0].point, slot[1].point, 0, 0, kOpenEdges, w1.kind, 0, 0);
-        SplitLineMember(slot[2].member1, x->face1[2], slot[2].point, slot[3].point, 0, 0, kOpenEdges, w1.kind, 0, 0);
-        return HalvesInOrder(&pair, &cut, slot, 0, 1, 2, 3) != RTNORM ||
-               Rebuild(&pair, static_cast<std::int16_t>(caps | CUT_SPLIT));
+        // Wall 2's left line meets wall 1's left face at slot 0 and its right face at slot 2.
+        const int end = EndInJunction(pair.start, slot, 0, 2);
+        if (end < 0) {
+            for (const int k : {0, 2})
+                SplitLineMember(slot[k].member1, x->face1[k], slot[k].point, slot[k + 1].point, 0, 0, kOpenEdges,
+                                w1.kind, 0, 0);
+            return HalvesInOrder(&pair, &cut, slot, 0, 1, 2, 3) != RTNORM ||
+                   Rebuild(&pair, static_cast<std::int16_t>(caps | CUT_SPLIT));
+        }
+        // Wall 2 ends on wall 1's far face (or between its faces): wall 1 is opened on the face wall 2 meets first,
+        // the far face stays whole, and wall 2 ends at that face joined to wall 1.
+        const int k = NearerSlot(pair.start, end, slot, 0, 2);
+        SplitLineMember(slot[k].member1, x->face1[k], slot[k].point, slot[k + 1].point, 0, 0, kOpenEdges, w1.kind, 0,
+                        0);
+        return EndJoinedAt(pair.start, end, slot[k].point, slot[k + 1].point, caps);
     }
     if (type == CROSS_CONNECTION) {
         ads_point centre, z;
@@ -186,6 +222,11 @@ bool MakeJunction(std::int16_t type, crossing* x, const picked_wall& w1, const p
         const auto* line = first ? slot[l].member2 : slot[l].member1;
         const auto* face = first ? x->face2[l] : x->face1[l];
         SplitLineMember(line, face, slot[l].point, slot[m].point, 0, 0, kOpenEdges, other.kind, 0, 0);
+    }
+    // A wall to cut that ends within the junction ends at the face it meets first, joined to the other wall.
+    if (const int end = EndInJunction(pair.start, slot, e, f); type == CROSS_CUT && end >= 0) {
+        const int k = NearerSlot(pair.start, end, slot, e, f);
+        return EndJoinedAt(pair.start, end, slot[k].point, slot[k == e ? h : g].point, pair.start.cap_flags);
     }
     const double* c0 = pair.start.corner[0];
     const std::int16_t status = PlanDistance(slot[f].point, c0) > PlanDistance(slot[e].point, c0)

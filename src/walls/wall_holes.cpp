@@ -21,6 +21,7 @@
 #include "support/tile_sets.h"
 #include "toolkit/shared_services.h"
 #include "walls/attach_wall.h"
+#include "walls/construction_panel.h"
 #include "walls/cut_engine.h"
 #include "walls/draw_segment.h"
 #include "walls/hole_dialog.h"
@@ -233,6 +234,20 @@ bool FindLinkedMember(const ads_name set, hole_wall* w, ads_name member) {
     return false;
 }
 
+// Calls f(entity, piece, code) for each member of the set that reads as a face.
+template <class F>
+void ForEachFacePiece(const ads_name set, F f) {
+    long n = 0;
+    acedSSLength(set, &n);
+    for (long i = 0; i < n; ++i) {
+        ads_name e;
+        wall_piece piece{};
+        wchar_t code[kPartCodeSize];
+        std::int16_t mask = 0;
+        if (acedSSName(set, i, e) == RTNORM && ReadWallPiece(e, &piece, code, &mask) == 0) f(e, piece, code);
+    }
+}
+
 // The hole member of a picked hole: the first of its face (3D) or plan members whose QX_PAR link is set. A hole
 // through a 3D wall has no face of its own: its plan line carries the link, and its piece is the opening standing
 // on that line between the lowest and the highest point of the hole's faces. Reads the hole piece and gives the
@@ -241,16 +256,9 @@ int FindHoleMember(hole_wall* w, ads_name member) {
     if (FindLinkedMember(w->kind == -3 ? w->sets.set[TILE_PLAN] : w->sets.set[TILE_FACE], w, member)) return RTNORM;
     if (w->kind == -3 || !FindLinkedMember(w->sets.set[TILE_PLAN], w, member)) return RTERROR;
     double low = HUGE_VAL, high = -HUGE_VAL;
-    long n = 0;
-    acedSSLength(w->sets.set[TILE_FACE], &n);
-    for (long i = 0; i < n; ++i) {
-        ads_name e;
-        wall_piece face{};
-        wchar_t code[kPartCodeSize];
-        std::int16_t mask = 0;
-        if (acedSSName(w->sets.set[TILE_FACE], i, e) != RTNORM || ReadWallPiece(e, &face, code, &mask) != 0) continue;
+    ForEachFacePiece(w->sets.set[TILE_FACE], [&](const ads_name, const wall_piece& face, const wchar_t*) {
         for (const auto& p : face.p) low = std::fmin(low, p[2]), high = std::fmax(high, p[2]);
-    }
+    });
     if (low > high) low = high = 0;
     wall_piece& hp = hole_run.hole_piece;
     CopyPoint(hp.p[1], hp.p[2]);
@@ -354,8 +362,12 @@ int MeasureHole(hole_wall* w, const ads_name hole_member, const ads_point picked
         CopyPoint(hp.p[0], first);
         first[2] = wall->start[2];
         const bool first_at_start = PlanDistance(first, wall->start) <= PlanDistance(hp.p[1], wall->start);
-        const double a = PlanDistance(first_at_start ? hp.p[0] : hp.p[1], wall->start);
-        const double b = PlanDistance(first_at_start ? hp.p[1] : hp.p[0], wall->end);
+        // Measured along the wall: the hole's piece lies on one face, the wall's ends may be those of the other.
+        ads_point near_start, near_end;
+        FootOnLine(wall->start, wall->end, first_at_start ? hp.p[0] : hp.p[1], near_start);
+        FootOnLine(wall->start, wall->end, first_at_start ? hp.p[1] : hp.p[0], near_end);
+        const double a = PlanDistance(near_start, wall->start);
+        const double b = PlanDistance(near_end, wall->end);
         h->offset = std::fmin(a, b);
         h->width = PlanDistance(hp.p[0], hp.p[1]);
         h->across = toward + kPi;
@@ -425,21 +437,43 @@ void DivideWallMembers(const hole_wall* w, ads_point g, ads_point o, ads_point m
     for (double* p : {g, o, m, t}) WcsToUcs(p, p);
 }
 
-// A face of the wall over the opening that the piece stands for, added to the wall's face set.
+// A face of the wall over the opening that the piece stands for (its bottom edge p0-p1, its top p3-p2), added to the
+// wall's face set: a side face along the wall, or an end face (a code "CP...") across it.
 void CoverOpening(hole_wall* w, const wall_piece& piece, const wchar_t* code, const wchar_t* layer,
                   const wchar_t* type_value) {
     seg_data copy = *w->segment;
     copy.sel_set[0] = copy.sel_set[1] = 0;
     for (ads_point*& f : copy.facets) f = nullptr;
-    for (const int k : {0, 2}) CopyPoint(piece.p[0], copy.corner[k]);
-    for (const int k : {1, 3}) CopyPoint(piece.p[1], copy.corner[k]);
-    for (const int k : {5, 7}) CopyPoint(piece.p[2], copy.corner[k]);
-    for (const int k : {4, 6}) CopyPoint(piece.p[3], copy.corner[k]);
+    // Along the wall the piece's ends are the record's start and end on both sides; across it, its two sides at both
+    // ends.
+    const bool across = std::wcsncmp(code, L"CP", 2) == 0;
+    static const int kAlong[4][2] = {{0, 2}, {1, 3}, {5, 7}, {4, 6}}, kAcross[4][2] = {{0, 1}, {2, 3}, {6, 7}, {4, 5}};
+    for (int i = 0; i < 4; ++i) {
+        for (const int k : across ? kAcross[i] : kAlong[i]) CopyPoint(piece.p[i], copy.corner[k]);
+    }
     std::swprintf(copy.group_app, kGroupAppSize, L"%ls", w->group);
     copy.flags = 0;
     MakeWallFace(&copy, type_value, code, layer, kByLayer, 15, 0, 1);
     ads_name face;
     if (acdbEntLast(face) == RTNORM) acedSSAdd(face, w->sets.set[TILE_FACE], w->sets.set[TILE_FACE]);
+}
+
+// Where a hole reached the wall's end, the wall's end face was opened across it (the opening's bottom edge p0-p1,
+// its top p3-p2): the code of the end face standing there when none of its pieces covers the opening's middle; empty
+// when the end face is whole there, or none stands there.
+void OpenedEndFace(const hole_wall* w, const wall_piece& opening, wchar_t (&code)[kPartCodeSize]) {
+    code[0] = L'\0';
+    const double middle = (opening.p[0][2] + opening.p[3][2]) / 2;
+    bool covered = false;
+    ForEachFacePiece(w->sets.set[TILE_FACE], [&](const ads_name, const wall_piece& piece, const wchar_t* found) {
+        if (std::wcsncmp(found, L"CP", 2) != 0 || !OnSegment(piece.p[0], piece.p[1], opening.p[0]) ||
+            !OnSegment(piece.p[0], piece.p[1], opening.p[1]))
+            return;
+        std::swprintf(code, kPartCodeSize, L"%ls", found);
+        const double low = std::fmin(piece.p[0][2], piece.p[1][2]), high = std::fmax(piece.p[2][2], piece.p[3][2]);
+        if (low < middle && middle < high) covered = true;
+    });
+    if (covered) code[0] = L'\0';
 }
 
 // A hole as deep as the wall is thick at both its ends opens the wall on both sides.
@@ -452,28 +486,20 @@ bool ThroughHole(const seg_data* wall, const wall_hole* h) {
     return at_base > 0 && at_end > 0 && h->depth - at_base > -kTolerance && h->depth - at_end > -kTolerance;
 }
 
-// qx730 divides the wall's face on the far side of a through hole around the opening g-o-m-t (UCS): the face of the
-// code that stands on the opening's bottom edge and reaches from its lower to its upper edge, read from the wall's
-// part as it is now.
-void DivideFarFace(const hole_wall* w, const wchar_t* code, ads_point g, ads_point o, ads_point m, ads_point t) {
+// qx730 divides a face of the wall around the opening g-o-m-t (UCS): the face of the code (its first two characters)
+// that stands on the opening's bottom edge and reaches from its lower to its upper edge, read from the wall's part as
+// it is now. The far side of a through hole, and the wall's end face where the hole reaches the wall's end.
+void DivideWallFace(const hole_wall* w, const wchar_t* code, ads_point g, ads_point o, ads_point m, ads_point t) {
     tile_sets sets{};
     if (JGetSeparateTileSet(w->group, &sets) != RTNORM) return;
     ads_name face{0, 0};
-    long n = 0;
-    acedSSLength(sets.set[TILE_FACE], &n);
-    for (long i = 0; i < n && !face[0] && !face[1]; ++i) {
-        ads_name e;
-        wall_piece piece{};
-        wchar_t found[kPartCodeSize];
-        std::int16_t mask = 0;
-        if (acedSSName(sets.set[TILE_FACE], i, e) != RTNORM || ReadWallPiece(e, &piece, found, &mask) != 0 ||
-            std::wcsncmp(found, code, 2) != 0)
-            continue;
+    ForEachFacePiece(sets.set[TILE_FACE], [&](const ads_name e, const wall_piece& piece, const wchar_t* found) {
+        if (face[0] || face[1] || std::wcsncmp(found, code, 2) != 0) return;
         const double low = std::fmin(piece.p[0][2], piece.p[1][2]), high = std::fmax(piece.p[2][2], piece.p[3][2]);
         if (OnSegment(piece.p[0], piece.p[1], g) && OnSegment(piece.p[0], piece.p[1], t) && low - g[2] < kTolerance &&
             o[2] - high < kTolerance)
             face[0] = e[0], face[1] = e[1];
-    }
+    });
     JFreeTileSets(&sets);
     if (!face[0] && !face[1]) return;
     for (double* p : {g, o, m, t}) UcsToWcs(p, p);
@@ -615,7 +641,7 @@ int DrawHole(hole_wall* w) {
     PolarPoint(o, h->across, h->depth, o2);
     PolarPoint(m, h->across, h->depth, m2);
     const bool through = w->kind != -3 && ThroughHole(wall, h);
-    if (through) DivideFarFace(w, row < 2 ? L"PP" : L"LP", g2, o2, m2, t2);
+    if (through) DivideWallFace(w, row < 2 ? L"PP" : L"LP", g2, o2, m2, t2);
     InitSegmentRecord(hs, 0);
     const bool forward = row == 0 || row == 2;
     const double* front[4] = {forward ? g : t, forward ? t : g, forward ? o : m, forward ? m : o};
@@ -636,6 +662,25 @@ int DrawHole(hole_wall* w) {
     if (SameInPlan(hs->corner[a + 1], wall->corner[a + 1])) mask |= 2;
     if (std::fabs(hs->corner[a][2] - wall->corner[a][2]) < kTolerance) mask |= 4;
     if (std::fabs(hs->corner[a + 4][2] - wall->corner[a + 4][2]) < kTolerance) mask |= 8;
+    // An end of the hole on the wall's end opens the wall's end face across the hole: the hole's cap closes it when
+    // the user asks for it, else it stays open.
+    if (w->kind != -3) {
+        for (const auto& [bit, k] : {std::pair{1, 0}, std::pair{2, 1}}) {
+            if (!(mask & bit)) continue;
+            ads_point low_a, high_a, high_b, low_b;
+            CopyPoint(hs->corner[k], low_a);
+            CopyPoint(hs->corner[k + 4], high_a);
+            CopyPoint(hs->corner[k + 6], high_b);
+            CopyPoint(hs->corner[k + 2], low_b);
+            DivideWallFace(w, L"CP", low_a, high_a, high_b, low_b);
+        }
+    }
+    // The plan cut of the floor decides the suffix of the plan layers, as for the walls drawn there; it is read here,
+    // since no wall dialog may have run in this session.
+    wchar_t floor[kFloorNameSize] = L"";
+    ReadCurFloor(floor);
+    double level = 0;
+    GetFloorLevels(floor, &level, &wall_params.cut_height, 4);
     // Layers and colours: a low opening is a window (its lines on "2I"), a high one a door (the wall line across it
     // on "2O" or "2U", or none when the opening takes the whole height).
     const bool low = h->upper - h->lower <= h->width;
@@ -923,6 +968,18 @@ int RemoveHole() {
             for (const int k : {0, 3}) SetPlan(far.p[k], line_start);
             for (const int k : {1, 2}) SetPlan(far.p[k], line_end);
             CoverOpening(w, far, face_code[0] == L'L' ? L"PP1" : L"LP1", face_layer, type_value);
+        }
+        // The wall's end face opened where the hole reached the wall's end is closed again.
+        const wall_hole* h = hole_run.hole;
+        for (const auto& [bottom, top] : {std::pair{0, 3}, std::pair{1, 2}}) {
+            wall_piece end{};
+            CopyPoint(hp.p[bottom], end.p[0]);
+            PolarPoint(hp.p[bottom], h->across, h->depth, end.p[1]);
+            PolarPoint(hp.p[top], h->across, h->depth, end.p[2]);
+            CopyPoint(hp.p[top], end.p[3]);
+            wchar_t end_code[kPartCodeSize];
+            OpenedEndFace(w, end, end_code);
+            if (end_code[0]) CoverOpening(w, end, end_code, w->face_layer, type_value);
         }
         // The face over the near side is made last: it becomes the wall's face member.
         CoverOpening(w, hp, face_code, face_layer, type_value);

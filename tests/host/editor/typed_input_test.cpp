@@ -49,6 +49,8 @@ TEST(TypedInput, AnglesFollowBaseAndDirection) {
     const auto p = qx::parse_point(L"@1<90", {}, {0, true});  // clockwise: 90 points south
     EXPECT_NEAR(p->point.y, -1, 1e-12);
     EXPECT_FALSE(qx::parse_angle(L"north", {}));
+    EXPECT_FALSE(qx::parse_angle(L"1e308", {}));  // no finite angle in radians
+    EXPECT_TRUE(qx::parse_angle(L"1e300", {}));
 }
 
 TEST(TypedInput, Numbers) {

@@ -98,6 +98,64 @@ TEST_F(ErasePoly, PlanOnlyWallAndUndo) {
         << Spans();
 }
 
+// The plan extent in x of every entity left, and the length of the left face along x.
+struct Left {
+    std::vector<std::pair<double, double>> extents;
+    double face = 0;
+};
+Left WhatIsLeft() {
+    Left left;
+    WallSession::ForEach([&](const ads_name, resbuf* data) {
+        double lo = 1e300, hi = -1e300;
+        bool left_face = false;
+        for (resbuf* rb = data; rb; rb = rb->rbnext) {
+            if (rb->restype >= 10 && rb->restype <= 13) {
+                lo = std::min(lo, rb->resval.rpoint[0]);
+                hi = std::max(hi, rb->resval.rpoint[0]);
+            }
+            if (rb->restype == 1000 && std::wstring(rb->resval.rstring).starts_with(L"LP")) left_face = true;
+        }
+        if (lo > hi) return;
+        left.extents.emplace_back(lo, hi);
+        if (left_face) left.face += hi - lo;
+    });
+    return left;
+}
+
+// Polygons whose edge lies a hair short of, on or past an end of the wall, at either end: an edge on or past the end
+// (within 0.1 mm) erases to the end and leaves nothing there, one short of it leaves the wall's last hair standing
+// as drawn; an edge stopping short of a face erases nothing and says so.
+TEST_F(ErasePoly, EdgesNearTheEndsAndFaces) {
+    const auto before = Summary();
+    for (const double mm : {-2.0, -1.0, -0.2, -0.05, 0.0, 0.05, 0.2, 1.0, 2.0}) {
+        const double past = mm / 1000, stub = past < -0.0001 ? -past : 0.0;
+        for (const bool at_end : {true, false}) {
+            const std::wstring x0 = at_end ? L"8" : std::to_wstring(-past),
+                               x1 = at_end ? std::to_wstring(10 + past) : L"2";
+            ASSERT_TRUE(Run(L"qx718x\n5,0.15\n\n" + x0 + L",-1\n" + x1 + L",-1\n" + x1 + L",1\n" + x0 + L",1\n\n"));
+            const Left left = WhatIsLeft();
+            EXPECT_NEAR(left.face, 8 + stub, 1e-6) << mm << " mm past the " << (at_end ? "end" : "start");
+            // What is left lies on the wall outside the polygon: no lone end face where it was.
+            const double from = at_end ? 0 : 2, to = at_end ? 8 : 10;
+            for (const auto& [lo, hi] : left.extents) {
+                const bool kept = lo > from - 1e-9 && hi < to + 1e-9;
+                const bool hair = stub > 0 && (at_end ? lo > 10 - stub - 1e-9 : hi < stub + 1e-9);
+                EXPECT_TRUE(kept || hair)
+                    << mm << " mm past the " << (at_end ? "end" : "start") << ": " << lo << " " << hi;
+            }
+            EXPECT_FALSE(Printed(L"nothing erased")) << mm;
+            ASSERT_TRUE(Run(L"ERASE\nALL\n\nqx050-00x\nclick accept\n0,0\n10,0\nFinish\n"));
+            ASSERT_EQ(Summary(), before);
+            qx::clear_transcript();
+        }
+    }
+    for (const wchar_t* y : {L"0.148", L"0.1498"}) {
+        ASSERT_TRUE(Run(L"qx718x\n5,0.15\n\n8,-1\n12,-1\n12," + std::wstring(y) + L"\n8," + y + L"\n\n"));
+        EXPECT_EQ(Summary(), before) << y;
+        EXPECT_TRUE(Printed(L"The polygon crosses none of the walls from face to face: nothing erased.")) << y;
+    }
+}
+
 // Escape at the selection and in the polygon change nothing and leave the user's UCS current; a top face does not
 // select a wall.
 TEST_F(ErasePoly, EscapeLeavesTheWalls) {

@@ -136,6 +136,31 @@ TEST_F(ErasePart, NotANumberIsRefused) {
     EXPECT_NE(Tile(1, L"error").find(L"Type a number."), std::wstring::npos) << Tile(1, L"error");
 }
 
+// A distance below zero or past the wall's end is refused in the error tile with its reason: the script fails and
+// the wall stays as it was. The wall's whole length is taken.
+TEST_F(ErasePart, DistanceOffTheWallIsRefused) {
+    const auto before = Summary();
+    const struct {
+        const wchar_t* distance;
+        const wchar_t* reason;
+    } kRefused[] = {
+        {L"-1", L"The distance must not be negative."},
+        {L"-0.001", L"The distance must not be negative."},
+        {L"10.001", L"The distance is longer than the wall."},
+        {L"1e6", L"The distance is longer than the wall."},
+    };
+    for (const auto& r : kRefused) {
+        qx::clear_transcript();
+        Run(L"qx702x\n2.5,0.15\nset qxf6 " + std::wstring(r.distance) + L"\nclick accept\n");
+        EXPECT_TRUE(Printed(L"the dialog refused the value of \"qxf6\": " + std::wstring(r.reason))) << r.distance;
+        EXPECT_EQ(Summary(), before) << r.distance;
+    }
+    qx::clear_transcript();
+    ASSERT_TRUE(Run(L"qx702x\n2.5,0.15\nset qxf6 0\nset qxf7 1\nclick accept\n"));
+    EXPECT_FALSE(Printed(L"refused")) << Transcript();
+    EXPECT_EQ(Lines(L"QX_WW:LL1"), V{L"LINE S1TK0012S G1:00 QX_WW:LL1 (1.000,0.150,0.000) (10.000,0.150,0.000)"});
+}
+
 // Escape at the pick, Cancel in the dialog and Escape at every pick of the dialog leave the drawing as it was; the
 // cancelled dialog still writes the values it started from.
 struct EscapeCase {

@@ -2,7 +2,11 @@
 // line and face come back whole, and the saved drawings read clean.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
+
 #include "common/qxcad_run.h"
+#include "saved_walls.h"
 
 namespace {
 
@@ -31,6 +35,48 @@ TEST(HoleSaved, DeletedAfterTheDrawingWasOpenedAgain) {
         "len([e for e in m if e.dxftype()=='TEXT']))\" " +
         Quote(second));
     EXPECT_EQ(check.out, "0 1 1 5.0 0\n") << check.out;
+}
+
+// The saved drawing's entities without their handles and part names, each entity's xdata in a fixed order, the
+// description text and its leaders (placed anew by each run) left out.
+std::string WallsAndHoles(const std::string& file) {
+    std::istringstream lines(savedwalls::Measure("entities", file));
+    std::vector<std::string> out;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line.substr(line.find(' ') + 1));
+        std::vector<std::string> points, xdata;
+        for (std::string w; words >> w;) {
+            if (w[0] == '$') w = "$part" + w.substr(w.find(':'));
+            if (w.starts_with("QX_PAR:")) w = "QX_PAR";
+            (w.find(':') != std::string::npos || w == "QX_PAR" ? xdata : points).push_back(w);
+        }
+        if (points.size() > 1 && points[1].ends_with("2W")) continue;
+        std::sort(xdata.begin(), xdata.end());
+        std::string entity;
+        for (const auto& w : points) entity += w + " ";
+        for (const auto& w : xdata) entity += w + " ";
+        out.push_back(entity);
+    }
+    std::sort(out.begin(), out.end());
+    std::string all;
+    for (const auto& e : out) all += e + "\n";
+    return all;
+}
+
+// A hole through the wall, placed in one session, is picked on either face in the next one and confirmed unchanged:
+// the drawing stays as it was, its layers those the session that placed it gave, and the dialog shows the offset the
+// hole was placed at.
+TEST(HoleSaved, ConfirmedUnchangedAfterTheDrawingWasOpenedAgain) {
+    const auto placed = savedwalls::InQxcad(
+        "hole-at-2", savedwalls::Wall("0,0", "10,0") +
+                         "qx254x\n2,0.15\nset qxf6 2.0\nset depth_hole_edit 0.3\nclick accept\n2,2\n0\n");
+    for (const char* pick : {"2.6,-0.15", "2.6,0.15"}) {
+        const auto confirmed = savedwalls::InQxcad(
+            "hole-confirmed", std::string("qx254x\n") + pick + "\nclick accept\n2,2\n0\n", placed.file);
+        EXPECT_EQ(WallsAndHoles(confirmed.file), WallsAndHoles(placed.file)) << pick;
+        const auto shown = savedwalls::Typed(placed.file, std::string("qx254x\n") + pick + "\ncancel\n");
+        EXPECT_NE(shown.find("[qxf6] = \"2.000\""), std::string::npos) << pick << "\n" << shown;
+    }
 }
 
 }  // namespace

@@ -118,6 +118,51 @@ TEST_F(WallCrossing, ATIsRefused) {
     EXPECT_EQ(Summary(), before);
 }
 
+// The top faces in plan.
+wallcommands::Coverage Tops() {
+    return wallcommands::FaceCoverage(0, 1,
+                                      [](const std::wstring& code, const auto&) { return code.starts_with(L"HP"); });
+}
+
+// A partition 0.15 thick from 1,6 to 5,6 (faces at y 5.925 and 6.075) and a second one up x 3 from 4.8 ending a hair
+// short of, on or past the first one's far face, made a crossing or cut by the first. Short of it (0.2 mm and more)
+// the walls do not cross and nothing changes; on it the second ends at the first's near face (which a crossing
+// opens) and the far face stays whole; past it the second is halved, its piece beyond standing as drawn. Each top is
+// drawn once.
+TEST_F(WallCrossing, SecondWallEndingNearTheFarFace) {
+    for (const double mm : {-2.0, -1.0, -0.2, -0.05, 0.0, 0.05, 0.2, 1.0, 2.0})
+        for (const bool cut : {false, true}) {
+            const double end = 6.075 + mm / 1000;
+            SCOPED_TRACE(std::to_string(mm) + (cut ? " mm, cut" : " mm, crossing"));
+            ASSERT_TRUE(
+                Run(L"ERASE\nALL\n\n(setq QXHP 1 QX_050_5 0)\nqx050-01x\nset wall_width_edt_key 0.15\n"
+                    L"click accept\n1,6\n5,6\nFinish\nqx050-01x\nclick accept\n3,4.8\n3," +
+                    std::to_wstring(end) + L"\nFinish\n(setq QXHP 0 QX_050_5 1)\n"));
+            ASSERT_NEAR(Tops().area, 0.6 + 0.15 * (end - 4.8), 1e-7);
+            const auto before = Summary();
+            qx::clear_transcript();
+            // A cut asks for the wall to cut once the walls are found crossing.
+            const bool crossing = mm > -0.1;
+            ASSERT_TRUE(Run(std::wstring(L"qx704x\n") +
+                            (cut ? L"click img_butt_cross_cut\n" : L"click img_butt_cross_cross\n") +
+                            L"2,6.075\n3.075,5.2\n" + (cut && crossing ? L"3.075,5.2\n" : L"")));
+            if (!crossing) {
+                EXPECT_TRUE(Printed(L"The walls do not cross there, or the point lies off the wall.")) << mm;
+                EXPECT_EQ(Summary(), before) << mm;
+                continue;
+            }
+            const bool on = mm < 0.1;
+            const auto tops = Tops();
+            EXPECT_NEAR(tops.overlap, 0, 1e-9) << mm << " mm past";
+            // The first wall's top, and the second's up to the first's near face and beyond its far face.
+            EXPECT_NEAR(tops.area, 0.6 + 0.15 * (1.125 + (on ? 0 : mm / 1000)), 1e-7) << mm << " mm past";
+            const auto far_face = Lines(L"(1.000,6.075,0.000) (5.000,6.075,0.000)");
+            EXPECT_EQ(far_face.size(), on || cut ? 2u : 0u) << mm << " mm past: the first wall's far face whole";
+            EXPECT_EQ(Count(L"QX_WW:CLK1"), on ? 1 : 2)
+                << mm << " mm past: the first wall's end cap, the second's past";
+        }
+}
+
 // Escape at every pick and Cancel in the dialog leave the drawing as it was; a pick off the walls asks again.
 struct EscapeCase {
     const char* name;

@@ -100,6 +100,19 @@ TEST_F(WallHole, ThroughHoleInA3DWall) {
     EXPECT_EQ(AuditSaved("holes/through.dxf"), "0 27\n");
 }
 
+// A text angle no drawing can hold is refused with the reason and asked again: the text and its leaders are drawn at
+// the angle then given.
+TEST_F(WallHole, TextAngleOutOfRangeIsAskedAgain) {
+    ASSERT_TRUE(Run(kWall));
+    ASSERT_TRUE(Run(L"qx254x\n1.25,0.15\nclick accept\n2,2\n1e308\n-1e308\n0\n"));
+    const std::wstring refusal = L"Angle of the text <0>: 1e308\nRequires valid numeric angle or second point.";
+    EXPECT_NE(Transcript().find(refusal), std::wstring::npos) << Transcript();
+    const auto text = Lines(L"TEXT S1TK0012W");
+    ASSERT_EQ(text.size(), 1u);
+    EXPECT_NE(text[0].find(L"(2.000,2.001,0.000)"), std::wstring::npos) << text[0];
+    EXPECT_EQ(Count(L"LINE S1TK0012W"), 3);
+}
+
 // With the origin of the user's coordinates moved, the same input makes the same hole, moved with it.
 TEST_F(WallHole, InAMovedUcs) {
     ASSERT_TRUE(Run(L"._UCS\n10,1,0\n\n"));
@@ -343,6 +356,68 @@ TEST_F(WallHole, DoorAtTheWallStartAsksAboutItsEnds) {
     EXPECT_EQ(Lines(L"QX_WW:LL1"), V{L"LINE S1TK0012S G1:00 QX_WW:LL1 (5.000,0.150,0.000) (0.000,0.150,0.000)"});
     EXPECT_NEAR(FaceArea(Groups()[0], L"LP1"), 5 * 2.8, 1e-4);
     EXPECT_EQ(Members(L"G1", L"LP1"), 1);
+}
+
+// A through hole 1 wide from 0.9 to 2.1 high a hair from the wall's start or end. On the end (within 0.1 mm) it asks
+// whether to close that end: "Yes" closes it once, with the hole's cap, "No" leaves the wall's end face open where
+// the hole is; deleted, the hole leaves the end face whole again. A hole a hair short of the end leaves the wall's
+// end face whole.
+TEST_F(WallHole, ThroughHoleAtTheWallsEnds) {
+    for (const double mm : {0.0, 0.05, 0.2, 1.0, 2.0}) {
+        for (const bool at_end : {false, true}) {
+            for (const bool close : {true, false}) {
+                const bool on = mm < 0.1;
+                if (!on && !close) continue;
+                const double x = at_end ? 5 : 0;
+                auto end_face = [&] {
+                    return wallcommands::FaceCoverage(1, 2, [&](const std::wstring&, const auto& corners) {
+                        for (const auto& c : corners)
+                            if (std::fabs(c[0] - x) > 1e-4) return false;
+                        return true;
+                    });
+                };
+                ASSERT_TRUE(Run(L"ERASE\nALL\n\n" + std::wstring(kWall)));
+                const std::wstring near = at_end ? L"4.5" : L"0.5";
+                ASSERT_TRUE(Run(L"qx254x\n" + near + L",0.15\nset qxf6 " + std::to_wstring(mm / 1000) +
+                                L"\nset width_hole_edit 1\nset depth_hole_edit 0.3\nset lower_edge_edit 0.9\n"
+                                L"set upper_edge_edit 1.2\nclick accept\n" +
+                                (on ? (close ? L"Yes\n" : L"No\n") : L"") + L"2,2\n0\n"));
+                const std::string row = std::to_string(mm) + " mm from the " + (at_end ? "end" : "start") +
+                                        (close ? ", closed" : ", left open");
+                const auto drawn = end_face();
+                EXPECT_NEAR(drawn.overlap, 0, 1e-9) << row;
+                EXPECT_NEAR(drawn.area, on && !close ? 0.3 * 2.8 - 0.3 * 1.2 : 0.3 * 2.8, 1e-7) << row;
+                ASSERT_TRUE(Run(L"qx254x\n" + near + L",-0.15\nclick delete_hole_button\n"));
+                ASSERT_EQ(Count(L":03"), 0) << row;
+                const auto deleted = end_face();
+                EXPECT_NEAR(deleted.overlap, 0, 1e-9) << row;
+                EXPECT_NEAR(deleted.area, 0.3 * 2.8, 1e-7) << row;
+            }
+        }
+    }
+}
+
+// A second hole a hair from the first one's jamb: on it (within 0.1 mm) it would leave a pier of no width with two
+// jamb faces on one another, and is refused with the reason; 0.2 mm off it leaves the thin pier as drawn.
+TEST_F(WallHole, HoleTouchingAnotherIsRefused) {
+    for (const double mm : {0.0, 0.05, 0.2, 1.0}) {
+        ASSERT_TRUE(Run(L"ERASE\nALL\n\n" + std::wstring(kWall)));
+        ASSERT_TRUE(Run(Hole(L"1.5,0.15", L"set qxf6 1\nset width_hole_edit 1\nset depth_hole_edit 0.3\n")));
+        const auto before = Summary();
+        qx::clear_transcript();
+        Run(Hole(L"3,0.15", L"set qxf6 " + std::to_wstring(mm / 1000) + L"\nset width_hole_edit 1\n"));
+        const bool on = mm < 0.1;
+        EXPECT_EQ(Printed(L"the dialog refused the value of \"qxf6\": The hole touches another opening."), on) << mm;
+        if (on) {
+            EXPECT_EQ(Summary(), before) << mm;
+        }
+        const auto jambs = wallcommands::FaceCoverage(1, 2, [](const std::wstring& code, const auto& corners) {
+            for (const auto& c : corners)
+                if (std::fabs(c[0] - 2) > 1e-6) return false;
+            return code.starts_with(L"CP");
+        });
+        EXPECT_NEAR(jambs.overlap, 0, 1e-9) << mm;
+    }
 }
 
 // Picking the values in the drawing: the width as a distance from the hole's base.

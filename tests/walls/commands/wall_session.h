@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -208,6 +209,42 @@ inline std::vector<std::vector<double>> FacePoints(const std::wstring& group, co
         if (in_group && coded && points.size() == 12) faces.push_back(points);
     });
     return faces;
+}
+
+// The 3DFACEs that keep(code, corners) keeps, as the rectangles they span in the two axes u and v (0 x, 1 y, 2 z):
+// their summed area and the area where two of them lie on one another.
+struct Coverage {
+    double area = 0;
+    double overlap = 0;
+};
+template <class Keep>
+Coverage FaceCoverage(int u, int v, Keep keep) {
+    std::vector<std::array<double, 4>> boxes;
+    WallSession::ForEach([&](const ads_name, resbuf* data) {
+        std::wstring code, app;
+        std::vector<std::array<double, 3>> corners;
+        for (resbuf* rb = data; rb; rb = rb->rbnext) {
+            if (rb->restype >= 10 && rb->restype <= 13)
+                corners.push_back({rb->resval.rpoint[0], rb->resval.rpoint[1], rb->resval.rpoint[2]});
+            if (rb->restype == 1001) app = rb->resval.rstring;
+            if (rb->restype == 1000 && app == L"QX_WW") code = rb->resval.rstring;
+        }
+        if (corners.size() != 4 || !keep(code, corners)) return;
+        std::array<double, 4> box{1e300, 1e300, -1e300, -1e300};
+        for (const auto& c : corners)
+            box = {std::min(box[0], c[u]), std::min(box[1], c[v]), std::max(box[2], c[u]), std::max(box[3], c[v])};
+        boxes.push_back(box);
+    });
+    Coverage c;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        c.area += (boxes[i][2] - boxes[i][0]) * (boxes[i][3] - boxes[i][1]);
+        for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+            const double w = std::min(boxes[i][2], boxes[j][2]) - std::max(boxes[i][0], boxes[j][0]);
+            const double h = std::min(boxes[i][3], boxes[j][3]) - std::max(boxes[i][1], boxes[j][1]);
+            if (w > 0 && h > 0) c.overlap += w * h;
+        }
+    }
+    return c;
 }
 
 // Saves the drawing and has ezdxf read and audit it: the number of audit errors and of model-space entities.
