@@ -22,7 +22,8 @@ bool read_into_current_document(const std::wstring& path, std::wstring& error);
 // name: a save that fails (a full disk, a folder that refuses the file) leaves both as they were, with the reason
 // in `error`.
 bool save_document(Document& doc, const std::wstring& path, std::wstring& error);
-// Whether the document's drawing changed since it was opened, last saved or marked unmodified.
+// Whether the document's drawing may differ from what it was when opened, last saved or marked unmodified, whichever
+// way it got there (changes taken back included).
 bool has_unsaved_changes(Document& doc);
 void mark_unmodified(Document& doc);
 // Closes a document; another becomes current (a new one when it was the last).
