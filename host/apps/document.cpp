@@ -24,14 +24,13 @@ struct SavedVersion {
     std::uint64_t version = 0;
 };
 
-// The ".bak" file of the same base name, which keeps the file a save replaces; none for a ".bak" file itself.
+}  // namespace
+
 fs::path backup_of(const fs::path& file) {
-    if (file.extension() == ".bak") return {};
+    if (file.empty() || file.extension() == ".bak") return {};
     fs::path backup = file;
     return backup.replace_extension(".bak");
 }
-
-}  // namespace
 
 std::wstring drawing_file_path(const std::wstring& name) {
     fs::path p = to_path(name);

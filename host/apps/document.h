@@ -3,6 +3,7 @@
 // file of the same base name.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "core/document.h"
@@ -10,6 +11,8 @@
 namespace qx {
 
 std::wstring drawing_file_path(const std::wstring& name);
+// The ".bak" file of the same base name, which keeps the file a save replaces; none for a ".bak" file itself.
+std::filesystem::path backup_of(const std::filesystem::path& file);
 // A new untitled drawing, made current.
 Document& new_document();
 // Opens a drawing file into a new current document; nullptr with the reason in error (the reader's message,
