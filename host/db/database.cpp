@@ -850,6 +850,8 @@ void Database::clear_journal() {
     outer_.reset();
     group_open_ = false;
     keep_empty_group_ = false;
+    version_ = 0;
+    unjournaled_at_ = 0;
 }
 
 Database& current_database() { return qx::current_document().state<Database>(); }

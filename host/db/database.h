@@ -278,7 +278,8 @@ public:
     // While recording is off, changes are not journaled: a later take-back leaves them as they are.
     void set_recording(bool on) { recording_ = on; }
     bool recording() const { return recording_; }
-    // Forgets the journal (a drawing just made or read).
+    // Forgets the journal (a drawing just made or read); the database is at version 0 then, as a document that has
+    // not been saved takes it to be.
     void clear_journal();
     // A number naming what the database holds: each change, journaled or not, gives a new one, and taking back a
     // group gives the number from before it again when nothing outside the journal changed since the group began.
