@@ -19,19 +19,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The database's change count when the document was last opened or saved.
-struct SavedChanges {
-    std::uint64_t count = 0;
+// The database's version when the document was last opened or saved.
+struct SavedVersion {
+    std::uint64_t version = 0;
 };
 
-// The ".bak" file of the same base name, which keeps the file a save replaces; none for a ".bak" file itself.
+}  // namespace
+
 fs::path backup_of(const fs::path& file) {
-    if (file.extension() == ".bak") return {};
+    if (file.empty() || file.extension() == ".bak") return {};
     fs::path backup = file;
     return backup.replace_extension(".bak");
 }
-
-}  // namespace
 
 std::wstring drawing_file_path(const std::wstring& name) {
     fs::path p = to_path(name);
@@ -114,10 +113,10 @@ bool save_document(Document& doc, const std::wstring& path, std::wstring& error)
 }
 
 bool has_unsaved_changes(Document& doc) {
-    return doc.state<db::Database>().change_count() != doc.state<SavedChanges>().count;
+    return doc.state<db::Database>().version() != doc.state<SavedVersion>().version;
 }
 
-void mark_unmodified(Document& doc) { doc.state<SavedChanges>().count = doc.state<db::Database>().change_count(); }
+void mark_unmodified(Document& doc) { doc.state<SavedVersion>().version = doc.state<db::Database>().version(); }
 
 void close_document(Document& doc) {
     Document* before = current_document_if_any();

@@ -3,6 +3,7 @@
 // file of the same base name.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "core/document.h"
@@ -10,6 +11,8 @@
 namespace qx {
 
 std::wstring drawing_file_path(const std::wstring& name);
+// The ".bak" file of the same base name, which keeps the file a save replaces; none for a ".bak" file itself.
+std::filesystem::path backup_of(const std::filesystem::path& file);
 // A new untitled drawing, made current.
 Document& new_document();
 // Opens a drawing file into a new current document; nullptr with the reason in error (the reader's message,
@@ -22,7 +25,8 @@ bool read_into_current_document(const std::wstring& path, std::wstring& error);
 // name: a save that fails (a full disk, a folder that refuses the file) leaves both as they were, with the reason
 // in `error`.
 bool save_document(Document& doc, const std::wstring& path, std::wstring& error);
-// Whether the document's drawing changed since it was opened, last saved or marked unmodified.
+// Whether the document's drawing may differ from what it was when opened, last saved or marked unmodified, whichever
+// way it got there (changes taken back included).
 bool has_unsaved_changes(Document& doc);
 void mark_unmodified(Document& doc);
 // Closes a document; another becomes current (a new one when it was the last).

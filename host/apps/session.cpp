@@ -74,21 +74,37 @@ bool session_saves_at_end() { return !g_output.empty() && !g_output_failed; }
 
 void note_session_output_failed() { g_output_failed = true; }
 
-std::wstring picture_over_drawing(const std::wstring& name) {
-    // Names compared as the files they reach: "./plan.dxf", "plan.dxf" and a link to it are one file, also before
-    // the file exists (made absolute first, so that no name stays relative).
-    const auto file = [](const std::wstring& n) {
-        std::error_code ec;
-        return std::filesystem::weakly_canonical(std::filesystem::absolute(to_path(n), ec), ec);
-    };
-    const std::filesystem::path picture = file(name);
-    std::vector<std::wstring> drawings;
+namespace {
+
+// The file a name reaches, so that two spellings of one file compare equal, also before the file exists: made
+// absolute, the links it ends in followed (one pointing at no file yet too), its folders resolved.
+std::filesystem::path reached_file(const std::wstring& name) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path file = fs::absolute(to_path(name), ec);
+    for (int links = 0; links < 40 && fs::is_symlink(file, ec); ++links) {
+        const fs::path target = fs::read_symlink(file, ec);
+        if (ec) break;
+        file = file.parent_path() / target;
+    }
+    return fs::weakly_canonical(file, ec);
+}
+
+}  // namespace
+
+std::wstring picture_over_drawing(const std::wstring& name, const std::wstring& opening) {
+    const std::filesystem::path picture = reached_file(name);
+    std::vector<std::wstring> drawings = {opening};
     for (const auto& doc : open_documents()) drawings.push_back(doc->path());
-    if (!g_output.empty()) drawings.push_back(drawing_file_path(g_output));
+    const std::wstring output = g_output.empty() ? L"" : drawing_file_path(g_output);
+    drawings.push_back(output);
     for (const std::wstring& drawing : drawings) {
-        if (!drawing.empty() && file(drawing) == picture)
+        if (!drawing.empty() && reached_file(drawing) == picture)
             return L"The picture is not written: " + name + L" is the drawing " + drawing + L".";
     }
+    if (const std::filesystem::path backup = backup_of(to_path(output));
+        !backup.empty() && reached_file(from_path(backup)) == picture)
+        return L"The picture is not written: " + name + L" is the backup of the drawing " + output + L".";
     return L"";
 }
 

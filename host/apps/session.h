@@ -17,9 +17,10 @@ const std::wstring& session_output();
 bool session_saves_at_end();
 void note_session_output_failed();
 
-// Why a picture may not be written to a file: the file is the drawing of an open document or the one the session
-// saves to at its end. Empty when it may be written.
-std::wstring picture_over_drawing(const std::wstring& name);
+// Why a picture may not be written to a file: the file is, by any spelling or link, the drawing of an open document,
+// the one being opened (`opening`), the one the session saves to at its end or the backup that save keeps. Empty when
+// it may be written.
+std::wstring picture_over_drawing(const std::wstring& name, const std::wstring& opening = L"");
 
 // The start-up LISP file of the host, found on the support path.
 inline constexpr wchar_t kStartupLisp[] = L"qxcad.lsp";

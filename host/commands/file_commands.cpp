@@ -12,6 +12,7 @@
 #include "commands/command_helpers.h"
 #include "commands/command_line.h"
 #include "commands/host_commands.h"
+#include "core/file_writer.h"
 #include "core/paths.h"
 #include "core/text.h"
 #include "dxf/dxf.h"
@@ -60,10 +61,13 @@ int agree_to_replace(const std::wstring& file, const wchar_t* question, bool& ag
     return s;
 }
 
-// Saves under a name the user typed; a file other than the drawing's own is replaced only when the user agrees.
+// Saves under a name the user typed; a file other than the drawing's own is replaced only when the user agrees, and
+// one that cannot be written there is refused before he is asked.
 int save_under(const std::wstring& name) {
     const std::wstring file = drawing_file_path(name);
     if (absolute_name(file) != current_document().path()) {
+        if (const std::wstring why = why_not_writable(to_path(file)); !why.empty())
+            return failed(L"Cannot save the drawing: " + why);
         bool agreed = false;
         const int s = agree_to_replace(
             file, L"\nA drawing with this name already exists.\nDo you want to replace it? [Yes/No] <No>: ", agreed);
@@ -218,6 +222,7 @@ int pngout_command() {
     int s = ask_text((L"\nEnter file name <" + shown + L">: ").c_str(), shown, name);
     if (s != RTNORM) return s;
     if (const std::wstring refused = picture_over_drawing(name); !refused.empty()) return failed(refused);
+    if (const std::wstring why = why_not_writable(to_path(name)); !why.empty()) return failed(why);
     bool agreed = false;
     s = agree_to_replace(name, L"\nA file with this name already exists.\nDo you want to replace it? [Yes/No] <No>: ",
                          agreed);

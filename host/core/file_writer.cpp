@@ -71,11 +71,18 @@ struct NewFile {
 
 std::wstring reason(int error) { return from_utf8(std::generic_category().message(error)); }
 
-// Why the file there may not be replaced: it is a folder, or read-only. A read-only file keeps its content, although
-// the folder would let the rename replace it; judged by its mode bits as well, so that it holds for a user who may
-// write anything.
+// Why the file there may not be replaced: it is a folder, no regular file (a named pipe, a device: the rename would
+// put a file in its place), or read-only. A read-only file keeps its content, although the folder would let the rename
+// replace it; judged by its mode bits as well, so that it holds for a user who may write anything.
 std::wstring why_not_replaced(const fs::path& target, const struct stat& old) {
     if (S_ISDIR(old.st_mode)) return reason(EISDIR);
+    if (!S_ISREG(old.st_mode)) {
+        const wchar_t* kind = S_ISFIFO(old.st_mode)                          ? L"a named pipe"
+                              : S_ISCHR(old.st_mode) || S_ISBLK(old.st_mode) ? L"a device"
+                              : S_ISSOCK(old.st_mode)                        ? L"a socket"
+                                                                             : L"something";
+        return L"it is " + std::wstring(kind) + L", not a regular file";
+    }
     if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target.c_str(), W_OK) != 0)
         return L"the file is read-only";
     return L"";
@@ -111,9 +118,8 @@ int make_new_file(const fs::path& target, NewFile& file) {
     }
 }
 
-}  // namespace
-
-std::wstring why_not_writable(const fs::path& path) {
+// Why the file cannot be written, the reason alone.
+std::wstring why_not_written(const fs::path& path) {
     const fs::path target = reached_file(path);
     const fs::path folder = folder_of(target);
     struct stat st {};
@@ -126,10 +132,20 @@ std::wstring why_not_writable(const fs::path& path) {
     } else if (!S_ISDIR(st.st_mode)) {
         return from_path(folder) + L" is not a folder";
     }
-    // Whether the folder takes a new file, tried as the writer makes it (permissions, a read-only file system).
+    // Whether the folder takes a new file, tried as the writer makes it (permissions, a read-only file system). The
+    // folder exists, so "No such file or directory" says that it takes none (a system folder such as /proc).
     NewFile probe;
-    if (const int e = make_new_file(target, probe)) return from_path(folder) + L": " + reason(e);
+    if (const int e = make_new_file(target, probe))
+        return e == ENOENT ? L"the folder " + from_path(folder) + L" takes no new files"
+                           : from_path(folder) + L": " + reason(e);
     return L"";
+}
+
+}  // namespace
+
+std::wstring why_not_writable(const fs::path& path) {
+    const std::wstring why = why_not_written(path);
+    return why.empty() ? why : L"cannot write " + from_path(path) + L": " + why;
 }
 
 bool write_file_safely(const fs::path& path, const std::function<void(std::ostream&)>& write, std::wstring& error,

@@ -21,8 +21,9 @@ bool write_file_safely(const std::filesystem::path& path, std::string_view bytes
                        const std::filesystem::path& backup = {});
 
 // Why a file could not be written at `path`, found before writing it (by making and removing an empty file beside
-// it): the path is a folder, the file is read-only, or its folder is missing, is no folder or takes no new file.
-// Empty when nothing stands in the way.
+// it), as the writer says it ("cannot write FILE: the file is read-only"): the path is a folder or no regular file,
+// the file is read-only, or its folder is missing, is no folder or takes no new file. Empty when nothing stands in
+// the way.
 std::wstring why_not_writable(const std::filesystem::path& path);
 
 }  // namespace qx

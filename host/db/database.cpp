@@ -33,6 +33,7 @@ struct Database::JournalUnit {
     bool mark = false;
     std::wstring name;  // the command, "GROUP" for a group the user began, "" for changes outside both
     std::vector<JournalEntry> entries;
+    std::uint64_t version_before = 0;  // the database's version before the first entry
 };
 
 // The journal outside the command that runs.
@@ -146,9 +147,17 @@ Database::JournalUnit* Database::current_unit() {
     return &journal_.back();
 }
 
+// A change gives the database a new version. One made while recording is off is noted: taking back a unit begun
+// before it no longer brings the database back to that unit's version.
+void Database::count_change(bool journaled) {
+    version_ = ++versions_;
+    if (!journaled) unjournaled_at_ = version_;
+}
+
 void Database::journal(JournalEntry entry) {
-    ++changes_;
     JournalUnit* unit = current_unit();
+    if (unit && unit->entries.empty()) unit->version_before = version_;
+    count_change(unit != nullptr);
     if (!unit) return;
     if (entry.kind == JournalEntry::Created || entry.kind == JournalEntry::Changed)
         if (Object* obj = find(entry.handle)) obj->journaled_in = unit->serial;
@@ -198,7 +207,11 @@ Object* Database::modify(Handle h) {
     unsettle(h);
     dict_keys_.erase(h);
     JournalUnit* unit = current_unit();
-    if (!unit || obj->journaled_in == unit->serial) return obj;
+    // Not journaled again when the unit holds the object as it was before, but a change all the same.
+    if (!unit || obj->journaled_in == unit->serial) {
+        count_change(unit != nullptr);
+        return obj;
+    }
     // Snapshot without the children: changes to the order are journaled entry by entry.
     std::vector<Handle> children = std::move(obj->children);
     JournalEntry entry;
@@ -760,13 +773,21 @@ bool Database::is_entity(Handle h) const {
            is_entity(owner->handle);
 }
 
+// Takes back a unit's changes, newest first. The database is then as it was before the unit began, unless a change
+// that was not journaled came since.
+void Database::undo_unit(JournalUnit& unit) {
+    for (auto it = unit.entries.rbegin(); it != unit.entries.rend(); ++it) undo_entry(*it);
+    if (unit.entries.empty()) return;
+    version_ = unjournaled_at_ > unit.version_before ? ++versions_ : unit.version_before;
+}
+
 std::optional<std::wstring> Database::take_back() {
     end_group();
     while (!journal_.empty() && journal_.back().mark) journal_.pop_back();
     if (journal_.empty()) return std::nullopt;
     JournalUnit unit = std::move(journal_.back());
     journal_.pop_back();
-    for (auto it = unit.entries.rbegin(); it != unit.entries.rend(); ++it) undo_entry(*it);
+    undo_unit(unit);
     return std::move(unit.name);
 }
 
@@ -788,6 +809,7 @@ void Database::end_command() {
         if (unit.mark) continue;
         if (step.entries.empty()) {
             step.entries = std::move(unit.entries);
+            step.version_before = unit.version_before;
             continue;
         }
         std::move(unit.entries.begin(), unit.entries.end(), std::back_inserter(step.entries));
@@ -800,6 +822,7 @@ void Database::end_command() {
     if (!keep) return;
     if (group_open_ && !journal_.empty()) {
         JournalUnit& group = journal_.back();
+        if (group.entries.empty()) group.version_before = step.version_before;
         std::move(step.entries.begin(), step.entries.end(), std::back_inserter(group.entries));
         return;
     }
@@ -816,7 +839,7 @@ int Database::back_to_mark() {
         }
         JournalUnit unit = std::move(journal_.back());
         journal_.pop_back();
-        for (auto it = unit.entries.rbegin(); it != unit.entries.rend(); ++it) undo_entry(*it);
+        undo_unit(unit);
         ++count;
     }
     return count;
@@ -827,7 +850,8 @@ void Database::clear_journal() {
     outer_.reset();
     group_open_ = false;
     keep_empty_group_ = false;
-    changes_ = 0;
+    version_ = 0;
+    unjournaled_at_ = 0;
 }
 
 Database& current_database() { return qx::current_document().state<Database>(); }

@@ -278,11 +278,13 @@ public:
     // While recording is off, changes are not journaled: a later take-back leaves them as they are.
     void set_recording(bool on) { recording_ = on; }
     bool recording() const { return recording_; }
-    // Forgets the journal (a drawing just made or read); the change count starts again from 0.
+    // Forgets the journal (a drawing just made or read); the database is at version 0 then, as a document that has
+    // not been saved takes it to be.
     void clear_journal();
-    // How many changes the database has had since, journaled or not; the document compares it with the count at its
-    // last save to tell unsaved changes.
-    std::uint64_t change_count() const { return changes_; }
+    // A number naming what the database holds: each change, journaled or not, gives a new one, and taking back a
+    // group gives the number from before it again when nothing outside the journal changed since the group began.
+    // The document compares it with the number at its last save to tell unsaved changes, whichever way they came.
+    std::uint64_t version() const { return version_; }
 
     // When the entities of a block record last changed (its BLOCK, its entities and their sub-entities: added,
     // changed, reordered or taken back), on a clock that all databases of the process share and that only goes
@@ -301,6 +303,8 @@ private:
     JournalUnit* current_unit();
     void journal(JournalEntry entry);
     void undo_entry(JournalEntry& entry);
+    void undo_unit(JournalUnit& unit);
+    void count_change(bool journaled);
     void make_default_drawing();
     void remove_with_children(Handle h);
     Handle table_record(std::wstring_view table_type, Groups data);
@@ -339,7 +343,9 @@ private:
     bool keep_empty_group_ = false;
     std::unique_ptr<OuterJournal> outer_;  // while a command runs: the journal before it, and the command's name
     bool recording_ = true;
-    std::uint64_t changes_ = 0;
+    std::uint64_t version_ = 0;
+    std::uint64_t versions_ = 0;        // the last version given
+    std::uint64_t unjournaled_at_ = 0;  // the version the last change made while recording was off gave
     int anonymous_blocks_ = 0;
     int op_depth_ = 0;
 };

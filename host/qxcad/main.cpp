@@ -59,6 +59,9 @@ const char kHelp[] =
     "While a dialog is open its lines are events: set KEY VALUE, enter KEY [TEXT], click KEY, select KEY INDEX,\n"
     "dclick KEY INDEX, image KEY X,Y, cancel, expect DIALOG_NAME.\n"
     "\n"
+    "An -o or --png file that cannot be written (a folder, no regular file, read-only, an empty name), or a picture\n"
+    "named as the drawing or as the .bak of the -o file, is refused before anything is read.\n"
+    "\n"
     "QUIT or EXIT ends the session, asking about unsaved changes when -o is not given. At the terminal, lines can be\n"
     "edited and recalled; Escape and Ctrl-C cancel the command; Ctrl-D cancels it and ends the session as QUIT does.\n"
     "\n"
@@ -111,7 +114,11 @@ bool parse(int argc, char** argv, Options& opt, bool& done) {
                 std::fprintf(stderr, "qxcad: %s needs a value\n%s", arg.c_str(), kUsage);
                 return false;
             }
-            out = qx::name_from_bytes(argv[++i]);
+            if (argv[++i][0] == '\0') {
+                std::fprintf(stderr, "qxcad: an empty name given to %s\n%s", arg.c_str(), kUsage);
+                return false;
+            }
+            out = qx::name_from_bytes(argv[i]);
             return true;
         };
         if (arg == "-s") {
@@ -137,6 +144,9 @@ bool parse(int argc, char** argv, Options& opt, bool& done) {
         } else if (!arg.empty() && arg[0] == '-') {
             std::fprintf(stderr, "qxcad: unknown option %s\n%s", arg.c_str(), kUsage);
             return false;
+        } else if (arg.empty()) {
+            std::fprintf(stderr, "qxcad: an empty name given as the drawing\n%s", kUsage);
+            return false;
         } else if (opt.drawing.empty()) {
             opt.drawing = qx::name_from_bytes(arg);
         } else {
@@ -153,18 +163,27 @@ int fail(const std::wstring& message) {
     return 1;
 }
 
+// Why the outputs are refused, before anything is typed or run for them: the drawing or the picture cannot be written
+// where -o and --png say, or the picture would take the place of the drawing opened or saved, or of the backup the
+// save keeps. Empty when both may be written.
+std::wstring why_outputs_refused(const Options& opt) {
+    for (const std::wstring& file : {opt.output.empty() ? L"" : qx::drawing_file_path(opt.output), opt.png}) {
+        if (file.empty()) continue;
+        if (std::wstring why = qx::why_not_writable(qx::to_path(file)); !why.empty()) return why;
+    }
+    if (opt.png.empty()) return L"";
+    return qx::picture_over_drawing(opt.png, opt.drawing.empty() ? L"" : qx::drawing_file_path(opt.drawing));
+}
+
 int run(int argc, char** argv) {
     Options opt;
     bool done = false;
     if (!parse(argc, argv, opt, done)) return 2;
     if (done) return 0;
-    // A drawing that cannot be saved where -o says is refused before anything is typed or run for it.
-    if (!opt.output.empty()) {
-        const std::wstring output = qx::drawing_file_path(opt.output);
-        if (const std::wstring why = qx::why_not_writable(qx::to_path(output)); !why.empty()) {
-            error_line(L"cannot write " + output + L": " + why);
-            return 1;
-        }
+    qx::set_session_output(opt.output);
+    if (const std::wstring why = why_outputs_refused(opt); !why.empty()) {
+        error_line(why);
+        return 1;
     }
 
     qx::transcript().echo = true;
@@ -190,7 +209,6 @@ int run(int argc, char** argv) {
     }
     // What the modules set up in the drawing as it opened is no change of the user's.
     qx::mark_unmodified(doc);
-    qx::set_session_output(opt.output);
     const bool terminal = opt.interactive || opt.scripts.empty();
     qx::set_terminal_input(terminal);
     const bool at_terminal = terminal && qx::start_terminal();
@@ -236,14 +254,7 @@ int run(int argc, char** argv) {
         report(qx::last_input_place() + L": the input ended inside the command " + qx::command_at_end_of_input() +
                L", which was cancelled");
     }
-    if (!opt.png.empty()) {
-        std::wstring error = qx::picture_over_drawing(opt.png);
-        if (error.empty()) {
-            const auto picture = qx::screen::draw(qx::db::current_database(), qx::screen::view_of_drawing());
-            qx::screen::write_png(picture, opt.png, error);
-        }
-        if (!error.empty()) report(error);
-    }
+    // The drawing first: a picture that fails never costs it.
     if (!opt.output.empty()) {
         if (!output_error) {
             output_error.emplace();
@@ -253,6 +264,14 @@ int run(int argc, char** argv) {
     } else if (qx::has_unsaved_changes(doc) && !qx::changes_discarded()) {
         error_line(L"the changes to " + (doc.path().empty() ? std::wstring(L"the new drawing") : doc.path()) +
                    L" were not saved (save them with SAVE, or give -o FILE)");
+    }
+    if (!opt.png.empty()) {
+        std::wstring error = qx::picture_over_drawing(opt.png);
+        if (error.empty()) {
+            const auto picture = qx::screen::draw(qx::db::current_database(), qx::screen::view_of_drawing());
+            qx::screen::write_png(picture, opt.png, error);
+        }
+        if (!error.empty()) report(error);
     }
     if (const int errors = qx::script_error_count()) {
         report(qx::first_script_error() +

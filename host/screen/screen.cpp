@@ -29,9 +29,15 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 constexpr double kChordError = 0.3;  // pixels between an arc and the chords that draw it
 constexpr int kMaxArcSteps = 2000;
-constexpr double kFallbackSpacing = 8;    // pixels between the lines of a pattern the hatch does not define
-constexpr int kMaxPatternLines = 20000;   // a family denser than this on the screen is drawn as a fill
-constexpr double kCapitals = 0.73;        // the height of the font's capitals for a font size of 1
+constexpr double kFallbackSpacing = 8;   // pixels between the lines of a pattern the hatch does not define
+constexpr int kMaxPatternLines = 20000;  // a family denser than this on the screen is drawn as a fill
+constexpr double kCapitals = 0.73;       // the height of the font's capitals for a font size of 1
+// Pixels to the em above which a text is drawn as its outline: the font machinery renders glyphs up to some tens of
+// thousands of pixels (cairo aborts beyond), and a text this large shows little more than a part of a glyph.
+constexpr double kLargestEm = 2000;
+constexpr double kOutlineEm = 1000;  // the size the outline of a large text is taken at, then placed
+// Pixels from the picture's corner beyond which cairo's coordinates (24.8 fixed point) no longer hold.
+constexpr double kFarthest = 1e6;
 constexpr double kExtentsMargin = 0.025;  // of the extents' size on each side, so that no line lies on the border
 constexpr double kFinestDashes = 3;       // pixels: a linetype whose pattern is shorter shows as a continuous line
 // Pixels a line one pixel wide reaches beyond its points at most: half its width, five times that at a mitred corner
@@ -79,6 +85,26 @@ private:
     FT_Library library_ = nullptr;
     cairo_font_face_t* face_ = nullptr;
 };
+
+// Liang-Barsky: the part from t0 to t1 (of 0..1) of the segment from `a` to `b` that lies in the box from `low` to
+// `high`; false when none does, or a point is beyond any number.
+bool part_in_box(const P2& a, const P2& b, const P2& low, const P2& high, double& t0, double& t1) {
+    for (double v : {a[0], a[1], b[0], b[1]})
+        if (!std::isfinite(v)) return false;
+    const double dx = b[0] - a[0], dy = b[1] - a[1];
+    t0 = 0, t1 = 1;
+    const double p[4] = {-dx, dx, -dy, dy}, q[4] = {a[0] - low[0], high[0] - a[0], a[1] - low[1], high[1] - a[1]};
+    for (int k = 0; k < 4 && t0 <= t1; ++k) {
+        if (p[k] == 0) {
+            if (q[k] < 0) t1 = -1;
+        } else if (p[k] < 0) {
+            t0 = std::max(t0, q[k] / p[k]);
+        } else {
+            t1 = std::min(t1, q[k] / p[k]);
+        }
+    }
+    return t0 <= t1;
+}
 
 // A plan transform: x' = a x + c y + e, y' = b x + d y + f.
 struct Affine {
@@ -309,7 +335,14 @@ private:
         cairo_set_source_rgb(cr_, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
     }
 
+    // Adds a line through world points to cairo's path. One reaching beyond cairo's coordinates (thousands of pictures
+    // away) is cut to the picture first.
     void path(const std::vector<P2>& world, const Affine& to_screen, bool closed) {
+        const auto far = [&](const P2& w) {
+            const P2 p = to_screen(w[0], w[1]);
+            return !(std::abs(p[0]) <= kFarthest && std::abs(p[1]) <= kFarthest);
+        };
+        if (std::any_of(world.begin(), world.end(), far)) return cut_path(world, to_screen, closed);
         for (std::size_t i = 0; i < world.size(); ++i) {
             const P2 p = to_screen(world[i][0], world[i][1]);
             if (i == 0)
@@ -319,6 +352,7 @@ private:
         }
         if (closed && !world.empty()) cairo_close_path(cr_);
     }
+    void cut_path(const std::vector<P2>& world, const Affine& to_screen, bool closed);
     void stroke(const std::vector<P2>& world, const Affine& to_screen, bool closed = false);
     // Lights the pixel a screen point falls in with the colour drawn in, written into the picture directly: filling a
     // pixel through cairo costs as much as a line.
@@ -361,6 +395,9 @@ private:
     void hatch(const db::Object& o, const Affine& to_screen);
     void show_line(const std::string& utf8, const Ocs& ocs, const db::Point& at, double rotation, double height,
                    double width_factor, const Affine& s);
+    void show_outline(const std::string& utf8, const cairo_matrix_t& m, const P2& origin);
+    void flatten(std::vector<P2>& line, const P2& a, const P2& b, const P2& c, const P2& d, int depth) const;
+    std::vector<P2> on_the_picture(std::vector<P2> outline) const;
     double advance(const std::string& utf8);
     double descent();
     void text(const db::Object& o, const Affine& to_screen);
@@ -523,6 +560,33 @@ void Painter::set_dashes(const Look& look, const Context& ctx) {
     dash_period_ = period;
 }
 
+// A line through world points that reaches beyond cairo's coordinates, added to the path as far as it lies on the
+// picture: a closed outline as its part there (filled or stroked, the picture shows the same), an open line as the
+// pieces of its segments within a stroke's reach of the picture, joined where they meet.
+void Painter::cut_path(const std::vector<P2>& world, const Affine& s, bool closed) {
+    std::vector<P2> line;
+    for (const P2& w : world) line.push_back(s(w[0], w[1]));
+    if (closed) {
+        std::erase_if(line, [](const P2& p) { return !std::isfinite(p[0]) || !std::isfinite(p[1]); });
+        line = on_the_picture(std::move(line));
+        path(line, {}, true);
+        return;
+    }
+    const P2 low{-kStrokeReach, -kStrokeReach}, high{screen_[0] + kStrokeReach, screen_[1] + kStrokeReach};
+    bool joined = false;
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+        const P2 &a = line[i], &b = line[i + 1];
+        double t0 = 0, t1 = 1;
+        if (!part_in_box(a, b, low, high, t0, t1)) {
+            joined = false;
+            continue;
+        }
+        if (!joined || t0 > 0) cairo_move_to(cr_, a[0] + t0 * (b[0] - a[0]), a[1] + t0 * (b[1] - a[1]));
+        cairo_line_to(cr_, a[0] + t1 * (b[0] - a[0]), a[1] + t1 * (b[1] - a[1]));
+        joined = t1 >= 1;
+    }
+}
+
 // Strokes a line through world points. Dashed, each segment is clipped to the picture and stroked with the pattern's
 // phase at its start, so that a line running far beyond the picture costs nothing there.
 void Painter::stroke(const std::vector<P2>& world, const Affine& s, bool closed) {
@@ -532,26 +596,15 @@ void Painter::stroke(const std::vector<P2>& world, const Affine& s, bool closed)
         cairo_stroke(cr_);
         return;
     }
-    const double x0 = -2, y0 = -2, x1 = screen_[0] + 2, y1 = screen_[1] + 2;
+    const P2 low{-2, -2}, high{screen_[0] + 2.0, screen_[1] + 2.0};
     double along = 0;
     const std::size_t segments = closed ? world.size() : world.size() - (world.empty() ? 0 : 1);
     for (std::size_t i = 0; i < segments; ++i) {
         const P2 a = s(world[i][0], world[i][1]);
         const P2 b = s(world[(i + 1) % world.size()][0], world[(i + 1) % world.size()][1]);
         const double dx = b[0] - a[0], dy = b[1] - a[1], length = std::hypot(dx, dy);
-        // Liang-Barsky: the part of the segment on the picture.
         double t0 = 0, t1 = 1;
-        const double p[4] = {-dx, dx, -dy, dy}, q[4] = {a[0] - x0, x1 - a[0], a[1] - y0, y1 - a[1]};
-        for (int k = 0; k < 4 && t0 <= t1; ++k) {
-            if (p[k] == 0) {
-                if (q[k] < 0) t1 = -1;
-            } else if (p[k] < 0) {
-                t0 = std::max(t0, q[k] / p[k]);
-            } else {
-                t1 = std::min(t1, q[k] / p[k]);
-            }
-        }
-        if (t0 <= t1 && length > 0 && std::isfinite(length)) {
+        if (part_in_box(a, b, low, high, t0, t1) && length > 0 && std::isfinite(length)) {
             cairo_set_dash(cr_, dashes_.data(), static_cast<int>(dashes_.size()),
                            std::fmod(dash_offset_ + along + t0 * length, dash_period_));
             cairo_move_to(cr_, a[0] + t0 * dx, a[1] + t0 * dy);
@@ -743,12 +796,95 @@ void Painter::show_line(const std::string& utf8, const Ocs& ocs, const db::Point
     const double area = m.xx * m.yy - m.xy * m.yx;
     if (!(std::abs(area) > 1e-12 && std::abs(area) < 1e30) || !std::isfinite(origin[0]) || !std::isfinite(origin[1]))
         return;
+    // No character reaches two ems from where it starts (its width factor and slant are in the ems): a text that
+    // stays that far from the picture shows nothing.
+    const double em_px = std::max(std::hypot(m.xx, m.yx), std::hypot(m.xy, m.yy));
+    const double reach = em_px * 2 * static_cast<double>(utf8.size() + 1);
+    if (origin[0] + reach < 0 || origin[0] - reach > screen_[0] || origin[1] + reach < 0 ||
+        origin[1] - reach > screen_[1])
+        return;
+    if (em_px > kLargestEm || std::abs(origin[0]) > kFarthest || std::abs(origin[1]) > kFarthest) {
+        show_outline(utf8, m, origin);
+        return;
+    }
     cairo_save(cr_);
     font_.use(cr_);
     cairo_set_font_matrix(cr_, &m);
     cairo_move_to(cr_, origin[0], origin[1]);
     cairo_show_text(cr_, utf8.c_str());
     cairo_restore(cr_);
+}
+
+// A text too large for the font machinery, or starting too far for cairo's coordinates, filled as its outline: taken
+// at kOutlineEm pixels to the em and placed by the font matrix `m` at `origin` (pixels), each curve split only where
+// it may show.
+void Painter::show_outline(const std::string& utf8, const cairo_matrix_t& m, const P2& origin) {
+    cairo_save(cr_);
+    font_.use(cr_);
+    cairo_set_font_size(cr_, kOutlineEm);
+    cairo_new_path(cr_);
+    cairo_move_to(cr_, 0, 0);
+    cairo_text_path(cr_, utf8.c_str());
+    cairo_path_t* glyphs = cairo_copy_path(cr_);
+    cairo_new_path(cr_);
+    cairo_restore(cr_);
+    const auto place = [&](const cairo_path_data_t& p) {
+        const double x = p.point.x / kOutlineEm, y = p.point.y / kOutlineEm;
+        return P2{origin[0] + m.xx * x + m.xy * y, origin[1] + m.yx * x + m.yy * y};
+    };
+    std::vector<std::vector<P2>> contours;
+    for (int i = 0; i < glyphs->num_data; i += glyphs->data[i].header.length) {
+        const cairo_path_data_t* d = &glyphs->data[i];
+        if (d->header.type == CAIRO_PATH_MOVE_TO) contours.push_back({place(d[1])});
+        if (contours.empty()) continue;
+        if (d->header.type == CAIRO_PATH_LINE_TO) contours.back().push_back(place(d[1]));
+        if (d->header.type == CAIRO_PATH_CURVE_TO) {
+            const P2 from = contours.back().back();
+            flatten(contours.back(), from, place(d[1]), place(d[2]), place(d[3]), 0);
+        }
+    }
+    cairo_path_destroy(glyphs);
+    for (const std::vector<P2>& contour : contours) path(contour, {}, true);
+    cairo_fill(cr_);
+}
+
+// Adds the points of the cubic curve from `a` (the line's last point) by `b` and `c` to `d`, split until it is
+// straight to a quarter of a pixel; its chord stands for a piece that lies beyond one side of the picture, as the
+// piece and its chord leave the same pixels of the picture inside the outline.
+void Painter::flatten(std::vector<P2>& line, const P2& a, const P2& b, const P2& c, const P2& d, int depth) const {
+    const double bend = std::max(std::hypot(a[0] - 2 * b[0] + c[0], a[1] - 2 * b[1] + c[1]),
+                                 std::hypot(b[0] - 2 * c[0] + d[0], b[1] - 2 * c[1] + d[1]));
+    if (depth >= 48 || !(bend > 0.25) || beyond_the_picture({a, b, c, d}, {})) {
+        line.push_back(d);
+        return;
+    }
+    const auto mid = [](const P2& p, const P2& q) { return P2{(p[0] + q[0]) / 2, (p[1] + q[1]) / 2}; };
+    const P2 ab = mid(a, b), bc = mid(b, c), cd = mid(c, d), abc = mid(ab, bc), bcd = mid(bc, cd), half = mid(abc, bcd);
+    flatten(line, a, ab, abc, half, depth + 1);
+    flatten(line, half, bcd, cd, d, depth + 1);
+}
+
+// The part of a closed outline (pixels) on the picture and a pixel round it, cut side by side: every pixel there is
+// inside the part as often as inside the outline, so that filling the parts fills what the outline would.
+std::vector<P2> Painter::on_the_picture(std::vector<P2> outline) const {
+    for (int side = 0; side < 4; ++side) {
+        const int axis = side / 2;
+        const bool upper = side % 2 == 1;
+        const double bound = upper ? screen_[axis] + 1 : -1;
+        const auto inside = [&](const P2& p) { return upper ? p[axis] <= bound : p[axis] >= bound; };
+        std::vector<P2> cut;
+        for (std::size_t i = 0; i < outline.size(); ++i) {
+            const P2& p = outline[i];
+            const P2& q = outline[(i + 1) % outline.size()];
+            if (inside(p)) cut.push_back(p);
+            if (inside(p) != inside(q)) {
+                const double t = (bound - p[axis]) / (q[axis] - p[axis]);
+                cut.push_back({p[0] + t * (q[0] - p[0]), p[1] + t * (q[1] - p[1])});
+            }
+        }
+        outline = std::move(cut);
+    }
+    return outline;
 }
 
 // How far a text runs, and how far the font reaches below the baseline, for capitals one unit high.

@@ -342,6 +342,39 @@ TEST(Undo, TakesBackAGroupExactly) {
     EXPECT_FALSE(db.take_back());
 }
 
+// The version names what the database holds: a take-back returns to the version before what it took back, unless a
+// change made while recording was off (a modify among them) or a second change to one object in a group came since.
+TEST(Undo, VersionsFollowWhatTheDatabaseHolds) {
+    Database db;
+    const Handle a = add_line(db, {0, 0, 0}, {1, 0, 0});
+    db.clear_journal();
+    const std::uint64_t saved = db.version();
+    add_line(db, {0, 1, 0}, {1, 1, 0});
+    EXPECT_NE(db.version(), saved);
+    ASSERT_TRUE(db.take_back());
+    EXPECT_EQ(db.version(), saved);
+
+    db.begin_group();
+    put_group(db.modify(a)->data, Group(62, 1));
+    const std::uint64_t first = db.version();
+    put_group(db.modify(a)->data, Group(62, 2));
+    EXPECT_NE(db.version(), first);
+    db.end_group();
+
+    db.begin_group();
+    add_line(db, {0, 2, 0}, {1, 2, 0});
+    db.end_group();
+    db.set_recording(false);
+    put_group(db.modify(a)->data, Group(62, 3));
+    db.set_recording(true);
+    const std::uint64_t unrecorded = db.version();
+    EXPECT_NE(unrecorded, first);
+    ASSERT_TRUE(db.take_back());
+    EXPECT_NE(db.version(), unrecorded);
+    ASSERT_TRUE(db.take_back());
+    EXPECT_NE(db.version(), saved) << "the colour set while recording was off stays";
+}
+
 // Changes made while recording is off are not journaled and survive a take-back.
 TEST(Undo, UnrecordedChangesSurvive) {
     Database db;

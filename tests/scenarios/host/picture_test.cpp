@@ -131,6 +131,64 @@ TEST(Picture, TextOfNoWidthLeavesTheRest) {
     EXPECT_GT(Numbers(lines[2])[0], 790);
 }
 
+// A text of any height, width factor or place is drawn without harm to the rest, and the drawing is saved before the
+// picture is drawn. At ten pixels a unit (the view from (0,0) to (100,60)), the "I" of a text 10000 high has its stem
+// about 1340..2700 units right of its start and 0..10000 above it: started at (-1500,-5000) the stem covers the
+// whole view, started at (-50,-5000) it lies right of the view. Narrowed a million billion times, the stem of an "I"
+// 1e15 high started at (50,30) is a column of one or two pixels up from y = 30. A height beyond any picture, and a
+// mirrored text far off, light nothing in the view; the line along y = 5.05 is drawn in every case.
+TEST(Picture, TextsOfAnySize) {
+    struct Case {
+        std::string at, height, width;
+        int lit_least, lit_most;  // of the 801 x 401 pixels of the view's middle
+    };
+    const Case cases[] = {
+        {"-1500 -5000", "10000.0", "1.0", 801 * 401, 801 * 401},
+        {"-50 -5000", "10000.0", "1.0", 0, 0},
+        {"50 30", "1e15", "1e-15", 201, 402},
+        {"-1500 -5000", "1e300", "1.0", 0, 0},
+        {"-1e12 30", "2.0", "-1.0", 0, 0},
+    };
+    const std::string out = TempPath("big-text.dxf").string(), png = TempPath("big-text.png").string();
+    for (const Case& c : cases) {
+        fs::remove(out);
+        fs::remove(png);
+        const std::string script = "(entmake '((0 . \"TEXT\") (10 " + c.at + " 0.0) (40 . " + c.height + ") (41 . " +
+                                   c.width + ") (1 . \"I\")))\nLINE\n10,5.05\n90,5.05\n\nZOOM\nW\n0,0\n100,60\n";
+        const Result r = Qxcad({"--no-modules", "-s", Write("big-text.scr", script), "-o", out, "--png", png});
+        EXPECT_EQ(r.status, 0) << script << r.out;
+        EXPECT_EQ(Geometry(out), "TEXT\nLINE 10,5.05 90,5.05\n") << script;
+        const auto lines = Looked(png, "count 100 100 900 500 count 100 549 900 549");
+        ASSERT_EQ(lines.size(), 4u) << script;
+        EXPECT_GE(Numbers(lines[2])[0], c.lit_least) << script;
+        EXPECT_LE(Numbers(lines[2])[0], c.lit_most) << script;
+        EXPECT_GT(Numbers(lines[3])[0], 790) << script;
+    }
+}
+
+// Lines and fills that reach thousands of pictures away are drawn where they cross the view and nowhere else. At ten
+// pixels a unit, a line along y = 30.05 from x = -1e9 to 1e9 is row 299 across the picture, while a line and a SOLID
+// beyond y = 1e6 light nothing. A SOLID from (-1e9,-1e9) and (1e9,-1e9) to (1e9+50,1e9) crosses the view along its
+// left side, x = 25 + y: it covers the view right of x = 87 and leaves it dark left of x = 24 (a line inside it, along
+// the view's foot, keeps the view from showing the extents).
+TEST(Picture, LinesAndFillsFarBeyondThePicture) {
+    const std::string zoom = "ZOOM\nW\n0,0\n100,60\n";
+    auto lines = Pictured(Saved("far-lines",
+                                "LINE\n-1e9,30.05\n1e9,30.05\n\nLINE\n-1e9,1e6\n1e9,1000001\n\n"
+                                "(entmake '((0 . \"SOLID\") (10 -1e9 1e6 0.0) (11 1e9 1e6 0.0) "
+                                "(12 0.0 1e9 0.0) (13 0.0 1e9 0.0)))\n"),
+                          zoom);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "lit 1000 0 299 999 299");
+    lines = Pictured(Saved("far-solid",
+                           "(entmake '((0 . \"SOLID\") (10 -1e9 -1e9 0.0) (11 1e9 -1e9 0.0) "
+                           "(12 1000000050.0 1e9 0.0) (13 1000000050.0 1e9 0.0)))\nLINE\n60,0.05\n100,0.05\n\n"),
+                     zoom, "count 870 0 999 599 count 0 0 239 599");
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[2], "count 78000");
+    EXPECT_EQ(lines[3], "count 0");
+}
+
 // At ten pixels a unit, a reference to a block of references to a short line, a fifth of a pixel long, is drawn as
 // the pixel it falls in, which its lines, stroked as they are, would not light: pixel (50,299) spans (5..5.1,
 // 30..30.1), and the lines run from (5.01,30.04) to (5.03,30.04), clear of its middle. Beside it the same reference

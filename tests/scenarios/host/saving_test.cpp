@@ -99,8 +99,9 @@ TEST(Saving, ASaveThatMayNotReplaceTheOldFileLeavesIt) {
     fs::remove(d.backup);
 }
 
-// An -o file that cannot be written is refused before any input is read, with the reason: its folder is missing or
-// is a file, the file is read-only (by its mode, which holds for root too), or the folder may not be written in.
+// An output that cannot be written is refused before any input is read, with the reason: its folder is missing, is a
+// file or takes no new files, the file is read-only (by its mode, which holds for root too), a folder, or no regular
+// file (a named pipe, a device), or the folder may not be written in. A special file stays what it was.
 TEST(Saving, AnOutputThatCannotBeWrittenIsRefusedAtTheStart) {
     const fs::path missing = TempPath("no-such-folder");
     fs::remove_all(missing);
@@ -108,19 +109,62 @@ TEST(Saving, AnOutputThatCannotBeWrittenIsRefusedAtTheStart) {
     const std::string read_only = Write("read-only.dxf", "");
     fs::permissions(read_only, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const std::string folder = ReadOnlyFolder();
-    const std::pair<std::string, std::string> cases[] = {
+    const std::string fifo = TempPath("fifo.dxf").string(), device = TempPath("null.dxf").string();
+    fs::remove(fifo);
+    fs::remove(device);
+    ASSERT_EQ(Shell("mkfifo " + Quote(fifo)).status, 0);
+    const bool made_device = Shell("mknod " + Quote(device) + " c 1 3").status == 0;  // as root
+    struct Case {
+        std::string out;
+        std::string why;
+    };
+    std::vector<Case> cases = {
         {(missing / "x.dxf").string(), "the folder " + missing.string() + " does not exist"},
         {file + "/x.dxf", file + " is not a folder"},
         {read_only, "the file is read-only"},
         {folder + "/x.dxf", folder + ": "},
+        {"/proc/x.dxf", "the folder /proc takes no new files"},
+        {fifo, "it is a named pipe, not a regular file"},
+        {fs::path(fifo).parent_path().string(), "Is a directory"},
     };
-    for (const auto& [out, why] : cases) {
-        const Result r = Qxcad({"--no-modules", "-o", out}, "LINE\n0,0\n1,0\n\n");
-        EXPECT_EQ(r.status, 1) << r.out;
-        EXPECT_TRUE(Has(r, "qxcad: cannot write " + out + ": " + why)) << r.out;
-        EXPECT_FALSE(Has(r, "Command:")) << "nothing was read: " << r.out;
+    if (made_device) cases.push_back({device, "it is a device, not a regular file"});
+    for (const Case& c : cases) {
+        for (const std::string option : {"-o", "--png"}) {
+            const Result r = Qxcad({"--no-modules", option, c.out}, "LINE\n0,0\n1,0\n\n");
+            EXPECT_EQ(r.status, 1) << option << r.out;
+            EXPECT_TRUE(Has(r, "qxcad: cannot write " + c.out + ": " + c.why)) << option << r.out;
+            EXPECT_FALSE(Has(r, "Command:")) << "nothing was read: " << r.out;
+        }
     }
     EXPECT_EQ(Read(read_only), "");
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_TRUE(!made_device || fs::is_character_file(device));
+
+    // An empty name names no file: refused as a wrong command line, not taken as no output.
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"-o", ""}, {"--png", ""}, {"-s", ""}, {""}}) {
+        std::vector<std::string> all = {"--no-modules"};
+        all.insert(all.end(), args.begin(), args.end());
+        const Result r = Qxcad(all, "LINE\n0,0\n1,0\n\n");
+        EXPECT_EQ(r.status, 2) << args.front() << r.out;
+        EXPECT_TRUE(Has(r, "qxcad: an empty name given")) << r.out;
+        EXPECT_FALSE(Has(r, "Command:")) << "nothing was read: " << r.out;
+    }
+}
+
+// A folder named at SAVE's prompt or PNGOUT's is refused with the reason before any question.
+TEST(Saving, AFolderAtTheNamePromptIsRefusedFirst) {
+    const std::string folder = TempPath("a-folder").string();
+    fs::create_directories(folder);
+    const std::pair<std::string, std::string> cases[] = {
+        {"SAVE\n" + folder + "\nY\n", "Cannot save the drawing: cannot write " + folder + ": Is a directory"},
+        {"PNGOUT\n" + folder + "\nY\n\n", "cannot write " + folder + ": Is a directory"},
+    };
+    for (const auto& [script, why] : cases) {
+        const Result r = Qxcad({"--no-modules", "-s", Write("folder.scr", "LINE\n0,0\n1,0\n\n" + script)});
+        EXPECT_EQ(r.status, 1) << r.out;
+        EXPECT_TRUE(Has(r, folder + "\n" + why)) << r.out;
+        EXPECT_FALSE(Has(r, "replace it?")) << r.out;
+    }
 }
 
 // Each failure inside a script ends the session with status 1, naming the script line; the session goes on.
@@ -133,7 +177,7 @@ TEST(Saving, FailuresInsideAScriptFailTheSession) {
     const Case cases[] = {
         {"SAVE\n" + folder + "/drawing.dxf\n",
          "line 6: Cannot save the drawing: cannot write " + folder + "/drawing.dxf"},
-        {"PNGOUT\n" + folder + "/view.png\n\n", "line 7: cannot write " + folder + "/view.png"},
+        {"PNGOUT\n" + folder + "/view.png\n", "line 6: cannot write " + folder + "/view.png"},
         {"-INSERT\nno_such_sheet\n", "line 6: \"no_such_sheet\": Can't find file in search path."},
     };
     for (const Case& c : cases) {
@@ -146,58 +190,69 @@ TEST(Saving, FailuresInsideAScriptFailTheSession) {
     EXPECT_FALSE(fs::exists(folder + "/drawing.dxf"));
 }
 
-// A picture is never written over a drawing of the session, however its name is spelt: the open drawing and the
-// file -o names keep their bytes and the session fails, while the save at the end still happens. PNGOUT asks before
-// it replaces any other file.
+// A picture is never written over a drawing of the session or the backup of the -o drawing, however its name is
+// spelt, a link included (one pointing at no file yet too): --png is refused before anything is read and every file
+// keeps its bytes; PNGOUT fails in the script and the session goes on. PNGOUT asks before it replaces any other file.
 TEST(Saving, APictureNeverReplacesADrawing) {
     const std::string plan = TempPath("plan.dxf").string();
     const std::string plan_backup = TempPath("plan.bak").string();
     const std::string out = TempPath("h.dxf").string();
-    const std::string out_backup = TempPath("h.bak").string();
-    for (const std::string& f : {plan, plan_backup, out, out_backup}) fs::remove(f);
+    const std::string missing = TempPath("not-yet.dxf").string();
+    const std::string link = TempPath("link.dxf").string();  // to not-yet.dxf
+    for (const std::string& f : {plan, plan_backup, out, missing, link}) fs::remove(f);
     ASSERT_EQ(Qxcad({"--no-modules", "-o", plan}, "LINE\n0,0\n1,0\n\n").status, 0);
     const std::string drawing = Read(plan);
     fs::copy_file(plan, out);
+    fs::create_symlink(fs::path(missing).filename(), link);
     const std::string respelt = (fs::path(plan).parent_path() / "." / fs::path(plan).filename()).string();
 
     struct Case {
         std::vector<std::string> args;
-        std::string script;
+        std::string why;
     };
     const Case cases[] = {
-        {{plan, "--png", plan}, ""},
-        {{plan, "--png", respelt}, "CIRCLE\n0,0\n1\n"},
-        {{plan}, "PNGOUT\n" + plan + "\n"},
-        {{"-o", out, "--png", out}, "CIRCLE\n0,0\n1\n"},
+        {{plan, "--png", plan}, plan + " is the drawing " + plan},
+        {{plan, "--png", respelt}, respelt + " is the drawing " + plan},
+        {{"-o", out, "--png", out}, out + " is the drawing " + out},
+        {{plan, "-o", plan, "--png", plan_backup}, plan_backup + " is the backup of the drawing " + plan},
+        {{"-o", link, "--png", missing}, missing + " is the drawing " + link},
+        {{"-o", missing, "--png", link}, link + " is the drawing " + missing},
+        {{"-o", link, "--png", TempPath("link.bak").string()},
+         TempPath("link.bak").string() + " is the backup of the drawing " + link},
     };
     for (const Case& c : cases) {
-        std::vector<std::string> args = {"--no-modules", "-s", Write("picture.scr", c.script)};
+        std::vector<std::string> args = {"--no-modules", "-s", Write("picture.scr", "CIRCLE\n0,0\n1\n")};
         args.insert(args.end(), c.args.begin(), c.args.end());
         const Result r = Qxcad(args);
         EXPECT_EQ(r.status, 1) << r.out;
-        EXPECT_TRUE(Has(r, "The picture is not written: ")) << r.out;
+        EXPECT_TRUE(Has(r, "qxcad: The picture is not written: " + c.why)) << r.out;
+        EXPECT_FALSE(Has(r, "Command:")) << "nothing was read: " << r.out;
         EXPECT_EQ(Read(plan), drawing);
+        EXPECT_EQ(Read(out), drawing);
         EXPECT_FALSE(fs::exists(plan_backup));
+        EXPECT_FALSE(fs::exists(missing));
+        EXPECT_TRUE(fs::is_symlink(link));
     }
-    EXPECT_EQ(Geometry(out), "CIRCLE 0,0 r1\n") << "the drawing was saved";
-    EXPECT_EQ(Read(out_backup), drawing) << "the file it replaced is kept, not a picture";
+    Result r = Qxcad({"--no-modules", plan, "-s", Write("pngout.scr", "PNGOUT\n" + respelt + "\nCIRCLE\n0,0\n1\n")});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(Has(r, "The picture is not written: " + respelt + " is the drawing " + plan)) << r.out;
+    EXPECT_TRUE(Has(r, "Specify radius")) << "the session went on: " << r.out;
+    EXPECT_EQ(Read(plan), drawing);
 
-    // Names relative to the current folder, the -o file not written yet: the picture does not become its .bak.
+    // Names relative to the current folder, the -o file not written yet: the picture would be the drawing.
     const fs::path here = TempPath("picture-here");
     fs::remove_all(here);
     fs::create_directories(here);
-    std::ofstream(here / "new.bak") << "older backup";
     Result fresh = Shell(
         "cd " + Quote(here.string()) + " && " +
         Command({"--no-modules", "-s", Write("circle.scr", "CIRCLE\n0,0\n1\n"), "-o", "new.dxf", "--png", "./new.dxf"},
                 "", std::string(QX_OUT_DIR) + "/qxcad"));
     EXPECT_EQ(fresh.status, 1) << fresh.out;
     EXPECT_TRUE(Has(fresh, "The picture is not written: ./new.dxf is the drawing new.dxf.")) << fresh.out;
-    EXPECT_EQ(Geometry((here / "new.dxf").string()), "CIRCLE 0,0 r1\n");
-    EXPECT_TRUE(Read(here / "new.bak") == "older backup") << "the older backup stays, not a picture";
+    EXPECT_FALSE(fs::exists(here / "new.dxf"));
 
     const std::string other = Write("other.txt", "not a picture");
-    Result r = Qxcad({"--no-modules", "-s", Write("keep.scr", "PNGOUT\n" + other + "\nN\n")});
+    r = Qxcad({"--no-modules", "-s", Write("keep.scr", "PNGOUT\n" + other + "\nN\n")});
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_TRUE(Has(r, "A file with this name already exists.\nDo you want to replace it? [Yes/No] <No>: N")) << r.out;
     EXPECT_EQ(Read(other), "not a picture");

@@ -35,30 +35,24 @@ TEST(Session, ScriptFailingPartWayStillSavesItsWork) {
     struct Case {
         std::vector<std::string> modules;
         std::string rest;
-        std::string picture;
         std::string error;
     };
     const Case cases[] = {
-        {{"--no-modules"}, "CIRCLE\n0,0\n", png, "part-way.scr line 6: the input ended inside the command CIRCLE"},
+        {{"--no-modules"}, "CIRCLE\n0,0\n", "part-way.scr line 6: the input ended inside the command CIRCLE"},
         {{},
          "qx050-00x\nclick nosuchtile\nCIRCLE\n0,0\n1\n",
-         png,
          "part-way.scr line 6: Dialog input: dialog \"wall_3D_dlg\" has no tile \"nosuchtile\""},
-        {{"--no-modules"}, "", "/nonexistent/p.png", "cannot write /nonexistent/p.png"},
     };
     for (const Case& c : cases) {
         fs::remove(out);
         fs::remove(png);
         std::vector<std::string> args = c.modules;
-        args.insert(args.end(),
-                    {"-s", Write("part-way.scr", "LINE\n0,0\n1,0\n\n" + c.rest), "-o", out, "--png", c.picture});
+        args.insert(args.end(), {"-s", Write("part-way.scr", "LINE\n0,0\n1,0\n\n" + c.rest), "-o", out, "--png", png});
         const Result r = Qxcad(args);
         EXPECT_EQ(r.status, 1) << r.out;
         EXPECT_TRUE(Has(r, c.error)) << r.out;
         EXPECT_EQ(Geometry(out), "LINE 0,0 1,0\n") << c.rest;
-        if (c.picture == png) {
-            EXPECT_EQ(Read(png).rfind("\x89PNG", 0), 0u) << c.rest;
-        }
+        EXPECT_EQ(Read(png).rfind("\x89PNG", 0), 0u) << c.rest;
     }
 }
 

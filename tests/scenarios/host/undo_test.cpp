@@ -33,4 +33,33 @@ TEST(Undo, AGroupTheUserBeganIsOneStep) {
     EXPECT_NE(r.out.find("Command: U\nGROUP"), std::string::npos) << r.out;
 }
 
+// Taking back changes past a SAVE changes the drawing: QUIT asks (and Yes saves what is left), a script without -o
+// reports the changes dropped. Taking back what came after the save returns to the saved drawing, which is no change.
+TEST(Undo, TakingBackPastASaveIsAChange) {
+    const std::string saved = TempPath("undo-saved.dxf").string();
+    const std::string drawn = "LINE\n0,0\n10,10\n\nSAVE\n" + saved + "\nY\n";
+    struct Case {
+        std::string after_save;
+        bool changed;
+        std::string left;  // the drawing saved in the end
+    };
+    const Case cases[] = {
+        {"U\nU\n", true, ""},
+        {"UNDO\n2\n", true, ""},
+        {"UNDO\nBack\n", true, ""},
+        {"CIRCLE\n0,0\n1\nU\n", false, "LINE 0,0 10,10\n"},
+        {"CIRCLE\n0,0\n1\nUNDO\n3\nLINE\n0,0\n10,10\n\n", true, "LINE 0,0 10,10\n"},
+    };
+    for (const Case& c : cases) {
+        fs::remove(saved);
+        const Result r = Qxcad({"--no-modules"}, drawn + c.after_save + "QUIT\nYes\n");
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_EQ(r.out.find("Save changes to") != std::string::npos, c.changed) << c.after_save << r.out;
+        EXPECT_EQ(Geometry(saved), c.left) << c.after_save;
+
+        const Result script = Qxcad({"--no-modules", "-s", Write("undo-save.scr", drawn + c.after_save)});
+        EXPECT_EQ(script.out.find("were not saved") != std::string::npos, c.changed) << c.after_save << script.out;
+    }
+}
+
 }  // namespace
