@@ -916,4 +916,46 @@ TEST_F(SketchTest, TopFacesThatCannotBeBuiltAreReported) {
     EXPECT_NE(qx::transcript().text.find(message), std::wstring::npos) << qx::transcript().text;
 }
 
+// Two walls whose outlines overlap by a sliver: the corner of one lies 4e-7 inside the other's face, on a piece of that
+// face 0.02 long, within the tolerance of it. The union cuts that face at the corner, and the winding beside the piece
+// from the face's corner to the other wall's is counted on the face so cut: counted on the face uncut, which passes a
+// hair beyond that piece, the piece had walls on both sides, was dropped, and no ring closed (no faces at all).
+TEST_F(SketchTest, OverlapOfOutlinesCutAtACornerWithinTheToleranceIsCovered) {
+    const double y = -0.15 + 4e-7;
+    ASSERT_EQ(DrawAndRead({'L', {0, 0, 4, 0}}), 0);
+    ASSERT_EQ(DrawAndRead({'L', {4.14, y, 4.14, -3}}), 0);
+    std::vector<design_piece>& pieces = DesignPieces();
+    auto piece = [&](int edge, int side, std::array<double, 4> at) {
+        design_piece p{};
+        p.edge = edge;
+        p.flags = static_cast<std::uint64_t>(side);
+        p.p1[0] = at[0];
+        p.p1[1] = at[1];
+        p.p2[0] = at[2];
+        p.p2[1] = at[3];
+        pieces.push_back(p);
+    };
+    piece(0, FACE_RIGHT, {0, -0.15, 3.98, -0.15});
+    piece(0, FACE_RIGHT, {3.98, -0.15, 4, -0.15});
+    piece(0, FACE_LEFT, {0, 0.15, 4, 0.15});
+    piece(0, FACE_START_CAP, {0, -0.15, 0, 0.15});
+    piece(0, FACE_END_CAP, {4, -0.15, 4, 0.15});
+    piece(1, FACE_RIGHT, {3.99, y, 3.99, -3});
+    piece(1, FACE_LEFT, {4.29, y, 4.29, -3});
+    piece(1, FACE_START_CAP, {3.99, y, 4.29, y});
+    piece(1, FACE_END_CAP, {3.99, -3, 4.29, -3});
+    double area = 0;
+    for (const std::vector<cover_face>& cover : WallCovers()) {
+        for (const cover_face& f : cover) {
+            for (int k = 0; k < 4; ++k) {
+                const double* a = PoolPoint(f.corners[k]);
+                const double* b = PoolPoint(f.corners[(k + 1) % 4]);
+                area += (a[0] * b[1] - b[0] * a[1]) / 2;
+            }
+        }
+    }
+    // The walls' union: 4 by 0.3 and 0.3 by 2.85, within what the points' tolerance moves.
+    EXPECT_NEAR(area, 1.2 + 0.3 * (3 + y), 1e-6);
+}
+
 }  // namespace
