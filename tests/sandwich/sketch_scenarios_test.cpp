@@ -493,6 +493,23 @@ TEST(SketchScenario, JointOfOneCrossingPartsTheCrossingsItCrosses) {
     ExpectJointsDrawnOnce(v);
 }
 
+// Walls left unmerged: three walls and an arc wall crossing near one point. The joint that parts two walls at one
+// crossing also runs across the crossing of two others close by; taken for no parting there, that crossing had a joint
+// of its own, drawn over a face of a wall there (0.09 m of plan lines and 0.23 m2 of side faces drawn twice).
+TEST(SketchScenario, JointOfOneCrossingPartsTheCrossingsItCrossesAmongLines) {
+    const auto v = DesignAndMeasure("sketch-joint-parts-lines",
+                                    "LINE\n4.807559,4.621391\n5.363656,5.315216\n\n"
+                                    "LINE\n6.392709,3.838182\n3.98678,5.419543\n\n"
+                                    "LINE\n4.595213,4.857696\n6.66872,5.946901\n\n"
+                                    "ARC\nC\n2.922388,5.997969\n3.5323508698,4.0038221703\n5.007184258,5.9500018895\n",
+                                    "axis g 0.3 0 4.807559 4.621391 5.363656 5.315216\n"
+                                    "axis g 0.3 0 6.392709 3.838182 3.98678 5.419543\n"
+                                    "axis g 0.3 0 4.595213 4.857696 6.66872 5.946901\n" +
+                                        ArcAxis("g", 2.922388, 5.997969, 2.085348, 287.007646, 358.681968),
+                                    true);
+    ExpectJointsDrawnOnce(v);
+}
+
 // Walls left unmerged: a short wall drawn along a longer one, within it. The faces they share are drawn as the short
 // wall's, and the long wall's faces ran on over them as joints: both drawn twice.
 TEST(SketchScenario, FacesSharedWithAWallWithinAreDrawnOnce) {
