@@ -369,7 +369,14 @@ struct Crossing {
     double on_first, on_second;
 };
 
-bool Within(double t) { return t >= -kTol && t <= 1 + kTol; }
+// Whether a crossing at the fraction t of the edge (0 at its start, 1 at its end) with the point x lies on it: within
+// its ends, or off them by no more than a split counts as at an end. A tolerance on the fraction would reach further
+// off a longer edge: the crossing of an axis ending a millimetre short of another was taken off its end, and the edge
+// was split there, an arc from its end round the rest of its circle.
+bool OnEdge(int edge, double t, const double* x) {
+    const auto near = [&](std::int32_t end) { return PlaneDistance(x, PoolPoint(end)) < 2 * kTol; };
+    return (t >= 0 && t <= 1) || near(edges[edge].start) || near(edges[edge].end);
+}
 
 void Point3(std::int32_t index, ads_point out) { std::memcpy(out, PoolPoint(index), sizeof(ads_point)); }
 
@@ -394,10 +401,10 @@ void IntersectLineLine(int i, int j) {
     double t = 0, u = 0;
     if (PlaneLineIntersect(PoolPoint(a.start), PoolPoint(a.end), PoolPoint(b.start), PoolPoint(b.end), &t, &u) != 0)
         return;
-    if (!Within(t) || !Within(u)) return;
     const double* p = PoolPoint(a.start);
     const double* q = PoolPoint(a.end);
     const double x[3] = {p[0] + t * (q[0] - p[0]), p[1] + t * (q[1] - p[1]), 0.0};
+    if (!OnEdge(i, t, x) || !OnEdge(j, u, x)) return;
     SplitAtCrossings(i, j, {{PoolPlan(x), t, u}});
 }
 
@@ -413,8 +420,8 @@ void IntersectLineArc(int line, int arc) {
     double t1 = 0, t2 = 0, f1 = 0, f2 = 0;
     const int n = LineArcInters(p0, p1, s, e, m, centre, turning, x1, x2, t1, t2, f1, f2);
     std::vector<Crossing> found;
-    if (n >= 1 && Within(t1) && Within(f1)) found.push_back({PoolPlan(x1), t1, f1});
-    if (n == 2 && Within(t2) && Within(f2)) found.push_back({PoolPlan(x2), t2, f2});
+    if (n >= 1 && OnEdge(line, t1, x1) && OnEdge(arc, f1, x1)) found.push_back({PoolPlan(x1), t1, f1});
+    if (n == 2 && OnEdge(line, t2, x2) && OnEdge(arc, f2, x2)) found.push_back({PoolPlan(x2), t2, f2});
     SplitAtCrossings(line, arc, found);
 }
 
@@ -432,8 +439,8 @@ void IntersectArcArc(int i, int j) {
     const int n = ArcArcInters(s1, e1, m1, s2, e2, m2, c1, turning1, c2, turning2, x1, x2, x1f1, x2f1, x1f2, x2f2);
     if (n == 0 || n == 3) return;
     std::vector<Crossing> found;
-    if (Within(x1f1) && Within(x1f2)) found.push_back({PoolPlan(x1), x1f1, x1f2});
-    if (n == 2 && Within(x2f1) && Within(x2f2)) found.push_back({PoolPlan(x2), x2f1, x2f2});
+    if (OnEdge(i, x1f1, x1) && OnEdge(j, x1f2, x1)) found.push_back({PoolPlan(x1), x1f1, x1f2});
+    if (n == 2 && OnEdge(i, x2f1, x2) && OnEdge(j, x2f2, x2)) found.push_back({PoolPlan(x2), x2f1, x2f2});
     SplitAtCrossings(i, j, found);
 }
 

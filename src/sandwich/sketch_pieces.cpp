@@ -217,10 +217,13 @@ struct PieceInsert {
     design_piece piece;
 };
 
-// Puts the pieces in at once, each before the piece of its position, those of one position in the order given.
+// Puts the pieces in at once, each before the piece of its position, those of one position in the order of their
+// walls and as given within one wall, so that the pieces of a wall stay together and it is drawn once: the end cap of a
+// wall with no piece of its own goes in where its pieces would stand, which may be before the next wall's first piece.
 void InsertPieces(std::vector<PieceInsert>& inserts) {
-    std::stable_sort(inserts.begin(), inserts.end(),
-                     [](const PieceInsert& l, const PieceInsert& r) { return l.at < r.at; });
+    std::stable_sort(inserts.begin(), inserts.end(), [](const PieceInsert& l, const PieceInsert& r) {
+        return std::make_pair(l.at, PieceWall(l.piece)) < std::make_pair(r.at, PieceWall(r.piece));
+    });
     std::vector<design_piece> out;
     out.reserve(pieces.size() + inserts.size());
     std::size_t next = 0;

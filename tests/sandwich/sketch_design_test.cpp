@@ -3,6 +3,7 @@
 #include "sandwich/sketch_design.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -718,16 +719,54 @@ namespace {
 // walls and collinear overlaps in any mix.
 class RandomSketches : public SketchTest, public ::testing::WithParamInterface<int> {};
 
+// A ring of walls round a 10 by 8 rectangle and five lines and arcs across it from side to side, each end moved along
+// its axis 0.05 to 5 mm short of the ring's axis or past it.
+std::vector<Axis> NearMissRing(std::mt19937& random) {
+    std::vector<Axis> axes{{'P', {0, 0, 10, 0, 10, 8, 0, 8}, true}};
+    std::uniform_int_distribution<int> side(0, 3), way(0, 1);
+    std::uniform_real_distribution<double> along(0.5, 7.5), offset(-1, 1), miss(0.00005, 0.005);
+    auto on_side = [&](int s) {
+        const double t = along(random);
+        const double x[4] = {t + 1, 10, t + 1, 0}, y[4] = {0, t, 8, t};
+        return std::array<double, 2>{x[s], y[s]};
+    };
+    auto moved = [&] { return (way(random) ? 1 : -1) * miss(random); };
+    for (int k = 0; k < 5; ++k) {
+        const int from = side(random);
+        auto p = on_side(from), q = on_side((from + 1 + side(random) % 3) % 4);
+        const double dx = q[0] - p[0], dy = q[1] - p[1], chord = std::hypot(dx, dy);
+        if (k % 2 == 0) {
+            const double m0 = moved(), m1 = moved();
+            axes.push_back(Axis{
+                'L', {p[0] - dx / chord * m0, p[1] - dy / chord * m0, q[0] + dx / chord * m1, q[1] + dy / chord * m1}});
+            continue;
+        }
+        // The centre on the chord's bisector, the arc the short way round from one end to the other.
+        const double o = offset(random) * chord;
+        const double cx = (p[0] + q[0]) / 2 - dy / chord * o, cy = (p[1] + q[1]) / 2 + dx / chord * o;
+        const double r = std::hypot(p[0] - cx, p[1] - cy);
+        double a0 = std::atan2(p[1] - cy, p[0] - cx), a1 = std::atan2(q[1] - cy, q[0] - cx);
+        if (std::remainder(a1 - a0, 2 * kPi) < 0) std::swap(a0, a1);
+        a0 -= moved() / r;
+        a1 += moved() / r;
+        axes.push_back(Axis{'A', {cx, cy, r, a0 * 180 / kPi, a1 * 180 / kPi}});
+    }
+    return axes;
+}
+
 TEST_P(RandomSketches, OutlinesEqualTheBufferedAxes) {
     std::mt19937 random(static_cast<unsigned>(GetParam()));
     std::uniform_int_distribution<int> at(0, 6), length(1, 4), way(0, 1), kind(0, 3), quarter(0, 7);
     // Seeds from 200 to 399 mix diagonal walls and arcs of a quarter or half turn into the grid.
     const bool skew = GetParam() >= 200;
     Pass pass{{}, {}, 0.3, 0};
-    // Seeds from 400 on draw skew arcs anywhere, crossing lines at any angle and each other, some ending on an
+    // Seeds from 1000 on draw a ring crossed by axes whose ends miss it by a few millimetres.
+    if (GetParam() >= 1000) pass.axes = NearMissRing(random);
+    pass.chains.resize(pass.axes.size(), "g");
+    // Seeds from 400 to 999 draw skew arcs anywhere, crossing lines at any angle and each other, some ending on an
     // earlier arc.
     std::uniform_real_distribution<double> place(0, 6), radius(1, 4), angle(0, 360), sweep(60, 200);
-    for (int k = 0; GetParam() >= 400 && k < 8; ++k) {
+    for (int k = 0; GetParam() >= 400 && GetParam() < 1000 && k < 8; ++k) {
         if (k % 3 == 2) {
             pass.axes.push_back(Axis{'L', {place(random), place(random), place(random), place(random)}});
         } else if (k % 3 == 1 && pass.axes[k - 1].kind == 'A') {
@@ -758,7 +797,8 @@ TEST_P(RandomSketches, OutlinesEqualTheBufferedAxes) {
         }
         pass.chains.push_back("g");
     }
-    // Seeds from 100 to 199, 300 to 399 and 500 to 599 leave crossed walls unmerged, their faces running on as joints.
+    // Seeds from 100 to 199, 300 to 399, 500 to 599 and so on leave crossed walls unmerged, their faces running on as
+    // joints.
     const DesignCase c{"random", {pass}, static_cast<std::int16_t>(GetParam() % 200 >= 100 ? 256 : -1), {}};
     V summary;
     DesignAndCheck(c, "sketch_random_" + std::to_string(GetParam()) + ".txt", &summary);
@@ -844,6 +884,14 @@ INSTANTIATE_TEST_SUITE_P(NodeCornersAlongArcFacesUnmerged, RandomSketches, ::tes
 INSTANTIATE_TEST_SUITE_P(NodeCornersWithinTheWalls, RandomSketches, ::testing::Values(724));
 // A wall crossing an arc and ending short of its crossing's corner: the other wall's face ran on to the corner.
 INSTANTIATE_TEST_SUITE_P(FacesStopAtCapsPastArcs, RandomSketches, ::testing::Values(628));
+// A ring crossed by lines and arcs whose ends miss its axis by 0.05 to 5 mm either way, merged (1001 to 1013) and
+// unmerged (1100 to 1118). An arc's end a little short of the ring was split at the crossing just off it, the arc drawn
+// round its whole circle (1007, 1011, 1013, 1103, 1106, 1115); unmerged, an arc starting just past the ring was drawn
+// in two runs, its top faces twice (1118).
+INSTANTIATE_TEST_SUITE_P(NearMissRing, RandomSketches,
+                         ::testing::Values(1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1011, 1013));
+INSTANTIATE_TEST_SUITE_P(NearMissRingUnmerged, RandomSketches,
+                         ::testing::Values(1100, 1103, 1104, 1106, 1107, 1110, 1115, 1118));
 
 }  // namespace
 
@@ -866,6 +914,48 @@ TEST_F(SketchTest, TopFacesThatCannotBeBuiltAreReported) {
                               [](const design_piece& p) { return PieceSide(p) == FACE_START_CAP; }));
     EXPECT_TRUE(WallCovers()[0].empty());
     EXPECT_NE(qx::transcript().text.find(message), std::wstring::npos) << qx::transcript().text;
+}
+
+// Two walls whose outlines overlap by a sliver: the corner of one lies 4e-7 inside the other's face, on a piece of that
+// face 0.02 long, within the tolerance of it. The union cuts that face at the corner, and the winding beside the piece
+// from the face's corner to the other wall's is counted on the face so cut: counted on the face uncut, which passes a
+// hair beyond that piece, the piece had walls on both sides, was dropped, and no ring closed (no faces at all).
+TEST_F(SketchTest, OverlapOfOutlinesCutAtACornerWithinTheToleranceIsCovered) {
+    const double y = -0.15 + 4e-7;
+    ASSERT_EQ(DrawAndRead({'L', {0, 0, 4, 0}}), 0);
+    ASSERT_EQ(DrawAndRead({'L', {4.14, y, 4.14, -3}}), 0);
+    std::vector<design_piece>& pieces = DesignPieces();
+    auto piece = [&](int edge, int side, std::array<double, 4> at) {
+        design_piece p{};
+        p.edge = edge;
+        p.flags = static_cast<std::uint64_t>(side);
+        p.p1[0] = at[0];
+        p.p1[1] = at[1];
+        p.p2[0] = at[2];
+        p.p2[1] = at[3];
+        pieces.push_back(p);
+    };
+    piece(0, FACE_RIGHT, {0, -0.15, 3.98, -0.15});
+    piece(0, FACE_RIGHT, {3.98, -0.15, 4, -0.15});
+    piece(0, FACE_LEFT, {0, 0.15, 4, 0.15});
+    piece(0, FACE_START_CAP, {0, -0.15, 0, 0.15});
+    piece(0, FACE_END_CAP, {4, -0.15, 4, 0.15});
+    piece(1, FACE_RIGHT, {3.99, y, 3.99, -3});
+    piece(1, FACE_LEFT, {4.29, y, 4.29, -3});
+    piece(1, FACE_START_CAP, {3.99, y, 4.29, y});
+    piece(1, FACE_END_CAP, {3.99, -3, 4.29, -3});
+    double area = 0;
+    for (const std::vector<cover_face>& cover : WallCovers()) {
+        for (const cover_face& f : cover) {
+            for (int k = 0; k < 4; ++k) {
+                const double* a = PoolPoint(f.corners[k]);
+                const double* b = PoolPoint(f.corners[(k + 1) % 4]);
+                area += (a[0] * b[1] - b[0] * a[1]) / 2;
+            }
+        }
+    }
+    // The walls' union: 4 by 0.3 and 0.3 by 2.85, within what the points' tolerance moves.
+    EXPECT_NEAR(area, 1.2 + 0.3 * (3 + y), 1e-6);
 }
 
 }  // namespace

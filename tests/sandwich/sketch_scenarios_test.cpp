@@ -130,6 +130,19 @@ std::pair<std::string, std::string> NearOnePoint(std::initializer_list<int> wall
 const std::string kTouchingArcs = "ARC\nC\n0,0\n3,0\n-3,0\nARC\nC\n0,0.7\n2,0.7\n-2,0.7\n";
 const std::string kTouchingArcsAxes = ArcAxis("a", 0, 0, 3, 0, 180) + ArcAxis("b", 0, 0.7, 2, 0, 180);
 
+// An arc wall ending 0.5 mm short of a wall's axis, at its start or at its end (its mirror image), merged and unmerged.
+// The crossing of the axes lay that little off the arc, within the tolerance then taken on the fraction of a long arc,
+// and the arc was split there: from its end the long way round to just before it, a whole circle of wall (25 m2 of top
+// faces outside the walls).
+const std::string kArcShortOfAWall =
+    "LINE\n10,0\n10,8\n\nARC\nC\n2.396495,-7.709143\n9.9995000041,1.8463221593\n0.0010470549,4.2647631565\n";
+const std::string kArcShortOfAWallAxes =
+    "axis g 0.3 0 10 0 10 8\n" + ArcAxis("g", 2.396495, -7.709143, 12.211167, 51.4917569, 101.313);
+const std::string kArcEndShortOfAWall =
+    "LINE\n10,0\n10,8\n\nARC\nC\n17.603505,-7.709143\n19.9989529451,4.2647631565\n10.0004999959,1.8463221593\n";
+const std::string kArcEndShortOfAWallAxes =
+    "axis g 0.3 0 10 0 10 8\n" + ArcAxis("g", 17.603505, -7.709143, 12.211167, 78.687, 128.5082431);
+
 // A sketch drawn by a session script, the axes that the checker measures its design against, and whether crossed
 // walls are left unmerged, with joints.
 struct SketchScenario {
@@ -362,6 +375,20 @@ const SketchScenario kScenarios[] = {
      "axis g 0.3 0 0.8162153265 0.3142358134 1.2817560806 2.1032155530\n"
      "axis g 0.3 0 3.2971506555 4.3938847537 0.8381148467 1.4266800583\n" +
          ArcAxis("g", 3.4745024842, 3.7150516482, 3.1256778902, -156.5234798106, 16.4261091154)},
+    {"ArcStartingJustShortOfAWall", "sketch-arc-short", kArcShortOfAWall, kArcShortOfAWallAxes},
+    {"ArcStartingJustShortOfAWallUnmerged", "sketch-arc-short-joints", kArcShortOfAWall, kArcShortOfAWallAxes, true},
+    {"ArcEndingJustShortOfAWall", "sketch-arc-end-short", kArcEndShortOfAWall, kArcEndShortOfAWallAxes},
+    {"ArcEndingJustShortOfAWallUnmerged", "sketch-arc-end-short-joints", kArcEndShortOfAWall, kArcEndShortOfAWallAxes,
+     true},
+    // Unmerged, an arc wall starting 1 mm past a wall's axis, or past another arc's axis at a right angle: the piece
+    // before the crossing, within the other wall, has no face of its own, and its end cap, run on from the arc's face,
+    // went in among the arc's pieces. The arc's wall was drawn in two runs, its top and bottom faces twice (0.75 m2).
+    {"ArcStartingJustPastAWallUnmerged", "sketch-arc-past-joints",
+     "LINE\n0,4\n10,4\n\nARC\nC\n8,4.001\n5,4.001\n5.9827632706,1.7804694379\n",
+     "axis g 0.3 0 0 4 10 4\n" + ArcAxis("g", 8, 4.001, 3, 180, 227.746483), true},
+    {"ArcStartingJustPastAnArcUnmerged", "sketch-arc-past-arc-joints",
+     "ARC\nC\n0,0\n3,0\n-3,0\nARC\nC\n4,3\n0.0000001250,3.0010000003\n2.6319194267,-0.7587704831\n",
+     ArcAxis("g", 0, 0, 3, 0, 180) + ArcAxis("g", 4, 3, 4, 179.98567605, 250), true},
 };
 
 class SketchScenarios : public ::testing::TestWithParam<SketchScenario> {};
@@ -463,6 +490,23 @@ TEST(SketchScenario, JointOfOneCrossingPartsTheCrossingsItCrosses) {
                              ArcAxis("g", 5.0434368578, -4.3222678201, 3.0604923012, 273.5294921061, 464.3378053466) +
                              ArcAxis("g", 1.3925766620, -0.6025359681, 3.1523428728, 261.7100651039, 446.3063825349),
                          true);
+    ExpectJointsDrawnOnce(v);
+}
+
+// Walls left unmerged: three walls and an arc wall crossing near one point. The joint that parts two walls at one
+// crossing also runs across the crossing of two others close by; taken for no parting there, that crossing had a joint
+// of its own, drawn over a face of a wall there (0.09 m of plan lines and 0.23 m2 of side faces drawn twice).
+TEST(SketchScenario, JointOfOneCrossingPartsTheCrossingsItCrossesAmongLines) {
+    const auto v = DesignAndMeasure("sketch-joint-parts-lines",
+                                    "LINE\n4.807559,4.621391\n5.363656,5.315216\n\n"
+                                    "LINE\n6.392709,3.838182\n3.98678,5.419543\n\n"
+                                    "LINE\n4.595213,4.857696\n6.66872,5.946901\n\n"
+                                    "ARC\nC\n2.922388,5.997969\n3.5323508698,4.0038221703\n5.007184258,5.9500018895\n",
+                                    "axis g 0.3 0 4.807559 4.621391 5.363656 5.315216\n"
+                                    "axis g 0.3 0 6.392709 3.838182 3.98678 5.419543\n"
+                                    "axis g 0.3 0 4.595213 4.857696 6.66872 5.946901\n" +
+                                        ArcAxis("g", 2.922388, 5.997969, 2.085348, 287.007646, 358.681968),
+                                    true);
     ExpectJointsDrawnOnce(v);
 }
 
