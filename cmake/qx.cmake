@@ -12,7 +12,14 @@ function(qx_add_test_dir name dir)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
     target_compile_definitions(${name} PRIVATE
         QX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" QX_OUT_DIR="${QX_OUT}" QX_TEST_TMP="${CMAKE_BINARY_DIR}/test-tmp")
-    gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR} DISCOVERY_TIMEOUT 60)
+    # A fault that never ends fails its test instead of holding the run or filling the machine: each test has a time
+    # limit, twenty times what the slowest takes with the sanitizers on a busy machine (30 s), and with the sanitizers
+    # a test, and each program it runs, is stopped once it holds more than 4 GB.
+    set(limits TIMEOUT 600)
+    if(QX_SANITIZE)
+        list(APPEND limits ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::hard_rss_limit_mb=4096")
+    endif()
+    gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR} DISCOVERY_TIMEOUT 60 PROPERTIES ${limits})
 endfunction()
 
 # qx_check_public_api_only(DIR): the targets of DIR and its subfolders reach the host only through its public API

@@ -475,7 +475,6 @@ int DrawBasementLoop() {
                 int got = wall_params.input_mode == 1
                               ? GetSegmentPointPolar(static_cast<std::int16_t>(i), run.answer, first, kFoundationRun)
                               : GetSegmentPoint(static_cast<std::int16_t>(i), run.answer, first, kFoundationRun);
-                acutPrintf(L"\n");
                 if (got == RTNONE) {
                     status = RTNONE;
                     continue;

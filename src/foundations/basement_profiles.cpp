@@ -283,7 +283,7 @@ void MakeTemporary(resbuf* list, ads_name ent) {
 
 // The view over the two guide lines: the zoom module's window around them in the current UCS, then a little wider.
 void ZoomToGuides(const ads_name guides) {
-    acedArxLoad(L"qczoom");
+    acrxLoadApp(L"qczoom", false);  // loaded once, without a word when it is already
     resbuf origin{}, xdir{}, ydir{};
     acedGetVar(L"UCSORG", &origin);
     acedGetVar(L"UCSXDIR", &xdir);

@@ -186,7 +186,7 @@ int NewSection(ads_point pick, double angle) {
     ads_point answer;
     if (status == RTNORM) {
         SetLastPoint(pick);
-        status = acedDragGen(preview, HGetMessage(2, 1404), 0, DragMoveSection, answer);
+        status = acedDragGen(preview, (std::wstring(HGetMessage(2, 1404)) + L": ").c_str(), 0, DragMoveSection, answer);
         if (status == RTNORM) SnapOrtho(pick, answer);
     } else {
         acutPrintf(L"\n%s", L"Unable read parameters from basement!");
@@ -224,7 +224,7 @@ int CopySection(ads_name parts) {
     if (status == RTNORM) {
         UcsToWcs(base, base_point);
         SetLastPoint(base);
-        const std::wstring prompt = std::wstring(HGetMessage(2, 1404)) + L":";
+        const std::wstring prompt = std::wstring(HGetMessage(2, 1404)) + L": ";
         ads_point answer;
         status = acedDragGen(copies, prompt.c_str(), 0, DragMoveSection, answer);
         if (status == RTNORM) {

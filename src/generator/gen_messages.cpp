@@ -44,7 +44,7 @@ std::wstring FillTextArguments(const std::wstring& format, std::initializer_list
 int GenMessage(int n, const wchar_t* argument) {
     wchar_t format[kGenMessageSize];
     GenFetchMessage(L"QXADS02", n, format);
-    acutPrintf(L"%s", FillTextArguments(format, {argument}).c_str());
+    acutPrintf(L"\n%s", FillTextArguments(format, {argument}).c_str());
     return 1;
 }
 

@@ -23,7 +23,8 @@ enum : int {
     MSG_CANNOT_ADD = 2386,   // an entity to a selection set
 };
 
-// Prints message n with the argument in place of its "%s"; 1 (also when the text could not be had: "-?-").
+// Prints message n on a line of its own, with the argument in place of its "%s"; 1 (also when the text could not
+// be had: "-?-").
 int GenMessage(int n, const wchar_t* argument);
 // GenMessage, then -n as the LISP result of the running function; 0.
 int GenMessageFail(int n, const wchar_t* argument);

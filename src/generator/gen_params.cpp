@@ -7,6 +7,7 @@
 //   7, 8   its X and Y axes     13  output offset point          and optionally the overlap-pass switch
 #include "generator/gen_params.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -21,14 +22,33 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 const wchar_t kParamFile[] = L"QX243.INP";
 
+// One rule for each kind of value the file holds; a value outside its kind's range is bad data.
+// Lengths (co-ordinates, offsets, widths) in drawing units: site co-ordinates fit, and products of two stay exact
+// far below a millimetre.
+constexpr double kLongestLength = 1e10;
+// Components of the model frame's axes, which scale the model as they turn it.
+constexpr double kLargestScale = 1e6;
+// The finest arc step of the file's own (radians): a circle in at most 6284 segments.
+constexpr double kFinestArcStep = 0.001;
+
+bool IsLength(double v) { return std::fabs(v) <= kLongestLength; }
+bool IsSize(double v) { return IsLength(v) && v >= 0; }
+bool IsScale(double v) { return std::fabs(v) <= kLargestScale; }
+// Angles in radians: at most one turn either way.
+bool IsAngle(double v) { return std::fabs(v) <= 2 * kPi; }
+// The arc step, an angle: 0 or less takes the defaults, a step of its own is no finer than kFinestArcStep.
+bool IsArcStep(double v) { return IsAngle(v) && (v <= 0 || v >= kFinestArcStep); }
+
 bool ValidMode(std::int32_t mode) {
     const std::int32_t kind = mode & 15;
     return (mode & ~63) == 0 &&
            (kind == MODE_SEGMENTS || kind == MODE_SECTION || kind == MODE_VIEW || kind == MODE_CUT_ONLY);
 }
 
-int BadFile() {
-    GenMessage(MSG_BAD_DATA, kParamFile);
+// "Bad data" naming the line (index) that is wrong or missing, counted from 1 as an editor shows it.
+int BadLine(std::size_t index) {
+    const std::wstring where = std::wstring(kParamFile) + L", line " + std::to_wstring(index + 1);
+    GenMessage(MSG_BAD_DATA, where.c_str());
     return 0;
 }
 
@@ -108,51 +128,57 @@ int ReadParamFile(gen_params& params) {
     }
     gen.overlap_switch = 1;
     const std::vector<std::wstring> lines = ReadTextLines(*path);
-    std::size_t i = 2;
-    auto line = [&](std::size_t n) -> const std::wstring* { return n < lines.size() ? &lines[n] : nullptr; };
-    if (!line(16)) return BadFile();
+    // Line n as count numbers, each in its kind's range, or as one integer.
+    auto reals = [&](std::size_t n, int count, double* out, bool (*in_range)(double)) {
+        return n < lines.size() && ParseReals(lines[n], count, out) && std::all_of(out, out + count, in_range);
+    };
+    auto integer = [&](std::size_t n, std::int32_t* out) { return n < lines.size() && ParseInt(lines[n], out); };
+    if (lines.size() < 6) return BadLine(lines.size());
     params.title1 = lines[2];
     params.title2 = lines[3];
     params.title3 = lines[4];
     params.face_linetype = lines[5];
     double origin[3], x_axis[3], y_axis[3], offset[3], angle = 0;
+    if (!reals(6, 3, origin, IsLength)) return BadLine(6);
+    if (!reals(7, 3, x_axis, IsScale)) return BadLine(7);
+    if (!reals(8, 3, y_axis, IsScale)) return BadLine(8);
+    if (!reals(9, 1, &params.section_width, IsSize)) return BadLine(9);
+    if (!reals(10, 1, &params.arc_step, IsArcStep)) return BadLine(10);
+    if (!integer(11, &params.spare)) return BadLine(11);
+    const bool angle_from_section = lines.size() > 12 && !lines[12].empty() && lines[12][0] == L'P';
+    if (!angle_from_section && !reals(12, 1, &angle, IsAngle)) return BadLine(12);
+    if (!reals(13, 3, offset, IsLength)) return BadLine(13);
+    if (!integer(14, &params.mode) || !ValidMode(params.mode)) return BadLine(14);
+    if (!integer(15, &params.clip)) return BadLine(15);
     std::int32_t n = 0;
-    if (!ParseReals(lines[6], 3, origin) || !ParseReals(lines[7], 3, x_axis) || !ParseReals(lines[8], 3, y_axis) ||
-        !ParseReals(lines[9], 1, &params.section_width) || !ParseReals(lines[10], 1, &params.arc_step) ||
-        !ParseInt(lines[11], &params.spare))
-        return BadFile();
-    const bool angle_from_section = !lines[12].empty() && lines[12][0] == L'P';
-    if ((!angle_from_section && !ParseReals(lines[12], 1, &angle)) || !ParseReals(lines[13], 3, offset) ||
-        !ParseInt(lines[14], &params.mode) || !ValidMode(params.mode) || !ParseInt(lines[15], &params.clip) ||
-        !ParseInt(lines[16], &n) || n < 0)
-        return BadFile();
+    if (!integer(16, &n) || n < 0) return BadLine(16);
     offset[2] = 0;
-    i = 17;
+    std::size_t i = 17;
     params.filters.clear();
     for (std::int32_t f = 0; f < n; ++f, ++i) {
-        if (!line(i)) return BadFile();
+        if (i >= lines.size()) return BadLine(i);
         params.filters.push_back(lines[i]);
     }
     std::int32_t m = 0;
-    if (!line(i) || !ParseInt(lines[i], &m)) return BadFile();
+    const bool view = params.mode & MODE_VIEW;
+    if (!integer(i, &m) || (view ? m != 1 : m < 2)) return BadLine(i);
     ++i;
     params.section_count = m;
-    const bool view = params.mode & MODE_VIEW;
     params.segment_count = view ? 0 : m / 2;
-    if (view ? m != 1 : m < 2) return BadFile();
     const std::int32_t kind = params.mode & 15;
     const std::int32_t k = kind == MODE_CUT_ONLY ? 0 : (kind == MODE_SEGMENTS ? m / 2 : 1);
     // The counts are checked against the lines there are before room is made for the points.
-    if (static_cast<std::int64_t>(m) + k > static_cast<std::int64_t>(lines.size() - i)) return BadFile();
+    if (static_cast<std::int64_t>(m) + k > static_cast<std::int64_t>(lines.size() - i)) return BadLine(lines.size());
     params.section_points.assign(m, gen_point{});
     params.direction_points.assign(k, gen_point{});
     for (std::int32_t p = 0; p < m + k; ++p, ++i) {
         gen_point& point = p < m ? params.section_points[p] : params.direction_points[p - m];
-        if (!line(i) || !ParseReals(lines[i], 3, point.data())) return BadFile();
+        if (!reals(i, 3, point.data(), IsLength)) return BadLine(i);
     }
     // The optional last line: the overlap-pass switch.
-    if (line(i) && lines[i].find_first_not_of(L" \t") != std::wstring::npos && !ParseInt(lines[i], &gen.overlap_switch))
-        return BadFile();
+    if (i < lines.size() && lines[i].find_first_not_of(L" \t") != std::wstring::npos &&
+        !integer(i, &gen.overlap_switch))
+        return BadLine(i);
     _wremove(path->c_str());
 
     const gen_point& first = params.section_points.front();

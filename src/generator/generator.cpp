@@ -52,19 +52,20 @@ void ResetGeneratorModule() {
 int GenerateSectionView() {
     gen.progress = -1;
     gen.last_shown = 0;
-    if (!ReadParamFile(gen.params)) return 1;
+    gen.user_break = false;
+    if (!ReadParamFile(gen.params)) return 0;
     // The arguments come before the tables: a layer's linetype may need this call's load command.
-    if (!ReadLispArguments() || !ReadLayerTable() || !ReadBlockTable() || !OpenTempFiles()) return 1;
+    if (!ReadLispArguments() || !ReadLayerTable() || !ReadBlockTable() || !OpenTempFiles()) return 0;
     PassStarted(L"walk");
-    if (!WalkSelection()) return 1;
+    if (!WalkSelection()) return 0;
     ReportLeftOut();
     for (const pass& p : kPasses) {
         if (!p.wanted()) continue;
         PassStarted(p.name);
-        if (!p.run()) return 1;
+        if (!p.run()) return 0;
     }
     PassStarted(L"output");
-    if (!OutputAll()) return 1;
+    if (!OutputAll()) return 0;
     GenMessage(MSG_FINISHED, L"");
     return 1;
 }
@@ -89,7 +90,7 @@ void GenCleanup() {
 }
 
 std::int32_t qxadssa() {
-    const std::int32_t answer = GenerateSectionView();
+    const int finished = GenerateSectionView();
     GenCleanup();
-    return answer;
+    return finished || gen.user_break ? RTNORM : RTERROR;
 }

@@ -4,9 +4,10 @@
 
 #include <cstdint>
 
-// The handler of the LISP function: the run, then the clean-up in every case.
+// The handler of the LISP function: the run, then the clean-up in every case. RTERROR when the run failed (so that
+// the LISP call fails, and a script that makes it), else RTNORM; a run the user broke off has not failed.
 std::int32_t qxadssa();
-// The main sequence; 1 on every path (a failure has printed its message).
+// The main sequence: 1 when the run has finished, 0 when a step failed or the user broke it off (either has said so).
 int GenerateSectionView();
 // Closes and deletes the temporary files and frees everything the run built.
 void GenCleanup();

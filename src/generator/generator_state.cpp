@@ -12,7 +12,10 @@ std::int32_t NameId(const std::wstring& name) {
 const std::wstring& NameText(std::int32_t id) { return gen.names[id]; }
 
 int ProgressTick() {
-    if (acedUsrBrk()) return 0;
+    if (acedUsrBrk()) {
+        gen.user_break = true;
+        return 0;
+    }
     ++gen.progress;
     if (gen.progress == 0 || gen.progress - gen.last_shown >= 20) {
         gen.last_shown = gen.progress;

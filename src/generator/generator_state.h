@@ -48,6 +48,7 @@ struct generator_module {
     ads_name selected = {0, 0};
     std::int32_t progress = -1;
     std::int32_t last_shown = 0;
+    bool user_break = false;  // the user has broken the run off
     record_store store;
     std::vector<std::wstring> names;  // the name table of the records
     std::unordered_map<std::wstring, std::int32_t> name_ids;

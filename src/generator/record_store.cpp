@@ -107,17 +107,18 @@ int OpenTempFiles() {
             GenMessage(MSG_CANNOT_OPEN, kFileNames[kind]);
             return 0;
         }
+        // The open file lives on without its name, so nothing is left in the folder whatever ends the run, even the
+        // end of the program.
+        std::remove(kFilePaths[kind]);
     }
     return 1;
 }
 
 void CloseTempFiles() {
-    for (int kind = 0; kind < ARRAY_KINDS; ++kind) {
-        paged_array& a = gen.store.arrays[kind];
+    for (paged_array& a : gen.store.arrays) {
         if (!a.file) continue;
         std::fclose(a.file);
         a.file = nullptr;
-        std::remove(kFilePaths[kind]);
     }
 }
 

@@ -69,9 +69,10 @@ int PagedPut(int kind, std::int32_t index, const void* record);
 int PagedGet(int kind, std::int32_t index, void* record);
 int PagedReadAt(int kind, long offset, void* buffer);
 int PagedWriteAt(int kind, long offset, const void* buffer);
-// Creates the four files; 0 after message 3152 (the files opened before stay open for the clean-up).
+// Creates the four files and takes their names out of the folder at once: each lives on as its open file only.
+// 0 after message 3152 (the files opened before stay open for the clean-up).
 int OpenTempFiles();
-// Closes the files this run opened and deletes them.
+// Closes the files this run opened, which ends them.
 void CloseTempFiles();
 // Empties the four arrays and frees their memory.
 void FreeRecordArrays();

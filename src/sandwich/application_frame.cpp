@@ -24,8 +24,16 @@ namespace {
 std::set<const AcDbDatabase*> defaults_loaded;
 // The dialog file each open drawing loaded last: closing one drawing unloads its own, never another's.
 std::map<const AcDbDatabase*, std::int32_t> dialog_files;
+// The drawing the module's arc-approximation values were read for, by its last qx058_init. Only that drawing takes
+// them back when it is saved or closed: another, or one no command has initialised since it was opened, keeps the
+// values it carries.
+const AcDbDatabase* arc_division_of = nullptr;
 
 AcDbDatabase* WorkingDatabase() { return acdbHostApplicationServices()->workingDatabase(); }
+
+void SaveArcDivision(const AcDbDatabase* database) {
+    if (database == arc_division_of) WriteAproxParams();
+}
 
 }  // namespace
 
@@ -63,6 +71,7 @@ void ResetApplicationFrame() {
     dcl_file_id = -1;
     defaults_loaded.clear();
     dialog_files.clear();
+    arc_division_of = nullptr;
 }
 
 std::int32_t OnLoadDwg() {
@@ -72,6 +81,7 @@ std::int32_t OnLoadDwg() {
     LoadDialogFile();
     LoadComposition();
     defaults_loaded.erase(database);
+    if (arc_division_of == database) arc_division_of = nullptr;
     return 1;
 }
 
@@ -79,16 +89,20 @@ std::int32_t OnUnloadDwg() {
     AcDbDatabase* database = WorkingDatabase();
     if (!database) return 1;
     SaveDefaultsOnUnload();
+    SaveArcDivision(database);
     SaveFreeComposition();
     UnloadDialogFile();
     defaults_loaded.erase(database);
+    if (arc_division_of == database) arc_division_of = nullptr;
     return 1;
 }
 
 std::int32_t OnSaveDwg() {
-    if (!WorkingDatabase()) return 1;
+    const AcDbDatabase* database = WorkingDatabase();
+    if (!database) return 1;
     SaveComposition();
     SaveDefaults();
+    SaveArcDivision(database);
     return 1;
 }
 
@@ -107,7 +121,8 @@ std::int32_t qx058_init() {
         InitDefaults();
         defaults_loaded.insert(database);
     }
-    ReadAproxParams();
+    // Values that cannot be read stay as they were, and so do their drawing's.
+    if (ReadAproxParams()) arc_division_of = database;
     if (was_enabled) acDocManager->enableDocumentActivation();
     return 1;
 }

@@ -14,5 +14,6 @@ std::int32_t OnSaveDwg();
 std::int32_t qx058_init();
 int LoadDialogFile();
 int UnloadDialogFile();
-// Forgets the dialog file and which drawings have their default sets, as at load (part of ResetSandwichModule).
+// Forgets the dialog file, which drawings have their default sets and which one the arc-approximation values were
+// read for, as at load (part of ResetSandwichModule).
 void ResetApplicationFrame();

@@ -177,7 +177,10 @@ int ChooseWallSides(wall_model* model, int automatic) {
     while (open_l > 0 && open_p > 0) {
         if (show) {
             Highlight(model, state, &count, &first);
-            if (!first_turn) adsx_print_text(MessageWithInt(3519, count));
+            if (!first_turn) {
+                adsx_print_text(L"\n");
+                adsx_print_text(MessageWithInt(3519, count));
+            }
         } else {
             // The first open face edge: walls only ever close, so it lies at or after the last one found.
             while (!(Open(Walls(*model)[Edges(*model)[first].wall]) &&

@@ -493,6 +493,7 @@ int FilterWallsByThickness(wall_model* model, double fixed_core, int exact, int 
         listed += (k ? L", " : L"") + thicknesses[k];
     if (thicknesses.size() > kThicknessesListed) listed += L", ...";
     const std::wstring needed = (exact ? L"" : L"> ") + std::wstring(JRealToStr(fixed_core, GetLinPrec()));
+    adsx_print_text(L"\n");
     adsx_print_text(MessageWithIntAndTexts(3602, count, listed.c_str(), needed.c_str()));
     return 0;
 }

@@ -5,7 +5,6 @@
 #include <cwchar>
 
 #include "ads.h"
-#include "support/arc_approximation.h"
 #include "support/err.h"
 #include "support/result_buffers.h"
 #include "toolkit/shared_services.h"
@@ -382,7 +381,6 @@ int InitDefaults() {
 int SaveDefaults() {
     DefaultsSave(kWallDefaultSet, kWallDefaultSymbols);
     DefaultsSave(kFoundationDefaultSet, kFoundationDefaultSymbols);
-    WriteAproxParams();
     return 0;
 }
 

@@ -48,6 +48,7 @@ bool SetBlockHolds(const wchar_t* block, const wchar_t* app, const resbuf* items
 
 // Loads both sets (reporting a set that cannot be loaded); answers 0.
 int InitDefaults();
-// Saves both sets and the arc-approximation parameters; answers 0.
+// Saves both sets; answers 0. The arc-approximation parameters are written by the caller, who knows which drawing the
+// module's values were read for.
 int SaveDefaults();
 int SaveDefaultsOnUnload();

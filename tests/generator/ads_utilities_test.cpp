@@ -97,7 +97,7 @@ TEST_F(AdsUtilitiesTest, ApplicationsHandlesAndStamps) {
     acutRelRb(entry);
     EXPECT_EQ(Transcript(), L"");
     EXPECT_EQ(EnsureAppId(L"NO<NAME"), 0);
-    EXPECT_EQ(Transcript(), L"Cannot register the application NO<NAME.");
+    EXPECT_EQ(Transcript(), L"\nCannot register the application NO<NAME.");
     EXPECT_EQ(EnsureHandles(), 1);  // this host always has handles
 
     std::wstring first, second;
@@ -169,7 +169,7 @@ TEST_F(AdsUtilitiesTest, Deleting) {
     EXPECT_NE(acedSSLength(ss, &length), RTNORM);  // freed
     EXPECT_EQ(Transcript(), L"");
     EXPECT_EQ(DeleteSelection(ss), 0);
-    EXPECT_EQ(Transcript(), L"An entity or a selection cannot be read.");
+    EXPECT_EQ(Transcript(), L"\nAn entity or a selection cannot be read.");
 }
 
 TEST_F(AdsUtilitiesTest, SelectionsByXdata) {

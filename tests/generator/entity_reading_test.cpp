@@ -85,7 +85,7 @@ TEST_F(EntityReadingTest, PolylineVertices) {
     EXPECT_EQ(CountPolylineVertices(vertex, &steps, &total), 0);
     EXPECT_EQ(ReadPolylinePoints(vertex, points, &count), 0);
     EXPECT_EQ(count, 0);
-    EXPECT_EQ(Transcript(), L"An entity or a selection cannot be read.An entity or a selection cannot be read.");
+    EXPECT_EQ(Transcript(), L"\nAn entity or a selection cannot be read.\nAn entity or a selection cannot be read.");
 }
 
 TEST_F(EntityReadingTest, ArcsOfBulges) {

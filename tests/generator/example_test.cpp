@@ -1,5 +1,5 @@
 // The example as a user runs it: qxcad on the example building with its parameter file, the result saved and read
-// back by ezdxf; and the same run broken off by the user.
+// back by ezdxf; the same run broken off by the user, and runs whose parameter file is missing or wrong.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -41,6 +41,13 @@ struct ExampleTest : ::testing::Test {
                    (folder / "section.dxf").string())
             .out;
     }
+    // The example's parameter file with line n (from 1) in place.
+    void ChangeParamLine(int n, const std::string& text) const {
+        std::ifstream in(fs::path(QX_SOURCE_DIR) / "examples/QX243.INP");
+        std::string out, line;
+        for (int i = 1; std::getline(in, line); ++i) out += (i == n ? text : line) + "\n";
+        std::ofstream(folder / "QX243.INP") << out;
+    }
     std::vector<std::string> FilesLeft() const {
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
@@ -65,6 +72,39 @@ TEST_F(ExampleTest, BreakLeavesTheDrawingAsItWas) {
     EXPECT_EQ(r.out.find("The section is finished."), std::string::npos) << r.out;
     EXPECT_EQ(Audit(), "0 []\n");
     EXPECT_EQ(FilesLeft(), (std::vector<std::string>{"run.scr", "section.dxf"}));
+}
+
+// A run that cannot read its parameter file, or finds a value out of its range there, draws nothing, says why on a
+// line of its own naming the file's line, keeps the file, and fails the script at the line of the call.
+TEST_F(ExampleTest, ParamFileThatCannotBeUsedFailsTheScript) {
+    struct Case {
+        int line;  // of QX243.INP; 0: no file
+        const char* value;
+        const char* said;
+    };
+    const Case cases[] = {
+        {0, "", "\nCannot open the file QX243.INP.\n"},
+        {11, "1e-9", "\nBad data: QX243.INP, line 11.\n"},       // the arc step: circles in billions of segments
+        {14, "1e308 0 0", "\nBad data: QX243.INP, line 14.\n"},  // the output offset
+        {10, "1e308", "\nBad data: QX243.INP, line 10.\n"},      // the section width
+        {10, "-1", "\nBad data: QX243.INP, line 10.\n"},
+        {15, "3", "\nBad data: QX243.INP, line 15.\n"},  // two kinds of run at once
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.line) + " " + c.value);
+        fs::remove(folder / "QX243.INP");
+        if (c.line) ChangeParamLine(c.line, c.value);
+        const Result r = Qxcad("; the section\n(qxadssa (ssget \"X\"))\n");
+        EXPECT_NE(r.status, 0) << r.out;
+        EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("run.scr line 2: "), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("The section is finished."), std::string::npos) << r.out;
+        EXPECT_EQ(Audit(), "0 []\n");
+        std::vector<std::string> left = {"run.scr", "section.dxf"};
+        if (c.line) left.insert(left.begin(), "QX243.INP");
+        EXPECT_EQ(FilesLeft(), left);
+        fs::remove(folder / "section.dxf");
+    }
 }
 
 }  // namespace

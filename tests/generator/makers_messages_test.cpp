@@ -191,7 +191,7 @@ TEST_F(MakersTest, MessageTextIsNoFormat) {
     GenMessage(MSG_FINISHED, L"X");
     const std::wstring said = Transcript();
     ASSERT_EQ(qx::load_module(L"qxmsgdict"), L"");
-    EXPECT_EQ(said, L"%d%% of X, then %s");
+    EXPECT_EQ(said, L"\n%d%% of X, then %s");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Records forced out of memory into the temporary files give the same drawing, and the files are gone afterwards.
+// Records forced out of memory into the temporary files give the same drawing, and the files never stay behind.
 #include "building.h"
 #include "generator/record_store.h"
 #include "scenes.h"
@@ -8,14 +8,16 @@ namespace {
 
 using PagingTest = GeneratorTest;
 
-// File sizes of the temporary files as the output begins.
-std::vector<std::pair<std::string, std::uintmax_t>> files_at_output;
+// Sizes of the open temporary files as the output begins.
+std::vector<long> files_at_output;
 
 void NoteFiles(const wchar_t* pass) {
     if (std::wstring(pass) != L"output") return;
     files_at_output.clear();
-    for (const char* name : {"QXFACE.TMP", "QXLINE.TMP", "QXPOINT.TMP", "QXSEG.TMP"})
-        files_at_output.emplace_back(name, fs::exists(name) ? fs::file_size(name) : 0);
+    for (const paged_array& a : gen.store.arrays) {
+        std::fseek(a.file, 0, SEEK_END);
+        files_at_output.push_back(std::ftell(a.file));
+    }
 }
 
 TEST_F(PagingTest, FixturesGiveTheSameDrawingThroughTheFiles) {
@@ -35,7 +37,7 @@ TEST_F(PagingTest, FixturesGiveTheSameDrawingThroughTheFiles) {
         EXPECT_EQ(DrawnInFull(), in_memory);
         // Every piece went through its file; nothing is left behind.
         ASSERT_EQ(files_at_output.size(), 4u);
-        EXPECT_GT(files_at_output[3].second, 0u);
+        EXPECT_GT(files_at_output[3], 0);
         EXPECT_EQ(FilesLeft(), std::vector<std::string>{});
     }
 }
@@ -64,8 +66,8 @@ TEST_F(PagingTest, BuildingHalfInMemoryHalfInFiles) {
         Run();
         EXPECT_EQ(DrawnInFull(), in_memory);
         ASSERT_EQ(files_at_output.size(), 4u);
-        EXPECT_GT(files_at_output[0].second, 0u);  // faces
-        EXPECT_GT(files_at_output[3].second, 0u);  // pieces
+        EXPECT_GT(files_at_output[0], 0);  // faces
+        EXPECT_GT(files_at_output[3], 0);  // pieces
         EXPECT_EQ(FilesLeft(), std::vector<std::string>{});
     }
 }
@@ -73,6 +75,8 @@ TEST_F(PagingTest, BuildingHalfInMemoryHalfInFiles) {
 // The store itself: puts beyond the end, memory that cannot grow, rewrites and reads in the file region.
 TEST_F(PagingTest, PutAndGetAcrossMemoryAndFile) {
     ASSERT_EQ(OpenTempFiles(), 1);
+    // The files have no names from the start, so that nothing is left whatever ends the run, the program included.
+    EXPECT_EQ(FilesLeft(), std::vector<std::string>{});
     // A put far beyond the end grows the block so that it fits.
     const point_rec far_point{1, 2, 4, {1, 2, 3}};
     ASSERT_EQ(Put(500, far_point), 1);
@@ -96,7 +100,7 @@ TEST_F(PagingTest, PutAndGetAcrossMemoryAndFile) {
     qx::clear_transcript();
     piece_rec none{};
     EXPECT_EQ(Get(1000, none), 0);
-    EXPECT_EQ(Transcript(), L"Bad data: QXSEG.TMP.");
+    EXPECT_EQ(Transcript(), L"\nBad data: QXSEG.TMP.");
     EXPECT_EQ(Put(-1, none), 0);
     CloseTempFiles();
     EXPECT_EQ(FilesLeft(), std::vector<std::string>{});

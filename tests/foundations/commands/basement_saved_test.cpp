@@ -48,7 +48,7 @@ TEST(BasementSaved, JoinOffersTheDistanceOnlyForASegmentsEnd) {
 // caps and corners alike.
 TEST(BasementSaved, CloseAtTheStartIsRefused) {
     const std::string refusal =
-        "Close\n\nNothing to close: the run needs two segments ending away from its start.\n"
+        "Close\nNothing to close: the run needs two segments ending away from its start.\n"
         "Next point or [Arc/Close/Join/Undo/Finish] <Settings>: Finish";
     const std::string run = "qx059x\nclick accept\n0,0\n5,0\n0,0\n";
     const auto finished = InQxcad("basement-back-finish", run + "Finish\n");

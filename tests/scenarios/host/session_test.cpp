@@ -172,9 +172,10 @@ TEST(Session, MessagesNameTheInputAndWhyAFileDoesNotOpen) {
     }
 }
 
-// The product's prompts start lines of their own after a message or an answer: the sketch's selection prompt after
-// its refusal, the section's placing after the snap note and after the base point, the level mark's pick prompt
-// without a stray ": " line.
+// The product's prompts start lines of their own after a message, an answer or a LISP call, and end with ": ": the
+// sketch's selection prompt after its refusal, the foundation run's points one line after another, the section's
+// placing after the snap note and after the base point, the level mark's pick prompt without a stray ": " line, the
+// face pick after the walls left out, and the toolbox's prompts after their call.
 TEST(Session, ProductPromptsStartTheirOwnLines) {
     const std::string strip = "qx059x\nselect basement_type_popup 1\nclick accept\nclick accept\n0,0\n10,0\n<esc>\n";
     const std::pair<std::string, std::vector<std::string>> cases[] = {
@@ -182,8 +183,15 @@ TEST(Session, ProductPromptsStartTheirOwnLines) {
          {"-\nSelect the lines, arcs and polylines of the sketch\nSelect objects: ALL",
           "Nothing usable was selected.\nSelect the lines, arcs and polylines of the sketch\nSelect objects: \n"}},
         {strip + "qx0590x\n5,-0.3\n20,5\nqx0590x\n20,5.3\n20,5\n30,5\n90\n",
-         {"Object snap is set to Nearest for the placing.\nPlace the section20,5\n",
-          "Base point of the cross-section: 20,5\nPlace the section:30,5\n"}},
+         {"Start point or [Join/Finish] <Settings>: 0,0\nNext point or [Arc/Join/Undo/Finish] <Settings>: 10,0\nNext",
+          "Object snap is set to Nearest for the placing.\nPlace the section: 20,5\n",
+          "Base point of the cross-section: 20,5\nPlace the section: 30,5\n"}},
+        {"qx050-00x\nclick accept\n0,0\n6,0\nFinish\nqx050-01x\nclick accept\n0,4\n6,4\nFinish\n"
+         "qx057x\nclick library_button\nclick image3\nclick accept\nclick accept\nALL\n\n3,-0.15\n"
+         "(qx0571)\n<esc>\n(qx0576)\n<esc>\n",
+         {"Select objects: \n1 walls were left out: thickness 0.150, the composition needs > 0.200.\n"
+          "Pick the wall edge: 3,-0.15\n",
+          "(qx0571)\nSelect the strata to remove\nSelect objects: ", "(qx0576)\nPick the first stratum: <esc>"}},
         {"(setq QXMER 100)\nqx059x\nclick accept\n0,0\n10,0\n<esc>\nqx0591x\n5,0.3\n5,3\nFinish\n",
          {"[Finish] <Settings>: 5,0.3\nPlace the level mark: 5,3\n", "[Finish] <Settings>: Finish\n"}},
     };
@@ -191,6 +199,20 @@ TEST(Session, ProductPromptsStartTheirOwnLines) {
         const Result r = Qxcad({"-s", Write("prompts.scr", script)});
         for (const std::string& text : shown) EXPECT_TRUE(Has(r, text)) << text << "\n" << r.out;
     }
+}
+
+// A second free foundation section in one session zooms as the first does, without a word from the host about the
+// zoom module it loads.
+TEST(Session, SecondFreeSectionLoadsTheZoomSilently) {
+    std::string script;
+    for (const char* x : {"5", "15"})
+        script += std::string("qx059x\nselect basement_type_popup 4\n") + x + ",5\n" + x + ".9,5\n" + x + ".5,7\n" + x +
+                  ".1,7\n\nclick accept\n0," + x + "\n10," + x + "\nFinish\n";
+    const Result r = Qxcad({"-s", Write("free-sections.scr", script)});
+    EXPECT_EQ(r.status, 0) << r.out;
+    const std::size_t first = r.out.find("Direction of the section: ");
+    EXPECT_NE(r.out.rfind("Direction of the section: "), first) << r.out;
+    EXPECT_FALSE(Has(r, "already loaded")) << r.out;
 }
 
 TEST(Session, NewDrawingLoadsSilently) {
