@@ -51,11 +51,15 @@ std::optional<int> parse_integer(const std::wstring& text) {
     return static_cast<int>(value);
 }
 
+double angle_from_degrees(double degrees, const AngleUnits& units) {
+    const double radians = degrees * std::numbers::pi / 180.0;
+    return units.base + (units.clockwise ? -radians : radians);
+}
+
 std::optional<double> parse_angle(const std::wstring& text, const AngleUnits& units) {
     const auto degrees = parse_number(text);
     if (!degrees) return std::nullopt;
-    const double radians = *degrees * std::numbers::pi / 180.0;
-    return units.base + (units.clockwise ? -radians : radians);
+    return angle_from_degrees(*degrees, units);
 }
 
 namespace {

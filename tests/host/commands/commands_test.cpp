@@ -218,14 +218,16 @@ TEST(Commands, ChangeRefusesAColourBeyond256) {
     EXPECT_NE(s.transcript().find(L"Requires an integer between 0 and 256."), std::wstring::npos);
 }
 
-// A point beyond the range of numbers is asked again: no entity holds an infinite or undefined number.
-TEST(Commands, PointBeyondTheRangeOfNumbersIsRefused) {
-    Session s(L"LINE\n1e308,0\n@1e308,0\n@-1e308,1\n\n");
+// A point beyond the input bound is asked again with the reason: no entity holds a coordinate no drawing can use.
+TEST(Commands, PointBeyondTheInputBoundIsRefused) {
+    Session s(L"LINE\n1e308,0\n2,0\n@1e308,0\n@-1e308,1\n@0,1\n\n");
     s.run();
-    EXPECT_NE(s.transcript().find(L"Point or option keyword required."), std::wstring::npos) << s.transcript();
+    EXPECT_NE(s.transcript().find(L"\nCoordinates must be between -1e10 and 1e10.\n"), std::wstring::npos)
+        << s.transcript();
     const qx::db::Object* line = Only(s.db(), L"LINE");
     ASSERT_TRUE(line);
-    EXPECT_EQ(PointOf(line, 11).x, 0);
+    EXPECT_EQ(PointOf(line, 10).x, 2);
+    EXPECT_EQ(PointOf(line, 11).x, 2);
     EXPECT_EQ(PointOf(line, 11).y, 1);
     EXPECT_EQ(Types(s.db()), (V{L"LINE"}));
 }
