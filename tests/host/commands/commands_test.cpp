@@ -232,6 +232,22 @@ TEST(Commands, PointBeyondTheInputBoundIsRefused) {
     EXPECT_EQ(Types(s.db()), (V{L"LINE"}));
 }
 
+// A heavy polyline with more vertices than the drawing has handles left is not made at all, and the command says so.
+TEST(Commands, PolylineWithoutHandlesForAllItsPartsIsNotMade) {
+    Session s(L"PLINE\n0,0\n1,0\n2,0\n\n");
+    resbuf type{};
+    type.restype = RTSHORT;
+    type.resval.rint = 0;
+    acedSetVar(L"PLINETYPE", &type);
+    s.db().set_next_handle(qx::db::kLastHandle - 2);  // three left: the POLYLINE, its 3 VERTEX and SEQEND need five
+    const std::size_t count = s.db().objects().size();
+    s.run();
+    type.resval.rint = 2;
+    acedSetVar(L"PLINETYPE", &type);
+    EXPECT_EQ(s.db().objects().size(), count);
+    EXPECT_NE(s.transcript().find(L"\nCannot make the entity.\nCommand: "), std::wstring::npos) << s.transcript();
+}
+
 // A saved drawing carries its extents and the current view, in the header and in the active viewport.
 TEST(Commands, SavedDrawingKeepsExtentsAndView) {
     const fs::path out = TempFile("saved-view.dxf");
