@@ -71,7 +71,7 @@ int text_status(const InitGet& ig, const std::wstring& text) {
         return RTKWORD;
     }
     if (ig.flags & kInitOther) {
-        last_input_text() = text;
+        last_input_text() = trim(text);  // blanks around are no part of it, as with numbers and keywords
         return RTKWORD;
     }
     return 0;

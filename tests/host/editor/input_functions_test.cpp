@@ -109,6 +109,22 @@ TEST(InputFunctions, PointAnswersKeywordsAndArbitraryText) {
     EXPECT_NE(s.transcript().find(L"Point or option keyword required."), std::wstring::npos);
 }
 
+// With flag 128 the text a caller parses itself comes without the blanks around it, as numbers and keywords are read.
+TEST(InputFunctions, ArbitraryTextComesWithoutTheBlanksAround) {
+    Session s(L" 2 \n\t2.5 x \n");
+    ads_point p = {0, 0, 0};
+    ads_real r = 0;
+    ACHAR text[kInputTextMax];
+    acedInitGet(qx::kInitOther, nullptr);
+    EXPECT_EQ(acedGetPoint(nullptr, L"\nDirection: ", p), RTKWORD);
+    acedGetInput(text);
+    EXPECT_STREQ(text, L"2");
+    acedInitGet(qx::kInitOther, nullptr);
+    EXPECT_EQ(acedGetDist(nullptr, L"\nDistance: ", &r), RTKWORD);
+    acedGetInput(text);
+    EXPECT_STREQ(text, L"2.5 x");
+}
+
 TEST(InputFunctions, RelativeAndPolarPointsFollowTheLastPoint) {
     Session s(L"1,1,2\n@2,0\n@1<90\n");
     ads_point p;

@@ -115,6 +115,18 @@ TEST(DrawingRuns, WallPointsBeyondTheBoundAreRefusedAndSiteCoordinatesKept) {
     EXPECT_EQ(Extents(site), "1000000000.000 1999999999.850 1000000010.000 2000000000.150\n");
 }
 
+// The wall's polar Direction and Distance read the text typed themselves (flag 128): blanks around a number are no
+// part of it there either.
+TEST(DrawingRuns, BlanksAroundANumberAtThePolarWallPromptsAreNoPartOfIt) {
+    const std::string out = TempPath("wall-polar.dxf").string();
+    const Result r = Qxcad(
+        {"-s",
+         Write("wall-polar.scr", "(setq QXE5 0)\nqx050-00x\nclick mode_polar\nclick accept\n0,0\n 90 \n 5 \nFinish\n"),
+         "-o", out});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(Extents(out), "-0.150 0.000 0.150 5.000\n") << r.out;
+}
+
 // A file whose handles leave too few to complete the drawing (tables, spaces, layouts) is refused with the reason.
 TEST(DrawingRuns, FileLeavingTooFewHandlesToCompleteTheDrawingIsRefused) {
     const std::string drawing = Write("too-few-handles.dxf",
