@@ -205,9 +205,13 @@ bool prepare_entity(const std::wstring& type, Groups& groups) {
     return true;
 }
 
-// Adds a finished entity and its sub-entities to an owner; answers the main entity.
+// The handles a finished entity takes with its sub-entities.
+std::size_t handles_needed(const PendingEntity& e) { return 1 + e.subentities.size(); }
+
+// Adds a finished entity and its sub-entities to an owner, all or nothing; answers the main entity.
 Handle add_pending(Handle owner, const PendingEntity& e) {
     db::Database& d = db::current_database();
+    if (!d.has_handles(handles_needed(e))) return 0;
     const Handle h = d.add_entity(owner, e.type, e.data);
     if (!h) return 0;
     if (!e.xdata.empty()) d.set_xdata(h, e.xdata);
@@ -231,6 +235,10 @@ int finish_block(ads_name made) {
     const db::Group* base_group = db::find_group(header.data, 10);
     const db::Point base = base_group ? base_group->as_point() : db::Point{};
     const bool anonymous = (flags & 1) || (!name.empty() && name[0] == L'*');
+    // The definition is made whole or not at all.
+    std::size_t needed = anonymous || !d.find_block(name) ? 3 : 0;
+    for (const PendingEntity& e : entities) needed += handles_needed(e);
+    if (!d.has_handles(needed)) return RTERROR;
     Handle record = 0;
     if (anonymous) {
         record = d.add_block(L"*U", base, flags | 1, db::group_string(header.data, 8, L"0"));

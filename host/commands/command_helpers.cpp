@@ -3,9 +3,10 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "core/document.h"
-#include "apps/modules.h"
 #include "ads/ads_names.h"
+#include "apps/modules.h"
+#include "core/document.h"
+#include "editor/input_queue.h"
 #include "editor/selection_sets.h"
 #include "editor/typed_input.h"
 
@@ -15,9 +16,23 @@ Vec3 to_world(const ads_point p) { return ucs_to_world(current_ucs(), {p[0], p[1
 
 Vec3 to_world_displacement(const Vec3& d) { return ucs_to_world(current_ucs(), d, true); }
 
+int command_failed(const std::wstring& message) {
+    acutPrintf(L"\n%ls", message.c_str());
+    note_script_error(message);
+    return RTERROR;
+}
+
+int not_made(const std::wstring& what) {
+    const bool handles_left = db::current_database().has_handles(1);
+    return command_failed(L"Cannot make the " + what + (handles_left ? L"." : L": the drawing has no handle left."));
+}
+
 db::Handle make_entity(resbuf* list) {
     RbPtr owned(list);
-    if (!list || acdbEntMake(list) != RTNORM) return 0;
+    if (!list || acdbEntMake(list) != RTNORM) {
+        not_made(L"entity");
+        return 0;
+    }
     ads_name last;
     if (acdbEntLast(last) != RTNORM) return 0;
     return handle_of(last);

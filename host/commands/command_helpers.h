@@ -16,7 +16,14 @@ namespace qx {
 Vec3 to_world(const ads_point p);
 Vec3 to_world_displacement(const Vec3& d);
 
-// Makes an entity from a result-buffer chain (released here); the new entity's handle, or 0 when refused.
+// Says why a command failed; from a script that is an error of the session, as a refused answer is. RTERROR.
+int command_failed(const std::wstring& message);
+
+// Says that a command could not make what it makes ("entity", "group", ...), and that the drawing has no handle
+// left when so; a command failure. RTERROR.
+int not_made(const std::wstring& what);
+// Makes an entity from a result-buffer chain (released here); the new entity's handle, or 0 when refused, which is
+// said as not_made says it.
 db::Handle make_entity(resbuf* list);
 
 // Asks "Select objects: " and answers the selected main entities; status RTNORM, RTCAN, or RTERROR (none).

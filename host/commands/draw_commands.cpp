@@ -4,10 +4,11 @@
 #include <numbers>
 #include <vector>
 
-#include "commands/command_helpers.h"
-#include "commands/host_commands.h"
 #include "ads/ads_hooks.h"
 #include "ads/ads_names.h"
+#include "commands/command_helpers.h"
+#include "commands/host_commands.h"
+#include "editor/input_functions.h"
 #include "editor/typed_input.h"
 
 namespace qx {
@@ -73,6 +74,9 @@ int get_point(const ads_point base, const wchar_t* prompt, const wchar_t* keywor
 
 bool is_keyword(const wchar_t* kw) { return last_input_text() == kw; }
 
+// A command's status after making its entity: a refusal (said when it happened) fails the command.
+int made_or_failed(db::Handle made) { return made ? RTNORM : RTERROR; }
+
 }  // namespace
 
 struct Vertex {
@@ -95,13 +99,19 @@ db::Handle make_polyline(const std::vector<Vertex>& vertices, bool closed, doubl
         head.add(rb_string(0, L"POLYLINE")).add(rb_short(66, 1)).add(rb_point(10, 0, 0, elevation));
         head.add(rb_short(70, closed ? 1 : 0)).add(rb_real(40, width)).add(rb_real(41, width));
         RbPtr h(head.release());
-        if (acdbEntMake(h.get()) != RTNORM) return 0;
+        if (acdbEntMake(h.get()) != RTNORM) {
+            not_made(L"entity");
+            return 0;
+        }
         for (size_t i = 0; i < world.size(); ++i) {
             RbBuilder v;
             v.add(rb_string(0, L"VERTEX")).add(rb_point(10, world[i][0], world[i][1], elevation));
             v.add(rb_real(40, width)).add(rb_real(41, width)).add(rb_real(42, vertices[i].bulge));
             RbPtr vp(v.release());
-            if (acdbEntMake(vp.get()) != RTNORM) return 0;
+            if (acdbEntMake(vp.get()) != RTNORM) {
+                not_made(L"entity");
+                return 0;
+            }
         }
         RbBuilder end;
         end.add(rb_string(0, L"SEQEND"));
@@ -132,11 +142,8 @@ int line_command() {
                       can_close ? L"Close Undo" : L"Undo", next);
         if (s == RTNONE) return RTNORM;
         if (s != RTNORM && s != RTKWORD) return s;
-        if (s == RTKWORD && is_keyword(L"Close")) {
-            make_line(points.back(), points.front());
-            return RTNORM;
-        }
-        if (s == RTKWORD) {  // Undo: the last segment goes
+        if (s == RTKWORD && is_keyword(L"Close")) return made_or_failed(make_line(points.back(), points.front()));
+        if (s == RTKWORD) {  // Undo: the last segment goes, and the run goes on from its present end
             if (!made.empty()) {
                 ads_name n;
                 name_of(made.back(), n);
@@ -144,9 +151,12 @@ int line_command() {
                 made.pop_back();
                 points.pop_back();
             }
+            set_last_point({points.back().x, points.back().y, points.back().z});
             continue;
         }
-        if (db::Handle h = make_line(points.back(), next)) made.push_back(h);
+        const db::Handle h = make_line(points.back(), next);
+        if (!h) return RTERROR;
+        made.push_back(h);
         points.push_back(next);
     }
 }
@@ -159,8 +169,8 @@ int arc_command() {
         const ads_point c = {centre.x, centre.y, centre.z};
         if ((s = get_point(c, L"\nSpecify start point of arc: ", L"", start)) != RTNORM) return s;
         if ((s = get_point(c, L"\nSpecify end point of arc: ", L"", end)) != RTNORM) return s;
-        make_arc(centre, dist(centre, start), angle_of(centre, start), angle_of(centre, end), false);
-        return RTNORM;
+        return made_or_failed(
+            make_arc(centre, dist(centre, start), angle_of(centre, start), angle_of(centre, end), false));
     }
     if (s != RTNORM) return s == RTNONE ? RTNORM : s;
     const ads_point p1 = {start.x, start.y, start.z};
@@ -169,14 +179,14 @@ int arc_command() {
         if ((s = get_point(p1, L"\nSpecify center point of arc: ", L"", centre)) != RTNORM) return s;
         const ads_point c = {centre.x, centre.y, centre.z};
         if ((s = get_point(c, L"\nSpecify end point of arc: ", L"", end)) != RTNORM) return s;
-        make_arc(centre, dist(centre, start), angle_of(centre, start), angle_of(centre, end), false);
-        return RTNORM;
+        return made_or_failed(
+            make_arc(centre, dist(centre, start), angle_of(centre, start), angle_of(centre, end), false));
     }
     if (s == RTKWORD) {  // End, then the centre
         if ((s = get_point(p1, L"\nSpecify end point of arc: ", L"", end)) != RTNORM) return s;
         if ((s = get_point(p1, L"\nSpecify center point of arc: ", L"", centre)) != RTNORM) return s;
-        make_arc(centre, dist(centre, start), angle_of(centre, start), angle_of(centre, end), false);
-        return RTNORM;
+        return made_or_failed(
+            make_arc(centre, dist(centre, start), angle_of(centre, start), angle_of(centre, end), false));
     }
     if (s != RTNORM) return s;
     const ads_point p2 = {second.x, second.y, second.z};
@@ -188,11 +198,8 @@ int arc_command() {
     const double turn = (second.x - start.x) * (end.y - start.y) - (second.y - start.y) * (end.x - start.x);
     const double a1 = angle_of(centre, start), a3 = angle_of(centre, end);
     // Counter-clockwise from start to end when the second point lies to the left of the chord's way round.
-    if (turn > 0)
-        make_arc(centre, dist(centre, start), a1, a3, false);
-    else
-        make_arc(centre, dist(centre, start), a3, a1, false);
-    return RTNORM;
+    if (turn > 0) return made_or_failed(make_arc(centre, dist(centre, start), a1, a3, false));
+    return made_or_failed(make_arc(centre, dist(centre, start), a3, a1, false));
 }
 
 int circle_command() {
@@ -209,14 +216,11 @@ int circle_command() {
                 acutPrintf(L"\nPoints are collinear.");
                 return RTERROR;
             }
-            make_arc(centre, dist(centre, a), 0, 0, true);
-        } else {
-            if ((s = get_point(nullptr, L"\nSpecify second end point of circle's diameter: ", L"", b)) != RTNORM)
-                return s;
-            centre = {(a.x + b.x) / 2, (a.y + b.y) / 2, a.z};
-            make_arc(centre, dist(a, b) / 2, 0, 0, true);
+            return made_or_failed(make_arc(centre, dist(centre, a), 0, 0, true));
         }
-        return RTNORM;
+        if ((s = get_point(nullptr, L"\nSpecify second end point of circle's diameter: ", L"", b)) != RTNORM) return s;
+        centre = {(a.x + b.x) / 2, (a.y + b.y) / 2, a.z};
+        return made_or_failed(make_arc(centre, dist(a, b) / 2, 0, 0, true));
     }
     if (s != RTNORM) return s == RTNONE ? RTNORM : s;
     const ads_point c = {centre.x, centre.y, centre.z};
@@ -229,8 +233,7 @@ int circle_command() {
         r /= 2;
     }
     if (s != RTNORM) return s == RTNONE ? RTNORM : s;
-    make_arc(centre, r, 0, 0, true);
-    return RTNORM;
+    return made_or_failed(make_arc(centre, r, 0, 0, true));
 }
 
 int pline_command() {
@@ -259,13 +262,18 @@ int pline_command() {
         if (s != RTNORM && s != RTKWORD) return s;
         if (s == RTKWORD) {
             const std::wstring kw = last_input_text();
-            if (kw == L"Arc")
+            if (kw == L"Arc") {
                 arc_mode = true;
-            else if (kw == L"Line")
+            } else if (kw == L"Line") {
                 arc_mode = false;
-            else if (kw == L"Undo" && vertices.size() > 1)
-                vertices.pop_back(), vertices.back().bulge = 0;
-            else if (kw == L"Width") {
+            } else if (kw == L"Undo") {  // the last vertex goes, and the run goes on from its present end
+                if (vertices.size() > 1) {
+                    vertices.pop_back();
+                    vertices.back().bulge = 0;
+                }
+                const P& end = vertices.back().point;
+                set_last_point({end.x, end.y, end.z});
+            } else if (kw == L"Width") {
                 acedInitGet(kInitNoNegative, L"");
                 double w = width;
                 const int ws = acedGetDist(base, L"\nSpecify width: ", &w);
@@ -290,8 +298,8 @@ int pline_command() {
         }
         vertices.push_back({next, 0});
     }
-    if (vertices.size() >= 2) make_polyline(vertices, closed, width, var_int(L"PLINETYPE", 2) == 0);
-    return RTNORM;
+    if (vertices.size() < 2) return RTNORM;
+    return made_or_failed(make_polyline(vertices, closed, width, var_int(L"PLINETYPE", 2) == 0));
 }
 
 int face_command() {
@@ -313,7 +321,7 @@ int face_command() {
             const ads_point p = {pts[i].x, pts[i].y, pts[i].z};
             list.add(rb_point(10 + i, to_world(p).data()));
         }
-        make_entity(list.release());
+        if (!make_entity(list.release())) return RTERROR;
         // The next face goes on from this one's last edge.
         pts[0] = pts[3];
         pts[1] = pts[2];
@@ -331,7 +339,7 @@ int rectang_command() {
     if (s != RTNORM) return s == RTNONE ? RTNORM : s;
     b = from(pb);
     const std::vector<Vertex> corners = {{a, 0}, {{b.x, a.y, a.z}, 0}, {{b.x, b.y, a.z}, 0}, {{a.x, b.y, a.z}, 0}};
-    return make_polyline(corners, true, 0, false) ? RTNORM : RTERROR;
+    return made_or_failed(make_polyline(corners, true, 0, false));
 }
 
 int donut_command() {
@@ -355,7 +363,7 @@ int donut_command() {
         s = get_point(nullptr, L"\nSpecify center of donut or <exit>: ", L"", c);
         if (s != RTNORM) return s == RTNONE ? RTNORM : s;
         const std::vector<Vertex> ring = {{{c.x - mean_radius, c.y, c.z}, 1}, {{c.x + mean_radius, c.y, c.z}, 1}};
-        make_polyline(ring, true, width, var_int(L"PLINETYPE", 2) == 0);
+        if (!make_polyline(ring, true, width, var_int(L"PLINETYPE", 2) == 0)) return RTERROR;
     }
 }
 

@@ -125,10 +125,10 @@ int change_command() {
         if (property == L"LAyer") {
             std::wstring name;
             if ((s = ask_text(L"\nEnter new layer name <0>: ", L"0", name)) != RTNORM) return s;
-            if (!d.find_record(L"LAYER", name)) {
-                // A missing layer is made, as acdbEntMake makes one.
-                d.add_record(L"LAYER", {{2, name.c_str()}, {70, 0}, {62, 7}, {6, L"CONTINUOUS"}});
-            }
+            // A missing layer is made, as acdbEntMake makes one.
+            if (!d.find_record(L"LAYER", name) &&
+                !d.add_record(L"LAYER", {{2, name.c_str()}, {70, 0}, {62, 7}, {6, L"CONTINUOUS"}}))
+                return not_made(L"layer " + name);
             for (db::Handle h : handles) set_group(d, h, {8, name.c_str()});
         } else if (property == L"Color") {
             int colour = 256;
@@ -174,6 +174,7 @@ int group_command() {
     if (s == RTCAN) return RTCAN;
     db::Database& d = db::current_database();
     db::Handle dict = d.dict_get(d.named_objects(), L"ACAD_GROUP");
+    if (!d.has_handles(dict ? 1 : 2)) return not_made(L"group");
     if (!dict) dict = d.add_dictionary(d.named_objects(), L"ACAD_GROUP");
     const bool unnamed = name.empty() || name == L"*";
     std::wstring key = upper(name);

@@ -26,13 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A failure of a command that a script ran is an error of the session, as a refused answer is.
-int failed(const std::wstring& message) {
-    acutPrintf(L"\n%ls", message.c_str());
-    note_script_error(message);
-    return RTERROR;
-}
-
 // Saves and says what was written.
 int save_as(const std::wstring& name) {
     Document& doc = current_document();
@@ -40,7 +33,7 @@ int save_as(const std::wstring& name) {
     std::error_code ec;
     const bool replaces = fs::is_regular_file(file, ec) && file.extension() != ".bak";
     std::wstring error;
-    if (!save_document(doc, name, error)) return failed(L"Cannot save the drawing: " + error);
+    if (!save_document(doc, name, error)) return command_failed(L"Cannot save the drawing: " + error);
     fs::path backup = to_path(doc.path());
     backup.replace_extension(".bak");
     acutPrintf(L"\nSaved the drawing as %ls", doc.path().c_str());
@@ -67,7 +60,7 @@ int save_under(const std::wstring& name) {
     const std::wstring file = drawing_file_path(name);
     if (absolute_name(file) != current_document().path()) {
         if (const std::wstring why = why_not_writable(to_path(file)); !why.empty())
-            return failed(L"Cannot save the drawing: " + why);
+            return command_failed(L"Cannot save the drawing: " + why);
         bool agreed = false;
         const int s = agree_to_replace(
             file, L"\nA drawing with this name already exists.\nDo you want to replace it? [Yes/No] <No>: ", agreed);
@@ -156,10 +149,10 @@ int block_from_file(const std::wstring& typed, std::wstring& block_name) {
     block_name = from_path(to_path(base).stem());
     db::Database& target = db::current_database();
     if (target.find_block(block_name)) return RTNORM;
-    if (file.empty()) return failed(L"\"" + typed + L"\": Can't find file in search path.");
+    if (file.empty()) return command_failed(L"\"" + typed + L"\": Can't find file in search path.");
     std::string error;
     auto source = dxf::read_dxf_file(to_path(file), &error);
-    if (!source) return failed(L"Cannot read " + file + L": " + name_from_bytes(error));
+    if (!source) return command_failed(L"Cannot read " + file + L": " + name_from_bytes(error));
     db::Point base_point;
     if (const db::Groups* insbase = source->header(L"$INSBASE");
         insbase && !insbase->empty() && insbase->front().is_point())
@@ -221,8 +214,8 @@ int pngout_command() {
     std::wstring name;
     int s = ask_text((L"\nEnter file name <" + shown + L">: ").c_str(), shown, name);
     if (s != RTNORM) return s;
-    if (const std::wstring refused = picture_over_drawing(name); !refused.empty()) return failed(refused);
-    if (const std::wstring why = why_not_writable(to_path(name)); !why.empty()) return failed(why);
+    if (const std::wstring refused = picture_over_drawing(name); !refused.empty()) return command_failed(refused);
+    if (const std::wstring why = why_not_writable(to_path(name)); !why.empty()) return command_failed(why);
     bool agreed = false;
     s = agree_to_replace(name, L"\nA file with this name already exists.\nDo you want to replace it? [Yes/No] <No>: ",
                          agreed);
@@ -233,7 +226,7 @@ int pngout_command() {
     const screen::Picture picture =
         screen::draw(db::current_database(), screen::current_view(), selected.empty() ? nullptr : &selected);
     std::wstring error;
-    if (!screen::write_png(picture, name, error)) return failed(error);
+    if (!screen::write_png(picture, name, error)) return command_failed(error);
     acutPrintf(L"\nA picture of %d by %d pixels written to %ls.", picture.width, picture.height, name.c_str());
     return RTNORM;
 }

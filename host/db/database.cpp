@@ -277,6 +277,7 @@ Handle Database::find_block(std::wstring_view name) const { return find_record(L
 
 Handle Database::add_block(std::wstring name, const Point& base, int flags, const std::wstring& layer) {
     Scope scope(*this);
+    if (!has_handles(3)) return 0;  // the record, its BLOCK and its ENDBLK, or none of them
     if (same_name(name, L"*U")) {
         do name = L"*U" + std::to_wstring(anonymous_blocks_++);
         while (find_block(name));
@@ -413,6 +414,7 @@ Handle Database::table_record(std::wstring_view table_type, Groups data) {
 
 Handle Database::add_record(std::wstring_view table_type, Groups data) {
     Scope scope(*this);
+    if (table_type == L"BLOCK_RECORD" && !has_handles(3)) return 0;  // a block record comes with its BLOCK and ENDBLK
     Handle record = table_record(table_type, std::move(data));
     if (record && table_type == L"BLOCK_RECORD") add_block_ends(record, Point{}, 0, L"0");
     return record;
@@ -524,8 +526,8 @@ Handle Database::add_dictionary(Handle dict, const std::wstring& key) {
     obj.type = L"DICTIONARY";
     obj.data = {Group(280, 0), Group(281, 1)};
     add_subclass_markers(obj.type, obj.data);
-    Handle h = add(std::move(obj), false);
-    dict_set(dict, key, h);
+    const Handle h = add(std::move(obj), false);
+    if (h) dict_set(dict, key, h);
     return h;
 }
 
@@ -538,8 +540,8 @@ Handle Database::add_xrecord(Handle dict, const std::wstring& key, Groups data) 
     data.insert(data.begin(), Group(280, 1));
     add_subclass_markers(obj.type, data);
     obj.data = std::move(data);
-    Handle h = add(std::move(obj), false);
-    dict_set(dict, key, h);
+    const Handle h = add(std::move(obj), false);
+    if (h) dict_set(dict, key, h);
     return h;
 }
 

@@ -158,7 +158,8 @@ public:
 
     // Adds what a new drawing has and this one lacks: tables, standard records, model and paper space with their
     // layouts, the standard dictionaries, header variables. A file from another program may hold only part of it.
-    void complete();
+    // False when the handles ran out before the drawing was complete (what was made is left for the caller to drop).
+    bool complete();
 
     // --- Objects ---------------------------------------------------------------------------------------------------
     // The object with that handle, erased ones included; nullptr when there is none. Pointers stay valid until the
@@ -185,12 +186,17 @@ public:
     // The next handle that add() will hand out ($HANDSEED), and setting it (never below the handles in use).
     Handle next_handle() const { return next_handle_; }
     void set_next_handle(Handle h);
+    // Whether `count` more objects can be added: handles end at kLastHandle and are never reused.
+    bool has_handles(std::size_t count) const {
+        return count == 0 || (next_handle_ <= kLastHandle && kLastHandle - next_handle_ >= count - 1);
+    }
 
     // --- Blocks and entities ---------------------------------------------------------------------------------------
     Handle model_space() const;  // block record "*Model_Space"
     Handle paper_space() const;  // block record "*Paper_Space"
     // Creates a block record with its BLOCK and ENDBLK entities. A name of "*U" makes the next anonymous name
-    // "*U<n>". Flags as group 70 (1 anonymous, 2 has attributes, ...). Answers 0 when the name is taken.
+    // "*U<n>". Flags as group 70 (1 anonymous, 2 has attributes, ...). Answers 0 when the name is taken or the three
+    // objects cannot all get handles.
     Handle add_block(std::wstring name, const Point& base, int flags = 0, const std::wstring& layer = L"0");
     // The block record of that name (case-insensitive), or 0.
     Handle find_block(std::wstring_view name) const;

@@ -76,14 +76,14 @@ void Database::make_default_drawing() {
     clear_journal();
 }
 
-void Database::complete() {
+bool Database::complete() {
     for (const wchar_t* type : kTableTypes)
-        if (!table(type)) add(make_table(type));
+        if (!table(type) && !add(make_table(type))) return false;
     if (!named_objects_) {
         Object nod;
         nod.type = L"DICTIONARY";
         nod.data = {Group(100, L"AcDbDictionary"), Group(281, 1)};
-        add(std::move(nod));
+        if (!add(std::move(nod))) return false;
     }
 
     const std::pair<const wchar_t*, Groups> records[] = {
@@ -128,27 +128,29 @@ void Database::complete() {
         {L"DIMSTYLE", {Group(2, L"Standard"), Group(70, 0)}},
     };
     for (const auto& [type, data] : records)
-        if (!find_record(type, group_string(data, 2))) add_record(type, data);
+        if (!find_record(type, group_string(data, 2)) && !add_record(type, data)) return false;
 
     Handle model = find_block(L"*Model_Space");
-    if (!model) model = add_block(L"*Model_Space", Point{});
+    if (!model && !(model = add_block(L"*Model_Space", Point{}))) return false;
     Handle paper = find_block(L"*Paper_Space");
     if (!paper) {
-        paper = add_block(L"*Paper_Space", Point{});
+        if (!(paper = add_block(L"*Paper_Space", Point{}))) return false;
         for (Handle part : {find(paper)->block_begin, find(paper)->block_end})
             find(part)->data.insert(find(part)->data.begin() + 1, Group(67, 1));
     }
 
-    if (!dict_get(named_objects_, L"ACAD_GROUP")) add_dictionary(named_objects_, L"ACAD_GROUP");
+    if (!dict_get(named_objects_, L"ACAD_GROUP") && !add_dictionary(named_objects_, L"ACAD_GROUP")) return false;
     if (!dict_get(named_objects_, L"ACAD_LAYOUT")) {
-        Handle layouts = add_dictionary(named_objects_, L"ACAD_LAYOUT");
+        const Handle layouts = add_dictionary(named_objects_, L"ACAD_LAYOUT");
+        if (!layouts) return false;
         for (auto [name, record, order] : {std::tuple{L"Model", model, 0}, std::tuple{L"Layout1", paper, 1}}) {
             Object layout;
             layout.type = L"LAYOUT";
             layout.owner = layouts;
             layout.data = layout_data(name, order, record);
             layout.reactors = {layouts};
-            Handle h = add(std::move(layout), false);
+            const Handle h = add(std::move(layout), false);
+            if (!h) return false;
             dict_set(layouts, name, h);
             if (Group* g = find_group(find(record)->data, 340))
                 g->value = Ref{h};
@@ -166,7 +168,9 @@ void Database::complete() {
         normal.type = L"ACDBPLACEHOLDER";
         normal.owner = plot_styles;
         normal.reactors = {plot_styles};
-        dict_set(plot_styles, L"Normal", add(std::move(normal), false));
+        const Handle h = add(std::move(normal), false);
+        if (!h) return false;
+        dict_set(plot_styles, L"Normal", h);
     }
     const bool has_layout_class = std::any_of(extras.classes.begin(), extras.classes.end(),
                                               [](const Groups& c) { return group_string(c, 1) == L"LAYOUT"; });
@@ -195,6 +199,7 @@ void Database::complete() {
     };
     for (const HeaderVariable& v : defaults)
         if (!header(v.name)) header_.push_back(v);
+    return true;
 }
 
 }  // namespace qx::db

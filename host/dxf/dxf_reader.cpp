@@ -955,8 +955,8 @@ private:
         }
         db->set_next_handle(db->next_handle());
         complete_blocks(*db);
-        if (db->next_handle() > db::kLastHandle) fail(tokens_.line(), "no handle is left to complete the drawing");
-        db->complete();
+        if (db->next_handle() > db::kLastHandle || !db->complete())
+            fail(tokens_.line(), "no handle is left to complete the drawing");
         add_missing_records(*db);
         if (named_pointers_) {
             add_arrow_blocks(*db);

@@ -37,8 +37,15 @@ void refuse_answer(const wchar_t* message) {
 
 namespace {
 
-// Checks a number against the flags; prints the host's message and answers false when refused.
+// Whether a number lies within the input bound (nan and infinities never do).
+bool within_limit(double value) { return std::abs(value) <= kInputLimit; }
+
+// Checks a number against the input bound and the flags; prints the host's message and answers false when refused.
 bool number_allowed(double value, int flags) {
+    if (!within_limit(value)) {
+        refuse_answer(L"Value must be between -1e10 and 1e10.");
+        return false;
+    }
     if ((flags & kInitNoZero) && value == 0 && (flags & kInitNoNegative)) {
         refuse_answer(L"Value must be positive and nonzero.");
         return false;
@@ -64,7 +71,7 @@ int text_status(const InitGet& ig, const std::wstring& text) {
         return RTKWORD;
     }
     if (ig.flags & kInitOther) {
-        last_input_text() = text;
+        last_input_text() = trim(text);  // blanks around are no part of it, as with numbers and keywords
         return RTKWORD;
     }
     return 0;
@@ -94,18 +101,34 @@ const std::wstring* answer_text(const Answer& a) {
     return a.item.kind == InputItem::Kind::Line ? &a.item.text : nullptr;
 }
 
+// What a value reader answers when it refused the answer and has said why.
+constexpr int kAskAgain = 0;
+
+// Reads a point answer into `p`: RTNORM; kAskAgain when a coordinate lies beyond the input bound (refused here with
+// the reason); nothing when the answer is no point.
+std::optional<int> read_point(const Answer& a, Point3& p) {
+    const std::optional<Point3> typed = answer_point(a);
+    if (!typed) return std::nullopt;
+    if (!within_limit(typed->x) || !within_limit(typed->y) || !within_limit(typed->z)) {
+        refuse_answer(L"Coordinates must be between -1e10 and 1e10.");
+        return kAskAgain;
+    }
+    p = *typed;
+    return RTNORM;
+}
+
 // Reads a second point for a distance or an angle given without a base point.
 int second_point(Point3& second) {
     for (;;) {
         Answer a = read_answer(L"\nSpecify second point: ");
         if (a.kind == Answer::Kind::Cancel) return RTCAN;
         if (a.kind == Answer::Kind::Enter) return RTNONE;
-        if (auto p = answer_point(a)) {
-            second = *p;
-            set_last_point(*p);
+        const std::optional<int> s = read_point(a, second);
+        if (s == RTNORM) {
+            set_last_point(second);
             return RTNORM;
         }
-        refuse_answer(L"Invalid point.");
+        if (!s) refuse_answer(L"Invalid point.");
     }
 }
 
@@ -118,9 +141,6 @@ int point_pair(const ads_point base, const Point3& p, Point3& from, Point3& to) 
     set_last_point(p);
     return second_point(to);
 }
-
-// What a value reader answers when it refused the answer and has said why.
-constexpr int kAskAgain = 0;
 
 // Asks until an answer is taken. Escape cancels; Enter answers RTNONE unless the flags refuse it. Any other answer goes
 // to `read_value`, which answers a status, kAskAgain, or nothing when the answer is no value of the kind asked for; a
@@ -168,23 +188,16 @@ int get_angle(const ads_point base, const ACHAR* prompt, ads_real* result, Angle
     const double offset = kind == AngleKind::Relative ? units.base : 0;
     auto read_angle = [&](const Answer& a) -> std::optional<int> {
         // A number passed by acedCommand reads as typed: in degrees (RTANG values come converted).
-        const std::wstring number = a.item.kind == InputItem::Kind::Real  ? std::to_wstring(a.item.real)
-                                    : a.item.kind == InputItem::Kind::Int ? std::to_wstring(a.item.integer)
-                                                                          : L"";
-        const std::wstring* text = answer_text(a);
-        if (text || !number.empty()) {
-            if (auto abs = parse_angle(text ? *text : number, units)) {
-                *result = normalize_angle(*abs - offset);
-                return RTNORM;
-            }
-        }
-        if (auto p = answer_point(a)) {
-            Point3 from, to;
-            if (int s = point_pair(base, *p, from, to); s != RTNORM) return s;
-            *result = normalize_angle(std::atan2(to.y - from.y, to.x - from.x) - offset);
+        if (auto degrees = answer_number(a)) {
+            if (!number_allowed(*degrees, 0)) return kAskAgain;
+            *result = normalize_angle(angle_from_degrees(*degrees, units) - offset);
             return RTNORM;
         }
-        return std::nullopt;
+        Point3 p, from, to;
+        if (auto s = read_point(a, p); s != RTNORM) return s;
+        if (int s = point_pair(base, p, from, to); s != RTNORM) return s;
+        *result = normalize_angle(std::atan2(to.y - from.y, to.x - from.x) - offset);
+        return RTNORM;
     };
     return ask(ig, prompt, L"Requires valid numeric angle or second point.", read_angle);
 }
@@ -192,10 +205,10 @@ int get_angle(const ads_point base, const ACHAR* prompt, ads_real* result, Angle
 int get_point(const ads_point base, const ACHAR* prompt, ads_point result) {
     const InitGet ig = take_init_get();
     return ask(ig, prompt, point_message(ig), [&](const Answer& a) -> std::optional<int> {
-        auto p = answer_point(a);
-        if (!p) return std::nullopt;
-        copy_point(*p, result);
-        set_last_point(*p);
+        Point3 p;
+        if (auto s = read_point(a, p); s != RTNORM) return s;
+        copy_point(p, result);
+        set_last_point(p);
         return RTNORM;
     });
 }
@@ -308,12 +321,10 @@ int acedGetDist(const ads_point base, const ACHAR* prompt, ads_real* result) {
     const InitGet ig = take_init_get();
     return ask(ig, prompt, L"Requires numeric distance or two points.", [&](const Answer& a) -> std::optional<int> {
         if (auto v = answer_number(a)) return take_number(*v, ig.flags, result);
-        if (auto p = answer_point(a)) {
-            Point3 from, to;
-            if (int s = point_pair(base, *p, from, to); s != RTNORM) return s;
-            return take_number(plan_or_space_distance(from, to, ig.flags), ig.flags, result);
-        }
-        return std::nullopt;
+        Point3 p, from, to;
+        if (auto s = read_point(a, p); s != RTNORM) return s;
+        if (int s = point_pair(base, p, from, to); s != RTNORM) return s;
+        return take_number(plan_or_space_distance(from, to, ig.flags), ig.flags, result);
     });
 }
 
@@ -399,16 +410,16 @@ int acedDragGen(const ads_name ss, const ACHAR* prompt, int cursor, int (*sample
                 ads_point result) {
     const InitGet ig = take_init_get();
     return ask(ig, prompt, point_message(ig), [&](const Answer& a) -> std::optional<int> {
-        auto p = answer_point(a);
-        if (!p) return std::nullopt;
+        Point3 p;
+        if (auto s = read_point(a, p); s != RTNORM) return s;
         // A point is where the user clicks: the sampler sees the cursor there, and the point is the answer. Each point
         // line ends one drag, whether the lines come from a script file or from standard input.
         ads_point at;
-        copy_point(*p, at);
+        copy_point(p, at);
         ads_matrix m = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
         if (sampler) sampler(at, m);
-        copy_point(*p, result);
-        set_last_point(*p);
+        copy_point(p, result);
+        set_last_point(p);
         return RTNORM;
     });
 }

@@ -51,13 +51,18 @@ std::optional<int> parse_integer(const std::wstring& text) {
     return static_cast<int>(value);
 }
 
+double angle_from_degrees(double degrees, const AngleUnits& units) {
+    const double radians = degrees * std::numbers::pi / 180.0;
+    return units.base + (units.clockwise ? -radians : radians);
+}
+
 std::optional<double> parse_angle(const std::wstring& text, const AngleUnits& units) {
     const auto degrees = parse_number(text);
     if (!degrees) return std::nullopt;
-    const double radians = *degrees * std::numbers::pi / 180.0;
+    const double angle = angle_from_degrees(*degrees, units);
     // Past about 5.7e305 degrees the product overflows: no angle, where normalising it would answer nan.
-    if (!std::isfinite(radians)) return std::nullopt;
-    return units.base + (units.clockwise ? -radians : radians);
+    if (!std::isfinite(angle)) return std::nullopt;
+    return angle;
 }
 
 namespace {

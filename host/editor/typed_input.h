@@ -12,6 +12,11 @@ struct Point3 {
     double x = 0, y = 0, z = 0;
 };
 
+// The bound of every number a prompt takes and of every coordinate of a point it answers: sites lie up to 1e9 from
+// their origin, where a double still holds a hundredth of a millimetre, and squares and products of such numbers stay
+// far from the range of doubles.
+inline constexpr double kInputLimit = 1e10;
+
 // A number as typed ("12", "-1.5", ".5", "1e3"); blanks around it allowed.
 std::optional<double> parse_number(const std::wstring& text);
 // A whole number in the host's 16-bit integer range.
@@ -22,7 +27,9 @@ struct AngleUnits {
     double base = 0;
     bool clockwise = false;
 };
-// A typed angle in degrees turned into an absolute angle in radians (counter-clockwise from the X axis).
+// An angle in degrees turned into an absolute angle in radians (counter-clockwise from the X axis).
+double angle_from_degrees(double degrees, const AngleUnits& units);
+// A typed angle in degrees turned into an absolute angle in radians.
 std::optional<double> parse_angle(const std::wstring& text, const AngleUnits& units);
 
 // A typed point: "x,y" or "x,y,z"; "@dx,dy[,dz]" from the last point; "d<a" and "@d<a" polar (angle in degrees

@@ -218,16 +218,34 @@ TEST(Commands, ChangeRefusesAColourBeyond256) {
     EXPECT_NE(s.transcript().find(L"Requires an integer between 0 and 256."), std::wstring::npos);
 }
 
-// A point beyond the range of numbers is asked again: no entity holds an infinite or undefined number.
-TEST(Commands, PointBeyondTheRangeOfNumbersIsRefused) {
-    Session s(L"LINE\n1e308,0\n@1e308,0\n@-1e308,1\n\n");
+// A point beyond the input bound is asked again with the reason: no entity holds a coordinate no drawing can use.
+TEST(Commands, PointBeyondTheInputBoundIsRefused) {
+    Session s(L"LINE\n1e308,0\n2,0\n@1e308,0\n@-1e308,1\n@0,1\n\n");
     s.run();
-    EXPECT_NE(s.transcript().find(L"Point or option keyword required."), std::wstring::npos) << s.transcript();
+    EXPECT_NE(s.transcript().find(L"\nCoordinates must be between -1e10 and 1e10.\n"), std::wstring::npos)
+        << s.transcript();
     const qx::db::Object* line = Only(s.db(), L"LINE");
     ASSERT_TRUE(line);
-    EXPECT_EQ(PointOf(line, 11).x, 0);
+    EXPECT_EQ(PointOf(line, 10).x, 2);
+    EXPECT_EQ(PointOf(line, 11).x, 2);
     EXPECT_EQ(PointOf(line, 11).y, 1);
     EXPECT_EQ(Types(s.db()), (V{L"LINE"}));
+}
+
+// A heavy polyline with more vertices than the drawing has handles left is not made at all, and the command says so.
+TEST(Commands, PolylineWithoutHandlesForAllItsPartsIsNotMade) {
+    Session s(L"PLINE\n0,0\n1,0\n2,0\n\n");
+    resbuf type{};
+    type.restype = RTSHORT;
+    type.resval.rint = 0;
+    acedSetVar(L"PLINETYPE", &type);
+    s.db().set_next_handle(qx::db::kLastHandle - 2);  // three left: the POLYLINE, its 3 VERTEX and SEQEND need five
+    const std::size_t count = s.db().objects().size();
+    s.run();
+    type.resval.rint = 2;
+    acedSetVar(L"PLINETYPE", &type);
+    EXPECT_EQ(s.db().objects().size(), count);
+    EXPECT_NE(s.transcript().find(L"\nCannot make the entity.\nCommand: "), std::wstring::npos) << s.transcript();
 }
 
 // A saved drawing carries its extents and the current view, in the header and in the active viewport.

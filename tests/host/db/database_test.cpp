@@ -195,6 +195,23 @@ TEST(Database, HandlesRunningOutAreRefused) {
     EXPECT_EQ(db.add(given), 0u);
     db.set_next_handle(0xFFFFFFFFFFFFFFFFu);
     EXPECT_EQ(db.next_handle(), 0xFFFFFFFFFFFFFFFFu);
+    EXPECT_FALSE(db.has_handles(1));
+    EXPECT_EQ(db.add_dictionary(db.named_objects(), L"LATE"), 0u);
+    for (const auto& entry : db.dict_entries(db.named_objects())) EXPECT_NE(entry.first, L"LATE");  // none of 0
+}
+
+// What takes several handles is made whole or not at all: a block (its record, BLOCK and ENDBLK) with two left.
+TEST(Database, BlockWithoutHandlesForAllItsPartsIsNotBegun) {
+    Database db;
+    db.set_next_handle(0xFFFFFFFFFFFFFFFDu);
+    EXPECT_TRUE(db.has_handles(2));
+    EXPECT_FALSE(db.has_handles(3));
+    const std::size_t count = db.objects().size();
+    EXPECT_EQ(db.add_block(L"B", Point{}), 0u);
+    EXPECT_EQ(db.add_record(L"BLOCK_RECORD", {Group(2, L"C")}), 0u);
+    EXPECT_EQ(db.objects().size(), count);
+    EXPECT_EQ(db.find_block(L"B"), 0u);
+    EXPECT_EQ(db.find_record(L"BLOCK_RECORD", L"C"), 0u);
 }
 
 // Infinite and undefined numbers never enter the drawing.

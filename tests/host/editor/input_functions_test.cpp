@@ -109,6 +109,22 @@ TEST(InputFunctions, PointAnswersKeywordsAndArbitraryText) {
     EXPECT_NE(s.transcript().find(L"Point or option keyword required."), std::wstring::npos);
 }
 
+// With flag 128 the text a caller parses itself comes without the blanks around it, as numbers and keywords are read.
+TEST(InputFunctions, ArbitraryTextComesWithoutTheBlanksAround) {
+    Session s(L" 2 \n\t2.5 x \n");
+    ads_point p = {0, 0, 0};
+    ads_real r = 0;
+    ACHAR text[kInputTextMax];
+    acedInitGet(qx::kInitOther, nullptr);
+    EXPECT_EQ(acedGetPoint(nullptr, L"\nDirection: ", p), RTKWORD);
+    acedGetInput(text);
+    EXPECT_STREQ(text, L"2");
+    acedInitGet(qx::kInitOther, nullptr);
+    EXPECT_EQ(acedGetDist(nullptr, L"\nDistance: ", &r), RTKWORD);
+    acedGetInput(text);
+    EXPECT_STREQ(text, L"2.5 x");
+}
+
 TEST(InputFunctions, RelativeAndPolarPointsFollowTheLastPoint) {
     Session s(L"1,1,2\n@2,0\n@1<90\n");
     ads_point p;
@@ -168,6 +184,90 @@ TEST(InputFunctions, AnglesTypedInDegrees) {
     EXPECT_NEAR(a, kPi / 2, 1e-12);
     EXPECT_EQ(acedGetOrient(nullptr, L"", &a), RTNORM);
     EXPECT_NEAR(a, kPi, 1e-12);
+}
+
+// Every number a prompt takes and every coordinate of a point lie within 1e10 of zero: beyond it the answer is refused
+// with the reason on its own line, which fails a script, and asked again. Site coordinates of 1e9 are taken.
+enum class Asks { Point, Corner, Drag, Dist, Real, Angle, Int };
+struct RangeCase {
+    Asks asks;
+    const wchar_t* script;
+    double value;            // the point's x, or the number (an angle in degrees)
+    double y;                // the point's y
+    const wchar_t* refusal;  // nullptr when the first answer is taken
+};
+const wchar_t* const kCoordinates = L"Coordinates must be between -1e10 and 1e10.";
+const wchar_t* const kValue = L"Value must be between -1e10 and 1e10.";
+const RangeCase kRangeCases[] = {
+    {Asks::Point, L"1e308,0\n1,2\n", 1, 2, kCoordinates},
+    {Asks::Point, L"0,-1e11\n1,2\n", 1, 2, kCoordinates},
+    {Asks::Point, L"1e9,-1e9\n", 1e9, -1e9, nullptr},
+    {Asks::Point, L"@1e10,0\n", 1e10, 0, nullptr},  // from the last point 0,0: on the bound
+    {Asks::Point, L"@2e10,0\n1,2\n", 1, 2, kCoordinates},
+    {Asks::Point, L"1e308<45\n1,2\n", 1, 2, kCoordinates},
+    {Asks::Point, L"nan,0\ninf,0\n1e309,0\n1,2\n", 1, 2, L"Invalid point."},
+    {Asks::Corner, L"5,1e300\n1,2\n", 1, 2, kCoordinates},
+    {Asks::Drag, L"-1e12,0\n1,2\n", 1, 2, kCoordinates},
+    {Asks::Dist, L"1e308\n2\n", 2, 0, kValue},
+    {Asks::Dist, L"-1e11\n2\n", 2, 0, kValue},
+    {Asks::Dist, L"0,0\n2e10,0\n1,0\n", 1, 0, kCoordinates},  // the second point beyond the bound
+    {Asks::Dist, L"1e-9\n", 1e-9, 0, nullptr},
+    {Asks::Dist, L" 2 \n", 2, 0, nullptr},  // blanks around a number are no part of it
+    {Asks::Dist, L"inf\nnan\nabc\n1e309\n3\n", 3, 0, L"Requires numeric distance or two points."},
+    {Asks::Real, L"1e11\n-5\n", -5, 0, kValue},
+    {Asks::Real, L"1e10\n", 1e10, 0, nullptr},
+    {Asks::Angle, L"1e308\n90\n", 90, 0, kValue},
+    {Asks::Angle, L"0,0\n1e300,1\n0,1\n", 90, 0, kCoordinates},
+    {Asks::Int, L"1e308\n4\n", 4, 0, L"Requires an integer value."},
+};
+
+TEST(InputFunctions, NumbersAndPointsBeyondTheBoundAreRefusedWithTheReason) {
+    for (const RangeCase& c : kRangeCases) {
+        SCOPED_TRACE(c.script);
+        Session s(c.script);
+        ads_point p = {0, 0, 0};
+        ads_real r = 0;
+        int n = 0;
+        int status = RTERROR;
+        switch (c.asks) {
+            case Asks::Point:
+                status = acedGetPoint(nullptr, L"\nPoint: ", p);
+                break;
+            case Asks::Corner:
+                status = acedGetCorner(p, L"\nPoint: ", p);
+                break;
+            case Asks::Drag:
+                status = acedDragGen(nullptr, L"\nPoint: ", 0, nullptr, p);
+                break;
+            case Asks::Dist:
+                status = acedGetDist(nullptr, L"\nPoint: ", &r);
+                break;
+            case Asks::Real:
+                status = acedGetReal(L"\nPoint: ", &r);
+                break;
+            case Asks::Angle:
+                status = acedGetAngle(nullptr, L"\nPoint: ", &r);
+                break;
+            case Asks::Int:
+                status = acedGetInt(L"\nPoint: ", &n);
+                r = n;
+                break;
+        }
+        ASSERT_EQ(status, RTNORM) << s.transcript();
+        if (c.asks == Asks::Angle) r = r * 180 / kPi;
+        const bool point = c.asks == Asks::Point || c.asks == Asks::Corner || c.asks == Asks::Drag;
+        EXPECT_NEAR(point ? p[0] : r, c.value, 1e-9);
+        if (point) {
+            EXPECT_EQ(p[1], c.y);
+        }
+        if (c.refusal) {
+            EXPECT_NE(s.transcript().find(std::wstring(L"\n") + c.refusal + L"\n"), std::wstring::npos)
+                << s.transcript();
+            EXPECT_GE(qx::script_error_count(), 1);
+        } else {
+            EXPECT_EQ(qx::script_error_count(), 0) << qx::first_script_error();
+        }
+    }
 }
 
 TEST(InputFunctions, StringsAndTheirLimits) {
