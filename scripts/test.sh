@@ -20,12 +20,13 @@ cmake --build "$build"
 (cd "$build" && ctest --output-on-failure -j "$(nproc)")
 
 # ctest runs each test in a process of its own; here each test executable runs whole, once, in a random order, so
-# that a test that leaves the host changed for the next one is found. QX_TEST_SEED repeats a run's order.
+# that a test that leaves the host changed for the next one is found. QX_TEST_SEED repeats a run's order. An
+# executable that runs past half an hour fails, as ctest's limit fails a test that never ends.
 seed=${QX_TEST_SEED:-$((RANDOM + 1))}
 echo "Test executables whole and shuffled, seed $seed (repeat with QX_TEST_SEED=$seed)"
 mkdir -p "$build/shuffled"
 (cd "$build" && ls out/test_* | xargs -P "$(nproc)" -I{} sh -c \
-    'log=shuffled/$(basename {}).log; {} --gtest_shuffle --gtest_random_seed='"$seed"' \
+    'log=shuffled/$(basename {}).log; timeout 1800 {} --gtest_shuffle --gtest_random_seed='"$seed"' \
      --gtest_brief=1 >"$log" 2>&1 || { cat "$log"; echo "FAILED: {} shuffled with seed '"$seed"'"; exit 1; }')
 
 # Every reader of outside data fuzzed briefly from its seeds.

@@ -123,14 +123,17 @@ TEST(TypedNumbers, LevelMarkSettingsKeepWhatTheyTook) {
 
 namespace {
 
-// A distance picked for a foundation field out of the range of typed numbers is refused with the reason and asked
-// again; the strip is drawn with the one taken.
+// A distance picked for a foundation field out of range is refused with the reason and asked again: past the range
+// of typed numbers by the field, past what a drawing holds by the prompt, which fails the script. The strip is drawn
+// with the one taken.
 TEST(TypedNumbers, PickedFoundationDistanceInRange) {
     const std::string out = TempPath("strip-distance.dxf").string();
-    const std::string script = "qx059x\nclick basement_dist_button\n1e20\n0.1\nclick accept\n0,0\n5,0\nFinish\n";
+    const std::string script =
+        "qx059x\nclick basement_dist_button\n2e6\n1e20\n0.1\nclick accept\n0,0\n5,0\nFinish\n";
     const Result r = Qxcad({"-s", Write("strip-distance.scr", script), "-o", out});
-    EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_NE(r.out.find("1e20\n" + kOutOfRange), std::string::npos) << r.out;
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("2e6\n" + kOutOfRange), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("1e20\nValue must be between -1e10 and 1e10."), std::string::npos) << r.out;
     const std::string drawn = Geometry(out);
     EXPECT_EQ(drawn.find("e+"), std::string::npos) << drawn;
 }

@@ -105,7 +105,7 @@ TEST_F(WallHole, ThroughHoleInA3DWall) {
 TEST_F(WallHole, TextAngleOutOfRangeIsAskedAgain) {
     ASSERT_TRUE(Run(kWall));
     ASSERT_TRUE(Run(L"qx254x\n1.25,0.15\nclick accept\n2,2\n1e308\n-1e308\n0\n"));
-    const std::wstring refusal = L"Angle of the text <0>: 1e308\nRequires valid numeric angle or second point.";
+    const std::wstring refusal = L"Angle of the text <0>: 1e308\nValue must be between -1e10 and 1e10.";
     EXPECT_NE(Transcript().find(refusal), std::wstring::npos) << Transcript();
     const auto text = Lines(L"TEXT S1TK0012W");
     ASSERT_EQ(text.size(), 1u);
