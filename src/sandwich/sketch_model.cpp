@@ -380,20 +380,26 @@ bool OnEdge(int edge, double t, const double* x) {
 
 void Point3(std::int32_t index, ads_point out) { std::memcpy(out, PoolPoint(index), sizeof(ads_point)); }
 
+// Whether the point is an end of the other edge lying off the edge's axis: an end within the point tolerance of the
+// axis, which the crossing was pooled to. A split there would bend the edge towards it; the other edge ends freely
+// within the wall instead, as it does a little further off.
+bool EndOffAxis(int edge, int other, std::int32_t point) {
+    const bool end = point == edges[other].start || point == edges[other].end;
+    return end && std::fabs(LeftOfAxis(edge, PoolPoint(point))) > 1e-9;
+}
+
 // Splits both edges at the crossings, each edge at its points in their order along it.
 void SplitAtCrossings(int i, int j, std::vector<Crossing> crossings) {
     int copy = 0;
-    std::int32_t at[2] = {-1, -1};
-    auto split = [&](int edge, auto key) {
-        std::sort(crossings.begin(), crossings.end(),
-                  [&](const Crossing& a, const Crossing& b) { return key(a) < key(b); });
-        at[0] = crossings.size() > 0 ? crossings[0].point : -1;
-        at[1] = crossings.size() > 1 ? crossings[1].point : -1;
-        SplitSketchEdge(edge, at[0], at[1], &copy);
+    auto split = [&](int edge, int other, auto key) {
+        std::vector<Crossing> on = crossings;
+        std::erase_if(on, [&](const Crossing& c) { return EndOffAxis(edge, other, c.point); });
+        std::sort(on.begin(), on.end(), [&](const Crossing& a, const Crossing& b) { return key(a) < key(b); });
+        SplitSketchEdge(edge, on.size() > 0 ? on[0].point : -1, on.size() > 1 ? on[1].point : -1, &copy);
     };
     if (crossings.empty()) return;
-    split(i, [](const Crossing& c) { return c.on_first; });
-    split(j, [](const Crossing& c) { return c.on_second; });
+    split(i, j, [](const Crossing& c) { return c.on_first; });
+    split(j, i, [](const Crossing& c) { return c.on_second; });
 }
 
 void IntersectLineLine(int i, int j) {

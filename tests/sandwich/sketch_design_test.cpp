@@ -892,6 +892,10 @@ INSTANTIATE_TEST_SUITE_P(NearMissRing, RandomSketches,
                          ::testing::Values(1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1011, 1013));
 INSTANTIATE_TEST_SUITE_P(NearMissRingUnmerged, RandomSketches,
                          ::testing::Values(1100, 1103, 1104, 1106, 1107, 1110, 1115, 1118));
+// Ends within the point tolerance of the ring's axis: the crossing was pooled to the end, and the ring split there,
+// bent off its axis; a corner at a group of close crossings crossed itself (1000, merged), or outline pieces were left
+// open (1101, 1105, 1108, unmerged).
+INSTANTIATE_TEST_SUITE_P(EndsWithinThePointTolerance, RandomSketches, ::testing::Values(1000, 1101, 1105, 1108));
 
 }  // namespace
 

@@ -389,6 +389,15 @@ const SketchScenario kScenarios[] = {
     {"ArcStartingJustPastAnArcUnmerged", "sketch-arc-past-arc-joints",
      "ARC\nC\n0,0\n3,0\n-3,0\nARC\nC\n4,3\n0.0000001250,3.0010000003\n2.6319194267,-0.7587704831\n",
      ArcAxis("g", 0, 0, 3, 0, 180) + ArcAxis("g", 4, 3, 4, 179.98567605, 250), true},
+    // Unmerged, a wall ending within the point tolerance of a wall's axis, 0.084 mm past it or 0.036 mm short: the
+    // crossing was pooled to the end, and the other wall split there, bent by that much off its axis: the outline
+    // left pieces open there.
+    {"WallEndingWithinThePointTolerancePastAWallUnmerged", "sketch-end-within-tolerance-past",
+     "PLINE\n0,0\n10,0\n10,8\n0,8\nC\nLINE\n2.308191755,7.99696579\n10.000084395,0.571726487\n\n",
+     "axis g 0.3 0 0 0 10 0 10 8 0 8 0 0\naxis g 0.3 0 2.308191755 7.99696579 10.000084395 0.571726487\n", true},
+    {"WallEndingWithinThePointToleranceShortOfAWallUnmerged", "sketch-end-within-tolerance-short",
+     "PLINE\n0,0\n10,0\n10,8\n0,8\nC\nLINE\n-0.002547319,4.804750787\n6.988741868,0.000035660\n\n",
+     "axis g 0.3 0 0 0 10 0 10 8 0 8 0 0\naxis g 0.3 0 -0.002547319 4.804750787 6.988741868 0.000035660\n", true},
 };
 
 class SketchScenarios : public ::testing::TestWithParam<SketchScenario> {};
