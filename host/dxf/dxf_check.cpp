@@ -154,7 +154,7 @@ private:
                 else if (table == "LAYER" || table == "BLOCK_RECORD")
                     record_name(*name, table == "LAYER" ? NameOf::Layer : NameOf::Block);
                 if (table == "LAYER")
-                    for (std::size_t g = i + 1; g < end; ++g)
+                    for (std::size_t g = data_start(i, end); g < end; ++g)
                         if (pairs_[g].code == 390 && pairs_[g].value != "0") layer_plot_styles_.push_back(pairs_[g]);
                 markers(i, end);
             }
@@ -226,9 +226,7 @@ private:
 
     // The groups of an object's part under its first subclass marker.
     std::pair<std::size_t, std::size_t> own_part(std::size_t from, std::size_t to) const {
-        std::size_t i = from + 1;
-        while (i < to && pairs_[i].code != 100) ++i;
-        const std::size_t part = std::min(i + 1, to);
+        const std::size_t part = std::min(first_marker(from, to) + 1, to);
         std::size_t end = part;
         while (end < to && pairs_[end].code != 100) ++end;
         return {part, end};
@@ -303,9 +301,28 @@ private:
             fault(pairs_[from].line, std::string(pairs_[from].value) + " without its subclass markers");
     }
 
-    // An object's flags: its first group 70 (0 when it has none, or not a number).
+    // An object's first subclass marker (`to` when it has none).
+    std::size_t first_marker(std::size_t from, std::size_t to) const {
+        std::size_t i = from + 1;
+        while (i < to && pairs_[i].code != 100) ++i;
+        return i;
+    }
+
+    // Where an object's data starts: after its head as the writer writes it, its handle, its 102 groups (which may
+    // hold any code) and its owner.
+    std::size_t data_start(std::size_t from, std::size_t to) const {
+        std::size_t i = from + 1;
+        if (i < to && (pairs_[i].code == 5 || pairs_[i].code == 105)) ++i;
+        while (i < to && pairs_[i].code == 102 && pairs_[i].value.starts_with('{'))
+            while (i < to && !is(pairs_[i++], 102, "}")) {
+            }
+        if (i < to && pairs_[i].code == 330) ++i;
+        return i;
+    }
+
+    // An object's flags: the first group 70 of its data (0 when it has none, or not a number).
     std::int64_t flags(std::size_t from, std::size_t to) const {
-        for (std::size_t i = from + 1; i < to; ++i)
+        for (std::size_t i = data_start(from, to); i < to; ++i)
             if (pairs_[i].code == 70) {
                 std::int64_t v = 0;
                 std::from_chars(pairs_[i].value.data(), pairs_[i].value.data() + pairs_[i].value.size(), v);
@@ -317,9 +334,7 @@ private:
     // Each entry of a dictionary (after its marker) a key (3) with its object (350 or 360) right after it.
     void entries(std::size_t from, std::size_t to) {
         const auto is_object = [&](std::size_t i) { return pairs_[i].code == 350 || pairs_[i].code == 360; };
-        std::size_t i = from + 1;
-        while (i < to && pairs_[i].code != 100) ++i;
-        for (; i < to; ++i)
+        for (std::size_t i = first_marker(from, to); i < to; ++i)
             if (pairs_[i].code == 3 && i + 1 < to && is_object(i + 1))
                 ++i;
             else if (pairs_[i].code == 3 || is_object(i))

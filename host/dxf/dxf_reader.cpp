@@ -1286,11 +1286,13 @@ private:
     // (else a paper space of its own); other pointers become null, and dictionary entries and reactors of missing
     // objects are dropped. A block record's layout (340), a layout's block record (330) and an entry of the layouts'
     // dictionary naming an object of another kind count as missing, and so does a layout's null block record; a
-    // layer's plot style (390) naming no placeholder becomes the plot styles' "Normal".
+    // layer's plot style (390) naming no placeholder becomes the plot styles' "Normal" (null when that is none).
     static void mend_pointers(db::Database& db) {
         auto missing = [&](Handle h) { return h && !db.find(h); };
         const Handle layouts = db.dict_get(db.named_objects(), L"ACAD_LAYOUT");
-        const Handle normal = db.dict_get(db.dict_get(db.named_objects(), L"ACAD_PLOTSTYLENAME"), L"Normal");
+        const Handle listed_normal = db.dict_get(db.dict_get(db.named_objects(), L"ACAD_PLOTSTYLENAME"), L"Normal");
+        const Object* normal_obj = db.find(listed_normal);
+        const Handle normal = normal_obj && normal_obj->type == L"ACDBPLACEHOLDER" ? listed_normal : 0;
         auto astray = [&](const Object& o, const Group& g) {
             const bool layout = (o.type == L"BLOCK_RECORD" && g.code == 340) || (o.handle == layouts && g.code == 350);
             const bool record = o.type == L"LAYOUT" && g.code == 330;  // which a layout cannot do without

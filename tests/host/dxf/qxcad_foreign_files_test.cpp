@@ -350,6 +350,25 @@ TEST(QxcadForeignFiles, DamagedFilesAreSavedSoThatStrictReadersTakeThem) {
     // The objects section as far as the root dictionary listing the layouts' dictionary, D.
     const std::string layouts_head =
         "  0\nSECTION\n  2\nOBJECTS\n  0\nDICTIONARY\n  5\nC\n330\n0\n100\nAcDbDictionary\n  3\nACAD_LAYOUT\n350\nD\n";
+    // A linetype given the handle of the "Normal" plot style, which the layer's plot style names, with the plot styles
+    // in an object of `kind`.
+    const auto plot_styles = [&](const std::string& kind) {
+        return header("") +
+               "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLTYPE\n  5\n5\n100\nAcDbSymbolTable\n 70\n1\n"
+               "  0\nLTYPE\n  5\nF\n330\n5\n100\nAcDbSymbolTableRecord\n100\nAcDbLinetypeTableRecord\n  2\nDOTS\n"
+               " 70\n0\n  3\n. . .\n 72\n65\n 73\n0\n 40\n0.0\n  0\nENDTAB\n"
+               "  0\nTABLE\n  2\nLAYER\n  5\n2\n100\nAcDbSymbolTable\n 70\n1\n"
+               "  0\nLAYER\n  5\n10\n330\n2\n100\nAcDbSymbolTableRecord\n100\nAcDbLayerTableRecord\n  2\n0\n"
+               " 70\n0\n 62\n7\n  6\nDOTS\n390\nF\n  0\nENDTAB\n  0\nENDSEC\n"
+               "  0\nSECTION\n  2\nOBJECTS\n"
+               "  0\nDICTIONARY\n  5\nC\n330\n0\n100\nAcDbDictionary\n  3\nACAD_PLOTSTYLENAME\n350\nE\n"
+               "  0\n" +
+               kind +
+               "\n  5\nE\n330\nC\n100\nAcDbDictionary\n  3\nNormal\n350\nF\n"
+               "100\nAcDbDictionaryWithDefault\n340\nF\n"
+               "  0\nACDBPLACEHOLDER\n  5\nF\n330\nE\n  0\nENDSEC\n" +
+               entities(kLine);
+    };
     const Case cases[] = {
         {"stray-header-group",
          header("  9\n$ORTHOMODE\n 70\n0\n 82\nR5\n") + entities(kLine),
@@ -448,22 +467,9 @@ TEST(QxcadForeignFiles, DamagedFilesAreSavedSoThatStrictReadersTakeThem) {
          {},
          "LINE 1\n"},
         // The LTYPE takes the handle of the plot styles' "Normal", which the layer's plot style names.
-        {"plot-style-handle-given-to-a-linetype",
-         header("") +
-             "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLTYPE\n  5\n5\n100\nAcDbSymbolTable\n 70\n1\n"
-             "  0\nLTYPE\n  5\nF\n330\n5\n100\nAcDbSymbolTableRecord\n100\nAcDbLinetypeTableRecord\n  2\nDOTS\n"
-             " 70\n0\n  3\n. . .\n 72\n65\n 73\n0\n 40\n0.0\n  0\nENDTAB\n"
-             "  0\nTABLE\n  2\nLAYER\n  5\n2\n100\nAcDbSymbolTable\n 70\n1\n"
-             "  0\nLAYER\n  5\n10\n330\n2\n100\nAcDbSymbolTableRecord\n100\nAcDbLayerTableRecord\n  2\n0\n 70\n0\n"
-             " 62\n7\n  6\nDOTS\n390\nF\n  0\nENDTAB\n  0\nENDSEC\n"
-             "  0\nSECTION\n  2\nOBJECTS\n"
-             "  0\nDICTIONARY\n  5\nC\n330\n0\n100\nAcDbDictionary\n  3\nACAD_PLOTSTYLENAME\n350\nE\n"
-             "  0\nACDBDICTIONARYWDFLT\n  5\nE\n330\nC\n100\nAcDbDictionary\n  3\nNormal\n350\nF\n"
-             "100\nAcDbDictionaryWithDefault\n340\nF\n"
-             "  0\nACDBPLACEHOLDER\n  5\nF\n330\nE\n  0\nENDSEC\n" +
-             entities(kLine),
-         {},
-         "LINE 1\n"},
+        {"plot-style-handle-given-to-a-linetype", plot_styles("ACDBDICTIONARYWDFLT"), {}, "LINE 1\n"},
+        // The same, with the plot styles in an object of a kind drawings do not have, which lists "Normal" too.
+        {"plot-styles-in-an-object-of-no-kind", plot_styles("ACDxDICTIONARYWDFLT"), {}, "LINE 1\n"},
         {"layout-without-plot-settings-marker",
          header("") + spaces + layouts_head +
              "  0\nDICTIONARY\n  5\nD\n330\nC\n100\nAcDbDictionary\n  3\nModel\n350\n1A\n  3\nLayout1\n350\n1B\n"
@@ -668,6 +674,9 @@ TEST(QxcadForeignFiles, DamagedFilesAreSavedSoThatStrictReadersTakeThem) {
                     "print(d.layers.get('0').dxf.linetype, d.linetypes.get('DOTS').dxf.description)\n",
                     TempPath("plot-style-handle-given-to-a-linetype-1.dxf").string()),
               "ACDBPLACEHOLDER True\nDOTS . . .\n");
+    EXPECT_EQ(Ezdxf("print(d.layers.get('0').dxf.plotstyle_handle)\n",
+                    TempPath("plot-styles-in-an-object-of-no-kind-1.dxf").string()),
+              "0\n");
     EXPECT_EQ(Ezdxf("print(d.layouts.names())\n", TempPath("layout-named-otherwise-1.dxf").string()),
               "['Model', 'Layout1']\n");
 
