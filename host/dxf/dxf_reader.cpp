@@ -825,6 +825,7 @@ private:
                     note(it.line, narrow(o.type) + " without a name is left out");
                     continue;
                 }
+                if (shape_file && !o.get(2)) db::put_group(o.data, Group(2, L""));  // its name, empty
             }
             add_markers(o);
             if (o.type == L"DIMSTYLE") arrow_block_pointers(o);

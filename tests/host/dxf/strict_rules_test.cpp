@@ -30,6 +30,14 @@ TEST(DxfStrictRules, WrittenDrawingsKeepThem) {
     db::Database shapes;
     ASSERT_NE(shapes.add_record(L"STYLE", {db::Group(2, L""), db::Group(70, 1), db::Group(3, L"ltypeshp.shx")}), 0u);
     EXPECT_EQ(dxf::strict_reader_faults(dxf::write_dxf(shapes)), std::vector<std::string>{});
+    // One read from a file that gives it no name group is written with an empty name.
+    std::string error;
+    const auto read = dxf::read_dxf(
+        "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nSTYLE\n 70\n1\n  0\nSTYLE\n  5\n31\n 70\n1\n  3\nltypeshp.shx\n"
+        "  0\nENDTAB\n  0\nENDSEC\n  0\nEOF\n",
+        &error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_EQ(dxf::strict_reader_faults(dxf::write_dxf(*read)), std::vector<std::string>{});
 }
 
 TEST(DxfStrictRules, EachBrokenRuleIsFoundWithItsLine) {
