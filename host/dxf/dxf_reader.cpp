@@ -1076,7 +1076,8 @@ private:
                     notes_.push_back("BLOCK \"" + narrow(block->name()) + "\" takes its record's name \"" +
                                      narrow(name) + "\"");
                 db::put_group(block->data, Group(2, name));
-                if (db::find_group(block->data, 3)) db::put_group(block->data, Group(3, name));
+                for (Group& g : block->data)
+                    if (g.code == 3) g = Group(3, name);  // each: a damaged file may give it twice
             }
         const std::pair<const wchar_t*, const Renamed*> variables[] = {{L"$CLAYER", &layers},
                                                                        {L"$DIMBLK", &blocks},
