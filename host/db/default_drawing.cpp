@@ -158,12 +158,14 @@ bool Database::complete() {
                 find(record)->data.emplace_back(340, Ref{h});
         }
     }
-    // A plot-style dictionary always holds "Normal", the style layers without one of their own are plotted with.
+    // A plot-style dictionary always holds "Normal", the style layers without one of their own are plotted with: a
+    // placeholder (an entry naming another object is replaced).
     const Handle plot_styles = dict_get(named_objects_, L"ACAD_PLOTSTYLENAME");
     const Object* plot_styles_obj = find(plot_styles);
+    const Object* normal_obj = find(dict_get(plot_styles, L"Normal"));
     if (plot_styles_obj &&
         (plot_styles_obj->type == L"DICTIONARY" || plot_styles_obj->type == L"ACDBDICTIONARYWDFLT") &&
-        !dict_get(plot_styles, L"Normal")) {
+        (!normal_obj || normal_obj->type != L"ACDBPLACEHOLDER")) {
         Object normal;
         normal.type = L"ACDBPLACEHOLDER";
         normal.owner = plot_styles;

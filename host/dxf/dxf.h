@@ -38,18 +38,20 @@ std::unique_ptr<db::Database> read_dxf_file(const std::filesystem::path& path, s
 
 // What a strict reader would refuse in DXF text as write_dxf writes it: every section closed and the text ended by EOF;
 // each header variable a "$" name followed by one value of a code that has values; each table one a drawing has,
-// closed by ENDTAB, each of its records of its kind and named; each object with a handle of its own; each entity of
-// a kind the host knows with its subclass markers, and each among the entities with AcDbEntity first; each VERTEX,
-// ATTRIB and SEQEND after its POLYLINE or INSERT, and each block closed by ENDBLK; layer names that strict readers
-// take; each visual style with its internal-use flag, each multiline style with its count of line elements and the
-// elements after it; each layout named as its key in the layouts' dictionary, and plot styles holding "Normal".
-// One message for each fault ("line 12: ..."); empty when there is none.
+// closed by ENDTAB, each of its records of its kind and named (but a shape file's text style); each object with a
+// handle of its own; each entity of a kind the host knows with its subclass markers, and each among the entities with
+// AcDbEntity first; each VERTEX, ATTRIB and SEQEND after its POLYLINE or INSERT, and each block closed by ENDBLK; layer
+// names that strict readers take; each visual style with its internal-use flag, each multiline style with its count of
+// line elements and the elements after it; each layout named as its key in the layouts' dictionary; plot styles holding
+// "Normal", and layers' plot styles, placeholders. One message for each fault ("line 12: ..."); empty when there is
+// none.
 std::vector<std::string> strict_reader_faults(std::string_view text);
 
 // The records whose names strict readers check.
 enum class NameOf { Layer, Block };
-// The name strict readers take in place of `name`: "_" for each of < > / \ " : ; ? * = ` in it. They take a block's
-// leading "*" (the spaces and the anonymous blocks) and a program's own layers "*ADSK_..." and "*ACMAP..." as they are.
+// The name strict readers take in place of `name`: "_" for each of < > / \ " : ; ? * = ` and each control character
+// (written as ^X, which they refuse or read as other characters) in it. They take a block's leading "*" (the spaces
+// and the anonymous blocks) and a program's own layers "*ADSK_..." and "*ACMAP..." as they are.
 std::wstring strict_name(std::wstring_view name, NameOf of);
 
 // Applications whose xdata the drawing uses but whose APPID record is missing (empty when all are registered).

@@ -148,10 +148,14 @@ private:
                 head(i, end);
                 const auto name = std::find_if(pairs_.begin() + std::ptrdiff_t(i), pairs_.begin() + std::ptrdiff_t(end),
                                                [](const Pair& p) { return p.code == 2; });
-                if (name == pairs_.begin() + std::ptrdiff_t(end) || name->value.empty())
+                const bool shape_file = table == "STYLE" && (flags(i, end) & 1);  // a shape file's style has none
+                if (name == pairs_.begin() + std::ptrdiff_t(end) || (name->value.empty() && !shape_file))
                     fault(pairs_[i].line, "a table record without its name");
                 else if (table == "LAYER" || table == "BLOCK_RECORD")
                     record_name(*name, table == "LAYER" ? NameOf::Layer : NameOf::Block);
+                if (table == "LAYER")
+                    for (std::size_t g = data_start(i, end); g < end; ++g)
+                        if (pairs_[g].code == 390 && pairs_[g].value != "0") layer_plot_styles_.push_back(pairs_[g]);
                 markers(i, end);
             }
             if (i == to || !is(pairs_[i], 0, "ENDTAB"))
@@ -161,8 +165,8 @@ private:
         }
     }
 
-    // Each object with a handle of its own, and the data its kind needs; the layouts each named as they are listed, and
-    // the plot-style dictionary (when the drawing has one) holding "Normal".
+    // Each object with a handle of its own, and the data its kind needs; the layouts each named as they are listed, the
+    // plot-style dictionary (when the drawing has one) holding "Normal", and the layers' plot styles placeholders.
     void objects(std::size_t from, std::size_t to) {
         std::map<std::string_view, std::size_t> by_handle;
         const auto is_dictionary = [&](std::size_t o) {
@@ -180,6 +184,10 @@ private:
                 fault(pairs_[o].line, "VISUALSTYLE without its internal-use flag (291) in its part");
             if (type == "MLINESTYLE") line_elements(o, part, part_end);
         }
+        for (const Pair& style : layer_plot_styles_)
+            if (const auto o = by_handle.find(style.value);
+                o == by_handle.end() || pairs_[o->second].value != "ACDBPLACEHOLDER")
+                fault(style.line, "a layer's plot style (390) naming no placeholder");
         if (from == to) return;
         const auto entry = [&](std::size_t dict, std::string_view key) -> std::optional<std::size_t> {
             for (const auto& [k, handle] : dictionary(dict))
@@ -201,9 +209,9 @@ private:
                     fault(pairs_[layout->second].line,
                           "a layout not named once as its key \"" + std::string(key) + "\"");
             }
-        if (const auto styles = entry(from, "ACAD_PLOTSTYLENAME");
-            styles && is_dictionary(*styles) && !entry(*styles, "Normal"))
-            fault(pairs_[*styles].line, "plot styles without \"Normal\"");
+        if (const auto styles = entry(from, "ACAD_PLOTSTYLENAME"); styles && is_dictionary(*styles))
+            if (const auto normal = entry(*styles, "Normal"); !normal || pairs_[*normal].value != "ACDBPLACEHOLDER")
+                fault(pairs_[*styles].line, "plot styles without \"Normal\"");
     }
 
     // The entries of a dictionary: each key with the handle of its object.
@@ -218,9 +226,7 @@ private:
 
     // The groups of an object's part under its first subclass marker.
     std::pair<std::size_t, std::size_t> own_part(std::size_t from, std::size_t to) const {
-        std::size_t i = from + 1;
-        while (i < to && pairs_[i].code != 100) ++i;
-        const std::size_t part = std::min(i + 1, to);
+        const std::size_t part = std::min(first_marker(from, to) + 1, to);
         std::size_t end = part;
         while (end < to && pairs_[end].code != 100) ++end;
         return {part, end};
@@ -289,24 +295,46 @@ private:
     // The subclass markers of the object's kind, in their order.
     void markers(std::size_t from, std::size_t to) {
         std::vector<std::wstring> found;
-        std::int64_t flags = 0;
-        bool flagged = false;  // the flags are the first group 70
-        for (std::size_t i = from + 1; i < to; ++i) {
-            const std::string_view v = pairs_[i].value;
-            if (pairs_[i].code == 100) found.push_back(from_utf8(v));
-            if (pairs_[i].code == 70 && !flagged)
-                flagged = std::from_chars(v.data(), v.data() + v.size(), flags).ec == std::errc();
-        }
-        if (!db::has_subclass_markers(from_utf8(pairs_[from].value), flags, found))
+        for (std::size_t i = from + 1; i < to; ++i)
+            if (pairs_[i].code == 100) found.push_back(from_utf8(pairs_[i].value));
+        if (!db::has_subclass_markers(from_utf8(pairs_[from].value), flags(from, to), found))
             fault(pairs_[from].line, std::string(pairs_[from].value) + " without its subclass markers");
+    }
+
+    // An object's first subclass marker (`to` when it has none).
+    std::size_t first_marker(std::size_t from, std::size_t to) const {
+        std::size_t i = from + 1;
+        while (i < to && pairs_[i].code != 100) ++i;
+        return i;
+    }
+
+    // Where an object's data starts: after its head as the writer writes it, its handle, its 102 groups (which may
+    // hold any code) and its owner.
+    std::size_t data_start(std::size_t from, std::size_t to) const {
+        std::size_t i = from + 1;
+        if (i < to && (pairs_[i].code == 5 || pairs_[i].code == 105)) ++i;
+        while (i < to && pairs_[i].code == 102 && pairs_[i].value.starts_with('{'))
+            while (i < to && !is(pairs_[i++], 102, "}")) {
+            }
+        if (i < to && pairs_[i].code == 330) ++i;
+        return i;
+    }
+
+    // An object's flags: the first group 70 of its data (0 when it has none, or not a number).
+    std::int64_t flags(std::size_t from, std::size_t to) const {
+        for (std::size_t i = data_start(from, to); i < to; ++i)
+            if (pairs_[i].code == 70) {
+                std::int64_t v = 0;
+                std::from_chars(pairs_[i].value.data(), pairs_[i].value.data() + pairs_[i].value.size(), v);
+                return v;
+            }
+        return 0;
     }
 
     // Each entry of a dictionary (after its marker) a key (3) with its object (350 or 360) right after it.
     void entries(std::size_t from, std::size_t to) {
         const auto is_object = [&](std::size_t i) { return pairs_[i].code == 350 || pairs_[i].code == 360; };
-        std::size_t i = from + 1;
-        while (i < to && pairs_[i].code != 100) ++i;
-        for (; i < to; ++i)
+        for (std::size_t i = first_marker(from, to); i < to; ++i)
             if (pairs_[i].code == 3 && i + 1 < to && is_object(i + 1))
                 ++i;
             else if (pairs_[i].code == 3 || is_object(i))
@@ -377,6 +405,7 @@ private:
     }
 
     std::vector<Pair> pairs_;
+    std::vector<Pair> layer_plot_styles_;  // the layers' pointers to their plot styles (390), but null ones
     std::vector<std::string> faults_;
     std::set<std::uint64_t> handles_;
 };
@@ -390,7 +419,8 @@ std::wstring strict_name(std::wstring_view name, NameOf of) {
     const std::wstring start = upper(name.substr(0, 6));
     if (of == NameOf::Layer && (start == L"*ADSK_" || start == L"*ACMAP")) return taken;
     for (std::size_t i = of == NameOf::Block && name.starts_with(L'*') ? 1 : 0; i < taken.size(); ++i)
-        if (std::wstring_view(L"<>/\\\":;?*=`").find(taken[i]) != std::wstring_view::npos) taken[i] = L'_';
+        if (taken[i] < 0x20 || std::wstring_view(L"<>/\\\":;?*=`").find(taken[i]) != std::wstring_view::npos)
+            taken[i] = L'_';
     return taken;
 }
 

@@ -818,11 +818,14 @@ private:
                 }
             } else if (it.section == Section::Tables) {
                 if (table_left_out) continue;
-                // A record is known by its name (a block record's may come from its block).
-                if (o.name().empty() && o.type != L"BLOCK_RECORD") {
+                // A record is known by its name (a block record's may come from its block); a shape file's text
+                // style (flag 1) has none, and linetypes point to it by its handle.
+                const bool shape_file = o.type == L"STYLE" && (o.integer(70) & 1);
+                if (o.name().empty() && o.type != L"BLOCK_RECORD" && !shape_file) {
                     note(it.line, narrow(o.type) + " without a name is left out");
                     continue;
                 }
+                if (shape_file && !o.get(2)) db::put_group(o.data, Group(2, L""));  // its name, empty
             }
             add_markers(o);
             if (o.type == L"DIMSTYLE") arrow_block_pointers(o);
@@ -1040,25 +1043,28 @@ private:
     using Renamed = std::unordered_map<std::wstring, std::wstring>;  // upper-case old name -> new name
 
     // Layers and blocks whose names strict readers refuse are renamed as they take them (a number added while the
-    // name is taken), each with a note; what names them (in any case) follows: the entities' layers and $CLAYER, and
-    // the INSERTs and DIMENSIONs naming a block, a name no record has taken as strict readers take it. A BLOCK's names
-    // are its record's, which is the block's name wherever the file gave the BLOCK another.
+    // name is taken), each with a note, and so is a block that INSERTs and DIMENSIONs name and the file lacks; what
+    // names them (in any case) follows: the entities' layers and blocks, $CLAYER and the dimension arrow blocks of the
+    // header. A BLOCK's names are its record's, which is the block's name wherever the file gave the BLOCK another.
     void rename_refused(db::Database& db) {
-        const Renamed layers = rename_records(db, L"LAYER", NameOf::Layer);
-        const Renamed blocks = rename_records(db, L"BLOCK_RECORD", NameOf::Block);
-        const auto follow = [](Group* name, const Renamed& renamed, NameOf of) {
-            if (!name || !name->is_string()) return;
-            const std::wstring old = name->as_string();
-            if (auto to = renamed.find(upper(old)); to != renamed.end())
-                name->value = db::Name(to->second);
-            else if (const std::wstring taken = strict_name(old, of); taken != old)
-                name->value = db::Name(taken);
+        const auto names_block = [](const Object& o) { return o.type == L"INSERT" || o.type == L"DIMENSION"; };
+        std::vector<std::wstring> missing_blocks;
+        for (const auto& [handle, obj] : db.objects())
+            if (const Group* name = names_block(*obj) ? db::find_group(obj->data, 2) : nullptr;
+                name && name->is_string() && db.is_entity(handle) && !db.find_block(name->as_string()))
+                missing_blocks.push_back(name->as_string());
+        const Renamed layers = rename_records(db, L"LAYER", NameOf::Layer, {});
+        const Renamed blocks = rename_records(db, L"BLOCK_RECORD", NameOf::Block, missing_blocks);
+        const auto follow = [](Group* name, const Renamed& renamed) {
+            if (!name || !name->is_string()) return false;
+            const auto to = renamed.find(upper(name->as_string()));
+            if (to != renamed.end()) *name = Group(name->code, to->second);
+            return to != renamed.end();
         };
         for (const auto& [handle, obj] : db.objects()) {
             if (!db.is_entity(handle)) continue;
-            follow(db::find_group(obj->data, 8), layers, NameOf::Layer);
-            if (obj->type == L"INSERT" || obj->type == L"DIMENSION")
-                follow(db::find_group(obj->data, 2), blocks, NameOf::Block);
+            follow(db::find_group(obj->data, 8), layers);
+            if (names_block(*obj)) follow(db::find_group(obj->data, 2), blocks);
         }
         if (const Object* table = db.find(db.table(L"BLOCK_RECORD")))
             for (Handle r : table->children) {
@@ -1070,29 +1076,51 @@ private:
                     notes_.push_back("BLOCK \"" + narrow(block->name()) + "\" takes its record's name \"" +
                                      narrow(name) + "\"");
                 db::put_group(block->data, Group(2, name));
-                if (db::find_group(block->data, 3)) db::put_group(block->data, Group(3, name));
+                for (Group& g : block->data)
+                    if (g.code == 3) g = Group(3, name);  // each: a damaged file may give it twice
             }
-        if (const Groups* current = db.header(L"$CLAYER"); current && !current->empty() && current->front().is_string())
-            if (auto to = layers.find(upper(current->front().as_string())); to != layers.end())
-                db.set_header(L"$CLAYER", {Group(8, to->second)});
+        const std::pair<const wchar_t*, const Renamed*> variables[] = {{L"$CLAYER", &layers},
+                                                                       {L"$DIMBLK", &blocks},
+                                                                       {L"$DIMBLK1", &blocks},
+                                                                       {L"$DIMBLK2", &blocks},
+                                                                       {L"$DIMLDRBLK", &blocks}};
+        for (const auto& [variable, renamed] : variables)
+            if (const Groups* value = db.header(variable); value && !value->empty()) {
+                Groups changed = *value;
+                if (follow(&changed.front(), *renamed)) db.set_header(variable, std::move(changed));
+            }
     }
 
-    // Renames the records of a table whose names strict readers refuse, with a note for each.
-    Renamed rename_records(db::Database& db, std::wstring_view table_type, NameOf of) {
+    // Renames the records of a table whose names strict readers refuse, and the names of records the table lacks
+    // that the drawing gives (`missing`), each to a name no record has nor is given, with a note for each.
+    Renamed rename_records(db::Database& db, std::wstring_view table_type, NameOf of,
+                           const std::vector<std::wstring>& missing) {
         Renamed renamed;
         const Object* table = db.find(db.table(table_type));
         if (!table) return renamed;
+        std::unordered_set<std::wstring> taken;
+        for (Handle r : table->children) taken.insert(upper(db.find(r)->name()));
+        for (const std::wstring& name : missing) taken.insert(upper(name));
+        const auto rename = [&](const std::wstring& old) -> std::optional<std::wstring> {
+            const std::wstring base = strict_name(old, of);
+            if (base == old) return std::nullopt;
+            std::wstring name = base;
+            for (int n = 2; taken.count(upper(name)); ++n) name = base + L"_" + std::to_wstring(n);
+            taken.insert(upper(name));
+            renamed.emplace(upper(old), name);
+            return name;
+        };
+        const std::string kind = of == NameOf::Layer ? "layer" : "block";
         for (Handle r : table->children) {
             const std::wstring old = db.find(r)->name();
-            const std::wstring base = strict_name(old, of);
-            if (base == old) continue;
-            std::wstring name = base;
-            for (int n = 2; db.find_record(table_type, name); ++n) name = base + L"_" + std::to_wstring(n);
-            db::put_group(db.modify(r)->data, Group(2, name));
-            renamed.emplace(upper(old), name);
-            notes_.push_back(std::string(of == NameOf::Layer ? "layer" : "block") + " \"" + narrow(old) +
-                             "\" is renamed \"" + narrow(name) + "\"");
+            if (const auto name = rename(old)) {
+                db::put_group(db.modify(r)->data, Group(2, *name));
+                notes_.push_back(kind + " \"" + narrow(old) + "\" is renamed \"" + narrow(*name) + "\"");
+            }
         }
+        for (const std::wstring& old : missing)
+            if (const auto name = renamed.count(upper(old)) ? std::nullopt : rename(old))
+                notes_.push_back("missing " + kind + " \"" + narrow(old) + "\" is renamed \"" + narrow(*name) + "\"");
         return renamed;
     }
 
@@ -1259,14 +1287,22 @@ private:
     // lists the object (else the named-object dictionary); a layout gets the block record that names it as its layout
     // (else a paper space of its own); other pointers become null, and dictionary entries and reactors of missing
     // objects are dropped. A block record's layout (340), a layout's block record (330) and an entry of the layouts'
-    // dictionary naming an object of another kind count as missing, and so does a layout's null block record.
+    // dictionary naming an object of another kind count as missing, and so does a layout's null block record; a
+    // layer's plot style (390) naming no placeholder becomes the plot styles' "Normal" (null when that is none).
     static void mend_pointers(db::Database& db) {
         auto missing = [&](Handle h) { return h && !db.find(h); };
         const Handle layouts = db.dict_get(db.named_objects(), L"ACAD_LAYOUT");
+        const Handle listed_normal = db.dict_get(db.dict_get(db.named_objects(), L"ACAD_PLOTSTYLENAME"), L"Normal");
+        const Object* normal_obj = db.find(listed_normal);
+        const Handle normal = normal_obj && normal_obj->type == L"ACDBPLACEHOLDER" ? listed_normal : 0;
         auto astray = [&](const Object& o, const Group& g) {
             const bool layout = (o.type == L"BLOCK_RECORD" && g.code == 340) || (o.handle == layouts && g.code == 350);
             const bool record = o.type == L"LAYOUT" && g.code == 330;  // which a layout cannot do without
-            const wchar_t* kind = layout ? L"LAYOUT" : record ? L"BLOCK_RECORD" : nullptr;
+            const bool plot_style = o.type == L"LAYER" && g.code == 390;
+            const wchar_t* kind = layout       ? L"LAYOUT"
+                                  : record     ? L"BLOCK_RECORD"
+                                  : plot_style ? L"ACDBPLACEHOLDER"
+                                               : nullptr;
             const Object* to = db.find(g.as_handle());
             return !to ? g.as_handle() != 0 || record : kind && to->type != kind;
         };
@@ -1302,8 +1338,10 @@ private:
                 o.data = std::move(kept);
             }
             for (Group& g : o.data) {
-                // A layout's block record given by a name that no record has is missing too.
-                if (o.type == L"LAYOUT" && g.code == 330 && g.is_string()) g.value = db::Ref{0};
+                // A layout's block record, or a layer's plot style, given by a name that no record has is missing
+                // too.
+                if (g.is_string() && ((o.type == L"LAYOUT" && g.code == 330) || (o.type == L"LAYER" && g.code == 390)))
+                    g.value = db::Ref{0};
                 if (!g.is_ref() || !astray(o, g)) continue;
                 if (o.type == L"LAYOUT" && g.code == 330) {
                     if (auto space = layout_spaces.find(handle); space != layout_spaces.end())
@@ -1311,7 +1349,7 @@ private:
                     else
                         spaceless.push_back(handle);
                 } else {
-                    g.value = db::Ref{0};
+                    g.value = db::Ref{o.type == L"LAYER" && g.code == 390 ? normal : 0};
                 }
             }
             for (Group& g : o.xdata)

@@ -204,7 +204,7 @@ private:
     void header() {
         begin_section(L"HEADER");
         str(9, L"$ACADVER");
-        str(1, L"AC1021");
+        str(1, version());
         bool seed = false;
         for (const db::HeaderVariable& v : db_.header_variables()) {
             if (same_name(v.name, L"$ACADVER")) continue;
@@ -221,6 +221,16 @@ private:
             ref(5, handseed());
         }
         str(0, L"ENDSEC");
+    }
+
+    // AC1021; but a drawing read from an AC1027 or AC1032 file with an ACDSDATA section, where those versions keep
+    // the bodies of 3D solids and regions (AC1021 keeps them in the entity), keeps its version.
+    std::wstring version() const {
+        const Groups* read = db_.header(L"$ACADVER");
+        const std::wstring v = read && !read->empty() && read->front().is_string() ? read->front().as_string() : L"";
+        const bool bodies =
+            std::ranges::any_of(db_.extras.sections, [](const auto& s) { return s.first == L"ACDSDATA"; });
+        return bodies && (v == L"AC1027" || v == L"AC1032") ? v : L"AC1021";
     }
 
     Handle handseed() const {

@@ -271,6 +271,46 @@ TEST(QxcadForeignFiles, WhatEntitiesUseIsDefined) {
               "['0', 'AXES', 'Defpoints', 'WALLS']\n['ByBlock', 'ByLayer', 'CENTER2', 'Continuous', 'DASHED']\n");
 }
 
+// An AC1015 file with a shape file's text style, which has no name, a linetype drawing a shape of it (its element's
+// 340 names the style) and a SHAPE.
+const char kShapeFileStyle[] =
+    "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  0\nENDSEC\n"
+    "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLTYPE\n  5\n5\n100\nAcDbSymbolTable\n 70\n1\n"
+    "  0\nLTYPE\n  5\n30\n330\n5\n100\nAcDbSymbolTableRecord\n100\nAcDbLinetypeTableRecord\n  2\nFENCE\n 70\n0\n"
+    "  3\n--o--o--\n 72\n65\n 73\n2\n 40\n1.0\n 49\n0.75\n 74\n0\n 49\n-0.25\n 74\n4\n 75\n132\n340\n31\n"
+    " 46\n0.1\n 50\n0.0\n 44\n-0.1\n 45\n0.0\n  0\nENDTAB\n"
+    "  0\nTABLE\n  2\nSTYLE\n  5\n3\n100\nAcDbSymbolTable\n 70\n1\n"
+    "  0\nSTYLE\n  5\n31\n330\n3\n100\nAcDbSymbolTableRecord\n100\nAcDbTextStyleTableRecord\n  2\n\n 70\n1\n"
+    " 40\n0.0\n 41\n1.0\n 50\n0.0\n 71\n0\n 42\n2.5\n  3\nltypeshp.shx\n  4\n\n  0\nENDTAB\n  0\nENDSEC\n"
+    "  0\nSECTION\n  2\nENTITIES\n"
+    "  0\nLINE\n  5\n40\n100\nAcDbEntity\n  8\n0\n  6\nFENCE\n100\nAcDbLine\n 10\n0.0\n 20\n0.0\n 30\n0.0\n"
+    " 11\n10.0\n 21\n0.0\n 31\n0.0\n"
+    "  0\nSHAPE\n  5\n41\n100\nAcDbEntity\n  8\n0\n100\nAcDbShape\n 10\n1.0\n 20\n2.0\n 30\n0.0\n 40\n1.0\n"
+    "  2\nTRACK1\n  0\nENDSEC\n  0\nEOF\n";
+
+// A shape file's text style, which has no name, is kept, and the linetype that draws its shapes still points at it.
+TEST(QxcadForeignFiles, ShapeFileStylesAreKept) {
+    const std::string shapes = SaveTwice(Write("shape-file-style.dxf", kShapeFileStyle), "shape-file-style");
+    EXPECT_EQ(Ezdxf("for s in d.styles: print(repr(s.dxf.name), s.dxf.flags, s.dxf.font)\n"
+                    "style = [t.value for t in d.linetypes.get('FENCE').pattern_tags.tags if t.code == 340][0]\n"
+                    "print(d.entitydb[style].dxf.font, [e.dxftype() for e in d.modelspace()])\n",
+                    shapes),
+              "'' 1 ltypeshp.shx\n'Standard' 0 txt\nltypeshp.shx ['LINE', 'SHAPE']\n");
+}
+
+// The bodies of 3D solids, which an AC1032 file holds in its ACDSDATA section, are saved in a file of that version,
+// so that readers find each body for its solid.
+TEST(QxcadForeignFiles, SolidBodiesAreSavedWhereTheVersionHoldsThem) {
+    const std::string sphere = Fixture("programs/sphere_acdsdata_r2018.dxf");
+    const std::string bodies =
+        "import hashlib\n"
+        "for e in d.modelspace(): print(e.dxftype(), len(e.sab), hashlib.md5(e.sab).hexdigest())\n";
+    const std::string read = Ezdxf(bodies, sphere);
+    EXPECT_TRUE(read.starts_with("3DSOLID 567 ")) << read;
+    const std::string saved = SaveTwice(sphere, "sphere-bodies");
+    EXPECT_EQ(Ezdxf("print(d.dxfversion)\n" + bodies, saved), "AC1032\n" + read);
+}
+
 // Damaged files: what cannot be placed is left out with a note naming its line, and what is kept is saved so that a
 // strict reader takes it, the same on every save; or the file is refused with its line.
 TEST(QxcadForeignFiles, DamagedFilesAreSavedSoThatStrictReadersTakeThem) {
@@ -310,6 +350,25 @@ TEST(QxcadForeignFiles, DamagedFilesAreSavedSoThatStrictReadersTakeThem) {
     // The objects section as far as the root dictionary listing the layouts' dictionary, D.
     const std::string layouts_head =
         "  0\nSECTION\n  2\nOBJECTS\n  0\nDICTIONARY\n  5\nC\n330\n0\n100\nAcDbDictionary\n  3\nACAD_LAYOUT\n350\nD\n";
+    // A linetype given the handle of the "Normal" plot style, which the layer's plot style names, with the plot styles
+    // in an object of `kind`.
+    const auto plot_styles = [&](const std::string& kind) {
+        return header("") +
+               "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLTYPE\n  5\n5\n100\nAcDbSymbolTable\n 70\n1\n"
+               "  0\nLTYPE\n  5\nF\n330\n5\n100\nAcDbSymbolTableRecord\n100\nAcDbLinetypeTableRecord\n  2\nDOTS\n"
+               " 70\n0\n  3\n. . .\n 72\n65\n 73\n0\n 40\n0.0\n  0\nENDTAB\n"
+               "  0\nTABLE\n  2\nLAYER\n  5\n2\n100\nAcDbSymbolTable\n 70\n1\n"
+               "  0\nLAYER\n  5\n10\n330\n2\n100\nAcDbSymbolTableRecord\n100\nAcDbLayerTableRecord\n  2\n0\n"
+               " 70\n0\n 62\n7\n  6\nDOTS\n390\nF\n  0\nENDTAB\n  0\nENDSEC\n"
+               "  0\nSECTION\n  2\nOBJECTS\n"
+               "  0\nDICTIONARY\n  5\nC\n330\n0\n100\nAcDbDictionary\n  3\nACAD_PLOTSTYLENAME\n350\nE\n"
+               "  0\n" +
+               kind +
+               "\n  5\nE\n330\nC\n100\nAcDbDictionary\n  3\nNormal\n350\nF\n"
+               "100\nAcDbDictionaryWithDefault\n340\nF\n"
+               "  0\nACDBPLACEHOLDER\n  5\nF\n330\nE\n  0\nENDSEC\n" +
+               entities(kLine);
+    };
     const Case cases[] = {
         {"stray-header-group",
          header("  9\n$ORTHOMODE\n 70\n0\n 82\nR5\n") + entities(kLine),
@@ -407,6 +466,10 @@ TEST(QxcadForeignFiles, DamagedFilesAreSavedSoThatStrictReadersTakeThem) {
              entities(kLine),
          {},
          "LINE 1\n"},
+        // The LTYPE takes the handle of the plot styles' "Normal", which the layer's plot style names.
+        {"plot-style-handle-given-to-a-linetype", plot_styles("ACDBDICTIONARYWDFLT"), {}, "LINE 1\n"},
+        // The same, with the plot styles in an object of a kind drawings do not have, which lists "Normal" too.
+        {"plot-styles-in-an-object-of-no-kind", plot_styles("ACDxDICTIONARYWDFLT"), {}, "LINE 1\n"},
         {"layout-without-plot-settings-marker",
          header("") + spaces + layouts_head +
              "  0\nDICTIONARY\n  5\nD\n330\nC\n100\nAcDbDictionary\n  3\nModel\n350\n1A\n  3\nLayout1\n350\n1B\n"
@@ -506,6 +569,33 @@ TEST(QxcadForeignFiles, DamagedFilesAreSavedSoThatStrictReadersTakeThem) {
                       " 31\n0.0\n 70\n1\n 13\n0.0\n 23\n0.0\n 33\n0.0\n 14\n1.0\n 24\n0.0\n 34\n0.0\n"),
          {"block \"a/b\" is renamed \"a_b_2\""},
          "INSERT a_b_2\nINSERT a_b\nINSERT *U1\nDIMENSION\n"},
+        // An INSERT naming a block the file lacks, by a name strict readers take as another block's.
+        {"insert-of-a-missing-block",
+         header("") + blocks("a_b", "", line(100, 0)) +
+             entities("  0\nINSERT\n  8\n0\n  2\na:b\n 10\n0.0\n 20\n0.0\n 30\n0.0\n"),
+         {"missing block \"a:b\" is renamed \"a_b_2\""},
+         "INSERT a_b_2\n"},
+        {"block-renamed-that-dimensions-draw",
+         header("  9\n$DIMBLK\n  1\nD<1\n  9\n$DIMBLK1\n  1\nd<1\n  9\n$DIMBLK2\n  1\n_DOT\n") +
+             "  0\nSECTION\n  2\nBLOCKS\n"
+             "  0\nBLOCK\n  8\n0\n  2\nD<1\n 70\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n  3\nD<1\n" +
+             line(1, 0) +
+             "  0\nENDBLK\n  8\n0\n"
+             "  0\nBLOCK\n  8\n0\n  2\nD_1\n 70\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n  3\nD_1\n" +
+             line(2, 0) + "  0\nENDBLK\n  8\n0\n  0\nENDSEC\n" + entities(kLine),
+         {"block \"D<1\" is renamed \"D_1_2\""},
+         "LINE 1\n"},
+        {"layer-name-with-a-control-character",
+         header("") +
+             "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n 70\n1\n"
+             "  0\nLAYER\n  2\nA\x1c"
+             "B\n 70\n0\n 62\n1\n  6\nContinuous\n  0\nENDTAB\n  0\nENDSEC\n" +
+             entities(on_layer(line(1, 0),
+                               "A\x1c"
+                               "B")),
+         {"layer \"A\x1c"
+          "B\" is renamed \"A_B\""},
+         "LINE 1\n"},
         // A BLOCK naming itself otherwise than its record takes the record's name, which is the block's.
         {"block-named-otherwise-than-its-record",
          header("") +
@@ -571,6 +661,22 @@ TEST(QxcadForeignFiles, DamagedFilesAreSavedSoThatStrictReadersTakeThem) {
                     "print([l for l in open(sys.argv[1]) if l.strip().upper() == 'A/B'])\n",
                     TempPath("block-names-refused-1.dxf").string()),
               "a_b_2 ['1']\na_b ['2']\n*U1 ['3']\na_b_2\n[]\n");
+    EXPECT_EQ(Ezdxf("print(d.header['$DIMBLK'], d.header['$DIMBLK1'], d.header['$DIMBLK2'])\n"
+                    "for b in ('D_1_2', 'D_1'): print(b, ['%g' % e.dxf.end[0] for e in d.blocks[b]])\n",
+                    TempPath("block-renamed-that-dimensions-draw-1.dxf").string()),
+              "D_1_2 D_1_2 _DOT\nD_1_2 ['1']\nD_1 ['2']\n");
+    EXPECT_EQ(Ezdxf("print(*sorted(l.dxf.name for l in d.layers), d.modelspace()[0].dxf.layer)\n",
+                    TempPath("layer-name-with-a-control-character-1.dxf").string()),
+              "0 A_B Defpoints A_B\n");
+    EXPECT_EQ(Ezdxf("styles = d.rootdict['ACAD_PLOTSTYLENAME']\n"
+                    "normal = styles['Normal']\n"
+                    "print(normal.dxftype(), d.layers.get('0').dxf.plotstyle_handle == normal.dxf.handle)\n"
+                    "print(d.layers.get('0').dxf.linetype, d.linetypes.get('DOTS').dxf.description)\n",
+                    TempPath("plot-style-handle-given-to-a-linetype-1.dxf").string()),
+              "ACDBPLACEHOLDER True\nDOTS . . .\n");
+    EXPECT_EQ(Ezdxf("print(d.layers.get('0').dxf.plotstyle_handle)\n",
+                    TempPath("plot-styles-in-an-object-of-no-kind-1.dxf").string()),
+              "0\n");
     EXPECT_EQ(Ezdxf("print(d.layouts.names())\n", TempPath("layout-named-otherwise-1.dxf").string()),
               "['Model', 'Layout1']\n");
 

@@ -26,6 +26,25 @@ TEST(DxfStrictRules, WrittenDrawingsKeepThem) {
     test::fill_sample_drawing(db);
     EXPECT_EQ(dxf::strict_reader_faults(dxf::write_dxf(db)), std::vector<std::string>{});
     EXPECT_EQ(dxf::strict_reader_faults(dxf::write_dxf(db::Database())), std::vector<std::string>{});
+    // A shape file's text style has no name.
+    db::Database shapes;
+    ASSERT_NE(shapes.add_record(L"STYLE", {db::Group(2, L""), db::Group(70, 1), db::Group(3, L"ltypeshp.shx")}), 0u);
+    EXPECT_EQ(dxf::strict_reader_faults(dxf::write_dxf(shapes)), std::vector<std::string>{});
+    // One read from a file that gives it no name group is written with an empty name.
+    std::string error;
+    const auto read = dxf::read_dxf(
+        "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nSTYLE\n 70\n1\n  0\nSTYLE\n  5\n31\n 70\n1\n  3\nltypeshp.shx\n"
+        "  0\nENDTAB\n  0\nENDSEC\n  0\nEOF\n",
+        &error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_EQ(dxf::strict_reader_faults(dxf::write_dxf(*read)), std::vector<std::string>{});
+    // A BLOCK giving its name (group 3) twice, the second time as a name strict readers refuse.
+    const auto named_twice = dxf::read_dxf(
+        "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  8\n0\n  2\nB\n 70\n0\n 10\n0\n 20\n0\n  3\nB\n  3\nA*B\n"
+        "  0\nENDBLK\n  8\n0\n  0\nENDSEC\n  0\nEOF\n",
+        &error);
+    ASSERT_TRUE(named_twice) << error;
+    EXPECT_EQ(dxf::strict_reader_faults(dxf::write_dxf(*named_twice)), std::vector<std::string>{});
 }
 
 TEST(DxfStrictRules, EachBrokenRuleIsFoundWithItsLine) {
@@ -42,6 +61,8 @@ TEST(DxfStrictRules, EachBrokenRuleIsFoundWithItsLine) {
         {replaced(text, "$ACADVER", "ACADVER"), "line 5: header variable \"ACADVER\" without \"$\""},
         {replaced(text, version, "  9\n$ACADVER\n2296\nAC1021\n"), "line 5: $ACADVER without its value"},
         {replaced(text, "AcDbLayerTableRecord\n  2\n0\n", "AcDbLayerTableRecord\n"), "a table record without its name"},
+        {replaced(text, "AcDbTextStyleTableRecord\n  2\nStandard\n", "AcDbTextStyleTableRecord\n  2\n\n"),
+         "a table record without its name"},
         {replaced(text, "  2\nUCS\n", "  2\nWALLS\n"), "table \"WALLS\", which drawings do not have"},
         {replaced(text, "  0\nSECTION\n" + entities, "  0\nSECTION\n  2\nNOTES\n  0\nSECTION\n" + entities),
          "section NOTES is not closed"},
@@ -90,6 +111,8 @@ TEST(DxfStrictRules, EachBrokenRuleIsFoundWithItsLine) {
         {replaced(replaced(text, "  3\nACAD_GROUP\n", "  3\nACAD_PLOTSTYLENAME\n350\nFFF0\n  3\nACAD_GROUP\n"),
                   objects_end, "  0\nDICTIONARY\n  5\nFFF0\n330\nC\n100\nAcDbDictionary\n" + objects_end),
          "plot styles without \"Normal\""},
+        {replaced(text, "AcDbLayerTableRecord\n  2\n0\n", "AcDbLayerTableRecord\n  2\n0\n390\n1F\n"),
+         "a layer's plot style (390) naming no placeholder"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
