@@ -380,14 +380,17 @@ int GetSegmentPointPolar(std::int16_t index, wchar_t* answer, double* /*run_firs
         }
         if (status != RTKWORD && status != RTSTR) break;
         if (!FetchText(answer)) continue;
-        wchar_t* end = nullptr;
-        const double degrees = std::wcstod(answer, &end);
-        if (answer[0] && end && *end == L'\0' && JIsNotNumber(answer) == 0) {
+        double degrees = 0;
+        const short why = JReadTypedNumber(answer, &degrees);
+        if (why == 0) {
             s->direction = JDegToRad(degrees);
             status = RTNORM;
             break;
         }
-        if (!IsInKeywordList(keywords.c_str(), answer)) continue;
+        if (!IsInKeywordList(keywords.c_str(), answer)) {
+            ShowError(HGetMessage(2, why), nullptr);
+            continue;
+        }
         const std::size_t n = std::wcslen(answer), m = std::wcslen(angle_text);
         if (m > 0 && n >= m && std::wcscmp(answer + n - m, angle_text) == 0) {
             s->direction = p->direction;
@@ -419,17 +422,16 @@ int GetSegmentPointPolar(std::int16_t index, wchar_t* answer, double* /*run_firs
             distance = PlanDistance(s->start, dragged);
         } else if (status == RTKWORD || status == RTSTR) {
             wchar_t text[kInputTextMax] = L"";
-            wchar_t* end = nullptr;
             if (!FetchText(text)) continue;
-            const double typed = std::wcstod(text, &end);
-            if (!text[0] || !end || *end != L'\0' || JIsNotNumber(text)) continue;
-            distance = typed;
+            if (const short why = JReadTypedSize(text, &distance)) {
+                ShowError(HGetMessage(2, why), nullptr);
+                continue;
+            }
         } else {
             break;
         }
-        if (distance <= kTolerance) continue;
         PolarPoint(s->start, s->direction, distance, s->end);
-        if (!TooShort(index)) break;
+        if (!TooShort(index) && distance > kTolerance) break;
     }
     if (drag_state >= 0) {
         drag_state = 1;
