@@ -1077,7 +1077,7 @@ private:
                                      narrow(name) + "\"");
                 db::put_group(block->data, Group(2, name));
                 for (Group& g : block->data)
-                    if (g.code == 3) g = Group(3, name);  // each: a damaged file may give it twice
+                    if (g.code == 2 || g.code == 3) g = Group(g.code, name);  // each: a damaged file may give two
             }
         const std::pair<const wchar_t*, const Renamed*> variables[] = {{L"$CLAYER", &layers},
                                                                        {L"$DIMBLK", &blocks},

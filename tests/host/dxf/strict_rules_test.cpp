@@ -38,9 +38,9 @@ TEST(DxfStrictRules, WrittenDrawingsKeepThem) {
         &error);
     ASSERT_TRUE(read) << error;
     EXPECT_EQ(dxf::strict_reader_faults(dxf::write_dxf(*read)), std::vector<std::string>{});
-    // A BLOCK giving its name (group 3) twice, the second time as a name strict readers refuse.
+    // A BLOCK giving its names (groups 2 and 3) twice, the second time as names strict readers refuse.
     const auto named_twice = dxf::read_dxf(
-        "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  8\n0\n  2\nB\n 70\n0\n 10\n0\n 20\n0\n  3\nB\n  3\nA*B\n"
+        "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  8\n0\n  2\nB\n 70\n0\n 10\n0\n 20\n0\n  3\nB\n  3\nA*B\n  2\nA<B\n"
         "  0\nENDBLK\n  8\n0\n  0\nENDSEC\n  0\nEOF\n",
         &error);
     ASSERT_TRUE(named_twice) << error;
