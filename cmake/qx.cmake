@@ -13,9 +13,10 @@ function(qx_add_test_dir name dir)
     target_compile_definitions(${name} PRIVATE
         QX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" QX_OUT_DIR="${QX_OUT}" QX_TEST_TMP="${CMAKE_BINARY_DIR}/test-tmp")
     # A fault that never ends fails its test instead of holding the run or filling the machine: each test has a time
-    # limit, twenty times what the slowest takes with the sanitizers on a busy machine (30 s), and with the sanitizers
-    # a test, and each program it runs, is stopped once it holds more than 4 GB.
-    set(limits TIMEOUT 600)
+    # limit, about ten times what the slowest takes with the sanitizers on a busy machine of 8 cores (130 s), so that a
+    # machine of 2 cores still has room, and with the sanitizers a test, and each program it runs, is stopped once it
+    # holds more than 4 GB.
+    set(limits TIMEOUT 1200)
     if(QX_SANITIZE)
         list(APPEND limits ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::hard_rss_limit_mb=4096")
     endif()
