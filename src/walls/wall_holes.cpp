@@ -604,6 +604,22 @@ int DrawHoleText(const wall_hole* h, const wchar_t* plan_base) {
     return RTNORM;
 }
 
+// Whether a plan line of the wall runs across the hole from its corner a to b: the wall's end line, which the hole's
+// cap line there would draw a second time.
+bool WallLineAcross(const hole_wall* w, const ads_point a, const ads_point b) {
+    long n = 0;
+    if (acedSSLength(w->sets.set[TILE_PLAN], &n) != RTNORM) return false;
+    for (long i = 0; i < n; ++i) {
+        ads_name e;
+        wall_piece piece{};
+        wchar_t code[kPartCodeSize];
+        std::int16_t mask = 0;
+        if (acedSSName(w->sets.set[TILE_PLAN], i, e) != RTNORM || ReadWallPiece(e, &piece, code, &mask) != 1) continue;
+        if (OnSegment(piece.p[0], piece.p[1], a) && OnSegment(piece.p[0], piece.p[1], b)) return true;
+    }
+    return false;
+}
+
 // Draws the hole into the wall. RTNORM, or RTCAN when the user cancels the text.
 int DrawHole(hole_wall* w) {
     wall_hole* h = hole_run.hole;
@@ -734,14 +750,17 @@ int DrawHole(hole_wall* w) {
             cancelled = answer == RTCAN;
             if (answer == 1) mask = static_cast<std::int16_t>(mask & ~bit);
         };
+        // A cap on the wall's end closes the opened end face; in plan the wall's end line stands for it.
         ask(1, hs->corner[0], along + kPi / 2, 2049);
         if (!(mask & 1)) {
-            MakeWallLine(hs, L"03", L"CLZ1", hole_layer, hole_colour, line, 5);
+            if (!WallLineAcross(w, hs->corner[0], hs->corner[2]))
+                MakeWallLine(hs, L"03", L"CLZ1", hole_layer, hole_colour, line, 5);
             if (hs->mode != -3) MakeWallFace(hs, L"03", L"CPZ1", w->face_layer, kByLayer, 0, 0, 1);
         }
         ask(2, hs->corner[1], JAngleOf(hs->corner[1], hs->corner[0]) + kPi / 2, 2049);
         if (!(mask & 2)) {
-            MakeWallLine(hs, L"03", L"CLK1", hole_layer, hole_colour, line, 5);
+            if (!WallLineAcross(w, hs->corner[1], hs->corner[3]))
+                MakeWallLine(hs, L"03", L"CLK1", hole_layer, hole_colour, line, 5);
             if (hs->mode != -3) MakeWallFace(hs, L"03", L"CPK1", w->face_layer, kByLayer, 0, 0, 1);
         }
         if (hs->mode != -3) {

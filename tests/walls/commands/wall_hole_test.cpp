@@ -331,8 +331,8 @@ TEST_F(WallHole, PlanOnlyWall) {
 }
 
 // A door at the wall's start over the wall's whole height: the start, the bottom and the top coincide with the
-// wall's, so each is asked about; "Yes" closes the start with its cap, the default "No" leaves bottom and top open,
-// and no wall line is drawn across the opening.
+// wall's, so each is asked about; "Yes" closes the start with its cap face (in plan the wall's start line stands for
+// its cap line), the default "No" leaves bottom and top open, and no wall line is drawn across the opening.
 TEST_F(WallHole, DoorAtTheWallStartAsksAboutItsEnds) {
     ASSERT_TRUE(Run(kWall));
     shown.clear();
@@ -342,7 +342,8 @@ TEST_F(WallHole, DoorAtTheWallStartAsksAboutItsEnds) {
     EXPECT_TRUE(Printed(L"Close this end of the hole with a cap? [Yes/No] <No>: Yes"));
     EXPECT_TRUE(Printed(L"Close the bottom of the hole with a face? [Yes/No] <No>: "));
     EXPECT_TRUE(Printed(L"Close the top of the hole with a face? [Yes/No] <No>: "));
-    EXPECT_EQ(Members(L"G2", L"CLZ1"), 1);
+    EXPECT_EQ(Members(L"G2", L"CLZ1"), 0);
+    EXPECT_EQ(Members(L"G1", L"CLZ1"), 1);
     EXPECT_EQ(Members(L"G2", L"CPZ1"), 1);
     EXPECT_EQ(Members(L"G2", L"CLK1"), 1);
     EXPECT_EQ(Members(L"G2", L"SP1"), 0);
@@ -387,11 +388,23 @@ TEST_F(WallHole, ThroughHoleAtTheWallsEnds) {
                 const auto drawn = end_face();
                 EXPECT_NEAR(drawn.overlap, 0, 1e-9) << row;
                 EXPECT_NEAR(drawn.area, on && !close ? 0.3 * 2.8 - 0.3 * 1.2 : 0.3 * 2.8, 1e-7) << row;
+                // In plan the wall's end is one line across its thickness.
+                auto end_line = [&] {
+                    return wallcommands::LineCoverage(1, [&](const std::wstring&, const auto& ends) {
+                        return std::fabs(ends[0][0] - x) < 1e-4 && std::fabs(ends[1][0] - x) < 1e-4;
+                    });
+                };
+                const auto plan = end_line();
+                EXPECT_NEAR(plan.overlap, 0, 1e-7) << row;
+                EXPECT_NEAR(plan.area, 0.3, 1e-7) << row;
                 ASSERT_TRUE(Run(L"qx254x\n" + near + L",-0.15\nclick delete_hole_button\n"));
                 ASSERT_EQ(Count(L":03"), 0) << row;
                 const auto deleted = end_face();
                 EXPECT_NEAR(deleted.overlap, 0, 1e-9) << row;
                 EXPECT_NEAR(deleted.area, 0.3 * 2.8, 1e-7) << row;
+                const auto plan_deleted = end_line();
+                EXPECT_NEAR(plan_deleted.overlap, 0, 1e-7) << row;
+                EXPECT_NEAR(plan_deleted.area, 0.3, 1e-7) << row;
             }
         }
     }

@@ -247,6 +247,33 @@ Coverage FaceCoverage(int u, int v, Keep keep) {
     return c;
 }
 
+// The LINEs that keep(code, ends) keeps, as the spans they cover along the axis u (0 x, 1 y): their summed length
+// and the length where two of them lie on one another.
+template <class Keep>
+Coverage LineCoverage(int u, Keep keep) {
+    std::vector<std::array<double, 2>> spans;
+    WallSession::ForEach([&](const ads_name, resbuf* data) {
+        std::wstring kind, code, app;
+        std::vector<std::array<double, 3>> ends;
+        for (resbuf* rb = data; rb; rb = rb->rbnext) {
+            if (rb->restype == 0) kind = rb->resval.rstring;
+            if (rb->restype == 10 || rb->restype == 11)
+                ends.push_back({rb->resval.rpoint[0], rb->resval.rpoint[1], rb->resval.rpoint[2]});
+            if (rb->restype == 1001) app = rb->resval.rstring;
+            if (rb->restype == 1000 && app == L"QX_WW") code = rb->resval.rstring;
+        }
+        if (kind != L"LINE" || ends.size() != 2 || !keep(code, ends)) return;
+        spans.push_back({std::min(ends[0][u], ends[1][u]), std::max(ends[0][u], ends[1][u])});
+    });
+    Coverage c;
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        c.area += spans[i][1] - spans[i][0];
+        for (std::size_t j = i + 1; j < spans.size(); ++j)
+            c.overlap += std::max(0.0, std::min(spans[i][1], spans[j][1]) - std::max(spans[i][0], spans[j][0]));
+    }
+    return c;
+}
+
 // Saves the drawing and has ezdxf read and audit it: the number of audit errors and of model-space entities.
 inline std::string AuditSaved(const std::string& name) {
     const std::filesystem::path file = std::filesystem::path(QX_TEST_TMP) / name;
