@@ -276,6 +276,11 @@ int UndoBasementSegments() {
         ShowError(text.c_str(), nullptr);
         return -1;
     }
+    return TakeBackBasementSegments(n);
+}
+
+int TakeBackBasementSegments(int n) {
+    const int index = seg_table.current;
     for (int i = 0; i < n && index - 1 - i >= 0; ++i) {
         const seg_data* s = Slot(index - 1 - i);
         if (s && (s->flags & SEG_STEP)) ++n;
@@ -322,12 +327,12 @@ seg_data* ClosingSegment(int k, const ads_point at, double direction, bool ends_
     return c;
 }
 
-// Closing by extension: two straight ends meet at their crossing; an arc end is continued by a straight closing
-// segment along its tangent (a last arc's from its end, a first arc's into its start), whose provisional far end the
-// corner replaces. RTNORM.
+// Closing by extension: two straight ends, or two ends on the run's start, meet at their crossing; an arc end is
+// continued by a straight closing segment along its tangent (a last arc's from its end, a first arc's into its start),
+// whose provisional far end the corner replaces. RTNORM.
 int CloseByExtension(int index, seg_data* f, seg_data* p) {
     const bool f_arc = f->flags & SEG_ARC, p_arc = p->flags & SEG_ARC;
-    if (!f_arc && !p_arc) {
+    if ((!f_arc && !p_arc) || SameInPlan(p->end, f->start)) {
         JoinBasementCorner(f, p);
         UpdateBasementEdges(nullptr, f, 5);
         UpdateBasementEdges(nullptr, p, 5);
@@ -373,9 +378,14 @@ int CloseBasement() {
     }
     seg_data* f = Slot(0);
     seg_data* p = Slot(index - 1);
-    // Back at its start (or a hair off it) the first and last segments meet directly: a closing segment there would
-    // be too short for its corners.
-    if (RunBackAtStart(f, p)) return CloseByExtension(index, f, p);
+    if (index >= 3 && ClosingFoldsLast(f, Slot(index - 2), p)) {
+        ShowError(HGetMessage(2, 3672), nullptr);
+        TakeBackBasementSegments(1);
+        return CloseBasement();
+    }
+    // Back at its start (or a hair off it), or turning back near it, the first and last segments meet directly: a
+    // closing segment there would be too short for its corners.
+    if (RunBackAtStart(f, p) || ClosingTurnsInsideOut(f, p)) return CloseByExtension(index, f, p);
     // Otherwise a run back at its start has nothing to close; the point is asked again.
     if (f && p && SameInPlan(p->end, f->start)) {
         ShowError(HGetMessage(2, 3647), nullptr);
@@ -510,11 +520,16 @@ int DrawBasementLoop() {
                 } else if (AnswerIs(2519)) {
                     UndoBasementSegments();
                 } else if (AnswerIs(2518)) {
-                    // Finish on a run back at its start closes it.
+                    // Finish on a run back at its start closes it. A last segment whose corner folds it is taken back
+                    // with the reason.
                     const int n = seg_table.current;
                     if (n >= 2 && RunBackAtStart(Slot(0), Slot(n - 1))) {
                         CloseByExtension(n, Slot(0), Slot(n - 1));
                     } else {
+                        if (n >= 2 && SegmentFolds(Slot(n - 2), Slot(n - 1), 0)) {
+                            ShowError(HGetMessage(2, 3672), nullptr);
+                            TakeBackBasementSegments(1);
+                        }
                         DrawBasementCaps(5);
                     }
                 }

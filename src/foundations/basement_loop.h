@@ -15,6 +15,8 @@ int DrawBasementLoop();
 void InitBasementSegment(std::int16_t index, double* out);
 // The number of segments undone, or -1 (nothing changed).
 int UndoBasementSegments();
+// Removes the run's last n segments (and their step segments) as Undo does: the number removed.
+int TakeBackBasementSegments(int n);
 // RTNORM (closed or ended) or RTCAN (refused, or the question got no answer).
 int CloseBasement();
 // RTNORM with the arc segment entered, RTERROR, or another status (nothing entered).

@@ -90,8 +90,39 @@ void Finish(wchar_t* answer) {
 
 bool FetchText(wchar_t* answer) { return acedGetInput(answer) == RTNORM; }
 
-// Whether the end of slot index lies too near its start (see ShortestSegment); the reason is shown.
+// The turn from the direction a into b, from -pi to pi (to the left above zero).
+double Turn(double a, double b) { return std::remainder(b - a, 2 * std::numbers::pi); }
+
+// Whether a straight segment of the length, shorter than the thickness of the segment faces whose face lines it
+// takes, turning by in (to the left above zero) from the segment before it and by out into the one after it (0 for
+// none), has a face that its corners turn inside out: its faces would cross and lie on its neighbours'.
+bool TurnsInsideOut(const seg_data* faces, double length, double in, double out) {
+    if (length >= faces->thickness) return false;
+    // A face at the offset o to the left of the axis is cut back at a joint by o tan(turn / 2) to the inner side.
+    const double cut = std::tan(in / 2) + std::tan(out / 2);
+    const double c = std::cos(faces->direction), s = std::sin(faces->direction);
+    for (const auto& corner : {faces->corner[0], faces->corner[1], faces->corner[2], faces->corner[3]}) {
+        const double offset = c * (corner[1] - faces->start[1]) - s * (corner[0] - faces->start[0]);
+        if (length - offset * cut < -kTolerance) return true;
+    }
+    return false;
+}
+
+// Whether the end given for slot index folds the segment before it (see SegmentFolds); the reason is shown.
+bool FoldsPrevious(std::int16_t index) {
+    const seg_data* s = Slot(index);
+    const seg_data* p = Slot(index - 1);
+    if (!p || SameInPlan(s->start, s->end) ||
+        !SegmentFolds(Slot(index - 2), p, Turn(p->direction, JAngleOf(s->start, s->end))))
+        return false;
+    ShowError(HGetMessage(2, 3672), nullptr);
+    return true;
+}
+
+// Whether the end of slot index lies too near its start (see ShortestSegment) or folds the segment before it; the
+// reason is shown.
 bool TooShort(std::int16_t index) {
+    if (FoldsPrevious(index)) return true;
     const seg_data* s = Slot(index);
     const double least = ShortestSegment(s, Slot(index - 1));
     if (PlanDistance(s->start, s->end) >= least) return false;
@@ -195,10 +226,49 @@ double ShortestSegment(const seg_data* s, const seg_data* previous) {
     return std::fmax(s->thickness, previous ? previous->thickness : 0) / 10;
 }
 
+bool SegmentFolds(const seg_data* before, const seg_data* s, double out) {
+    if (!s || (s->flags & SEG_ARC)) return false;
+    // A step segment before it keeps no direction of its own.
+    const bool turns = before && !(before->flags & SEG_STEP) && !(s->flags & SEG_ATTACHED_START);
+    const double in = turns ? Turn(before->direction, s->direction) : 0;
+    return TurnsInsideOut(s, PlanDistance(s->start, s->end), in, out);
+}
+
+namespace {
+
+// Whether the run's first and last segments f and p can meet directly: f not started on a wall.
+bool Closable(const seg_data* f, const seg_data* p) { return f && p && f != p && !(f->flags & SEG_ATTACHED_START); }
+
+// The direction the first segment f leaves its start along: an arc's tangent there (an arc's direction is its
+// tangent at its end).
+double Leaves(const seg_data* f) {
+    return f->flags & SEG_ARC ? JAngleOf(f->centre, f->start) - f->arc_dir * std::numbers::pi / 2 : f->direction;
+}
+
+// Whether straight f and p end along crossing lines.
+bool StraightAndCrossing(const seg_data* f, const seg_data* p) {
+    return !((f->flags | p->flags) & SEG_ARC) && std::fabs(std::sin(p->direction - f->direction)) > kTolerance;
+}
+
+}  // namespace
+
 bool RunBackAtStart(const seg_data* f, const seg_data* p) {
-    if (!f || !p || f == p || ((f->flags | p->flags) & SEG_ARC) || (f->flags & SEG_ATTACHED_START)) return false;
-    return PlanDistance(p->end, f->start) < ShortestSegment(p, f) &&
-           std::fabs(std::sin(p->direction - f->direction)) > kTolerance;
+    if (!Closable(f, p)) return false;
+    // On its start the run closes unless it turns straight back there; a hair off it, where straight ends cross.
+    if (SameInPlan(p->end, f->start)) return std::cos(Turn(p->direction, Leaves(f))) > kTolerance - 1;
+    return StraightAndCrossing(f, p) && PlanDistance(p->end, f->start) < ShortestSegment(p, f);
+}
+
+bool ClosingTurnsInsideOut(const seg_data* f, const seg_data* p) {
+    if (!Closable(f, p) || !StraightAndCrossing(f, p)) return false;
+    const double to = JAngleOf(p->end, f->start);
+    return TurnsInsideOut(p, PlanDistance(p->end, f->start), Turn(p->direction, to), Turn(to, f->direction));
+}
+
+bool ClosingFoldsLast(const seg_data* f, const seg_data* before, const seg_data* p) {
+    if (!Closable(f, p)) return false;
+    const bool direct = RunBackAtStart(f, p) || ClosingTurnsInsideOut(f, p);
+    return SegmentFolds(before, p, Turn(p->direction, direct ? Leaves(f) : JAngleOf(p->end, f->start)));
 }
 
 void SetLastPoint(const ads_point p) {

@@ -35,9 +35,21 @@ int GetSegmentPointPolar(std::int16_t index, wchar_t* answer, double* run_first,
 // is a point given again a hair off: it cannot carry its corners, whose faces would turn over or lie on its
 // neighbours'. The point input refuses such an end with the reason.
 double ShortestSegment(const seg_data* s, const seg_data* previous);
-// Whether a run of straight first and last segments f and p came back onto its start, or a hair off it, along a line
-// that crosses the first one's: it closes with the two mitred directly. A run that started on a wall does not.
+// Whether a run of first and last segments f and p came back onto its start, not turning straight back there, or,
+// both straight, a hair off it along a line that crosses the first one's: it closes with the two joined directly. A
+// run that started on a wall does not.
 bool RunBackAtStart(const seg_data* f, const seg_data* p);
+// Whether the straight segment s, shorter than its thickness, turning from the segment before it (null for none)
+// and by out (radians, to the left above zero; 0 for a square end) into the one after it, has a face that its
+// corners turn inside out: its faces would cross and lie on its neighbours'. The point input refuses the end that
+// would fold the segment before it, with the reason; a run finished on such a segment has it taken back.
+bool SegmentFolds(const seg_data* before, const seg_data* s, double out);
+// Whether the straight segment that would close the run from its last segment p to its first f, both straight,
+// would turn inside out as SegmentFolds tells: the run closes with the two mitred directly instead.
+bool ClosingTurnsInsideOut(const seg_data* f, const seg_data* p);
+// Whether closing the run of first segment f and last segment p would fold p (see SegmentFolds), the segment before p
+// given: closing takes p back, with the reason, and closes from the point before.
+bool ClosingFoldsLast(const seg_data* f, const seg_data* before, const seg_data* p);
 // The point a relative point is typed from (the host's LASTPOINT).
 void SetLastPoint(const ads_point p);
 // The rubber-band callback of the wall drag (acedDragGen form).

@@ -333,6 +333,11 @@ int UndoOption() {
         ShowError(text.c_str(), nullptr);
         return -1;
     }
+    return TakeBackSegments(n);
+}
+
+int TakeBackSegments(int n) {
+    const int index = seg_table.current;
     // Step segments go with the segments they belong to.
     for (int i = 0; i < n && index - 1 - i >= 0; ++i) {
         const seg_data* s = Slot(index - 1 - i);
@@ -398,25 +403,48 @@ void JoinStraight(seg_data* s, seg_data* previous, const ads_point start, const 
 
 namespace {
 
-// The run closed with its first segment f and last segment p mitred directly, with no closing segment between them.
+// The corner of the run's first segment f, an arc, with the segment last before it: the arc is drawn again from
+// there, both taken in the opposite direction so that the arc comes first.
+void JoinFirstArc(seg_data* f, seg_data* last) {
+    std::int16_t toggle = 0;
+    SwapSegmentSides(last, &toggle);
+    SwapSegmentSides(f, &toggle);
+    RedrawPreviousArc(f, last);
+    SwapSegmentSides(last, &toggle);
+    SwapSegmentSides(f, &toggle);
+}
+
+// The run closed with its first segment f and last segment p joined directly, with no closing segment between them;
+// an arc among them is drawn again with the corner, a straight one moved to it.
 int MitreFirstAndLast(int index, seg_data* f, seg_data* p) {
     loop.closing_joint = static_cast<std::int16_t>(index - 1);
     loop.steps_before_closing = false;
-    SolveCorner(f, p);
-    SetSegmentTopPoints(f, -1);
-    SetSegmentTopPoints(p, -1);
-    UpdateSegmentEnts(f);
-    UpdateSegmentEnts(p);
+    const bool f_arc = f->flags & SEG_ARC, p_arc = p->flags & SEG_ARC;
+    if (p_arc) {
+        RedrawPreviousArc(p, f);
+    } else if (!f_arc) {
+        SolveCorner(f, p);
+    }
+    if (f_arc) JoinFirstArc(f, p);
+    for (seg_data* s : {f, p}) {
+        if (s->flags & SEG_ARC) continue;
+        SetSegmentTopPoints(s, -1);
+        UpdateSegmentEnts(s);
+    }
     return RTNORM;
 }
 
-// Finish on a run back at its start closes it.
+// Finish on a run back at its start closes it. A last segment whose corner folds it is taken back with the reason.
 void FinishOrClose() {
     const int index = seg_table.current;
     if (index >= 2 && RunBackAtStart(Slot(0), Slot(index - 1))) {
         MitreFirstAndLast(index, Slot(0), Slot(index - 1));
         loop.closed = true;
         return;
+    }
+    if (index >= 2 && SegmentFolds(Slot(index - 2), Slot(index - 1), 0)) {
+        ShowError(HGetMessage(2, 3672), nullptr);
+        TakeBackSegments(1);
     }
     FinishOption();
 }
@@ -425,12 +453,17 @@ void FinishOrClose() {
 
 int CloseOption() {
     const int index = seg_table.current;
+    if (index >= 3 && ClosingFoldsLast(Slot(0), Slot(index - 2), Slot(index - 1))) {
+        ShowError(HGetMessage(2, 3672), nullptr);
+        TakeBackSegments(1);
+        return CloseOption();
+    }
     loop.closing_joint = -1;
     loop.steps_before_closing = false;
     seg_data* q = Slot(index);
     seg_data* p = Slot(index - 1);
     seg_data* f = Slot(0);
-    const bool back_at_start = index >= 2 && RunBackAtStart(f, p);
+    const bool back_at_start = index >= 2 && (RunBackAtStart(f, p) || ClosingTurnsInsideOut(f, p));
     // A closed run needs two segments and an end away from its start, unless it closes there; the point is asked
     // again.
     if (index <= 1 || (p && f && SameInPlan(p->end, f->start) && !back_at_start)) {
@@ -445,7 +478,8 @@ int CloseOption() {
         ShowError(HGetMessage(2, 88), nullptr);
         return RTCAN;
     }
-    // Back at its start (or a hair off it) the closing segment would be too short for its corners.
+    // Back at its start (or a hair off it), or turning back near it, the closing segment would be too short for its
+    // corners.
     if (back_at_start) return MitreFirstAndLast(index, f, p);
     const bool f_arc = f->flags & SEG_ARC, p_arc = p->flags & SEG_ARC;
     const double f_back = f_arc ? JAngleOf(f->centre, f->start) + f->arc_dir * kPi / 2 : f->direction + kPi;
@@ -483,12 +517,7 @@ int CloseOption() {
         JoinStraight(last, q, x, f->start);
     }
     if (f_arc) {
-        std::int16_t toggle = 0;
-        SwapSegmentSides(last, &toggle);
-        SwapSegmentSides(f, &toggle);
-        RedrawPreviousArc(f, last);
-        SwapSegmentSides(last, &toggle);
-        SwapSegmentSides(f, &toggle);
+        JoinFirstArc(f, last);
     } else {
         SolveCorner(f, last);
         SetSegmentTopPoints(f, -1);

@@ -22,5 +22,7 @@ int CloseOption();
 void FinishOption();
 // The number of segments removed, -2 when the whole run was undone, -1 when nothing was done.
 int UndoOption();
+// Removes the run's last n segments (and their step segments) as Undo does; the answers as UndoOption's.
+int TakeBackSegments(int n);
 // The pending step end faces of the last corner (placement bits: 1 or 2, plus 0x400 in a closed run).
 void StepCaps(std::int16_t placement);

@@ -88,7 +88,12 @@ void RepeatedCorner(const RunKind& kind) {
 }
 
 // The rectangle 0,0 10,0 10,6 0,6 brought back onto its start or a hair short of it, past it or beside it on the
-// first wall, then closed; brought back exactly and finished. Each closes with one mitred corner.
+// first wall, then closed; brought back exactly and finished. Each closes with one mitred corner. So does a run
+// brought back a third of the width or a hair under the width past the start or beside it on the first wall, where
+// the closing segment would turn back against the last or the first wall, and one a third of the width short of the
+// start, where the closing segment's corner with the first wall would be longer than it; a hair under the width
+// short of the start, the closing segment is drawn, the extension declined. A last segment that the closing corner
+// would fold is taken back, and the run closed from the point before.
 void ClosedOnItsStart(const RunKind& kind) {
     const std::vector<std::pair<double, double>> box = {{0, 0}, {10, 0}, {10, 6}, {0, 6}};
     Table t;
@@ -106,12 +111,48 @@ void ClosedOnItsStart(const RunKind& kind) {
         add("past" + Text(d), 0, -d, "Close\n");
         add("aside" + Text(d), d, 0, "Close\n");
     }
+    const double width = 2 * kind.half;
+    for (const double d : {width / 3, width - 0.002}) {
+        add("past" + Text(d), 0, -d, "Close\n");
+        add("aside" + Text(d), d, 0, "Close\n");
+    }
+    add("short" + Text(width / 3), 0, width / 3, "Close\n");
+    // The last segment a sixth of the width after a turn would be folded by the closing corner: taken back.
+    add("folded", 0, 6 - width / 6, "Close\n");
+    add("short" + Text(width - 0.002), 0, width - 0.002, "Close\nNo\n");
     t.Check(kind, std::string("closed-") + kind.name);
+}
+
+// A segment shorter than the width between two turns the same way, 0,0 10,0 10,L 5,L, then Finish: its inner face
+// would be shorter than nothing and the two walls lie on one another. The point 5,L is refused with the reason. At
+// Finish the segment to 10,L stays when its square end leaves its inner face some length (L from half the width
+// on); shorter, its corner alone folds it, and it is taken back with the reason. L a hair over the width, the run
+// keeps its U-turn, the walls side by side.
+void TurnedBack(const RunKind& kind) {
+    const double width = 2 * kind.half;
+    Table t;
+    for (const double l : {width / 6, width / 2, width - 0.002}) {
+        std::vector<std::pair<double, double>> meant = {{0, 0}, {10, 0}, {10, l}};
+        if (l < kind.half) meant.pop_back();
+        t.Add(kind, "uturn" + Text(l), {{0, 0}, {10, 0}, {10, l}, {5, l}}, "Finish\n", meant, false);
+    }
+    const double l = width + 0.002;
+    const std::vector<std::pair<double, double>> kept = {{0, 0}, {10, 0}, {10, l}, {5, l}};
+    t.Add(kind, "uturn" + Text(l), kept, "Finish\n", kept, false);
+    const std::string seen = t.Check(kind, std::string("uturn-") + kind.name);
+    const std::string why = "Too short for its corners: the last segment would fold its faces.\n";
+    EXPECT_NE(seen.find(At(5, width / 2) + why + "Next point"), std::string::npos) << seen;
+    EXPECT_NE(
+        seen.find(At(5, width / 6) + why + "Next point or [Arc/Close/Join/Undo/Finish] <Settings>: Finish\n" + why),
+        std::string::npos)
+        << seen;
 }
 
 TEST(RunNearMiss, RepeatedCornerOfWalls) { RepeatedCorner(kWalls); }
 TEST(RunNearMiss, RepeatedCornerOfStrips) { RepeatedCorner(kStrips); }
 TEST(RunNearMiss, WallsClosedOnTheirStart) { ClosedOnItsStart(kWalls); }
 TEST(RunNearMiss, StripsClosedOnTheirStart) { ClosedOnItsStart(kStrips); }
+TEST(RunNearMiss, WallsTurnedBackShort) { TurnedBack(kWalls); }
+TEST(RunNearMiss, StripsTurnedBackShort) { TurnedBack(kStrips); }
 
 }  // namespace

@@ -3,6 +3,9 @@
 // crossing instead of adding a straight closing segment. Plan only, centred walls 0.3 thick.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <tuple>
+
 #include "wall_session.h"
 
 namespace {
@@ -67,6 +70,107 @@ TEST_F(WallClose, NoClosesStraight) {
     EXPECT_EQ(Lines(L"G5:00"), Sorted(V{L"LINE S1TK0012S G5:00 QX_WW:PL1 (-1.149,0.937,0.000) (-0.062,-0.150,0.000)",
                                         L"LINE S1TK0012S QX_WW:LL1 G5:00 (-0.849,1.061,0.000) (0.062,0.150,0.000)"}));
 }
+
+// The plan outline of the walls or strips (their side and end lines and arcs) as ends meeting: whether every end of a
+// line or arc meets exactly one other end, and the number of closed loops they form (two for a closed run, inner and
+// outer, one for an open run).
+struct Outline {
+    bool ends_meet = true;
+    int loops = 0;
+};
+Outline PlanOutline() {
+    std::vector<std::array<double, 4>> curves;  // the two plan ends of each line or arc
+    WallSession::ForEach([&](const ads_name, resbuf* data) {
+        std::wstring kind, app;
+        bool plan = false;  // a wall's plan member or a strip's plan line
+        double p[2][2] = {}, centre[2] = {}, radius = 0, from = 0, to = 0;
+        for (resbuf* rb = data; rb; rb = rb->rbnext) {
+            if (rb->restype == 0) kind = rb->resval.rstring;
+            if (rb->restype == 10 || rb->restype == 11) {
+                double* at = rb->restype == 10 ? p[0] : p[1];
+                at[0] = rb->resval.rpoint[0], at[1] = rb->resval.rpoint[1];
+            }
+            if (rb->restype == 10) centre[0] = rb->resval.rpoint[0], centre[1] = rb->resval.rpoint[1];
+            if (rb->restype == 40) radius = rb->resval.rreal;
+            if (rb->restype == 50) from = rb->resval.rreal;
+            if (rb->restype == 51) to = rb->resval.rreal;
+            if (rb->restype == 1001) app = rb->resval.rstring;
+            if ((rb->restype == 1000 && app == L"QX_WW") || app == L"QX_BASE") plan = true;
+        }
+        if (!plan || (kind != L"LINE" && kind != L"ARC")) return;
+        if (kind == L"ARC") {
+            curves.push_back({centre[0] + radius * std::cos(from), centre[1] + radius * std::sin(from),
+                              centre[0] + radius * std::cos(to), centre[1] + radius * std::sin(to)});
+        } else {
+            curves.push_back({p[0][0], p[0][1], p[1][0], p[1][1]});
+        }
+    });
+    // Ends k = 2 * curve + side; each joined to the one end it meets, and along its curve to its other end.
+    const std::size_t n = 2 * curves.size();
+    std::vector<std::size_t> met(n, n);
+    Outline o;
+    for (std::size_t a = 0; a < n; ++a) {
+        int meets = 0;
+        for (std::size_t b = 0; b < n; ++b) {
+            const auto& ca = curves[a / 2];
+            const auto& cb = curves[b / 2];
+            if (a / 2 == b / 2) continue;
+            if (std::hypot(ca[2 * (a % 2)] - cb[2 * (b % 2)], ca[2 * (a % 2) + 1] - cb[2 * (b % 2) + 1]) < 1e-6)
+                ++meets, met[a] = b;
+        }
+        if (meets != 1) o.ends_meet = false;
+    }
+    std::vector<bool> seen(n, false);
+    for (std::size_t start = 0; start < n && o.ends_meet; ++start) {
+        if (seen[start]) continue;
+        ++o.loops;
+        for (std::size_t k = start; !seen[k]; k = met[k ^ 1]) seen[k] = seen[k ^ 1] = true;
+    }
+    return o;
+}
+
+// A run of walls or strips that ends on its start with an arc as its first or last segment (or both, or two half
+// circles meeting along one tangent), closed by Close or Finish: the faces meet at the corner, and the outline closes
+// into an inner and an outer loop.
+struct RunCommand {
+    const char* name;
+    const wchar_t* start;  // the settings and the command up to its first point
+};
+const RunCommand kRunCommands[] = {
+    {"Walls", L"(setq QXE5 0 QXZO \"2\")\nqx050-00x\nclick accept\n"},
+    {"Strips",
+     L"(setq K059_0 0 K059_1 0.8 K059_2 0.0 K059_3 0.1 K059_4 0.6 K059_5 0.3 K059_6 2)\nqx059x\nclick accept\n"},
+};
+struct ArcClosedOnStart {
+    const char* name;
+    const wchar_t* points;  // from the start back onto it
+};
+const ArcClosedOnStart kArcsClosedOnStart[] = {
+    {"LastArc", L"0,0\n6,0\n6,4\n0,4\nArc\nclick last_point_point\n-1,2\n0,0\n"},
+    {"FirstArc", L"0,0\nArc\nclick last_point_point\n3,-2\n6,0\n6,4\n0,4\n0,0\n"},
+    {"BothArcs", L"0,0\nArc\nclick last_point_point\n3,-2\n6,0\n6,4\n0,4\nArc\nclick last_point_point\n-1,2\n0,0\n"},
+    {"Circle", L"0,0\nArc\nclick last_point_point\n3,3\n6,0\nArc\nclick last_point_point\n3,-3\n0,0\n"},
+};
+
+struct RunArcClosedOnStart : WallSession,
+                             testing::WithParamInterface<std::tuple<RunCommand, ArcClosedOnStart, const wchar_t*>> {};
+
+TEST_P(RunArcClosedOnStart, CornerJoined) {
+    const auto& [command, row, end] = GetParam();
+    ASSERT_TRUE(Run(std::wstring(command.start) + row.points + end));
+    EXPECT_FALSE(Printed(L"Nothing to close"));
+    const Outline o = PlanOutline();
+    EXPECT_TRUE(o.ends_meet);
+    EXPECT_EQ(o.loops, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Close, RunArcClosedOnStart,
+                         testing::Combine(testing::ValuesIn(kRunCommands), testing::ValuesIn(kArcsClosedOnStart),
+                                          testing::Values(L"Close\n", L"Finish\n")),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name +
+                                    (std::get<2>(info.param)[0] == L'C' ? "Close" : "Finish");
+                         });
 
 }  // namespace
 namespace {
