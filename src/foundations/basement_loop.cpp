@@ -327,19 +327,22 @@ seg_data* ClosingSegment(int k, const ads_point at, double direction, bool ends_
     return c;
 }
 
-// Closing by extension: two straight ends, or two ends on the run's start, meet at their crossing; an arc end is
-// continued by a straight closing segment along its tangent (a last arc's from its end, a first arc's into its start),
-// whose provisional far end the corner replaces. RTNORM.
+// The run closed with its first segment f and last segment p joined directly at their crossing. RTNORM.
+int JoinFirstAndLast(seg_data* f, seg_data* p) {
+    JoinBasementCorner(f, p);
+    UpdateBasementEdges(nullptr, f, 5);
+    UpdateBasementEdges(nullptr, p, 5);
+    run.closed = true;
+    DrawBasementJoints(p, f, 5);
+    return RTNORM;
+}
+
+// Closing by extension: two straight ends meet at their crossing; an arc end is continued by a straight closing
+// segment along its tangent (a last arc's from its end, a first arc's into its start), whose provisional far end the
+// corner replaces. RTNORM.
 int CloseByExtension(int index, seg_data* f, seg_data* p) {
     const bool f_arc = f->flags & SEG_ARC, p_arc = p->flags & SEG_ARC;
-    if ((!f_arc && !p_arc) || SameInPlan(p->end, f->start)) {
-        JoinBasementCorner(f, p);
-        UpdateBasementEdges(nullptr, f, 5);
-        UpdateBasementEdges(nullptr, p, 5);
-        run.closed = true;
-        DrawBasementJoints(p, f, 5);
-        return RTNORM;
-    }
+    if (!f_arc && !p_arc) return JoinFirstAndLast(f, p);
     seg_data* last = p;
     seg_data* after_last = nullptr;
     int slot = index;
@@ -385,7 +388,7 @@ int CloseBasement() {
     }
     // Back at its start (or a hair off it), or turning back near it, the first and last segments meet directly: a
     // closing segment there would be too short for its corners.
-    if (RunBackAtStart(f, p) || ClosingTurnsInsideOut(f, p)) return CloseByExtension(index, f, p);
+    if (RunBackAtStart(f, p) || ClosingTurnsInsideOut(f, p)) return JoinFirstAndLast(f, p);
     // Otherwise a run back at its start has nothing to close; the point is asked again.
     if (f && p && SameInPlan(p->end, f->start)) {
         ShowError(HGetMessage(2, 3647), nullptr);
@@ -524,7 +527,7 @@ int DrawBasementLoop() {
                     // with the reason.
                     const int n = seg_table.current;
                     if (n >= 2 && RunBackAtStart(Slot(0), Slot(n - 1))) {
-                        CloseByExtension(n, Slot(0), Slot(n - 1));
+                        JoinFirstAndLast(Slot(0), Slot(n - 1));
                     } else {
                         if (n >= 2 && SegmentFolds(Slot(n - 2), Slot(n - 1), 0)) {
                             ShowError(HGetMessage(2, 3672), nullptr);

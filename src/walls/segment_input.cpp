@@ -245,22 +245,22 @@ double Leaves(const seg_data* f) {
     return f->flags & SEG_ARC ? JAngleOf(f->centre, f->start) - f->arc_dir * std::numbers::pi / 2 : f->direction;
 }
 
-// Whether straight f and p end along crossing lines.
-bool StraightAndCrossing(const seg_data* f, const seg_data* p) {
-    return !((f->flags | p->flags) & SEG_ARC) && std::fabs(std::sin(p->direction - f->direction)) > kTolerance;
+// Whether p ends along a line that crosses the one f leaves its start along.
+bool Crossing(const seg_data* f, const seg_data* p) {
+    return std::fabs(std::sin(p->direction - Leaves(f))) > kTolerance;
 }
 
 }  // namespace
 
 bool RunBackAtStart(const seg_data* f, const seg_data* p) {
     if (!Closable(f, p)) return false;
-    // On its start the run closes unless it turns straight back there; a hair off it, where straight ends cross.
+    // On its start the run closes unless it turns straight back there; a hair off it, where the two cross.
     if (SameInPlan(p->end, f->start)) return std::cos(Turn(p->direction, Leaves(f))) > kTolerance - 1;
-    return StraightAndCrossing(f, p) && PlanDistance(p->end, f->start) < ShortestSegment(p, f);
+    return Crossing(f, p) && PlanDistance(p->end, f->start) < ShortestSegment(p, f);
 }
 
 bool ClosingTurnsInsideOut(const seg_data* f, const seg_data* p) {
-    if (!Closable(f, p) || !StraightAndCrossing(f, p)) return false;
+    if (!Closable(f, p) || ((f->flags | p->flags) & SEG_ARC) || !Crossing(f, p)) return false;
     const double to = JAngleOf(p->end, f->start);
     return TurnsInsideOut(p, PlanDistance(p->end, f->start), Turn(p->direction, to), Turn(to, f->direction));
 }

@@ -35,9 +35,9 @@ int GetSegmentPointPolar(std::int16_t index, wchar_t* answer, double* run_first,
 // is a point given again a hair off: it cannot carry its corners, whose faces would turn over or lie on its
 // neighbours'. The point input refuses such an end with the reason.
 double ShortestSegment(const seg_data* s, const seg_data* previous);
-// Whether a run of first and last segments f and p came back onto its start, not turning straight back there, or,
-// both straight, a hair off it along a line that crosses the first one's: it closes with the two joined directly. A
-// run that started on a wall does not.
+// Whether a run of first and last segments f and p came back onto its start, not turning straight back there, or a
+// hair off it along a line (an arc's end tangent) that crosses the first one's: it closes with the two joined
+// directly. A run that started on a wall does not.
 bool RunBackAtStart(const seg_data* f, const seg_data* p);
 // Whether the straight segment s, shorter than its thickness, turning from the segment before it (null for none)
 // and by out (radians, to the left above zero; 0 for a square end) into the one after it, has a face that its

@@ -129,9 +129,9 @@ Outline PlanOutline() {
     return o;
 }
 
-// A run of walls or strips that ends on its start with an arc as its first or last segment (or both, or two half
-// circles meeting along one tangent), closed by Close or Finish: the faces meet at the corner, and the outline closes
-// into an inner and an outer loop.
+// A run of walls or strips that ends on its start (or a millimetre off it) with an arc as its first or last segment
+// (or both, or two half circles meeting along one tangent), closed by Close or Finish: the faces meet at the corner,
+// and the outline closes into an inner and an outer loop.
 struct RunCommand {
     const char* name;
     const wchar_t* start;  // the settings and the command up to its first point
@@ -150,6 +150,9 @@ const ArcClosedOnStart kArcsClosedOnStart[] = {
     {"FirstArc", L"0,0\nArc\nclick last_point_point\n3,-2\n6,0\n6,4\n0,4\n0,0\n"},
     {"BothArcs", L"0,0\nArc\nclick last_point_point\n3,-2\n6,0\n6,4\n0,4\nArc\nclick last_point_point\n-1,2\n0,0\n"},
     {"Circle", L"0,0\nArc\nclick last_point_point\n3,3\n6,0\nArc\nclick last_point_point\n3,-3\n0,0\n"},
+    // A millimetre short of the start, and past it.
+    {"LastArcShort", L"0,0\n6,0\n6,4\n0,4\nArc\nclick last_point_point\n-1,2\n0,0.001\n"},
+    {"FirstArcPast", L"0,0\nArc\nclick last_point_point\n3,-2\n6,0\n6,4\n0,4\n0,-0.001\n"},
 };
 
 struct RunArcClosedOnStart : WallSession,
