@@ -147,6 +147,32 @@ void JoinOnTheFarSide(cutt_data* pair, const ads_point z) {
     }
 }
 
+// One wall of a connection, read in the pair, its left line crossing the other wall's faces at the slots a and c, its
+// right line at b and d: halved there, the face away from Z running on through the junction. False when the wall
+// could not be remade.
+bool HalvesJoined(cutt_data* pair, erase_data* cut, const wall_crossing* slot, int a, int b, int c, int d,
+                  const ads_point z) {
+    cut->gap_direction = pair->start.direction;
+    if (HalvesInOrder(pair, cut, slot, a, b, c, d) != RTNORM) return true;
+    JoinOnTheFarSide(pair, z);
+    return Rebuild(pair, pair->start.cap_flags);
+}
+
+// A connection where one wall ends within the junction (end, as EndInJunction finds it) and has nothing beyond the
+// other's far face. With Z on its side its face on Z's side ends at the other's near face and the face away from Z
+// runs on to the far face, the other wall being halved as at a crossing; with Z beyond the far face there is nothing
+// to connect there: it ends at the near face and the other wall stays whole (other_halved false).
+bool StemJoined(const seg_data& s, int end, const wall_crossing* slot, int a, int b, int c, int d, const ads_point z,
+                bool* other_halved) {
+    const int near_left = NearerSlot(s, end, slot, a, c), near_right = NearerSlot(s, end, slot, b, d);
+    const int far_left = a + c - near_left, far_right = b + d - near_right;
+    *other_halved = PlanDistance(z, slot[far_left].point) > PlanDistance(z, slot[near_left].point);
+    if (!*other_halved) return EndJoinedAt(s, end, slot[near_left].point, slot[near_right].point, s.cap_flags);
+    const bool z_right = PlanDistance(z, slot[near_right].point) <= PlanDistance(z, slot[near_left].point);
+    return EndJoinedAt(s, end, slot[z_right ? far_left : near_left].point, slot[z_right ? near_right : far_right].point,
+                       s.cap_flags);
+}
+
 bool InPart(const tile_sets& sets, const ads_name ent) {
     long n = 0;
     if (acedSSLength(sets.set[TILE_ALL], &n) != RTNORM) return false;
@@ -191,14 +217,18 @@ bool MakeJunction(std::int16_t type, crossing* x, const picked_wall& w1, const p
             RTNORM)
             CopyPoint(slot[0].point, centre);
         if (GetPointPrompt(centre, HGetMessage(2, 2756), z) != RTNORM) return true;
-        if (HalvesInOrder(&pair, &cut, slot, 0, 1, 2, 3) != RTNORM) return true;
-        JoinOnTheFarSide(&pair, z);
-        if (!Rebuild(&pair, caps)) return false;
         cutt_data other{};
         ReadForHalves(w1, &other, &cut);
-        if (HalvesInOrder(&other, &cut, slot, 0, 2, 1, 3) != RTNORM) return true;
-        JoinOnTheFarSide(&other, z);
-        return Rebuild(&other, other.start.cap_flags);
+        // Wall 2's left line crosses wall 1's faces at slots 0 and 2, its right line at 1 and 3; wall 1's at 0, 1
+        // and 2, 3.
+        bool halved = true;
+        if (const int end = EndInJunction(pair.start, slot, 0, 2); end >= 0)
+            return StemJoined(pair.start, end, slot, 0, 1, 2, 3, z, &halved) &&
+                   (!halved || HalvesJoined(&other, &cut, slot, 0, 2, 1, 3, z));
+        if (const int end = EndInJunction(other.start, slot, 0, 1); end >= 0)
+            return StemJoined(other.start, end, slot, 0, 2, 1, 3, z, &halved) &&
+                   (!halved || HalvesJoined(&pair, &cut, slot, 0, 1, 2, 3, z));
+        return HalvesJoined(&pair, &cut, slot, 0, 1, 2, 3, z) && HalvesJoined(&other, &cut, slot, 0, 2, 1, 3, z);
     }
     // A cut or an angle: the wall picked now is halved at the other's faces.
     ads_name picked;
@@ -209,6 +239,12 @@ bool MakeJunction(std::int16_t type, crossing* x, const picked_wall& w1, const p
     const int e = 0, f = first ? 1 : 2, h = first ? 2 : 1, g = 3;
     ReadForHalves(first ? w1 : w2, &pair, &cut);
     for (int k = 0; k < 4; ++k) slot[k].point[2] = pair.start.base;
+    // A wall to cut that ends within the junction ends at the face it meets first, joined to the other wall; as it
+    // has nothing beyond the other's far face, an angle opens no face there.
+    if (const int end = EndInJunction(pair.start, slot, e, f); end >= 0) {
+        const int k = NearerSlot(pair.start, end, slot, e, f);
+        return EndJoinedAt(pair.start, end, slot[k].point, slot[k == e ? h : g].point, pair.start.cap_flags);
+    }
     if (type == CROSS_ANGLE) {
         ads_point points[4];
         for (int k = 0; k < 4; ++k) CopyPoint(slot[k].point, points[k]);
@@ -222,11 +258,6 @@ bool MakeJunction(std::int16_t type, crossing* x, const picked_wall& w1, const p
         const auto* line = first ? slot[l].member2 : slot[l].member1;
         const auto* face = first ? x->face2[l] : x->face1[l];
         SplitLineMember(line, face, slot[l].point, slot[m].point, 0, 0, kOpenEdges, other.kind, 0, 0);
-    }
-    // A wall to cut that ends within the junction ends at the face it meets first, joined to the other wall.
-    if (const int end = EndInJunction(pair.start, slot, e, f); type == CROSS_CUT && end >= 0) {
-        const int k = NearerSlot(pair.start, end, slot, e, f);
-        return EndJoinedAt(pair.start, end, slot[k].point, slot[k == e ? h : g].point, pair.start.cap_flags);
     }
     const double* c0 = pair.start.corner[0];
     const std::int16_t status = PlanDistance(slot[f].point, c0) > PlanDistance(slot[e].point, c0)
