@@ -1,13 +1,13 @@
 // qx704 in a qxcad session where one wall ends on, a hair short of or past the other one's far face, each kind of
 // junction picked either way; check_walls.py judges each case against the band of the two walls.
-#include <cstdio>
-
 #include "saved_walls.h"
 
 namespace {
 
+using savedwalls::At;
 using savedwalls::InQxcad;
 using savedwalls::Measure;
+using savedwalls::Text;
 
 // A partition 0.15 thick from 1,6 to 5,6 (faces at y 5.925 and 6.075) and a stem up x 3 from 4.8 ending d off the
 // partition's far face; the picks of qx704 after its dialog, relative to the case's origin: the two walls, then the
@@ -32,13 +32,6 @@ const Junction kJunctions[] = {
 // and qx704 refuses whatever the kind of junction; the stem picked second and made a crossing or cut is
 // WallCrossing.SecondWallEndingNearTheFarFace.
 const double kOffsets[] = {-0.05, 0, 0.05, 0.2, 2};
-
-std::string Text(double v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.5f", v);
-    return text;
-}
-std::string At(double x, double y) { return Text(x) + "," + Text(y) + "\n"; }
 
 // Each junction leaves no face or plan line twice or outside the walls, the top covering them once and the outline
 // drawn all round.
