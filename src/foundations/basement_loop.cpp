@@ -25,6 +25,7 @@
 #include "walls/attach_wall.h"
 #include "walls/segment_input.h"
 #include "walls/segment_record.h"
+#include "walls/wall_intersections.h"
 #include "walls/wall_params.h"
 #include "walls/wall_picking.h"
 #include "walls/wall_points.h"
@@ -176,6 +177,16 @@ int AttachBasementEnd(seg_data* record, ads_point target, ads_name picked) {
     return placed;
 }
 
+// An end a-b attached to a straight element: the join line over the stretches standing past the element's ends,
+// where nothing else closes the strip.
+void JoinLinesPastElement(const ads_point a, const ads_point b, const seg_data& element, seg_data* owner,
+                          std::int16_t mode) {
+    if (element.flags & SEG_ARC) return;
+    ads_point from[2], to[2];
+    const int n = StretchesPastEnds(element.corner[0], element.corner[1], a, b, from, to);
+    for (int k = 0; k < n; ++k) DrawBasementJoinLine(from[k], to[k], owner, L"2S", mode);
+}
+
 // The attach keyword: false when the run is abandoned (Escape at the pick).
 bool Attach() {
     const int index = seg_table.current;
@@ -249,9 +260,14 @@ void DrawBasementCaps(std::int16_t mode) {
     if (i == 0 && !(first->flags & SEG_ATTACHED_END)) return;
     if (!(first->flags & SEG_ATTACHED_START))
         DrawBasementJoinLine(first->corner[0], first->corner[2], first, L"2S", mode);
+    else
+        JoinLinesPastElement(first->corner[0], first->corner[2], attach_start, first, mode);
     seg_data* last = Slot(i == 0 ? 0 : i - 1);
-    if (!last || (last->flags & SEG_ATTACHED_END)) return;
-    DrawBasementJoinLine(last->corner[1], last->corner[3], last, L"2S", mode);
+    if (!last) return;
+    if (!(last->flags & SEG_ATTACHED_END))
+        DrawBasementJoinLine(last->corner[1], last->corner[3], last, L"2S", mode);
+    else
+        JoinLinesPastElement(last->corner[1], last->corner[3], attach_end, last, mode);
 }
 
 int UndoBasementSegments() {

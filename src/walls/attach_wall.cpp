@@ -141,6 +141,39 @@ void MakePieceFace(seg_data* r, const wchar_t* type, const wchar_t* code, const 
     MakeWallFace(&f, type, code, layer, 256, edges, 0, 1);
 }
 
+// Whether the new wall s is joined at its end (A on neither of its start corners) rather than at its start.
+bool JoinedAtEnd(const seg_data* s, const ads_point a) {
+    return !SameInPlan(a, s->corner[0]) && !SameInPlan(a, s->corner[2]);
+}
+
+// The end of the new wall s at A-B where it stands past an end of the picked straight line: there no face of the
+// picked wall closes it, so it gets its cap over that stretch.
+void CapPastLineEnds(seg_data* s, const ads_name plan, const ads_point a, const ads_point b) {
+    ads_point p10, p11, from[2], to[2];
+    if (std::wcscmp(JGetEntString(plan, nullptr, RTDXF0), L"LINE") != 0 ||
+        JGetEntPoint(plan, nullptr, 10, p10) != RTNORM || JGetEntPoint(plan, nullptr, 11, p11) != RTNORM)
+        return;
+    const int n = StretchesPastEnds(p10, p11, a, b, from, to);
+    const bool at_end = JoinedAtEnd(s, a);
+    const int k0 = at_end ? 1 : 0, k1 = k0 + 2;
+    const wchar_t* type = s->flags & SEG_ARC ? ArcTypeCode() : wall_params.type_code;
+    const new_entities_marker own(a);
+    for (int i = 0; i < n; ++i) {
+        seg_data cap = *s;
+        CopyPoint(from[i], cap.corner[k0]);
+        CopyPoint(to[i], cap.corner[k1]);
+        for (const int k : {k0, k1}) {
+            cap.corner[k][2] = s->base;
+            CopyPoint(cap.corner[k], cap.corner[k + 4]);
+            cap.corner[k + 4][2] = s->base + s->height;
+        }
+        if (s->mode != -3) MakeWallFace(&cap, type, at_end ? L"CPK1" : L"CPZ1", nullptr, 256, 0, 0, 1);
+        ads_name line{0, 0};
+        MakeWallLine(&cap, type, at_end ? L"CLK1" : L"CLZ1", nullptr, 256, line, 5);
+    }
+    own.AddToPart(s->group_app);
+}
+
 }  // namespace
 
 void ResetAttachWall() {
@@ -444,6 +477,7 @@ int ReadArcWallPiece(const ads_name arc, wall_piece* piece, wchar_t* code) {
 
 int TJoin(seg_data* s, const ads_name plan, const ads_name face, const ads_point a, const ads_point b,
           std::int16_t mode) {
+    CapPastLineEnds(s, plan, a, b);
     std::int16_t options = 6, join = 0, colour = 0;
     const int crossing = wall_params.auto_crossing;
     if (crossing & 4) join = 1, colour = wall_params.crossing_colour;
@@ -521,7 +555,16 @@ int TJoinWall(seg_data* s, const ads_name plan, const ads_name face, const ads_p
         }
     }
     if (result == 0 && faces) {
-        const double top_a = TopElevationAt(&divided, a, 0), top_b = TopElevationAt(&divided, b, 0);
+        // The pieces above and below stand where the walls meet: on the picked straight wall's length (past its end
+        // the new wall has its own cap).
+        ads_point on_a, on_b;
+        CopyPoint(a, on_a);
+        CopyPoint(b, on_b);
+        if (!arc) {
+            MoveOntoLine(piece.p[0], piece.p[1], on_a);
+            MoveOntoLine(piece.p[0], piece.p[1], on_b);
+        }
+        const double top_a = TopElevationAt(&divided, on_a, 0), top_b = TopElevationAt(&divided, on_b, 0);
         const double picked_top = std::fmin(top_a, top_b);
         const double picked_bottom = std::fmin(piece.p[0][2], piece.p[1][2]);
         const double s_top = s->base + s->height;
@@ -536,21 +579,20 @@ int TJoinWall(seg_data* s, const ads_name plan, const ads_name face, const ads_p
         {
             const new_entities_marker inner(a);
             if (picked_top - s_top > kTolerance)
-                MakePieceFace(&picked, type, code, face_layer, a, b, s_top, s_top, top_a, top_b, kTopBottomEdges);
+                MakePieceFace(&picked, type, code, face_layer, on_a, on_b, s_top, s_top, top_a, top_b, kTopBottomEdges);
             if (s->base - picked_bottom > kTolerance)
-                MakePieceFace(&picked, type, code, face_layer, a, b, picked_bottom, picked_bottom, s->base, s->base,
-                              kTopBottomEdges);
+                MakePieceFace(&picked, type, code, face_layer, on_a, on_b, picked_bottom, picked_bottom, s->base,
+                              s->base, kTopBottomEdges);
             inner.AddToPart(group);
         }
         InvokeQC014A(wall_params.layer_key, 1);
-        const bool at_end = !SameInPlan(a, s->corner[0]) && !SameInPlan(a, s->corner[2]);
-        const wchar_t* cap = at_end ? L"CPK1" : L"CPZ1";
+        const wchar_t* cap = JoinedAtEnd(s, a) ? L"CPK1" : L"CPZ1";
         const wchar_t* own_type = s->flags & SEG_ARC ? ArcTypeCode() : wall_params.type_code;
         const new_entities_marker own(a);
         if (s_top - picked_top > kTolerance)
-            MakePieceFace(s, own_type, cap, nullptr, a, b, picked_top, picked_top, s_top, s_top, 0);
+            MakePieceFace(s, own_type, cap, nullptr, on_a, on_b, picked_top, picked_top, s_top, s_top, 0);
         if (picked_bottom - s->base > kTolerance)
-            MakePieceFace(s, own_type, cap, nullptr, a, b, s->base, s->base, picked_bottom, picked_bottom, 0);
+            MakePieceFace(s, own_type, cap, nullptr, on_a, on_b, s->base, s->base, picked_bottom, picked_bottom, 0);
         own.AddToPart(s->group_app);
     }
     return result;

@@ -147,6 +147,61 @@ void JoinOnTheFarSide(cutt_data* pair, const ads_point z) {
     }
 }
 
+// One wall of a connection, read in its pair: the slots where its left line crosses the other wall's faces (a, c)
+// and its right line (b, d), and its end within the junction as EndInJunction finds it (-1: it passes through).
+struct connected_wall {
+    cutt_data* pair;
+    int a, b, c, d;
+    int end = -1;
+};
+
+// The wall halved at the other's faces, the face away from Z running on through the junction. False when the wall
+// could not be remade.
+bool HalvesJoined(const connected_wall& w, erase_data* cut, const wall_crossing* slot, const ads_point z) {
+    cut->gap_direction = w.pair->start.direction;
+    if (HalvesInOrder(w.pair, cut, slot, w.a, w.b, w.c, w.d) != RTNORM) return true;
+    JoinOnTheFarSide(w.pair, z);
+    return Rebuild(w.pair, w.pair->start.cap_flags);
+}
+
+// Whether Z lies on the side of a wall ending within the junction: nearer the other's face it meets first than the
+// far one.
+bool OnItsSide(const connected_wall& w, const wall_crossing* slot, const ads_point z) {
+    const int met = NearerSlot(w.pair->start, w.end, slot, w.a, w.c);
+    return PlanDistance(z, slot[w.a + w.c - met].point) > PlanDistance(z, slot[met].point);
+}
+
+// A wall ending within the junction, with nothing beyond the other's far face: joined, it ends at the other's near
+// face, or (connected, Z on its side) its face on Z's side does and the face away from Z runs on to the far face.
+bool EndConnected(const connected_wall& w, const wall_crossing* slot, const ads_point z, bool connected) {
+    const seg_data& s = w.pair->start;
+    const int near_left = NearerSlot(s, w.end, slot, w.a, w.c), near_right = NearerSlot(s, w.end, slot, w.b, w.d);
+    const int far_left = w.a + w.c - near_left, far_right = w.b + w.d - near_right;
+    if (!connected) return EndJoinedAt(s, w.end, slot[near_left].point, slot[near_right].point, s.cap_flags);
+    const bool z_right = PlanDistance(z, slot[near_right].point) <= PlanDistance(z, slot[near_left].point);
+    return EndJoinedAt(s, w.end, slot[z_right ? far_left : near_left].point,
+                       slot[z_right ? near_right : far_right].point, s.cap_flags);
+}
+
+// The connection of the two walls: both halved where they cross. A wall that ends within the junction has nothing
+// to connect beyond it: with Z on its side it is connected and the other halved; with Z beyond it, it ends at the
+// other's near face and the other stays whole. Two walls ending in one another are mitred when Z lies on both their
+// sides; else the one Z lies beyond (the second when both) ends at the other's near face.
+bool Connect(connected_wall second, connected_wall first, erase_data* cut, const wall_crossing* slot,
+             const ads_point z) {
+    for (connected_wall* w : {&second, &first}) w->end = EndInJunction(w->pair->start, slot, w->a, w->c);
+    if (second.end < 0 && first.end < 0) return HalvesJoined(second, cut, slot, z) && HalvesJoined(first, cut, slot, z);
+    if (second.end < 0 || first.end < 0) {
+        const connected_wall& stem = second.end >= 0 ? second : first;
+        const connected_wall& through = second.end >= 0 ? first : second;
+        const bool side = OnItsSide(stem, slot, z);
+        return EndConnected(stem, slot, z, side) && (!side || HalvesJoined(through, cut, slot, z));
+    }
+    const bool second_side = OnItsSide(second, slot, z), first_side = OnItsSide(first, slot, z);
+    if (second_side && first_side) return EndConnected(second, slot, z, true) && EndConnected(first, slot, z, true);
+    return EndConnected(second_side ? first : second, slot, z, false);
+}
+
 bool InPart(const tile_sets& sets, const ads_name ent) {
     long n = 0;
     if (acedSSLength(sets.set[TILE_ALL], &n) != RTNORM) return false;
@@ -191,14 +246,11 @@ bool MakeJunction(std::int16_t type, crossing* x, const picked_wall& w1, const p
             RTNORM)
             CopyPoint(slot[0].point, centre);
         if (GetPointPrompt(centre, HGetMessage(2, 2756), z) != RTNORM) return true;
-        if (HalvesInOrder(&pair, &cut, slot, 0, 1, 2, 3) != RTNORM) return true;
-        JoinOnTheFarSide(&pair, z);
-        if (!Rebuild(&pair, caps)) return false;
         cutt_data other{};
         ReadForHalves(w1, &other, &cut);
-        if (HalvesInOrder(&other, &cut, slot, 0, 2, 1, 3) != RTNORM) return true;
-        JoinOnTheFarSide(&other, z);
-        return Rebuild(&other, other.start.cap_flags);
+        // Wall 2's left line crosses wall 1's faces at slots 0 and 2, its right line at 1 and 3; wall 1's at 0, 1
+        // and 2, 3.
+        return Connect({&pair, 0, 1, 2, 3}, {&other, 0, 2, 1, 3}, &cut, slot, z);
     }
     // A cut or an angle: the wall picked now is halved at the other's faces.
     ads_name picked;
@@ -209,6 +261,12 @@ bool MakeJunction(std::int16_t type, crossing* x, const picked_wall& w1, const p
     const int e = 0, f = first ? 1 : 2, h = first ? 2 : 1, g = 3;
     ReadForHalves(first ? w1 : w2, &pair, &cut);
     for (int k = 0; k < 4; ++k) slot[k].point[2] = pair.start.base;
+    // A wall to cut that ends within the junction ends at the face it meets first, joined to the other wall; as it
+    // has nothing beyond the other's far face, an angle opens no face there.
+    if (const int end = EndInJunction(pair.start, slot, e, f); end >= 0) {
+        const int k = NearerSlot(pair.start, end, slot, e, f);
+        return EndJoinedAt(pair.start, end, slot[k].point, slot[k == e ? h : g].point, pair.start.cap_flags);
+    }
     if (type == CROSS_ANGLE) {
         ads_point points[4];
         for (int k = 0; k < 4; ++k) CopyPoint(slot[k].point, points[k]);
@@ -222,11 +280,6 @@ bool MakeJunction(std::int16_t type, crossing* x, const picked_wall& w1, const p
         const auto* line = first ? slot[l].member2 : slot[l].member1;
         const auto* face = first ? x->face2[l] : x->face1[l];
         SplitLineMember(line, face, slot[l].point, slot[m].point, 0, 0, kOpenEdges, other.kind, 0, 0);
-    }
-    // A wall to cut that ends within the junction ends at the face it meets first, joined to the other wall.
-    if (const int end = EndInJunction(pair.start, slot, e, f); type == CROSS_CUT && end >= 0) {
-        const int k = NearerSlot(pair.start, end, slot, e, f);
-        return EndJoinedAt(pair.start, end, slot[k].point, slot[k == e ? h : g].point, pair.start.cap_flags);
     }
     const double* c0 = pair.start.corner[0];
     const std::int16_t status = PlanDistance(slot[f].point, c0) > PlanDistance(slot[e].point, c0)

@@ -264,6 +264,40 @@ std::int16_t FindIntersect(const ads_name plan1, const ads_name plan2, const ads
     return mask;
 }
 
+double FractionAlongLine(const ads_point a, const ads_point b, const ads_point p) {
+    ads_point ray, x;
+    double t = 0, u = 0;
+    PolarPoint(p, JAngleOf(a, b) + std::numbers::pi / 2, 1, ray);
+    return LineInters2D(a, b, p, ray, x, t, u) == 3 ? t : 0;
+}
+
+void MoveOntoLine(const ads_point a, const ads_point b, ads_point p) {
+    const double t = FractionAlongLine(a, b, p);
+    if (t >= 0 && t <= 1) return;
+    const double* end = t < 0 ? a : b;
+    p[0] = end[0];
+    p[1] = end[1];
+}
+
+int StretchesPastEnds(const ads_point p, const ads_point q, const ads_point a, const ads_point b, ads_point from[2],
+                      ads_point to[2]) {
+    // 1 past p, 2 past q, 0 on the line.
+    auto where = [&](const ads_point x) {
+        const double t = FractionAlongLine(p, q, x);
+        if (t < 0 && !SameInPlan(x, p)) return 1;
+        return t > 1 && !SameInPlan(x, q) ? 2 : 0;
+    };
+    const int where_a = where(a), where_b = where(b);
+    int n = 0;
+    for (const auto& [beyond, end] : {std::pair{1, p}, std::pair{2, q}}) {
+        if (where_a != beyond && where_b != beyond) continue;
+        CopyPoint(where_a == beyond ? a : end, from[n]);
+        CopyPoint(where_b == beyond ? b : end, to[n]);
+        ++n;
+    }
+    return n;
+}
+
 void SplitLineMember(const ads_name line, const ads_name face, const ads_point a, const ads_point b,
                      std::int16_t make_middle, std::int16_t colour, std::int16_t edge_mode, std::int16_t wall_mode,
                      std::int16_t use_lineweight, std::int16_t lineweight) {
@@ -287,6 +321,9 @@ void SplitLineMember(const ads_name line, const ads_name face, const ads_point a
     CopyPoint(a, A);
     CopyPoint(b, B);
     if (PlanDistance(A, p10) > PlanDistance(B, p10)) std::swap(A, B);
+    // A stretch reaching past the line's end opens it up to that end: nothing is made beyond it.
+    MoveOntoLine(p10, p11, A);
+    MoveOntoLine(p10, p11, B);
     ads_name made;
     if (!SameInPlan(p10, A)) {
         SetListPoint(line_list, 10, p10);
@@ -304,15 +341,9 @@ void SplitLineMember(const ads_name line, const ads_name face, const ads_point a
         CopyPoint(A, fa);
         CopyPoint(B, fb);
         if (PlanDistance(fa, f.p[0]) > PlanDistance(fb, f.p[0])) std::swap(fa, fb);
-        ads_point at_a, top_a, at_b, top_b, x;
-        double ta = 0, tb = 0, u = 0;
-        ads_point ray_a, ray_b;
-        PolarPoint(fa, JAngleOf(f.p[0], f.p[1]) + std::numbers::pi / 2, 1, ray_a);
-        PolarPoint(fb, JAngleOf(f.p[0], f.p[1]) + std::numbers::pi / 2, 1, ray_b);
-        LineInters2D(f.p[0], f.p[1], fa, ray_a, x, ta, u);
-        LineInters2D(f.p[0], f.p[1], fb, ray_b, x, tb, u);
-        PointOnFace(f, ta, at_a, top_a);
-        PointOnFace(f, tb, at_b, top_b);
+        ads_point at_a, top_a, at_b, top_b;
+        PointOnFace(f, FractionAlongLine(f.p[0], f.p[1], fa), at_a, top_a);
+        PointOnFace(f, FractionAlongLine(f.p[0], f.p[1], fb), at_b, top_b);
         const bool hide = (edge_mode & 6) == 6;
         if (!SameInPlan(f.p[0], at_a))
             MakeFacePiece(face_list, f.p[0], at_a, top_a, f.p[3], static_cast<std::int16_t>(edges | (hide ? 2 : 0)));

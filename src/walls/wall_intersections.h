@@ -28,9 +28,19 @@ enum : std::int16_t { CROSS_ON_FIRST = 1, CROSS_ON_SECOND = 2 };
 std::int16_t FindIntersect(const ads_name plan1, const ads_name plan2, const ads_point pick, wall_crossing out[4],
                            std::int16_t flags);
 
-// Removes the stretch A-B from a straight wall's plan line and side face: the pieces outside it are made again (the
-// face pieces with their edges at the cut invisible for the edge mode 6) and, with make_middle 1, a line from A to B
-// in the colour, the wall's linetype and (when asked) the lineweight. Everything new joins the wall's part.
+// Where the perpendicular foot of p lies along the line a-b in plan: 0 at a, 1 at b (0 for a line of no length).
+double FractionAlongLine(const ads_point a, const ads_point b, const ads_point p);
+// A point whose foot lies past an end of the line a-b moved in plan to that end.
+void MoveOntoLine(const ads_point a, const ads_point b, ads_point p);
+// The stretches of a-b, lying along the line p-q, that reach past the ends of p-q: each from its point on a's side
+// to the one on b's side (a or b, or the end of p-q). Their number, 0 to 2.
+int StretchesPastEnds(const ads_point p, const ads_point q, const ads_point a, const ads_point b, ads_point from[2],
+                      ads_point to[2]);
+
+// Removes the stretch A-B, as far as it lies on the line, from a straight wall's plan line and side face: the pieces
+// outside it are made again (the face pieces with their edges at the cut invisible for the edge mode 6) and, with
+// make_middle 1, a line over the stretch in the colour, the wall's linetype and (when asked) the lineweight.
+// Everything new joins the wall's part.
 void SplitLineMember(const ads_name line, const ads_name face, const ads_point a, const ads_point b,
                      std::int16_t make_middle, std::int16_t colour, std::int16_t edge_mode, std::int16_t wall_mode,
                      std::int16_t use_lineweight, std::int16_t lineweight);

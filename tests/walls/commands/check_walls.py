@@ -20,7 +20,8 @@ check_walls.py MODE FILE [ARGS]
                          (parallel to it, within its length), from its left to its right: their offset to the left
                          of the path and the heights of the profile vertices they carry
   band FILE CASES        each line of the CASES file names a run: "name half-width open|closed x0 y0 x1 y1 ...", its
-                         axis points; the walls or strips drawn within 2 of that band (the axis widened by the
+                         axis points, and further open axes after a "+" each (walls meeting in a junction: their bands
+                         united); the walls or strips drawn within 2 of that band (the axis widened by the
                          half-width, mitred) are judged against it: faces or plan lines outside it, top faces or side
                          faces in one plane lying on one another, plan lines drawn twice, band left without top (when
                          there are tops) or outline left without plan line. One line per run: its name and "clean", or
@@ -181,6 +182,11 @@ def triangles(points):
     return [t for t in out if t.area > 1e-9]
 
 
+def axis_points(text):
+    values = [float(w) for w in text.split()]
+    return list(zip(values[0::2], values[1::2]))
+
+
 def run_band(half, closed, axis):
     if closed:
         ring = Polygon(axis)
@@ -194,9 +200,9 @@ def band(doc, cases_file):
         words = line.split()
         if not words:
             continue
-        values = [float(w) for w in words[3:]]
-        axis = list(zip(values[0::2], values[1::2]))
-        region = run_band(float(words[1]), words[2] == "closed", axis)
+        axes = " ".join(words[3:]).split("+")
+        region = unary_union([run_band(float(words[1]), words[2] == "closed" and i == 0, axis_points(a))
+                              for i, a in enumerate(axes)])
         cases.append((words[0], region, region.buffer(2), {"tops": [], "sides": {}, "plan": [], "lines": []}))
 
     def case_of(xs, ys):

@@ -1,14 +1,14 @@
 // Wall and foundation runs in qxcad sessions where a point lands a hair off another: a point repeated 0.05-2 mm off
 // the corner before it, and a run brought back to (or a hair off) its start and closed or finished. Each session
 // draws its cases side by side, 20 apart; check_walls.py judges each against the band of the run the user meant.
-#include <cstdio>
-
 #include "saved_walls.h"
 
 namespace {
 
+using savedwalls::At;
 using savedwalls::InQxcad;
 using savedwalls::Measure;
+using savedwalls::Text;
 
 // The two commands' runs: walls 0.3 thick and 2.8 high with their tops, strips 0.6 wide at their base.
 struct RunKind {
@@ -30,13 +30,6 @@ struct Miss {
 };
 // From below the length tolerance to 20 mm, under the least length of a segment of either.
 const double kOffsets[] = {0.00005, 0.0002, 0.001, 0.002, 0.02};
-
-std::string Text(double v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.5f", v);
-    return text;
-}
-std::string At(double x, double y) { return Text(x) + "," + Text(y) + "\n"; }
 
 struct Table {
     std::string script, cases, expected;

@@ -4,11 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "common/qxcad_run.h"
 
 namespace savedwalls {
+
+// A number as a script gives it, to 5 decimals, and a point of two such numbers ending its line.
+inline std::string Text(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.5f", v);
+    return text;
+}
+inline std::string At(double x, double y) { return Text(x) + "," + Text(y) + "\n"; }
 
 // A wall run with the dialog's defaults (0.3 thick, centred, 2.5 high): the points, then Finish.
 inline std::string Wall(const std::string& from, const std::string& to, const std::string& dialog = "") {
