@@ -88,14 +88,6 @@ std::wstring why_not_replaced(const fs::path& target, const struct stat& old) {
     return L"";
 }
 
-// The file a name reaches: where its symbolic link points.
-fs::path reached_file(const fs::path& path) {
-    std::error_code ec;
-    if (!fs::is_symlink(path, ec)) return path;
-    const fs::path resolved = fs::canonical(path, ec);
-    return ec ? path : resolved;
-}
-
 fs::path folder_of(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
 
 // Makes the file for the new content of `target`, with a name of its own in the same folder so that the rename stays
@@ -120,7 +112,7 @@ int make_new_file(const fs::path& target, NewFile& file) {
 
 // Why the file cannot be written, the reason alone.
 std::wstring why_not_written(const fs::path& path) {
-    const fs::path target = reached_file(path);
+    const fs::path target = linked_file(path);
     const fs::path folder = folder_of(target);
     struct stat st {};
     if (::stat(target.c_str(), &st) == 0) {
@@ -143,6 +135,17 @@ std::wstring why_not_written(const fs::path& path) {
 
 }  // namespace
 
+fs::path linked_file(const fs::path& path) {
+    std::error_code ec;
+    fs::path file = path;
+    for (int links = 0; links < 40 && fs::is_symlink(file, ec); ++links) {
+        const fs::path target = fs::read_symlink(file, ec);
+        if (ec) break;
+        file = file.parent_path() / target;
+    }
+    return file;
+}
+
 std::wstring why_not_writable(const fs::path& path) {
     const std::wstring why = why_not_written(path);
     return why.empty() ? why : L"cannot write " + from_path(path) + L": " + why;
@@ -150,7 +153,7 @@ std::wstring why_not_writable(const fs::path& path) {
 
 bool write_file_safely(const fs::path& path, const std::function<void(std::ostream&)>& write, std::wstring& error,
                        const fs::path& backup) {
-    const fs::path target = reached_file(path);
+    const fs::path target = linked_file(path);
     struct stat old {};
     const bool existed = ::stat(target.c_str(), &old) == 0;
     auto fail_because = [&](const std::wstring& why) {
