@@ -50,6 +50,25 @@ TEST(DrawingRuns, RelativePointAfterUndoGoesOnFromThePresentEnd) {
     }
 }
 
+// Three points of ARC or CIRCLE 3P on one line are a refused answer: the command ends, the script fails at that
+// point's line and the session goes on.
+TEST(DrawingRuns, CollinearPointsOfAnArcOrCircleFailTheScript) {
+    const std::pair<std::string, int> cases[] = {
+        {"ARC\n0,0\n1,1\n2,2\nLINE\n0,0\n1,0\n\n", 4},
+        {"CIRCLE\n3P\n0,0\n1,1\n2,2\nLINE\n0,0\n1,0\n\n", 5},
+    };
+    for (const auto& [script, line] : cases) {
+        const std::string out = TempPath("collinear.dxf").string();
+        const Result r = Qxcad({"--no-modules", "-s", Write("collinear.scr", script), "-o", out});
+        EXPECT_EQ(r.status, 1) << r.out;
+        EXPECT_NE(r.out.find("collinear.scr line " + std::to_string(line) + ": Points are collinear."),
+                  std::string::npos)
+            << r.out;
+        EXPECT_EQ(Count(r.out, "2,2\nPoints are collinear.\nCommand: "), 1) << r.out;
+        EXPECT_EQ(Drawn(out), "LINE 0,0 1,0\n");
+    }
+}
+
 // A drawing whose handles are nearly used up: each command that cannot make its entity says so and ends, and the
 // script fails; what was made before stays whole.
 TEST(DrawingRuns, CommandThatCannotMakeItsEntitySaysSoAndFailsTheScript) {
