@@ -1,6 +1,8 @@
-// The host's drawing commands as a user runs them: runs of points with U, points and numbers beyond the input bound,
-// a drawing whose handles are used up.
+// The host's drawing commands as a user runs them: runs of points with U, points, picks and numbers beyond the input
+// bound, arcs through three points on one line, a drawing whose handles are used up.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "common/qxcad_run.h"
 
@@ -66,6 +68,32 @@ TEST(DrawingRuns, CollinearPointsOfAnArcOrCircleFailTheScript) {
             << r.out;
         EXPECT_EQ(Count(r.out, "2,2\nPoints are collinear.\nCommand: "), 1) << r.out;
         EXPECT_EQ(Drawn(out), "LINE 0,0 1,0\n");
+    }
+}
+
+// A pick beyond the input bound, of one object or at "Select objects: ", is refused with the reason and asked again:
+// the script fails at its line and the pick after it is taken.
+TEST(DrawingRuns, PicksBeyondTheBoundAreRefusedAndAskedAgain) {
+    struct Case {
+        std::string script;
+        std::string drawn;
+    };
+    const std::string line = "LINE\n0,0\n0,10\n\n";
+    const Case cases[] = {
+        {line + "ERASE\n1e20,5\n0,5\n\n", ""},
+        {line + "(entdel (car (entsel)))\n1e20,5\n0,5\n", ""},
+        {line + "UCS\nOB\n1e20,5\n0,5\nLINE\n0,0\n2,0\n\n", "LINE 0,0 0,10\nLINE 0,0 0,2\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const std::string out = TempPath("far-pick.dxf").string();
+        const Result r = Qxcad({"--no-modules", "-s", Write("far-pick.scr", c.script), "-o", out});
+        EXPECT_EQ(r.status, 1) << r.out;
+        const std::string reason = "Coordinates must be between -1e10 and 1e10.";
+        const auto at = std::count(c.script.begin(), c.script.begin() + c.script.find("1e20"), '\n') + 1;
+        EXPECT_NE(r.out.find("far-pick.scr line " + std::to_string(at) + ": " + reason), std::string::npos) << r.out;
+        EXPECT_EQ(Count(r.out, "1e20,5\n" + reason + "\n"), 1) << r.out;
+        EXPECT_EQ(Drawn(out), c.drawn) << r.out;
     }
 }
 
