@@ -10,6 +10,7 @@
 #include "ads.h"
 #include "ads/ads_hooks.h"
 #include "editor/transcript.h"
+#include "refused_answers.h"
 
 namespace qx {
 
@@ -33,6 +34,13 @@ double var_real(const wchar_t* name, double fallback) {
 void refuse_answer(const wchar_t* message) {
     if (!g_quiet) acutPrintf(L"\n%ls", message);
     note_script_error(message);
+}
+
+// Printed whatever the echo of the host's prompts, as the module's own messages are.
+bool report_refused_answer(const std::wstring& reason) {
+    acutPrintf(L"\n%ls", reason.c_str());
+    note_script_error(reason);
+    return last_input_from_script();
 }
 
 namespace {

@@ -121,7 +121,7 @@ int AttachBasementEnd(seg_data* record, ads_point target, ads_name picked) {
         PickWall(types, L"000102", floor, prompt.c_str(), HGetMessage(2, 38), picked, pick, &kind, nullptr, nullptr);
     if (status != RTNORM) return status == RTCAN ? RTCAN : RTERROR;
     if (std::wcsncmp(types, L"17", 2) != 0) {
-        ShowError(HGetMessage(2, 98), nullptr);
+        RefuseAnswer(HGetMessage(2, 98), nullptr);
         return -1;
     }
     const bool arc = std::wcslen(types) >= 5 && std::wcsncmp(types + 3, L"_A", 2) == 0;

@@ -448,7 +448,7 @@ void PickField(int status) {
         if (answer != RTNORM) return;
         const short message = TryField(field, value);
         if (!message) return;
-        ShowError(HGetMessage(2, message > 0 ? message : 2068), nullptr);
+        RefuseAnswer(HGetMessage(2, message > 0 ? message : 2068), nullptr);
     }
 }
 

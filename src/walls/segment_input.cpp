@@ -95,7 +95,7 @@ bool TooShort(std::int16_t index) {
     const seg_data* s = Slot(index);
     const double least = ShortestSegment(s, Slot(index - 1));
     if (PlanDistance(s->start, s->end) >= least) return false;
-    ShowError((HGetMessage(2, 3670) + std::wstring(L" ") + JRealToStr(least, GetLinPrec())).c_str(), nullptr);
+    RefuseAnswer((HGetMessage(2, 3670) + std::wstring(L" ") + JRealToStr(least, GetLinPrec())).c_str(), nullptr);
     return true;
 }
 
@@ -388,7 +388,7 @@ int GetSegmentPointPolar(std::int16_t index, wchar_t* answer, double* /*run_firs
             break;
         }
         if (!IsInKeywordList(keywords.c_str(), answer)) {
-            ShowError(HGetMessage(2, why), nullptr);
+            RefuseAnswer(HGetMessage(2, why), nullptr);
             continue;
         }
         const std::size_t n = std::wcslen(answer), m = std::wcslen(angle_text);
@@ -424,7 +424,7 @@ int GetSegmentPointPolar(std::int16_t index, wchar_t* answer, double* /*run_firs
             wchar_t text[kInputTextMax] = L"";
             if (!FetchText(text)) continue;
             if (const short why = JReadTypedSize(text, &distance)) {
-                ShowError(HGetMessage(2, why), nullptr);
+                RefuseAnswer(HGetMessage(2, why), nullptr);
                 continue;
             }
         } else {

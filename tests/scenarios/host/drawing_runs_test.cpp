@@ -174,8 +174,8 @@ TEST(DrawingRuns, BlanksAroundANumberAtThePolarWallPromptsAreNoPartOfIt) {
     EXPECT_EQ(Extents(out), "-0.150 0.000 0.150 5.000\n") << r.out;
 }
 
-// An answer the polar wall prompts cannot take is refused with its reason and asked again; the wall is drawn with the
-// answers then given.
+// An answer the polar wall prompts cannot take is refused with its reason and asked again, and fails the script at
+// the first such line; the wall is drawn with the answers then given.
 TEST(DrawingRuns, AnswersThePolarWallPromptsRefuseAreToldWhy) {
     const std::string out = TempPath("wall-polar-refused.dxf").string();
     const Result r = Qxcad({"-s",
@@ -183,10 +183,13 @@ TEST(DrawingRuns, AnswersThePolarWallPromptsRefuseAreToldWhy) {
                                   "(setq QXE5 0)\nqx050-00x\nclick mode_polar\nclick accept\n0,0\nabc\n2e6\n90\n"
                                   "nan\n-1\n1e-9\n5\nFinish\n"),
                             "-o", out});
-    for (const char* refusal : {"abc\nType a number.", "2e6\nType a number from -1e6 to 1e6.",
-                                "nan\nType a number.", "-1\nType a number above zero.",
-                                "1e-9\nToo near the last point"})
+    for (const char* refusal : {"abc\nType a number.", "2e6\nType a number from -1e6 to 1e6.", "nan\nType a number.",
+                                "-1\nType a number above zero.", "1e-9\nToo near the last point"})
         EXPECT_NE(r.out.find(refusal), std::string::npos) << refusal << "\n" << r.out;
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("wall-polar-refused.scr line 6: Type a number. (and 4 more errors in the scripts)"),
+              std::string::npos)
+        << r.out;
     EXPECT_EQ(Extents(out), "-0.150 0.000 0.150 5.000\n") << r.out;
 }
 

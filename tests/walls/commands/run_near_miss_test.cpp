@@ -53,9 +53,9 @@ struct Table {
         cases += "\n";
         expected += name + " clean\n";
     }
-    // The transcript of the session when the cases are judged clean.
-    std::string Check(const RunKind& kind, const std::string& session) {
-        const auto drawn = InQxcad(session, kind.setup + script);
+    // The transcript of the session when the cases are judged clean; the status 1 when a point is refused.
+    std::string Check(const RunKind& kind, const std::string& session, int status) {
+        const auto drawn = InQxcad(session, kind.setup + script, "", status);
         EXPECT_EQ(Measure("band", drawn.file, qxrun::Write(session + ".cases", cases)), expected) << drawn.transcript;
         return drawn.transcript;
     }
@@ -79,7 +79,7 @@ void RepeatedCorner(const RunKind& kind) {
     const double j = kind.half / 3;
     const std::vector<std::pair<double, double>> jog = {{0, 0}, {10, 0}, {10, j}, {20, j}};
     t.Add(kind, "jog", jog, "Finish\n", jog, false);
-    const std::string seen = t.Check(kind, std::string("corner-") + kind.name);
+    const std::string seen = t.Check(kind, std::string("corner-") + kind.name, 1);
     // The point 0.2 mm before the corner is refused with the reason, and the next one asked.
     EXPECT_NE(seen.find("9.99980,0.00000\nToo near the last point: a segment needs a tenth of its thickness, " +
                         std::string(kind.least) + "\nNext point"),
@@ -106,7 +106,7 @@ void ClosedOnItsStart(const RunKind& kind) {
         add("past" + Text(d), 0, -d, "Close\n");
         add("aside" + Text(d), d, 0, "Close\n");
     }
-    t.Check(kind, std::string("closed-") + kind.name);
+    t.Check(kind, std::string("closed-") + kind.name, 0);
 }
 
 TEST(RunNearMiss, RepeatedCornerOfWalls) { RepeatedCorner(kWalls); }
