@@ -118,6 +118,9 @@ TEST(RefusedValues, AtTheProductsPromptsFailTheScriptAndTheNextAnswerStands) {
                       "set depth_hole_edit 0.3\nclick accept\n2,2\n0\n", "LINE 2.45,0.15 2.45,-0.15"};
     const Prompt arc_wall{kWall + kArcWall.substr(kWallSettings.size()) + "qx717x\n", "5,10.15\n",
                           "click seg_num_rad_key\nset seg_num_edt_key 3\nclick accept\n", ""};
+    const Prompt sketch{kAxis + "CIRCLE\n20,20\n1\nqx058x\nclick accept\nW\n19,19\n21,21\n", "W\n-1,-1\n11,1\n\n",
+                        "click accept\n\n", "LINE 0,0.15 10,0.15"};
+    const Prompt wall_end{kWall + "qx714x\n", "<esc>\n", "", ""};  // both ends are closed
     const std::string too_near = "Too near the last point: a segment needs a tenth of its thickness, 0.030";
     struct Case {
         const Prompt& at;
@@ -142,6 +145,8 @@ TEST(RefusedValues, AtTheProductsPromptsFailTheScriptAndTheNextAnswerStands) {
         {mark, "0", "The text height must be greater than zero."},
         {hole, "100", "The hole does not fit in the wall."},
         {arc_wall, "2,0.15", "Pick a wall of the kind asked for."},  // a straight wall
+        {sketch, "", "Nothing usable was selected."},                // a circle alone
+        {wall_end, "4,0.15", "This end of the wall is already closed."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.at.before + c.answer);
