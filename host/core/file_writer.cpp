@@ -117,6 +117,8 @@ std::wstring why_not_written(const fs::path& path) {
     struct stat st {};
     if (::stat(target.c_str(), &st) == 0) {
         if (std::wstring why = why_not_replaced(target, st); !why.empty()) return why;
+    } else if (errno == ELOOP) {
+        return reason(ELOOP);  // links that lead round in a circle
     } else if (::stat(folder.c_str(), &st) != 0) {
         const int e = errno;
         return e == ENOENT ? L"the folder " + from_path(folder) + L" does not exist"
@@ -156,6 +158,7 @@ bool write_file_safely(const fs::path& path, const std::function<void(std::ostre
     const fs::path target = linked_file(path);
     struct stat old {};
     const bool existed = ::stat(target.c_str(), &old) == 0;
+    const int stat_error = existed ? 0 : errno;
     auto fail_because = [&](const std::wstring& why) {
         error =
             L"cannot write " + from_path(path) + L": " + why + (existed ? L"; the file there is left as it was" : L"");
@@ -165,6 +168,7 @@ bool write_file_safely(const fs::path& path, const std::function<void(std::ostre
     if (existed) {
         if (const std::wstring why = why_not_replaced(target, old); !why.empty()) return fail_because(why);
     }
+    if (stat_error == ELOOP) return fail(ELOOP);
 
     NewFile file;
     if (const int e = make_new_file(target, file)) return fail(e);

@@ -152,7 +152,8 @@ TEST(Saving, AnOutputThatCannotBeWrittenIsRefusedAtTheStart) {
 }
 
 // An output named by a link to no file yet is made where the link points, and the link stays; saved again, the file
-// there is replaced and kept as the backup. A link into a folder that does not exist is refused at the start.
+// there is replaced and kept as the backup. A link into a folder that does not exist, or one that leads round to
+// itself, is refused at the start.
 TEST(Saving, AnOutputLinkToNoFileYetIsWrittenThrough) {
     const fs::path folder = TempPath("linked"), link = TempPath("linked-out.dxf");
     const fs::path target = folder / "target.dxf", backup = TempPath("linked-out.bak");
@@ -179,6 +180,14 @@ TEST(Saving, AnOutputLinkToNoFileYetIsWrittenThrough) {
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_TRUE(Has(r, "qxcad: cannot write " + link.string() + ": the folder " + missing.string() + " does not exist"))
         << r.out;
+    EXPECT_TRUE(fs::is_symlink(link));
+
+    // A link that leads round to itself names no file.
+    fs::remove(link);
+    fs::create_symlink(link.filename(), link);
+    r = Qxcad({"--no-modules", "-o", link.string()}, "LINE\n0,0\n1,0\n\n");
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(Has(r, "qxcad: cannot write " + link.string() + ": Too many levels of symbolic links")) << r.out;
     EXPECT_TRUE(fs::is_symlink(link));
 }
 
