@@ -5,6 +5,7 @@
 
 #include "ads.h"
 #include "apps/document.h"
+#include "core/file_writer.h"
 #include "core/files.h"
 #include "core/paths.h"
 #include "core/text.h"
@@ -79,15 +80,8 @@ namespace {
 // The file a name reaches, so that two spellings of one file compare equal, also before the file exists: made
 // absolute, the links it ends in followed (one pointing at no file yet too), its folders resolved.
 std::filesystem::path reached_file(const std::wstring& name) {
-    namespace fs = std::filesystem;
     std::error_code ec;
-    fs::path file = fs::absolute(to_path(name), ec);
-    for (int links = 0; links < 40 && fs::is_symlink(file, ec); ++links) {
-        const fs::path target = fs::read_symlink(file, ec);
-        if (ec) break;
-        file = file.parent_path() / target;
-    }
-    return fs::weakly_canonical(file, ec);
+    return std::filesystem::weakly_canonical(linked_file(std::filesystem::absolute(to_path(name), ec)), ec);
 }
 
 }  // namespace

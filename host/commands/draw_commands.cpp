@@ -192,7 +192,7 @@ int arc_command() {
     const ads_point p2 = {second.x, second.y, second.z};
     if ((s = get_point(p2, L"\nSpecify end point of arc: ", L"", end)) != RTNORM) return s;
     if (!circle_through(start, second, end, centre)) {
-        acutPrintf(L"\nPoints are collinear.");
+        refuse_answer(L"Points are collinear.");
         return RTERROR;
     }
     const double turn = (second.x - start.x) * (end.y - start.y) - (second.y - start.y) * (end.x - start.x);
@@ -213,7 +213,7 @@ int circle_command() {
             if ((s = get_point(nullptr, L"\nSpecify second point on circle: ", L"", b)) != RTNORM) return s;
             if ((s = get_point(nullptr, L"\nSpecify third point on circle: ", L"", c)) != RTNORM) return s;
             if (!circle_through(a, b, c, centre)) {
-                acutPrintf(L"\nPoints are collinear.");
+                refuse_answer(L"Points are collinear.");
                 return RTERROR;
             }
             return made_or_failed(make_arc(centre, dist(centre, a), 0, 0, true));

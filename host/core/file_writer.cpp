@@ -88,14 +88,6 @@ std::wstring why_not_replaced(const fs::path& target, const struct stat& old) {
     return L"";
 }
 
-// The file a name reaches: where its symbolic link points.
-fs::path reached_file(const fs::path& path) {
-    std::error_code ec;
-    if (!fs::is_symlink(path, ec)) return path;
-    const fs::path resolved = fs::canonical(path, ec);
-    return ec ? path : resolved;
-}
-
 fs::path folder_of(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
 
 // Makes the file for the new content of `target`, with a name of its own in the same folder so that the rename stays
@@ -120,11 +112,13 @@ int make_new_file(const fs::path& target, NewFile& file) {
 
 // Why the file cannot be written, the reason alone.
 std::wstring why_not_written(const fs::path& path) {
-    const fs::path target = reached_file(path);
+    const fs::path target = linked_file(path);
     const fs::path folder = folder_of(target);
     struct stat st {};
     if (::stat(target.c_str(), &st) == 0) {
         if (std::wstring why = why_not_replaced(target, st); !why.empty()) return why;
+    } else if (errno == ELOOP) {
+        return reason(ELOOP);  // links that lead round in a circle
     } else if (::stat(folder.c_str(), &st) != 0) {
         const int e = errno;
         return e == ENOENT ? L"the folder " + from_path(folder) + L" does not exist"
@@ -143,6 +137,17 @@ std::wstring why_not_written(const fs::path& path) {
 
 }  // namespace
 
+fs::path linked_file(const fs::path& path) {
+    std::error_code ec;
+    fs::path file = path;
+    for (int links = 0; links < 40 && fs::is_symlink(file, ec); ++links) {
+        const fs::path target = fs::read_symlink(file, ec);
+        if (ec) break;
+        file = file.parent_path() / target;
+    }
+    return file;
+}
+
 std::wstring why_not_writable(const fs::path& path) {
     const std::wstring why = why_not_written(path);
     return why.empty() ? why : L"cannot write " + from_path(path) + L": " + why;
@@ -150,9 +155,10 @@ std::wstring why_not_writable(const fs::path& path) {
 
 bool write_file_safely(const fs::path& path, const std::function<void(std::ostream&)>& write, std::wstring& error,
                        const fs::path& backup) {
-    const fs::path target = reached_file(path);
+    const fs::path target = linked_file(path);
     struct stat old {};
     const bool existed = ::stat(target.c_str(), &old) == 0;
+    const int stat_error = existed ? 0 : errno;
     auto fail_because = [&](const std::wstring& why) {
         error =
             L"cannot write " + from_path(path) + L": " + why + (existed ? L"; the file there is left as it was" : L"");
@@ -162,6 +168,7 @@ bool write_file_safely(const fs::path& path, const std::function<void(std::ostre
     if (existed) {
         if (const std::wstring why = why_not_replaced(target, old); !why.empty()) return fail_because(why);
     }
+    if (stat_error == ELOOP) return fail(ELOOP);
 
     NewFile file;
     if (const int e = make_new_file(target, file)) return fail(e);

@@ -14,11 +14,16 @@ namespace qx {
 
 // Writes the file with `write`, which puts the whole content into the stream. False with the reason in `error`
 // ("cannot write FILE: No space left on device; the file there is left as it was") when anything failed; a file
-// that is read-only is not replaced. A file reached through a symbolic link is replaced where the link points.
+// that is read-only is not replaced. A file reached through a symbolic link is replaced where the link points (made
+// there when the link points at no file yet); the link stays.
 bool write_file_safely(const std::filesystem::path& path, const std::function<void(std::ostream&)>& write,
                        std::wstring& error, const std::filesystem::path& backup = {});
 bool write_file_safely(const std::filesystem::path& path, std::string_view bytes, std::wstring& error,
                        const std::filesystem::path& backup = {});
+
+// The file a name reaches: the symbolic links it ends in followed (40 at most), one pointing at no file yet too, a
+// relative link from its own folder. The name itself when it is no link.
+std::filesystem::path linked_file(const std::filesystem::path& path);
 
 // Why a file could not be written at `path`, found before writing it (by making and removing an empty file beside
 // it), as the writer says it ("cannot write FILE: the file is read-only"): the path is a folder or no regular file,

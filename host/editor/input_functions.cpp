@@ -10,6 +10,7 @@
 #include "ads.h"
 #include "ads/ads_hooks.h"
 #include "editor/transcript.h"
+#include "refused_answers.h"
 
 namespace qx {
 
@@ -33,6 +34,13 @@ double var_real(const wchar_t* name, double fallback) {
 void refuse_answer(const wchar_t* message) {
     if (!g_quiet) acutPrintf(L"\n%ls", message);
     note_script_error(message);
+}
+
+// Printed whatever the echo of the host's prompts, as the module's own messages are.
+bool report_refused_answer(const std::wstring& reason) {
+    acutPrintf(L"\n%ls", reason.c_str());
+    note_script_error(reason);
+    return last_input_from_script();
 }
 
 namespace {
@@ -104,8 +112,8 @@ const std::wstring* answer_text(const Answer& a) {
 // What a value reader answers when it refused the answer and has said why.
 constexpr int kAskAgain = 0;
 
-// Reads a point answer into `p`: RTNORM; kAskAgain when a coordinate lies beyond the input bound (refused here with
-// the reason); nothing when the answer is no point.
+}  // namespace
+
 std::optional<int> read_point(const Answer& a, Point3& p) {
     const std::optional<Point3> typed = answer_point(a);
     if (!typed) return std::nullopt;
@@ -116,6 +124,14 @@ std::optional<int> read_point(const Answer& a, Point3& p) {
     p = *typed;
     return RTNORM;
 }
+
+Answer RepeatedPrompt::read() {
+    const Answer a = read_answer(again_.empty() ? prompt_ : again_.c_str());
+    if (again_.empty()) again_ = L"\n" + a.prompt_line;
+    return a;
+}
+
+namespace {
 
 // Reads a second point for a distance or an angle given without a base point.
 int second_point(Point3& second) {
@@ -147,11 +163,9 @@ int point_pair(const ads_point base, const Point3& p, Point3& from, Point3& to) 
 // keyword (or with kInitOther any text) then answers RTKWORD, and anything else is refused with `message`.
 template <typename ReadValue>
 int ask(const InitGet& ig, const ACHAR* prompt, const wchar_t* message, ReadValue read_value) {
-    // Asked again, the prompt line shows as it first did (also when the caller printed it), on a line of its own.
-    std::wstring again;
+    RepeatedPrompt asking(prompt);
     for (;;) {
-        const Answer a = read_answer(again.empty() ? prompt : again.c_str());
-        if (again.empty()) again = L"\n" + a.prompt_line;
+        const Answer a = asking.read();
         if (a.kind == Answer::Kind::Cancel) return RTCAN;
         if (a.kind == Answer::Kind::Enter) {
             if (int s = enter_status(ig.flags)) return s;

@@ -46,6 +46,22 @@ AngleUnits angle_units();
 // A point answer read as a point in the current UCS: a typed point, or a point item passed by acedCommand.
 std::optional<Point3> answer_point(const Answer& answer);
 
+// Reads a point answer into `p`: RTNORM; 0 when a coordinate lies beyond the input bound (refused here with the
+// reason, to be asked again); nothing when the answer is no point.
+std::optional<int> read_point(const Answer& answer, Point3& p);
+
+// The answers to one prompt: asked again, its line shows as it first did (also when the caller printed it), on a line
+// of its own.
+class RepeatedPrompt {
+public:
+    explicit RepeatedPrompt(const wchar_t* prompt) : prompt_(prompt) {}
+    Answer read();
+
+private:
+    const wchar_t* prompt_;
+    std::wstring again_;
+};
+
 // Takes the flags and keywords of the last acedInitGet; each input call takes them once.
 struct InitGet {
     int flags = 0;

@@ -95,8 +95,9 @@ int select_interactively(const wchar_t* mode, const void* pt1, const void* pt2, 
                 picked = selection_set_members(n);
             else
                 picked.push_back({n[0], n[1]});
-        } else if (auto p = answer_point(a)) {
-            if (auto pick = pick_entity(*p, pick_box_size())) picked.push_back(entity_name(pick->entity));
+        } else if (Point3 p; const std::optional<int> s = read_point(a, p)) {
+            if (*s != RTNORM) continue;  // beyond the input bound: refused with the reason
+            if (auto pick = pick_entity(p, pick_box_size())) picked.push_back(entity_name(pick->entity));
         } else if (a.item.kind == InputItem::Kind::Line) {
             const auto kw = match_keyword(selection_keywords(), a.item.text);
             if (!kw) {

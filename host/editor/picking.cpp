@@ -654,33 +654,39 @@ void copy_point(const Point3& p, ads_point out) {
     out[2] = p.z;
 }
 
-// Reads a pick: a point finds the entity under it; an entity passed by acedCommand is taken as it stands.
+// Reads a pick: a point finds the entity under it; an entity passed by acedCommand is taken as it stands. A point
+// beyond the input bound is refused and asked again.
 int read_pick(const ACHAR* prompt, ads_name ent, ads_point point, bool nested) {
     if (!ent || !point) return RTERROR;
     const InitGet ig = take_init_get();
-    Answer a = read_answer(prompt ? prompt : L"\nSelect object: ");
-    if (a.kind == Answer::Kind::Cancel) return RTCAN;
-    if (a.kind == Answer::Kind::Enter) return RTERROR;
-    if (a.item.kind == InputItem::Kind::Entity) {
-        ent[0] = a.item.entity[0];
-        ent[1] = a.item.entity[1];
-        copy_point(last_point(), point);
-        return RTNORM;
-    }
-    if (auto p = answer_point(a)) {
-        copy_point(*p, point);
-        auto pick = pick_entity(*p, pick_box_size());
-        if (!pick) return RTERROR;
-        name_of(nested ? pick->sub_entity : pick->entity, ent);
-        return RTNORM;
-    }
-    if (a.item.kind == InputItem::Kind::Line) {
-        if (auto kw = match_keyword(ig.keywords, a.item.text)) {
-            last_input_text() = *kw;
-            return RTKWORD;
+    RepeatedPrompt asking(prompt ? prompt : L"\nSelect object: ");
+    for (;;) {
+        const Answer a = asking.read();
+        if (a.kind == Answer::Kind::Cancel) return RTCAN;
+        if (a.kind == Answer::Kind::Enter) return RTERROR;
+        if (a.item.kind == InputItem::Kind::Entity) {
+            ent[0] = a.item.entity[0];
+            ent[1] = a.item.entity[1];
+            copy_point(last_point(), point);
+            return RTNORM;
         }
+        Point3 p;
+        if (const std::optional<int> s = read_point(a, p)) {
+            if (*s != RTNORM) continue;
+            copy_point(p, point);
+            auto pick = pick_entity(p, pick_box_size());
+            if (!pick) return RTERROR;
+            name_of(nested ? pick->sub_entity : pick->entity, ent);
+            return RTNORM;
+        }
+        if (a.item.kind == InputItem::Kind::Line) {
+            if (auto kw = match_keyword(ig.keywords, a.item.text)) {
+                last_input_text() = *kw;
+                return RTKWORD;
+            }
+        }
+        return RTERROR;
     }
-    return RTERROR;
 }
 
 }  // namespace

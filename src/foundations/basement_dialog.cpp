@@ -11,6 +11,7 @@
 #include "foundations/basement_read.h"
 #include "foundations/basement_settings.h"
 #include "foundations/wall_copy.h"
+#include "support/alerts.h"
 #include "support/help_files.h"
 #include "support/messages.h"
 #include "support/prompts.h"
@@ -474,11 +475,12 @@ void ShowFieldError(ads_hdlg h, const wchar_t* text) {
     wchar_t cut[kErrorChars + 1];
     std::wcsncpy(cut, text, kErrorChars);
     cut[kErrorChars] = L'\0';
-    if (h) {
-        ads_set_tile(h, L"error", cut);
-    } else if (*cut) {
-        acutPrintf(L"\n%s\n", cut);
+    if (!h) {
+        // Without the dialog it is a distance picked for a field that is refused, and asked again.
+        if (*cut) RefuseAnswer(cut, nullptr);
+        return;
     }
+    ads_set_tile(h, L"error", cut);
     if (*text) TestBeepSymbol();
 }
 

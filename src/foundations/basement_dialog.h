@@ -32,7 +32,8 @@ int RunBasementDialog(wchar_t* answer);
 void SaveRestoreBasementParams(int mode, basement_params* buffer);
 // The profile of the block's type again (rectangle or steps) and the picture.
 void RebuildBasementProfile(ads_hdlg dialog);
-// The first 50 characters into the "error" tile, or onto the command line without a dialog.
+// The first 50 characters into the "error" tile, or without a dialog onto the command line as a refused answer
+// (a distance picked for a field, asked again).
 void ShowFieldError(ads_hdlg dialog, const wchar_t* text);
 // The section picture into the image tile.
 void DrawProfileImage(ads_hdlg dialog, const wchar_t* image);

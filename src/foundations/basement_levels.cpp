@@ -553,7 +553,7 @@ void AskLength(double* value, short prompt, short refusal) {
             *value = x;
             return;
         }
-        ShowError(HGetMessage(2, why), nullptr);
+        RefuseAnswer(HGetMessage(2, why), nullptr);
     }
 }
 

@@ -197,7 +197,7 @@ int DesignInput(std::int32_t dcl_id, std::int16_t* joint_colour, std::int32_t* s
         const int read = ReadSketchSelection(ss);
         acedSSFree(ss);
         if (read < 0) {
-            ShowError(HGetMessage(2, 3), nullptr);
+            RefuseAnswer(HGetMessage(2, 3), nullptr);
             continue;
         }
         std::wcscpy(d.arc_element_name, s.arc_element_name);

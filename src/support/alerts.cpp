@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ads.h"
+#include "refused_answers.h"
 #include "support/messages.h"
 #include "support/prompts.h"
 #include "text_conversion.h"
@@ -101,6 +102,18 @@ int ShowError(const wchar_t* text, const wchar_t* second) {
     if (in_dialog) return AlertDialog(text, second);
     PrintTexts(text, second);
     return RTNORM;
+}
+
+void RefuseAnswer(const wchar_t* text, const wchar_t* second) {
+    if (SymbolSet(L"QXERRJN", true))
+        AlertDialog(text, second);
+    else
+        TestBeepSymbol();
+    if (text && text[0] == L'\n') ++text;
+    if (second && second[0] == L'\n') ++second;
+    std::wstring reason = text ? text : L"";
+    if (HasText(second)) reason += L"\n" + std::wstring(second);
+    qx::report_refused_answer(reason);
 }
 
 int AlertDialog(const wchar_t* text, const wchar_t* second) {

@@ -17,6 +17,10 @@ enum : short { kAskNoYes = 0, kAskYesNo = 1, kAskOkBack = 2, kAskBackOk = 3 };
 // Shows a message and an optional second line: in the alert dialog when the LISP symbol QXERRJN is T, else on the
 // command line. A second text that begins with a line break loses that one character.
 int ShowError(const wchar_t* text, const wchar_t* second);
+// An answer refused at one of the system's own prompts, which asks for it again: the reason is shown as ShowError
+// shows it (also on the command line when the alert dialog shows it) and the host is told, so that a script giving the
+// answer fails.
+void RefuseAnswer(const wchar_t* text, const wchar_t* second);
 // Shows the alert dialog qc_alert<width>[_2] with the header message 57; when the dialog cannot be shown the texts
 // go to the command line. RTNORM.
 int AlertDialog(const wchar_t* text, const wchar_t* second);

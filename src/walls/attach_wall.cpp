@@ -68,7 +68,7 @@ int DistanceInput(short message, const ads_point a, const ads_point b, bool arc,
             wchar_t text[kInputTextMax] = L"";
             acedGetInput(text);
             if (const short why = JReadTypedNumber(text, &value)) {
-                ShowError(HGetMessage(2, why), nullptr);
+                RefuseAnswer(HGetMessage(2, why), nullptr);
                 continue;
             }
         } else if (status == RTNORM) {
@@ -84,13 +84,13 @@ int DistanceInput(short message, const ads_point a, const ads_point b, bool arc,
             return RTNONE;
         }
         if (value < 0) {
-            ShowError(HGetMessage(2, 3671), nullptr);
+            RefuseAnswer(HGetMessage(2, 3671), nullptr);
             continue;
         }
         const double least = kTolerance * GetUnitsFactor() / 1000;
         if (arc && value < least) value = least;
         if (value > length) {
-            ShowError(HGetMessage(2, 2751), nullptr);
+            RefuseAnswer(HGetMessage(2, 2751), nullptr);
             continue;
         }
         *d = value;
@@ -344,7 +344,7 @@ int PlaceAttachPoint(seg_data* record, const ads_name plan, ads_point a, ads_poi
             placed = AttachToWallArc(plan, centre, p, start, end) == RTNORM;
         }
         if (!placed) {
-            ShowError(HGetMessage(2, error), nullptr);
+            RefuseAnswer(HGetMessage(2, error), nullptr);
             answer = -1;
         } else {
             p[2] = 0;

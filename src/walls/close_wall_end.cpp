@@ -131,7 +131,7 @@ int CloseWallEnd() {
         const bool at_start = !(wall.cap_flags & CUT_START_CAP) && near_start;
         const bool at_end = !at_start && !(wall.cap_flags & CUT_END_CAP) && !near_start;
         if (!at_start && !at_end) {
-            ShowError(HGetMessage(2, 2838), nullptr);
+            RefuseAnswer(HGetMessage(2, 2838), nullptr);
             JFreeTileSets(&sets);
             continue;
         }

@@ -294,7 +294,7 @@ int PickConnectedWall(const selected_wall& first, connect_run* run) {
         const std::wstring type = TypeOf(run->conn.ent);
         std::wcscpy(wall_params.layer_key, type == L"00" || Starts(type.c_str(), L"02") ? L"TK" : L"NK");
         if (FloorOf(run->conn.ent) != FloorOf(first.ent)) {
-            ShowError(HGetMessage(2, 2737), nullptr);
+            RefuseAnswer(HGetMessage(2, 2737), nullptr);
             continue;
         }
         if (type == L"00" || type == L"01") {

@@ -293,7 +293,7 @@ int EditDivideArc() {
         long faces = 0;
         acedSSLength(sets.set[TILE_FACE], &faces);
         if (faces == 0) {
-            ShowError(HGetMessage(2, 2840), nullptr);
+            RefuseAnswer(HGetMessage(2, 2840), nullptr);
             JFreeTileSets(&sets);
             continue;
         }
@@ -312,7 +312,7 @@ int EditDivideArc() {
             JFreeTileSets(&sets);
             break;
         }
-        ShowError(HGetMessage(2, 2839), nullptr);
+        RefuseAnswer(HGetMessage(2, 2839), nullptr);
         JFreeTileSets(&sets);
     }
     if (std::wcscmp(picked_floor, current_floor) != 0) JActivateUcs(current_floor);

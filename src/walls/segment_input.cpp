@@ -115,7 +115,7 @@ bool FoldsPrevious(std::int16_t index) {
     if (!p || SameInPlan(s->start, s->end) ||
         !SegmentFolds(Slot(index - 2), p, Turn(p->direction, JAngleOf(s->start, s->end))))
         return false;
-    ShowError(HGetMessage(2, 3672), nullptr);
+    RefuseAnswer(HGetMessage(2, 3672), nullptr);
     return true;
 }
 
@@ -126,7 +126,7 @@ bool TooShort(std::int16_t index) {
     const seg_data* s = Slot(index);
     const double least = ShortestSegment(s, Slot(index - 1));
     if (PlanDistance(s->start, s->end) >= least) return false;
-    ShowError((HGetMessage(2, 3670) + std::wstring(L" ") + JRealToStr(least, GetLinPrec())).c_str(), nullptr);
+    RefuseAnswer((HGetMessage(2, 3670) + std::wstring(L" ") + JRealToStr(least, GetLinPrec())).c_str(), nullptr);
     return true;
 }
 
@@ -409,7 +409,7 @@ int GetSegmentPoint(std::int16_t index, wchar_t* answer, double* /*run_first*/, 
                 continue;
             }
             if (status == RTNONE || status == RTCAN) break;
-            if (JComparePoints(s->end, s->start, 0) != 0 && status == RTNORM && !TooShort(index)) break;
+            if (status == RTNORM && !TooShort(index)) break;
             if (status != RTNORM && status != RTERROR) break;
         }
     }
@@ -458,7 +458,7 @@ int GetSegmentPointPolar(std::int16_t index, wchar_t* answer, double* /*run_firs
             break;
         }
         if (!IsInKeywordList(keywords.c_str(), answer)) {
-            ShowError(HGetMessage(2, why), nullptr);
+            RefuseAnswer(HGetMessage(2, why), nullptr);
             continue;
         }
         const std::size_t n = std::wcslen(answer), m = std::wcslen(angle_text);
@@ -494,7 +494,7 @@ int GetSegmentPointPolar(std::int16_t index, wchar_t* answer, double* /*run_firs
             wchar_t text[kInputTextMax] = L"";
             if (!FetchText(text)) continue;
             if (const short why = JReadTypedSize(text, &distance)) {
-                ShowError(HGetMessage(2, why), nullptr);
+                RefuseAnswer(HGetMessage(2, why), nullptr);
                 continue;
             }
         } else {

@@ -127,13 +127,13 @@ int PickWall(wchar_t* types, const wchar_t* other_types, const wchar_t* floor, c
             return RTERROR;
         }
         if (!match) {
-            if (std::wcsncmp(types, L"02", 2) == 0) ShowError(error_text.c_str(), nullptr);
+            if (std::wcsncmp(types, L"02", 2) == 0) RefuseAnswer(error_text.c_str(), nullptr);
             continue;
         }
         wchar_t picked_floor[3];
         FloorCodeOf(layer, picked_floor);
         if (floor && *floor && std::wcscmp(picked_floor, floor) != 0) {
-            ShowError(HGetMessage(2, 2737), nullptr);
+            RefuseAnswer(HGetMessage(2, 2737), nullptr);
             continue;
         }
         if (std::wcslen(layer) >= 9 && layer[7] == L'2' && layer[8] == L'W') continue;

@@ -20,10 +20,11 @@ TEST(BasementSaved, ACourseOfTheCalculatedSideKeepsTheUpperEdgeOnTheProfile) {
     EXPECT_NE(drawn.transcript.find("(princ K059_1)0.9\n"), std::string::npos) << drawn.transcript;
 }
 
-// A foundation is attached to foundation strips only: its Join asks for a strip and says why a picked wall is refused.
+// A foundation is attached to foundation strips only: its Join asks for a strip and says why a picked wall is refused
+// (which fails the script).
 TEST(BasementSaved, JoinOnAWallSaysWhyItIsRefused) {
-    const auto joined =
-        InQxcad("basement-join-wall", savedwalls::Wall("0,0", "10,0") + "qx059x\nclick accept\nJoin\n5,0.15\n<esc>\n");
+    const auto joined = InQxcad("basement-join-wall",
+                                savedwalls::Wall("0,0", "10,0") + "qx059x\nclick accept\nJoin\n5,0.15\n<esc>\n", "", 1);
     const std::string& seen = joined.transcript;
     const std::size_t asked = seen.find("Pick the foundation strip to attach to");
     ASSERT_NE(asked, std::string::npos) << seen;

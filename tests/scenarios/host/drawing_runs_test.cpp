@@ -1,6 +1,8 @@
-// The host's drawing commands as a user runs them: runs of points with U, points and numbers beyond the input bound,
-// a drawing whose handles are used up.
+// The host's drawing commands as a user runs them: runs of points with U, points, picks and numbers beyond the input
+// bound, arcs through three points on one line, a drawing whose handles are used up.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "common/qxcad_run.h"
 
@@ -46,6 +48,51 @@ TEST(DrawingRuns, RelativePointAfterUndoGoesOnFromThePresentEnd) {
         const std::string out = TempPath("run-undo.dxf").string();
         const Result r = Qxcad({"--no-modules", "-s", Write("run-undo.scr", c.script), "-o", out});
         EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_EQ(Drawn(out), c.drawn) << r.out;
+    }
+}
+
+// Three points of ARC or CIRCLE 3P on one line are a refused answer: the command ends, the script fails at that
+// point's line and the session goes on.
+TEST(DrawingRuns, CollinearPointsOfAnArcOrCircleFailTheScript) {
+    const std::pair<std::string, int> cases[] = {
+        {"ARC\n0,0\n1,1\n2,2\nLINE\n0,0\n1,0\n\n", 4},
+        {"CIRCLE\n3P\n0,0\n1,1\n2,2\nLINE\n0,0\n1,0\n\n", 5},
+    };
+    for (const auto& [script, line] : cases) {
+        const std::string out = TempPath("collinear.dxf").string();
+        const Result r = Qxcad({"--no-modules", "-s", Write("collinear.scr", script), "-o", out});
+        EXPECT_EQ(r.status, 1) << r.out;
+        EXPECT_NE(r.out.find("collinear.scr line " + std::to_string(line) + ": Points are collinear."),
+                  std::string::npos)
+            << r.out;
+        EXPECT_EQ(Count(r.out, "2,2\nPoints are collinear.\nCommand: "), 1) << r.out;
+        EXPECT_EQ(Drawn(out), "LINE 0,0 1,0\n");
+    }
+}
+
+// A pick beyond the input bound, of one object or at "Select objects: ", is refused with the reason and asked again:
+// the script fails at its line and the pick after it is taken.
+TEST(DrawingRuns, PicksBeyondTheBoundAreRefusedAndAskedAgain) {
+    struct Case {
+        std::string script;
+        std::string drawn;
+    };
+    const std::string line = "LINE\n0,0\n0,10\n\n";
+    const Case cases[] = {
+        {line + "ERASE\n1e20,5\n0,5\n\n", ""},
+        {line + "(entdel (car (entsel)))\n1e20,5\n0,5\n", ""},
+        {line + "UCS\nOB\n1e20,5\n0,5\nLINE\n0,0\n2,0\n\n", "LINE 0,0 0,10\nLINE 0,0 0,2\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const std::string out = TempPath("far-pick.dxf").string();
+        const Result r = Qxcad({"--no-modules", "-s", Write("far-pick.scr", c.script), "-o", out});
+        EXPECT_EQ(r.status, 1) << r.out;
+        const std::string reason = "Coordinates must be between -1e10 and 1e10.";
+        const auto at = std::count(c.script.begin(), c.script.begin() + c.script.find("1e20"), '\n') + 1;
+        EXPECT_NE(r.out.find("far-pick.scr line " + std::to_string(at) + ": " + reason), std::string::npos) << r.out;
+        EXPECT_EQ(Count(r.out, "1e20,5\n" + reason + "\n"), 1) << r.out;
         EXPECT_EQ(Drawn(out), c.drawn) << r.out;
     }
 }
@@ -127,8 +174,8 @@ TEST(DrawingRuns, BlanksAroundANumberAtThePolarWallPromptsAreNoPartOfIt) {
     EXPECT_EQ(Extents(out), "-0.150 0.000 0.150 5.000\n") << r.out;
 }
 
-// An answer the polar wall prompts cannot take is refused with its reason and asked again; the wall is drawn with the
-// answers then given.
+// An answer the polar wall prompts cannot take is refused with its reason and asked again, and fails the script at
+// the first such line; the wall is drawn with the answers then given.
 TEST(DrawingRuns, AnswersThePolarWallPromptsRefuseAreToldWhy) {
     const std::string out = TempPath("wall-polar-refused.dxf").string();
     const Result r = Qxcad({"-s",
@@ -136,10 +183,13 @@ TEST(DrawingRuns, AnswersThePolarWallPromptsRefuseAreToldWhy) {
                                   "(setq QXE5 0)\nqx050-00x\nclick mode_polar\nclick accept\n0,0\nabc\n2e6\n90\n"
                                   "nan\n-1\n1e-9\n5\nFinish\n"),
                             "-o", out});
-    for (const char* refusal : {"abc\nType a number.", "2e6\nType a number from -1e6 to 1e6.",
-                                "nan\nType a number.", "-1\nType a number above zero.",
-                                "1e-9\nToo near the last point"})
+    for (const char* refusal : {"abc\nType a number.", "2e6\nType a number from -1e6 to 1e6.", "nan\nType a number.",
+                                "-1\nType a number above zero.", "1e-9\nToo near the last point"})
         EXPECT_NE(r.out.find(refusal), std::string::npos) << refusal << "\n" << r.out;
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("wall-polar-refused.scr line 6: Type a number. (and 4 more errors in the scripts)"),
+              std::string::npos)
+        << r.out;
     EXPECT_EQ(Extents(out), "-0.150 0.000 0.150 5.000\n") << r.out;
 }
 

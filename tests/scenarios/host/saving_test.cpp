@@ -151,6 +151,46 @@ TEST(Saving, AnOutputThatCannotBeWrittenIsRefusedAtTheStart) {
     }
 }
 
+// An output named by a link to no file yet is made where the link points, and the link stays; saved again, the file
+// there is replaced and kept as the backup. A link into a folder that does not exist, or one that leads round to
+// itself, is refused at the start.
+TEST(Saving, AnOutputLinkToNoFileYetIsWrittenThrough) {
+    const fs::path folder = TempPath("linked"), link = TempPath("linked-out.dxf");
+    const fs::path target = folder / "target.dxf", backup = TempPath("linked-out.bak");
+    fs::remove_all(folder);
+    fs::remove(link);
+    fs::remove(backup);
+    fs::create_directories(folder);
+    fs::create_symlink(folder.filename() / "target.dxf", link);
+    Result r = Qxcad({"--no-modules", "-o", link.string()}, "LINE\n0,0\n1,0\n\n");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(Geometry(target.string()), "LINE 0,0 1,0\n");
+    r = Qxcad({"--no-modules", "-o", link.string()}, "CIRCLE\n0,0\n1\n");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(Geometry(target.string()), "CIRCLE 0,0 r1\n");
+    EXPECT_EQ(Geometry(backup.string()), "LINE 0,0 1,0\n");
+
+    const fs::path missing = TempPath("linked-missing");
+    fs::remove_all(missing);
+    fs::remove(link);
+    fs::create_symlink(missing.filename() / "target.dxf", link);
+    r = Qxcad({"--no-modules", "-o", link.string()}, "LINE\n0,0\n1,0\n\n");
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(Has(r, "qxcad: cannot write " + link.string() + ": the folder " + missing.string() + " does not exist"))
+        << r.out;
+    EXPECT_TRUE(fs::is_symlink(link));
+
+    // A link that leads round to itself names no file.
+    fs::remove(link);
+    fs::create_symlink(link.filename(), link);
+    r = Qxcad({"--no-modules", "-o", link.string()}, "LINE\n0,0\n1,0\n\n");
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(Has(r, "qxcad: cannot write " + link.string() + ": Too many levels of symbolic links")) << r.out;
+    EXPECT_TRUE(fs::is_symlink(link));
+}
+
 // A folder named at SAVE's prompt or PNGOUT's is refused with the reason before any question.
 TEST(Saving, AFolderAtTheNamePromptIsRefusedFirst) {
     const std::string folder = TempPath("a-folder").string();

@@ -123,8 +123,8 @@ TEST(TypedNumbers, LevelMarkSettingsKeepWhatTheyTook) {
 
 namespace {
 
-// A distance picked for a foundation field out of range is refused with the reason and asked again: past the range
-// of typed numbers by the field, past what a drawing holds by the prompt, which fails the script. The strip is drawn
+// A distance picked for a foundation field out of range is refused with the reason and asked again, and fails the
+// script: past the range of typed numbers by the field, past what a drawing holds by the prompt. The strip is drawn
 // with the one taken.
 TEST(TypedNumbers, PickedFoundationDistanceInRange) {
     const std::string out = TempPath("strip-distance.dxf").string();

@@ -22,12 +22,14 @@ TEST(RunLastPoint, WallsAfterJoinAndUndo) {
     EXPECT_NE(right.find("(29.8500,-3.0000) (29.8500,-0.1500)\n"), std::string::npos) << right;
 }
 
-// The same for strips 0.6 wide, joined to the strip's line at 0.3; the distances refused first each say why.
+// The same for strips 0.6 wide, joined to the strip's line at 0.3; the distances refused first each say why
+// (and fail the script).
 TEST(RunLastPoint, StripsAfterJoinAndUndo) {
     const auto drawn = InQxcad("last-point-strips",
                                "qx059x\nclick accept\n0,0\n10,0\nFinish\n"
                                "qx059x\nclick accept\nJoin\n5,0.3\n-1\nnan\n1e308\nabc\n10.001\n3\n@0,3\nFinish\n"
-                               "qx059x\nclick accept\n20,0\n30,0\n30,5\nUndo\n\n@0,-3\nFinish\n");
+                               "qx059x\nclick accept\n20,0\n30,0\n30,5\nUndo\n\n@0,-3\nFinish\n",
+                               "", 1);
     const std::string lines = Measure("base", drawn.file);
     for (const char* line : {"(2.7000,0.3000) (2.7000,3.3000)", "(3.3000,0.3000) (3.3000,3.3000)",
                              "(29.7000,-3.0000) (29.7000,-0.3000)", "(30.3000,-3.0000) (30.3000,0.3000)"})

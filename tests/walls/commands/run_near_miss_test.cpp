@@ -46,9 +46,9 @@ struct Table {
         cases += "\n";
         expected += name + " clean\n";
     }
-    // The transcript of the session when the cases are judged clean.
-    std::string Check(const RunKind& kind, const std::string& session) {
-        const auto drawn = InQxcad(session, kind.setup + script);
+    // The transcript of the session when the cases are judged clean; the status 1 when a point is refused.
+    std::string Check(const RunKind& kind, const std::string& session, int status) {
+        const auto drawn = InQxcad(session, kind.setup + script, "", status);
         EXPECT_EQ(Measure("band", drawn.file, qxrun::Write(session + ".cases", cases)), expected) << drawn.transcript;
         return drawn.transcript;
     }
@@ -72,7 +72,7 @@ void RepeatedCorner(const RunKind& kind) {
     const double j = kind.half / 3;
     const std::vector<std::pair<double, double>> jog = {{0, 0}, {10, 0}, {10, j}, {20, j}};
     t.Add(kind, "jog", jog, "Finish\n", jog, false);
-    const std::string seen = t.Check(kind, std::string("corner-") + kind.name);
+    const std::string seen = t.Check(kind, std::string("corner-") + kind.name, 1);
     // The point 0.2 mm before the corner is refused with the reason, and the next one asked.
     EXPECT_NE(seen.find("9.99980,0.00000\nToo near the last point: a segment needs a tenth of its thickness, " +
                         std::string(kind.least) + "\nNext point"),
@@ -113,7 +113,7 @@ void ClosedOnItsStart(const RunKind& kind) {
     // The last segment a sixth of the width after a turn would be folded by the closing corner: taken back.
     add("folded", 0, 6 - width / 6, "Close\n");
     add("short" + Text(width - 0.002), 0, width - 0.002, "Close\nNo\n");
-    t.Check(kind, std::string("closed-") + kind.name);
+    t.Check(kind, std::string("closed-") + kind.name, 0);
 }
 
 // A segment shorter than the width between two turns the same way, 0,0 10,0 10,L 5,L, then Finish: its inner face
@@ -132,7 +132,7 @@ void TurnedBack(const RunKind& kind) {
     const double l = width + 0.002;
     const std::vector<std::pair<double, double>> kept = {{0, 0}, {10, 0}, {10, l}, {5, l}};
     t.Add(kind, "uturn" + Text(l), kept, "Finish\n", kept, false);
-    const std::string seen = t.Check(kind, std::string("uturn-") + kind.name);
+    const std::string seen = t.Check(kind, std::string("uturn-") + kind.name, 1);
     const std::string why = "Too short for its corners: the last segment would fold its faces.\n";
     EXPECT_NE(seen.find(At(5, width / 2) + why + "Next point"), std::string::npos) << seen;
     EXPECT_NE(

@@ -30,14 +30,15 @@ struct Session {
 };
 
 // Runs the script in qxcad on the drawing (a new one when empty) and saves it under the name; the script is to run
-// to its end.
-inline Session InQxcad(const std::string& name, const std::string& script, const std::string& drawing = "") {
+// to its end with the status given (1 when it gives answers that are refused on purpose).
+inline Session InQxcad(const std::string& name, const std::string& script, const std::string& drawing = "",
+                       int status = 0) {
     const std::string file = qxrun::TempPath(name + ".dxf").string();
     std::vector<std::string> args;
     if (!drawing.empty()) args.push_back(drawing);
     args.insert(args.end(), {"-s", qxrun::Write(name + ".scr", script), "-o", file});
     const qxrun::Result r = qxrun::Qxcad(args);
-    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.status, status) << r.out;
     return {file, r.out};
 }
 
