@@ -122,7 +122,7 @@ int AttachBasementEnd(seg_data* record, ads_point target, ads_name picked) {
         PickWall(types, L"000102", floor, prompt.c_str(), HGetMessage(2, 38), picked, pick, &kind, nullptr, nullptr);
     if (status != RTNORM) return status == RTCAN ? RTCAN : RTERROR;
     if (std::wcsncmp(types, L"17", 2) != 0) {
-        ShowError(HGetMessage(2, 98), nullptr);
+        RefuseAnswer(HGetMessage(2, 98), nullptr);
         return -1;
     }
     const bool arc = std::wcslen(types) >= 5 && std::wcsncmp(types + 3, L"_A", 2) == 0;
@@ -273,7 +273,7 @@ void DrawBasementCaps(std::int16_t mode) {
 int UndoBasementSegments() {
     const int index = seg_table.current;
     if (index <= 0) {
-        ShowError(HGetMessage(2, 1394), nullptr);
+        RefuseAnswer(HGetMessage(2, 1394), nullptr);
         return -1;
     }
     short asked = 1;
@@ -289,7 +289,7 @@ int UndoBasementSegments() {
             text = std::wstring(HGetMessage(2, index <= 4 ? 1389 : 1392)) + std::to_wstring(index) +
                    HGetMessage(2, index <= 4 ? 1390 : 1391);
         }
-        ShowError(text.c_str(), nullptr);
+        RefuseAnswer(text.c_str(), nullptr);
         return -1;
     }
     return TakeBackBasementSegments(n);
@@ -407,7 +407,7 @@ int CloseBasement() {
     if (RunBackAtStart(f, p) || ClosingTurnsInsideOut(f, p)) return JoinFirstAndLast(f, p);
     // Otherwise a run back at its start has nothing to close; the point is asked again.
     if (f && p && SameInPlan(p->end, f->start)) {
-        ShowError(HGetMessage(2, 3647), nullptr);
+        RefuseAnswer(HGetMessage(2, 3647), nullptr);
         return RTCAN;
     }
     if (!EnsureSlot(index)) return RTCAN;

@@ -7,6 +7,7 @@
 #include <cwctype>
 #include <initializer_list>
 #include <numbers>
+#include <string>
 
 #include "ads.h"
 #include "support/alerts.h"
@@ -440,7 +441,8 @@ void PickField(int status) {
             const double* from = field == OFFSET ? p0 : base;
             const double arrow = field == DEPTH ? W().across : along;
             DrawArrowMark(from, arrow, 1);
-            answer = acedGetDist(from, HGetMessage(2, kPrompts[field]), &value);
+            const std::wstring prompt = L"\n" + std::wstring(HGetMessage(2, kPrompts[field])) + L": ";
+            answer = acedGetDist(from, prompt.c_str(), &value);
             DrawArrowMark(from, arrow, 0);
         } else {
             answer = GetDistDef(nullptr, HGetMessage(2, kPrompts[field]), FieldValue(field), &value);
@@ -448,7 +450,7 @@ void PickField(int status) {
         if (answer != RTNORM) return;
         const short message = TryField(field, value);
         if (!message) return;
-        ShowError(HGetMessage(2, message > 0 ? message : 2068), nullptr);
+        RefuseAnswer(HGetMessage(2, message > 0 ? message : 2068), nullptr);
     }
 }
 

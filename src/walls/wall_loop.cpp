@@ -316,7 +316,7 @@ void FinishOption() {
 int UndoOption() {
     const int index = seg_table.current;
     if (index <= 0) {
-        ShowError(HGetMessage(2, 1394), nullptr);
+        RefuseAnswer(HGetMessage(2, 1394), nullptr);
         return -1;
     }
     short asked = 1;
@@ -330,7 +330,7 @@ int UndoOption() {
         } else {
             text = Text(index <= 4 ? 1389 : 1392) + std::to_wstring(index) + Text(index <= 4 ? 1390 : 1391);
         }
-        ShowError(text.c_str(), nullptr);
+        RefuseAnswer(text.c_str(), nullptr);
         return -1;
     }
     return TakeBackSegments(n);
@@ -467,7 +467,7 @@ int CloseOption() {
     // A closed run needs two segments and an end away from its start, unless it closes there; the point is asked
     // again.
     if (index <= 1 || (p && f && SameInPlan(p->end, f->start) && !back_at_start)) {
-        ShowError(HGetMessage(2, 3647), nullptr);
+        RefuseAnswer(HGetMessage(2, 3647), nullptr);
         return RTCAN;
     }
     if (!q || !p || !f) return RTCAN;
@@ -475,7 +475,7 @@ int CloseOption() {
         return std::fabs(a->height - b->height) > kTolerance || std::fabs(a->base - b->base) > kTolerance;
     };
     if (differs(q, p) && differs(q, f)) {
-        ShowError(HGetMessage(2, 88), nullptr);
+        RefuseAnswer(HGetMessage(2, 88), nullptr);
         return RTCAN;
     }
     // Back at its start (or a hair off it), or turning back near it, the closing segment would be too short for its

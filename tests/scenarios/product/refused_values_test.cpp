@@ -1,7 +1,7 @@
 // Values a dialog refuses, typed by a script or at the terminal: the script fails at the line that typed the value,
 // with the dialog's reason, and its command draws nothing with the old value; at the terminal the dialog stays open
 // with the message and takes the mended value. A text that is not a number, a number out of range and one not above
-// zero each have their own reason.
+// zero each have their own reason. An answer the product's own prompts refuse fails a script the same way.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -73,8 +73,7 @@ TEST(RefusedValues, FailTheScriptWithTheirReasonAndDrawNothing) {
         {"", "qx059x\n", "set basement_width_edit 1e308", "click accept\n0,0\n5,0\nFinish\n", kOutOfRange},
         {"", "qx057x\nclick detail_button\nclick toggle3\n", "set edit_box 1e308", "click accept\ncancel\n",
          kOutOfRange},
-        {kWall, "qx702x\n2.5,0.15\n", "set qxf7 -0.5", "set qxf6 1\nclick accept\n",
-         "The width must not be negative."},
+        {kWall, "qx702x\n2.5,0.15\n", "set qxf7 -0.5", "set qxf6 1\nclick accept\n", "The width must not be negative."},
     };
     for (const Case& c : cases) {
         const std::string kept = TempPath("refused-kept.dxf").string(), out = TempPath("refused.dxf").string();
@@ -91,6 +90,92 @@ TEST(RefusedValues, FailTheScriptWithTheirReasonAndDrawNothing) {
                                     "\": " + c.reason + " (\"" + c.event + "\")";
         EXPECT_NE(r.out.find(message), std::string::npos) << message << "\n" << r.out;
         EXPECT_EQ(Geometry(out), Geometry(kept)) << c.event << ": nothing drawn after the refused value";
+    }
+}
+
+// An answer refused at one of the product's own prompts is told once with its reason and asked again: the script
+// fails at its line, and the answer given next draws where it says (a wall's side, a foundation strip moved by its
+// distance, a level mark's box as high as its text). An answer with blanks around a number is taken.
+TEST(RefusedValues, AtTheProductsPromptsFailTheScriptAndTheNextAnswerStands) {
+    struct Prompt {
+        std::string before;  // the script up to the prompt
+        std::string good;    // the answer taken after the refused one
+        std::string after;   // the rest of the command
+        std::string drawn;   // a line that the good answer draws (none to look for when empty)
+    };
+    const Prompt join{
+        kWallSettings + "qx050-00x\nclick accept\n0,0\n10,0\nFinish\nqx050-00x\nclick accept\nJoin\n5,0.15\n", "4\n",
+        "4,3\nFinish\n", "LINE 3.85,0.15 3.85,3"};
+    const Prompt polar{kWallSettings + "(setq QXE5 0)\nqx050-00x\nclick mode_polar\nclick accept\n0,0\n90\n", "5\n",
+                       "Finish\n", "LINE -0.15,0 -0.15,5"};
+    const Prompt next{kWallSettings + "qx050-00x\nclick accept\n0,0\n", "5,0\n", "Finish\n", "LINE 0,0.15 5,0.15"};
+    const Prompt strip{"qx059x\nclick basement_dist_button\n", "0.1\n", "click accept\n0,0\n5,0\nFinish\n",
+                       "LINE 0,0.4 5,0.4"};
+    const Prompt mark{
+        "(setq QXMER 100)\nqx059x\nclick accept\n0,0\n10,0\n<esc>\nqx0591x\n50,50\nclick height_text_butt\n", "0.5\n",
+        "click accept\n5,0.3\n5,3\nFinish\n", "LINE 4.75,3.6 7.75,3.6"};
+    const Prompt hole{kWall + "qx254x\n1.25,0.15\nclick width_hole_button\n", "1.2\n",
+                      "set depth_hole_edit 0.3\nclick accept\n2,2\n0\n", "LINE 2.45,0.15 2.45,-0.15"};
+    const Prompt arc_wall{kWall + kArcWall.substr(kWallSettings.size()) + "qx717x\n", "5,10.15\n",
+                          "click seg_num_rad_key\nset seg_num_edt_key 3\nclick accept\n", ""};
+    const Prompt sketch{kAxis + "CIRCLE\n20,20\n1\nqx058x\nclick accept\nW\n19,19\n21,21\n", "W\n-1,-1\n11,1\n\n",
+                        "click accept\n\n", "LINE 0,0.15 10,0.15"};
+    const Prompt wall_end{kWall + "qx714x\n", "<esc>\n", "", ""};  // both ends are closed
+    const std::string too_near = "Too near the last point: a segment needs a tenth of its thickness, 0.030";
+    struct Case {
+        const Prompt& at;
+        std::string answer;
+        std::string reason;  // empty when the answer is taken as the good one
+    };
+    const Case cases[] = {
+        {join, "abc", kNotNumber},
+        {join, "10.001", "The distance is longer than the wall."},
+        {join, " 4 ", ""},
+        {polar, "abc", kNotNumber},
+        {polar, "nan", kNotNumber},
+        {polar, "1e308", kOutOfRange},
+        {polar, "0", kNotAboveZero},
+        {polar, "-1", kNotAboveZero},
+        {polar, "", too_near},  // Enter takes the last distance, none yet
+        {polar, "0.01", too_near},
+        {polar, " 5 ", ""},
+        {next, "0.001,0", too_near},
+        {next, "0,0", too_near},  // the last point again
+        {next, "Undo", "No segment is drawn yet."},
+        {strip, "2e6", kOutOfRange},
+        {mark, "2e6", kOutOfRange},
+        {mark, "0", "The text height must be greater than zero."},
+        {hole, "100", "The hole does not fit in the wall."},
+        {arc_wall, "2,0.15", "Pick a wall of the kind asked for."},  // a straight wall
+        {sketch, "", "Nothing usable was selected."},                // a circle alone
+        {wall_end, "4,0.15", "This end of the wall is already closed."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at.before + c.answer);
+        const std::string out = TempPath("refused-prompt.dxf").string();
+        const std::string script = c.at.before + c.answer + "\n" + (c.reason.empty() ? "" : c.at.good) + c.at.after;
+        const Result r = Qxcad({"-s", Write("refused-prompt.scr", script), "-o", out});
+        if (!c.at.drawn.empty()) {
+            EXPECT_NE(Geometry(out).find(c.at.drawn), std::string::npos) << Geometry(out);
+        }
+        if (c.reason.empty()) {
+            EXPECT_EQ(r.status, 0) << r.out;
+            continue;
+        }
+        EXPECT_EQ(r.status, 1) << r.out;
+        const auto line = std::count(c.at.before.begin(), c.at.before.end(), '\n') + 1;
+        EXPECT_NE(r.out.find("refused-prompt.scr line " + std::to_string(line) + ": " + c.reason), std::string::npos)
+            << r.out;
+        std::size_t told = 0;
+        for (std::size_t at = r.out.find("\n" + c.reason); at != std::string::npos;
+             at = r.out.find("\n" + c.reason, at + 1))
+            ++told;
+        EXPECT_EQ(told, 1u) << r.out;
+        EXPECT_NE(r.out.find(c.answer + "\n" + c.reason), std::string::npos) << "after its answer: " << r.out;
+        // The prompt asked again starts its own line.
+        if (&c.at == &hole) {
+            EXPECT_NE(r.out.find("\nWidth of the hole: " + c.at.good), std::string::npos) << r.out;
+        }
     }
 }
 
