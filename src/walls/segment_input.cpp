@@ -93,11 +93,11 @@ bool FetchText(wchar_t* answer) { return acedGetInput(answer) == RTNORM; }
 // The turn from the direction a into b, from -pi to pi (to the left above zero).
 double Turn(double a, double b) { return std::remainder(b - a, 2 * std::numbers::pi); }
 
-// Whether a straight segment of the length, shorter than the thickness of the segment faces whose face lines it
-// takes, turning by in (to the left above zero) from the segment before it and by out into the one after it (0 for
-// none), has a face that its corners turn inside out: its faces would cross and lie on its neighbours'.
+// Whether a straight segment of the length, taking the face lines of the segment faces, turning by in (to the left
+// above zero) from the segment before it and by out into the one after it (0 for none), has a face that its corners
+// turn inside out: its faces would cross and lie on its neighbours'. Short segments do at any turn, long ones at a
+// turn sharp enough (straight back at the most).
 bool TurnsInsideOut(const seg_data* faces, double length, double in, double out) {
-    if (length >= faces->thickness) return false;
     // A face at the offset o to the left of the axis is cut back at a joint by o tan(turn / 2) to the inner side.
     const double cut = std::tan(in / 2) + std::tan(out / 2);
     const double c = std::cos(faces->direction), s = std::sin(faces->direction);
@@ -261,8 +261,9 @@ bool RunBackAtStart(const seg_data* f, const seg_data* p) {
 
 bool ClosingTurnsInsideOut(const seg_data* f, const seg_data* p) {
     if (!Closable(f, p) || ((f->flags | p->flags) & SEG_ARC) || !Crossing(f, p)) return false;
-    const double to = JAngleOf(p->end, f->start);
-    return TurnsInsideOut(p, PlanDistance(p->end, f->start), Turn(p->direction, to), Turn(to, f->direction));
+    // Only a closing segment shorter than the wall is thick gives way to the direct corner.
+    const double to = JAngleOf(p->end, f->start), length = PlanDistance(p->end, f->start);
+    return length < p->thickness && TurnsInsideOut(p, length, Turn(p->direction, to), Turn(to, f->direction));
 }
 
 bool ClosingFoldsLast(const seg_data* f, const seg_data* before, const seg_data* p) {

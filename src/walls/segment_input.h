@@ -39,13 +39,14 @@ double ShortestSegment(const seg_data* s, const seg_data* previous);
 // hair off it along a line (an arc's end tangent) that crosses the first one's: it closes with the two joined
 // directly. A run that started on a wall does not.
 bool RunBackAtStart(const seg_data* f, const seg_data* p);
-// Whether the straight segment s, shorter than its thickness, turning from the segment before it (null for none)
+// Whether the straight segment s, turning from the segment before it (null for none)
 // and by out (radians, to the left above zero; 0 for a square end) into the one after it, has a face that its
 // corners turn inside out: its faces would cross and lie on its neighbours'. The point input refuses the end that
 // would fold the segment before it, with the reason; a run finished on such a segment has it taken back.
 bool SegmentFolds(const seg_data* before, const seg_data* s, double out);
-// Whether the straight segment that would close the run from its last segment p to its first f, both straight,
-// would turn inside out as SegmentFolds tells: the run closes with the two mitred directly instead.
+// Whether the straight segment that would close the run from its last segment p to its first f, both straight and
+// the closing one shorter than p's thickness, would turn inside out as SegmentFolds tells: the run closes with the two
+// mitred directly instead.
 bool ClosingTurnsInsideOut(const seg_data* f, const seg_data* p);
 // Whether closing the run of first segment f and last segment p would fold p (see SegmentFolds), the segment before p
 // given: closing takes p back, with the reason, and closes from the point before.
