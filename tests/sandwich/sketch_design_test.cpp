@@ -884,14 +884,24 @@ INSTANTIATE_TEST_SUITE_P(NodeCornersAlongArcFacesUnmerged, RandomSketches, ::tes
 INSTANTIATE_TEST_SUITE_P(NodeCornersWithinTheWalls, RandomSketches, ::testing::Values(724));
 // A wall crossing an arc and ending short of its crossing's corner: the other wall's face ran on to the corner.
 INSTANTIATE_TEST_SUITE_P(FacesStopAtCapsPastArcs, RandomSketches, ::testing::Values(628));
-// A ring crossed by lines and arcs whose ends miss its axis by 0.05 to 5 mm either way, merged (1001 to 1013) and
-// unmerged (1100 to 1118). An arc's end a little short of the ring was split at the crossing just off it, the arc drawn
+// A ring crossed by lines and arcs whose ends miss its axis by 0.05 to 5 mm either way, merged (1001 to 1019) and
+// unmerged (1100 to 1119). An arc's end a little short of the ring was split at the crossing just off it, the arc drawn
 // round its whole circle (1007, 1011, 1013, 1103, 1106, 1115); unmerged, an arc starting just past the ring was drawn
 // in two runs, its top faces twice (1118).
 INSTANTIATE_TEST_SUITE_P(NearMissRing, RandomSketches,
-                         ::testing::Values(1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1011, 1013));
+                         ::testing::Values(1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1010, 1011, 1012, 1013,
+                                           1014, 1015, 1016, 1017, 1018, 1019));
 INSTANTIATE_TEST_SUITE_P(NearMissRingUnmerged, RandomSketches,
-                         ::testing::Values(1100, 1103, 1104, 1106, 1107, 1110, 1115, 1118));
+                         ::testing::Values(1100, 1103, 1104, 1106, 1107, 1110, 1112, 1113, 1114, 1115, 1116, 1117, 1118,
+                                           1119));
+// An arc meeting the ring's axis at 1.45 degrees, its end within the point tolerance of it, ended freely within the
+// ring's wall: its cap's corners lay a hair inside the ring's face, and the merge, cutting that face there, lost walls
+// (1109, unmerged).
+INSTANTIATE_TEST_SUITE_P(ShallowEndsWithinThePointTolerance, RandomSketches, ::testing::Values(1109));
+// Unmerged, an arc leaving the ring and coming back in past its corner, among nodes closer together than the walls are
+// thick: a side of a node's corners along the arc's face was named by one piece of the arc over another's stretch of
+// face, which both pieces' walls drew (1102).
+INSTANTIATE_TEST_SUITE_P(NodeCornersAlongSeveralPiecesOfAnArc, RandomSketches, ::testing::Values(1102));
 // Ends within the point tolerance of the ring's axis: the crossing was pooled to the end, and the ring split there,
 // bent off its axis; a corner at a group of close crossings crossed itself (1000, merged), or outline pieces were left
 // open (1101, 1105, 1108, unmerged).

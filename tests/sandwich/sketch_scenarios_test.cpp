@@ -143,6 +143,24 @@ const std::string kArcEndShortOfAWall =
 const std::string kArcEndShortOfAWallAxes =
     "axis g 0.3 0 10 0 10 8\n" + ArcAxis("g", 17.603505, -7.709143, 12.211167, 78.687, 128.5082431);
 
+// A ring and an arc wall ending on its lower side at 1.45 degrees, 0.002 mm below its axis (rows below).
+const std::string kRingAndShallowArc =
+    "PLINE\n0,0\n10,0\n10,8\n0,8\nC\n"
+    "ARC\nC\n6.3562882920,6.3991971836\n-0.0449590839,6.3991971836\n6.1943794909,-0.0000022590\n";
+const std::string kRingAndShallowArcAxes = "axis g 0.3 0 0 0 10 0 10 8 0 8 0 0\n" +
+                                           ArcAxis("g", 6.3562882920, 6.3991971836, 6.4012473759, 180, 268.5506449234);
+
+// A ring, an arc wall and a wall both starting a millimetre or two below its lower axis and crossing each other just
+// above it (rows below).
+const std::string kRingCrossedNearItsAxis =
+    "PLINE\n0,0\n10,0\n10,8\n0,8\nC\n"
+    "ARC\nC\n2.9777292577,6.3861352579\n5.9703114684,-0.0017368957\n9.9998391108,7.0572776795\n"
+    "LINE\n6.15463519277,-0.00132202784614\n8.47700594361,7.99594430805\n\n";
+const std::string kRingCrossedNearItsAxisAxes =
+    "axis g 0.3 0 0 0 10 0 10 8 0 8 0 0\n" +
+    ArcAxis("g", 2.9777292577, 6.3861352579, 7.0541093654, -64.8979093266, 5.4594956755) +
+    "axis g 0.3 0 6.15463519277 -0.00132202784614 8.47700594361 7.99594430805\n";
+
 // A sketch drawn by a session script, the axes that the checker measures its design against, and whether crossed
 // walls are left unmerged, with joints.
 struct SketchScenario {
@@ -398,6 +416,21 @@ const SketchScenario kScenarios[] = {
     {"WallEndingWithinThePointToleranceShortOfAWallUnmerged", "sketch-end-within-tolerance-short",
      "PLINE\n0,0\n10,0\n10,8\n0,8\nC\nLINE\n-0.002547319,4.804750787\n6.988741868,0.000035660\n\n",
      "axis g 0.3 0 0 0 10 0 10 8 0 8 0 0\naxis g 0.3 0 -0.002547319 4.804750787 6.988741868 0.000035660\n", true},
+    // An arc wall ending 0.002 mm off a ring's axis, meeting it at 1.45 degrees, merged and unmerged: its end, within
+    // the point tolerance of the axis, ends freely within the ring's wall, and the corners of its end cap lay 0.05 mm
+    // inside the ring's face, while its faces cross that face 2 mm further on. The merge cut the ring's face at the
+    // cap's corner, and lost the ring's walls (11 to 13 m2 of top faces outside the outline).
+    {"ArcEndingWithinThePointToleranceOfAWallAtAShallowAngle", "sketch-shallow-end-within-tolerance",
+     kRingAndShallowArc, kRingAndShallowArcAxes},
+    {"ArcEndingWithinThePointToleranceOfAWallAtAShallowAngleUnmerged", "sketch-shallow-end-within-tolerance-joints",
+     kRingAndShallowArc, kRingAndShallowArcAxes, true},
+    // A wall and an arc wall start just below a ring's axis, 0.18 apart, and cross each other just inside it: the way
+    // round the corners of their crossing turned back across itself, and the polygon crossing itself lost the arc's
+    // wall in the merge (2.9 m2), merged and unmerged.
+    {"CornersRoundACrossingTurningBackAcrossThemselves", "sketch-corners-crossing-back", kRingCrossedNearItsAxis,
+     kRingCrossedNearItsAxisAxes},
+    {"CornersRoundACrossingTurningBackAcrossThemselvesUnmerged", "sketch-corners-crossing-back-joints",
+     kRingCrossedNearItsAxis, kRingCrossedNearItsAxisAxes, true},
 };
 
 class SketchScenarios : public ::testing::TestWithParam<SketchScenario> {};
@@ -483,6 +516,21 @@ TEST(SketchScenario, WallPieceBetweenTwoUnmergedCrossingsIsDrawnOnce) {
                          "ARC\nC\n9,2\n8.4790554670,4.9544232590\n6.1809221376,0.9739395700\n"
                          "LINE\n2,1\n2,5\n\nLINE\n0,3\n10,3\n\n",
                          ArcAxis("g", 9, 2, 3, 100, 200) + "axis g 0.3 0 2 1 2 5\naxis g 0.3 0 0 3 10 3\n", true);
+    ExpectJointsDrawnOnce(v);
+}
+
+// Walls left unmerged: an arc wall leaving a ring and coming back in past its corner. The piece of arc within the
+// corner, 0.04 long, and the nodes at its ends lie closer together than the walls are thick; the polygon of a node's
+// corners ran along the arc's outer face over the ends of two pieces' faces and named all of it by one piece: 0.15 m of
+// that face was drawn by both pieces' walls.
+TEST(SketchScenario, ArcFaceAlongCloseNodesIsDrawnByItsOwnPieces) {
+    const auto v =
+        DesignAndMeasure("sketch-arc-round-a-corner-joints",
+                         "PLINE\n0,0\n10,0\n10,8\n0,8\nC\n"
+                         "ARC\nC\n8.7263849969,7.4698526472\n9.9987563591,6.9702117385\n7.4659058689,7.9987782457\n",
+                         "axis g 0.3 0 0 0 10 0 10 8 0 8 0 0\n" +
+                             ArcAxis("g", 8.7263849969, 7.4698526472, 1.3669564444, -21.4391821233, 157.2359750750),
+                         true);
     ExpectJointsDrawnOnce(v);
 }
 
