@@ -385,18 +385,33 @@ void CornersOnTheWallUnderAnEnd(int record, const int right[3], const int left[3
     // further along the other axis and its left face further back.
     const double turn = PlaneCross(along, leaving);
     if (std::fabs(turn) < kTol) return;
-    int face[3];
+    int face[3], other[3];
     EndFace(SketchEdges()[under].start_record, turn > 0 ? 0 : 1, face);
+    EndFace(SketchEdges()[under].start_record, turn > 0 ? 1 : 0, other);
     const sketch_edge& e = SketchEdges()[under];
+    auto within = [&](const double* p) {
+        return !BeyondFarEnd(record, p) && !BeyondFarEnd(e.start_record, p) && !BeyondFarEnd(e.end_record, p);
+    };
     auto corner = [&](const int own[3], double forward) {
         return NearestPassing(FaceCrossings(own, face), node, [&](const std::array<double, 2>& x) {
             const double p[3] = {x[0], x[1], 0.0};
-            return forward * ((p[0] - node[0]) * along[0] + (p[1] - node[1]) * along[1]) > 0 &&
-                   !BeyondFarEnd(record, p) && !BeyondFarEnd(e.start_record, p) && !BeyondFarEnd(e.end_record, p);
+            return forward * ((p[0] - node[0]) * along[0] + (p[1] - node[1]) * along[1]) > 0 && within(p);
         });
     };
-    const std::int32_t r = corner(right, turn > 0 ? 1.0 : -1.0);
-    const std::int32_t l = corner(left, turn > 0 ? -1.0 : 1.0);
+    // Almost along the other axis, an arc may bend back across it: a face that never reaches the face on the side
+    // the wall leaves to runs within the other wall from its cap, and leaves it where it first crosses either face.
+    auto leaving_wall = [&](const int own[3], std::int32_t own_end) {
+        std::vector<std::array<double, 2>> crossings = FaceCrossings(own, face);
+        for (const std::array<double, 2>& x : FaceCrossings(own, other)) crossings.push_back(x);
+        return NearestPassing(crossings, PoolPoint(own_end), [&](const std::array<double, 2>& x) {
+            const double p[3] = {x[0], x[1], 0.0};
+            return within(p);
+        });
+    };
+    std::int32_t r = corner(right, turn > 0 ? 1.0 : -1.0);
+    std::int32_t l = corner(left, turn > 0 ? -1.0 : 1.0);
+    if (r < 0) r = leaving_wall(right, right[0]);
+    if (l < 0) l = leaving_wall(left, left[1]);
     if (r >= 0 && l >= 0) SetCorners(record, r, l);
 }
 

@@ -161,6 +161,24 @@ const std::string kRingCrossedNearItsAxisAxes =
     ArcAxis("g", 2.9777292577, 6.3861352579, 7.0541093654, -64.8979093266, 5.4594956755) +
     "axis g 0.3 0 6.15463519277 -0.00132202784614 8.47700594361 7.99594430805\n";
 
+// A ring and an arc wall ending 0.026 mm below its lower axis at 0.24 degrees, leaving it outwards and bending back
+// across it within the ring's wall (rows below).
+const std::string kRingAndArcBendingBack =
+    "PLINE\n0,0\n10,0\n10,8\n0,8\nC\n"
+    "ARC\nC\n4.2562768670,5.1656407833\n-0.0024867522,2.2419967257\n4.2817554289,-0.0000259677\n";
+const std::string kRingAndArcBendingBackAxes =
+    "axis g 0.3 0 0 0 10 0 10 8 0 8 0 0\n" +
+    ArcAxis("g", 4.2562768670, 5.1656407833, 5.1657295844, -145.5303756908, -89.7174029413);
+
+// A ring and an arc wall ending 0.02 mm right of its right axis at 0.76 degrees, crossing that axis 1.7 mm before
+// its end (rows below).
+const std::string kRingAndArcCrossingNearItsEnd =
+    "PLINE\n0,0\n10,0\n10,8\n0,8\nC\n"
+    "ARC\nC\n4.5919959447,4.6961838577\n1.9054384382,0.0022253985\n10.0000215209,4.6321790190\n";
+const std::string kRingAndArcCrossingNearItsEndAxes =
+    "axis g 0.3 0 0 0 10 0 10 8 0 8 0 0\n" +
+    ArcAxis("g", 4.5919959447, 4.6961838577, 5.4084043166, -119.7843917144, -0.6780729609);
+
 // A sketch drawn by a session script, the axes that the checker measures its design against, and whether crossed
 // walls are left unmerged, with joints.
 struct SketchScenario {
@@ -431,6 +449,17 @@ const SketchScenario kScenarios[] = {
      kRingCrossedNearItsAxisAxes},
     {"CornersRoundACrossingTurningBackAcrossThemselvesUnmerged", "sketch-corners-crossing-back-joints",
      kRingCrossedNearItsAxis, kRingCrossedNearItsAxisAxes, true},
+    // Unmerged, an arc wall ending within the point tolerance of a ring's axis, almost along it, and bending back
+    // across it within the ring's wall: its inner face never reaches the outer face of the ring it leaves towards, so
+    // neither corner of its end was moved off its cap, whose corners lay 0.03 mm off the ring's faces; the ring's faces
+    // were cut there and left open.
+    {"ArcEndingAlongAWallAndBendingBackUnmerged", "sketch-end-bending-back-joints", kRingAndArcBendingBack,
+     kRingAndArcBendingBackAxes, true},
+    // Unmerged, an arc wall crossing a ring's axis 1.7 mm before its end, which lies within the point tolerance of that
+    // axis, the two within the tolerance of one another all the way: split at the crossing, it left a sliver of wall
+    // along the ring's, whose faces cut the ring's faces a hair off them and left them open.
+    {"ArcCrossingAWallJustBeforeItsEndOnItUnmerged", "sketch-crossing-before-end-joints", kRingAndArcCrossingNearItsEnd,
+     kRingAndArcCrossingNearItsEndAxes, true},
 };
 
 class SketchScenarios : public ::testing::TestWithParam<SketchScenario> {};
