@@ -342,6 +342,79 @@ std::int32_t FarEndCrossing(int record, int which, const int face[3], std::int32
     return found < 0 ? corner : found;
 }
 
+// The edge on whose axis, between its ends, the point lies within the tolerance, other than the given edge; -1 when
+// there is none.
+int EdgeUnderPoint(const double* p, int except) {
+    const std::vector<sketch_edge>& edges = SketchEdges();
+    for (std::size_t i = 0; i < edges.size(); ++i)
+        if (static_cast<int>(i) != except && std::fabs(LeftOfAxis(static_cast<int>(i), p)) < kTol &&
+            !BeyondFarEnd(edges[i].start_record, p) && !BeyondFarEnd(edges[i].end_record, p))
+            return static_cast<int>(i);
+    return -1;
+}
+
+// The unit direction of the edge's axis at a point on it, from its start towards its end.
+void AxisDirectionAt(int edge, const double* p, double out[3]) {
+    const sketch_entity& entity = SketchEntities()[SketchEdges()[edge].entity];
+    out[2] = 0.0;
+    if (entity.centre < 0) {
+        out[0] = entity.direction_vector[0];
+        out[1] = entity.direction_vector[1];
+        return;
+    }
+    const double* c = PoolPoint(entity.centre);
+    const double sign = entity.direction == 1 ? 1.0 : -1.0;
+    const double r = std::hypot(p[0] - c[0], p[1] - c[1]);
+    out[0] = -sign * (p[1] - c[1]) / r;
+    out[1] = sign * (p[0] - c[0]) / r;
+}
+
+// An end that no other edge shares but that lies on another edge's axis within the point tolerance, where the axes
+// were not split (the other axis would bend to the end), meets that wall as a wall ending on it does: its faces run
+// to the other wall's face on their side. Kept to its own end cap, at a shallow angle the cap's corners lie within the
+// tolerance of that face and off it, while the faces themselves cross it further on.
+void CornersOnTheWallUnderAnEnd(int record, const int right[3], const int left[3]) {
+    const double node[3] = {PoolPoint(NodeTable()[record].point)[0], PoolPoint(NodeTable()[record].point)[1], 0.0};
+    const int under = EdgeUnderPoint(node, EdgeOf(record));
+    if (under < 0) return;
+    double leaving[3], along[3];
+    EndDirection(EdgeOf(record), NodeTable()[record].end_id % 2, leaving);
+    PlaneNormalize(leaving, leaving);
+    AxisDirectionAt(under, node, along);
+    // The wall leaves to the left of the other's axis when turn > 0: it meets that wall's left face, its right face
+    // further along the other axis and its left face further back.
+    const double turn = PlaneCross(along, leaving);
+    if (std::fabs(turn) < kTol) return;
+    int face[3], other[3];
+    EndFace(SketchEdges()[under].start_record, turn > 0 ? 0 : 1, face);
+    EndFace(SketchEdges()[under].start_record, turn > 0 ? 1 : 0, other);
+    const sketch_edge& e = SketchEdges()[under];
+    auto within = [&](const double* p) {
+        return !BeyondFarEnd(record, p) && !BeyondFarEnd(e.start_record, p) && !BeyondFarEnd(e.end_record, p);
+    };
+    auto corner = [&](const int own[3], double forward) {
+        return NearestPassing(FaceCrossings(own, face), node, [&](const std::array<double, 2>& x) {
+            const double p[3] = {x[0], x[1], 0.0};
+            return forward * ((p[0] - node[0]) * along[0] + (p[1] - node[1]) * along[1]) > 0 && within(p);
+        });
+    };
+    // Almost along the other axis, an arc may bend back across it: a face that never reaches the face on the side
+    // the wall leaves to runs within the other wall from its cap, and leaves it where it first crosses either face.
+    auto leaving_wall = [&](const int own[3], std::int32_t own_end) {
+        std::vector<std::array<double, 2>> crossings = FaceCrossings(own, face);
+        for (const std::array<double, 2>& x : FaceCrossings(own, other)) crossings.push_back(x);
+        return NearestPassing(crossings, PoolPoint(own_end), [&](const std::array<double, 2>& x) {
+            const double p[3] = {x[0], x[1], 0.0};
+            return within(p);
+        });
+    };
+    std::int32_t r = corner(right, turn > 0 ? 1.0 : -1.0);
+    std::int32_t l = corner(left, turn > 0 ? -1.0 : 1.0);
+    if (r < 0) r = leaving_wall(right, right[0]);
+    if (l < 0) l = leaving_wall(left, left[1]);
+    if (r >= 0 && l >= 0) SetCorners(record, r, l);
+}
+
 }  // namespace
 
 void CornerFromFaces(int record, const int face[3], const int next_face[3]) {
@@ -396,6 +469,7 @@ int ComputeCorners() {
         if (next == q) {
             EndFace(q, 0, left);
             SetCorners(q, right[0], left[1]);
+            CornersOnTheWallUnderAnEnd(q, right, left);
             continue;
         }
         EndFace(next, 0, left);
@@ -504,24 +578,46 @@ bool CornerPastBothEnds(int first) {
     return false;
 }
 
-// The circle of an arc face: centre, radius and the face's tag.
+// The circle of an arc face: centre, radius, the face's tag and its stretch of the circle, counter-clockwise from the
+// angle start over sweep, between the pool points of its ends.
 struct face_circle {
     double centre[2];
     double radius;
     std::int32_t tag;
+    double start, sweep;
+    std::int32_t ends[2];
 };
+
+// The face of the record's wall on the given side as a face_circle, when it is an arc face.
+bool ArcFaceCircle(int record, int which, face_circle* out) {
+    int face[3];
+    EndFace(record, which, face);
+    if (face[2] < 0) return false;
+    const double* c = PoolPoint(SketchEntities()[SketchEdges()[EdgeOf(record)].entity].centre);
+    const double* a = PoolPoint(face[0]);
+    const double* b = PoolPoint(face[1]);
+    const double ccw = TurnAngle(c, a, b, true);
+    const bool from_a = TurnAngle(c, a, PoolPoint(face[2]), true) < ccw;
+    *out = {{c[0], c[1]},
+            PlaneDistance(c, a),
+            4 * EdgeOf(record) + (IsRightFace(record, which) ? FACE_RIGHT : FACE_LEFT),
+            Angle(c, from_a ? a : b),
+            from_a ? ccw : 2 * kPi - ccw,
+            {face[0], face[1]}};
+    return true;
+}
+
+bool SameCircle(const face_circle& a, const face_circle& b) {
+    return std::hypot(a.centre[0] - b.centre[0], a.centre[1] - b.centre[1]) < kTol &&
+           std::fabs(a.radius - b.radius) < kTol;
+}
 
 // The circles of the arc faces of the walls at the node and of those next round their far ends.
 std::vector<face_circle> FaceCirclesNear(int first) {
     std::vector<face_circle> circles;
     auto add = [&](int record, int which) {
-        int face[3];
-        EndFace(record, which, face);
-        if (face[2] < 0) return;
-        const double* c = PoolPoint(SketchEntities()[SketchEdges()[EdgeOf(record)].entity].centre);
-        circles.push_back({{c[0], c[1]},
-                           PlaneDistance(c, PoolPoint(face[0])),
-                           4 * EdgeOf(record) + (IsRightFace(record, which) ? FACE_RIGHT : FACE_LEFT)});
+        face_circle f;
+        if (ArcFaceCircle(record, which, &f)) circles.push_back(f);
     };
     int r = first;
     do {
@@ -535,6 +631,95 @@ std::vector<face_circle> FaceCirclesNear(int first) {
         r = NextEndAtNode(r);
     } while (r != first);
     return circles;
+}
+
+// Adds the side of a node's polygon from a to b along the circle of the face k, the short way round, after the vertex
+// at a: an arc middle tagged with the face that holds it. Where the side runs over the ends of several faces of that
+// circle (pieces of one arc wall parted at nodes close by), it is divided at them and each part takes the face it lies
+// on: one tag for all of it named another wall's stretch of face, and that stretch was drawn by both walls.
+void AddSideAlongCircle(const face_circle& k, std::int32_t a, std::int32_t b, std::vector<PolygonVertex>& sides) {
+    std::vector<face_circle> faces;
+    for (const sketch_edge& e : SketchEdges()) {
+        face_circle f;
+        for (const int which : {0, 1})
+            if (ArcFaceCircle(e.start_record, which, &f) && SameCircle(f, k)) faces.push_back(f);
+    }
+    const double c[3] = {k.centre[0], k.centre[1], 0.0};
+    const double from[3] = {PoolPoint(a)[0], PoolPoint(a)[1], 0.0};
+    const double to[3] = {PoolPoint(b)[0], PoolPoint(b)[1], 0.0};
+    const bool ccw = TurnAngle(c, from, to, true) <= kPi;
+    const double sweep = TurnAngle(c, from, to, ccw);
+    // Points of the side, by their angle from a. A face end the polygon already passes through is left out: met again,
+    // as where the way round runs out along a face and back, it would make the polygon touch itself.
+    std::vector<std::pair<double, std::int32_t>> at{{0.0, a}, {sweep, b}};
+    for (const face_circle& f : faces) {
+        for (const std::int32_t end : f.ends) {
+            const double t = TurnAngle(c, from, PoolPoint(end), ccw);
+            const bool met =
+                std::any_of(sides.begin(), sides.end(), [&](const PolygonVertex& v) { return v.point == end; });
+            if (!met && t * k.radius > kTol && (sweep - t) * k.radius > kTol) at.push_back({t, end});
+        }
+    }
+    std::sort(at.begin(), at.end());
+    for (std::size_t n = 0; n + 1 < at.size(); ++n) {
+        if ((at[n + 1].first - at[n].first) * k.radius < kTol) continue;
+        const double angle = Angle(c, from) + (ccw ? 1 : -1) * (at[n].first + at[n + 1].first) / 2;
+        std::int32_t tag = k.tag;
+        for (const face_circle& f : faces) {
+            double along = std::fmod(angle - f.start, 2 * kPi);
+            if (along < 0) along += 2 * kPi;
+            if (along < f.sweep) {
+                tag = f.tag;
+                break;
+            }
+        }
+        if (n > 0) sides.push_back({at[n].second, kContourVertex, tag});
+        sides.back().tag = tag;
+        const double middle[3] = {c[0] + k.radius * std::cos(angle), c[1] + k.radius * std::sin(angle), 0.0};
+        sides.push_back({PoolPlan(middle), kContourArcMiddle, tag});
+    }
+}
+
+// Adds a loop of a node's corners (with the arc middles of its sides along faces) when it runs counter-clockwise. Where
+// two of its straight sides cross, the way round turns back on itself between them, as it does at a corner met again:
+// the loop is parted at the crossing, and each part is kept or left out by its own turn. Merged whole, a loop crossing
+// itself lost walls beside it.
+void AddCounterClockwiseLoop(const std::vector<PolygonVertex>& sides) {
+    const std::size_t m = sides.size();
+    auto straight = [&](std::size_t i) {
+        return sides[i].type != kContourArcMiddle && sides[(i + 1) % m].type != kContourArcMiddle;
+    };
+    for (std::size_t i = 0; i < m; ++i) {
+        for (std::size_t j = i + 2; j < m; ++j) {
+            if ((i == 0 && j == m - 1) || !straight(i) || !straight(j)) continue;
+            double t = 0, u = 0;
+            const double p[3] = {PoolPoint(sides[i].point)[0], PoolPoint(sides[i].point)[1], 0.0};
+            const double* q = PoolPoint(sides[i + 1].point);
+            if (PlaneLineIntersect(p, q, PoolPoint(sides[j].point), PoolPoint(sides[(j + 1) % m].point), &t, &u) != 0 ||
+                t <= 1e-9 || t >= 1 - 1e-9 || u <= 1e-9 || u >= 1 - 1e-9)
+                continue;
+            const double x[3] = {p[0] + t * (q[0] - p[0]), p[1] + t * (q[1] - p[1]), 0.0};
+            const std::int32_t at = PoolPlan(x);
+            std::vector<PolygonVertex> first{{at, kContourVertex, sides[i].tag}};
+            std::vector<PolygonVertex> second{{at, kContourVertex, sides[j].tag}};
+            first.insert(first.end(), sides.begin() + i + 1, sides.begin() + j + 1);
+            second.insert(second.end(), sides.begin() + j + 1, sides.end());
+            second.insert(second.end(), sides.begin(), sides.begin() + i + 1);
+            AddCounterClockwiseLoop(first);
+            AddCounterClockwiseLoop(second);
+            return;
+        }
+    }
+    double area = 0;
+    std::int32_t last = -1, first = -1;
+    for (const PolygonVertex& v : sides) {
+        if (v.type == kContourArcMiddle) continue;
+        if (last >= 0) area += PlaneCross(PoolPoint(last), PoolPoint(v.point));
+        if (first < 0) first = v.point;
+        last = v.point;
+    }
+    if (last >= 0) area += PlaneCross(PoolPoint(last), PoolPoint(first));
+    if (area > 0) AddPolygon(sides);
 }
 
 // The polygon of the corners round a node, counter-clockwise. A wall's polygon reaches only the corners at the ends of
@@ -553,11 +738,9 @@ void AddNodeCorners(int first) {
     // walls past an inner face, and a side kept as a cap draws a stretch of the face as a cap, on the face's own line.
     const std::vector<face_circle> circles = FaceCirclesNear(first);
     auto add_loop = [&](const std::vector<PolygonVertex>& loop) {
-        double area = 0;
         std::vector<PolygonVertex> sides;
         for (std::size_t i = 0; i < loop.size(); ++i) {
             const PolygonVertex& to = loop[(i + 1) % loop.size()];
-            area += PlaneCross(PoolPoint(loop[i].point), PoolPoint(to.point));
             sides.push_back(loop[i]);
             if (to.point == loop[i].point) continue;
             for (const face_circle& k : circles) {
@@ -568,15 +751,12 @@ void AddNodeCorners(int first) {
                     std::fabs(PlaneDistance(c, b) - k.radius) > kTol)
                     continue;
                 const double u[2] = {(a[0] - c[0]) + (b[0] - c[0]), (a[1] - c[1]) + (b[1] - c[1])};
-                const double length = std::hypot(u[0], u[1]);
-                if (length < kTol) break;
-                const double middle[3] = {c[0] + k.radius * u[0] / length, c[1] + k.radius * u[1] / length, 0.0};
-                sides.back().tag = k.tag;
-                sides.push_back({PoolPlan(middle), kContourArcMiddle, k.tag});
+                if (std::hypot(u[0], u[1]) < kTol) break;
+                AddSideAlongCircle(k, loop[i].point, to.point, sides);
                 break;
             }
         }
-        if (area > 0) AddPolygon(sides);
+        AddCounterClockwiseLoop(sides);
     };
     std::vector<PolygonVertex> way;
     int r = first;

@@ -388,9 +388,36 @@ bool EndOffAxis(int edge, int other, std::int32_t point) {
     return end && std::fabs(LeftOfAxis(edge, PoolPoint(point))) > 1e-9;
 }
 
+// Whether the edge runs within the point tolerance of the other edge's axis from one of its ends to the point: nearly
+// tangent there, the axes cross a little way past an end that lies on the other axis within the tolerance. The end
+// is where they meet; a split at the crossing would leave a sliver of wall along the other.
+bool AlongAxisFromEnd(int edge, int other, std::int32_t point) {
+    for (const std::int32_t end : {edges[edge].start, edges[edge].end}) {
+        if (end == point || std::fabs(LeftOfAxis(other, PoolPoint(end))) >= kTol) continue;
+        ads_point from, to, mid;
+        Point3(end, from);
+        Point3(point, to);
+        if (edges[edge].middle < 0) {
+            for (int k = 0; k < 3; ++k) mid[k] = (from[k] + to[k]) / 2;
+        } else {
+            const sketch_entity& entity = entities[edges[edge].entity];
+            ads_point centre;
+            Point3(entity.centre, centre);
+            // The arc's sense from this end towards the point: its own from its start, the reverse from its end.
+            const int direction = end == edges[edge].start ? entity.direction : 1 - entity.direction;
+            PointOnArc(from, to, centre, 0.5, direction, mid);
+        }
+        if (std::fabs(LeftOfAxis(other, mid)) < kTol) return true;
+    }
+    return false;
+}
+
 // Splits both edges at the crossings, each edge at its points in their order along it.
 void SplitAtCrossings(int i, int j, std::vector<Crossing> crossings) {
     int copy = 0;
+    std::erase_if(crossings, [&](const Crossing& c) {
+        return AlongAxisFromEnd(i, j, c.point) || AlongAxisFromEnd(j, i, c.point);
+    });
     auto split = [&](int edge, int other, auto key) {
         std::vector<Crossing> on = crossings;
         std::erase_if(on, [&](const Crossing& c) { return EndOffAxis(edge, other, c.point); });

@@ -163,12 +163,13 @@ const CrossCase kCrossCases[] = {
       L"2 -1.7321,1.0000 1.7321,1.0000 m0.0000,0.0000", L"3 1.7321,1.0000 2.0000,2.0000 m1.9319,1.4824"}},
     // The circles cross 0.019 apart at an angle of 0.011, the second crossing just past the second arc's end. Split
     // halfway between the crossings, where the circles come within the tolerance of one another, the pieces met again
-    // and again a few millimetres on, and ran along one another.
-    {"two arcs crossing at a small angle: split at their crossing",
+    // and again a few millimetres on, and ran along one another. The second arc's end lies within the tolerance of the
+    // first's circle, and so does the second arc all the way from its end to the first crossing: that end is where
+    // they meet, and neither is split (a sliver of wall 18 mm long along the other would be left).
+    {"two arcs crossing at a small angle next to an end: no split",
      {'A', {3.18376, 1.26422, 3.63523, 307.294, 475.362}},
      {'A', {4.69642, 5.76763, 1.11549, 97.5208, 251.897}},
-     {L"0 5.3864,-1.6277 4.3323,4.7132 m6.7698,1.8603", L"1 4.5504,6.8735 4.3323,4.7132 m3.5866,5.8797",
-      L"0 4.3323,4.7132 1.6267,4.5491 m2.9636,4.8928", L"2 4.3323,4.7132 4.3498,4.7074 m4.3410,4.7103"}},
+     {L"0 5.3864,-1.6277 1.6267,4.5491 m6.2890,3.1543", L"1 4.5504,6.8735 4.3498,4.7074 m3.5857,5.8705"}},
 };
 
 class SketchCrossings : public SketchTest, public ::testing::WithParamInterface<CrossCase> {};
@@ -884,18 +885,33 @@ INSTANTIATE_TEST_SUITE_P(NodeCornersAlongArcFacesUnmerged, RandomSketches, ::tes
 INSTANTIATE_TEST_SUITE_P(NodeCornersWithinTheWalls, RandomSketches, ::testing::Values(724));
 // A wall crossing an arc and ending short of its crossing's corner: the other wall's face ran on to the corner.
 INSTANTIATE_TEST_SUITE_P(FacesStopAtCapsPastArcs, RandomSketches, ::testing::Values(628));
-// A ring crossed by lines and arcs whose ends miss its axis by 0.05 to 5 mm either way, merged (1001 to 1013) and
-// unmerged (1100 to 1118). An arc's end a little short of the ring was split at the crossing just off it, the arc drawn
+// A ring crossed by lines and arcs whose ends miss its axis by 0.05 to 5 mm either way, merged (1001 to 1019) and
+// unmerged (1100 to 1119). An arc's end a little short of the ring was split at the crossing just off it, the arc drawn
 // round its whole circle (1007, 1011, 1013, 1103, 1106, 1115); unmerged, an arc starting just past the ring was drawn
 // in two runs, its top faces twice (1118).
 INSTANTIATE_TEST_SUITE_P(NearMissRing, RandomSketches,
-                         ::testing::Values(1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1011, 1013));
+                         ::testing::Values(1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1010, 1011, 1012, 1013,
+                                           1014, 1015, 1016, 1017, 1018, 1019));
 INSTANTIATE_TEST_SUITE_P(NearMissRingUnmerged, RandomSketches,
-                         ::testing::Values(1100, 1103, 1104, 1106, 1107, 1110, 1115, 1118));
+                         ::testing::Values(1100, 1103, 1104, 1106, 1107, 1110, 1112, 1113, 1114, 1115, 1116, 1117, 1118,
+                                           1119));
+// An arc meeting the ring's axis at 1.45 degrees, its end within the point tolerance of it, ended freely within the
+// ring's wall: its cap's corners lay a hair inside the ring's face, and the merge, cutting that face there, lost walls
+// (1109, unmerged).
+INSTANTIATE_TEST_SUITE_P(ShallowEndsWithinThePointTolerance, RandomSketches, ::testing::Values(1109));
+// Unmerged, an arc leaving the ring and coming back in past its corner, among nodes closer together than the walls are
+// thick: a side of a node's corners along the arc's face was named by one piece of the arc over another's stretch of
+// face, which both pieces' walls drew (1102).
+INSTANTIATE_TEST_SUITE_P(NodeCornersAlongSeveralPiecesOfAnArc, RandomSketches, ::testing::Values(1102));
 // Ends within the point tolerance of the ring's axis: the crossing was pooled to the end, and the ring split there,
 // bent off its axis; a corner at a group of close crossings crossed itself (1000, merged), or outline pieces were left
 // open (1101, 1105, 1108, unmerged).
 INSTANTIATE_TEST_SUITE_P(EndsWithinThePointTolerance, RandomSketches, ::testing::Values(1000, 1101, 1105, 1108));
+// Unmerged, arcs ending within the point tolerance of the ring's axis at under 2.2 degrees: one bending back across
+// the axis within the ring's wall had a face that never reached the ring's face it left towards, and kept its cap's
+// corners a hair off the ring's faces (1141, 1164, 1177, 1187); one crossing the axis a few millimetres before its end
+// was split there, leaving a sliver of wall along the ring's (1123, 1184). The ring's faces were left open.
+INSTANTIATE_TEST_SUITE_P(ArcsEndingAlongTheRing, RandomSketches, ::testing::Values(1123, 1141, 1164, 1177, 1184, 1187));
 
 }  // namespace
 

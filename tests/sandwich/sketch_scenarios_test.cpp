@@ -143,6 +143,42 @@ const std::string kArcEndShortOfAWall =
 const std::string kArcEndShortOfAWallAxes =
     "axis g 0.3 0 10 0 10 8\n" + ArcAxis("g", 17.603505, -7.709143, 12.211167, 78.687, 128.5082431);
 
+// A ring and an arc wall ending on its lower side at 1.45 degrees, 0.002 mm below its axis (rows below).
+const std::string kRingAndShallowArc =
+    "PLINE\n0,0\n10,0\n10,8\n0,8\nC\n"
+    "ARC\nC\n6.3562882920,6.3991971836\n-0.0449590839,6.3991971836\n6.1943794909,-0.0000022590\n";
+const std::string kRingAndShallowArcAxes = "axis g 0.3 0 0 0 10 0 10 8 0 8 0 0\n" +
+                                           ArcAxis("g", 6.3562882920, 6.3991971836, 6.4012473759, 180, 268.5506449234);
+
+// A ring, an arc wall and a wall both starting a millimetre or two below its lower axis and crossing each other just
+// above it (rows below).
+const std::string kRingCrossedNearItsAxis =
+    "PLINE\n0,0\n10,0\n10,8\n0,8\nC\n"
+    "ARC\nC\n2.9777292577,6.3861352579\n5.9703114684,-0.0017368957\n9.9998391108,7.0572776795\n"
+    "LINE\n6.15463519277,-0.00132202784614\n8.47700594361,7.99594430805\n\n";
+const std::string kRingCrossedNearItsAxisAxes =
+    "axis g 0.3 0 0 0 10 0 10 8 0 8 0 0\n" +
+    ArcAxis("g", 2.9777292577, 6.3861352579, 7.0541093654, -64.8979093266, 5.4594956755) +
+    "axis g 0.3 0 6.15463519277 -0.00132202784614 8.47700594361 7.99594430805\n";
+
+// A ring and an arc wall ending 0.026 mm below its lower axis at 0.24 degrees, leaving it outwards and bending back
+// across it within the ring's wall (rows below).
+const std::string kRingAndArcBendingBack =
+    "PLINE\n0,0\n10,0\n10,8\n0,8\nC\n"
+    "ARC\nC\n4.2562768670,5.1656407833\n-0.0024867522,2.2419967257\n4.2817554289,-0.0000259677\n";
+const std::string kRingAndArcBendingBackAxes =
+    "axis g 0.3 0 0 0 10 0 10 8 0 8 0 0\n" +
+    ArcAxis("g", 4.2562768670, 5.1656407833, 5.1657295844, -145.5303756908, -89.7174029413);
+
+// A ring and an arc wall ending 0.02 mm right of its right axis at 0.76 degrees, crossing that axis 1.7 mm before
+// its end (rows below).
+const std::string kRingAndArcCrossingNearItsEnd =
+    "PLINE\n0,0\n10,0\n10,8\n0,8\nC\n"
+    "ARC\nC\n4.5919959447,4.6961838577\n1.9054384382,0.0022253985\n10.0000215209,4.6321790190\n";
+const std::string kRingAndArcCrossingNearItsEndAxes =
+    "axis g 0.3 0 0 0 10 0 10 8 0 8 0 0\n" +
+    ArcAxis("g", 4.5919959447, 4.6961838577, 5.4084043166, -119.7843917144, -0.6780729609);
+
 // A sketch drawn by a session script, the axes that the checker measures its design against, and whether crossed
 // walls are left unmerged, with joints.
 struct SketchScenario {
@@ -398,6 +434,32 @@ const SketchScenario kScenarios[] = {
     {"WallEndingWithinThePointToleranceShortOfAWallUnmerged", "sketch-end-within-tolerance-short",
      "PLINE\n0,0\n10,0\n10,8\n0,8\nC\nLINE\n-0.002547319,4.804750787\n6.988741868,0.000035660\n\n",
      "axis g 0.3 0 0 0 10 0 10 8 0 8 0 0\naxis g 0.3 0 -0.002547319 4.804750787 6.988741868 0.000035660\n", true},
+    // An arc wall ending 0.002 mm off a ring's axis, meeting it at 1.45 degrees, merged and unmerged: its end, within
+    // the point tolerance of the axis, ends freely within the ring's wall, and the corners of its end cap lay 0.05 mm
+    // inside the ring's face, while its faces cross that face 2 mm further on. The merge cut the ring's face at the
+    // cap's corner, and lost the ring's walls (11 to 13 m2 of top faces outside the outline).
+    {"ArcEndingWithinThePointToleranceOfAWallAtAShallowAngle", "sketch-shallow-end-within-tolerance",
+     kRingAndShallowArc, kRingAndShallowArcAxes},
+    {"ArcEndingWithinThePointToleranceOfAWallAtAShallowAngleUnmerged", "sketch-shallow-end-within-tolerance-joints",
+     kRingAndShallowArc, kRingAndShallowArcAxes, true},
+    // A wall and an arc wall start just below a ring's axis, 0.18 apart, and cross each other just inside it: the way
+    // round the corners of their crossing turned back across itself, and the polygon crossing itself lost the arc's
+    // wall in the merge (2.9 m2), merged and unmerged.
+    {"CornersRoundACrossingTurningBackAcrossThemselves", "sketch-corners-crossing-back", kRingCrossedNearItsAxis,
+     kRingCrossedNearItsAxisAxes},
+    {"CornersRoundACrossingTurningBackAcrossThemselvesUnmerged", "sketch-corners-crossing-back-joints",
+     kRingCrossedNearItsAxis, kRingCrossedNearItsAxisAxes, true},
+    // Unmerged, an arc wall ending within the point tolerance of a ring's axis, almost along it, and bending back
+    // across it within the ring's wall: its inner face never reaches the outer face of the ring it leaves towards, so
+    // neither corner of its end was moved off its cap, whose corners lay 0.03 mm off the ring's faces; the ring's faces
+    // were cut there and left open.
+    {"ArcEndingAlongAWallAndBendingBackUnmerged", "sketch-end-bending-back-joints", kRingAndArcBendingBack,
+     kRingAndArcBendingBackAxes, true},
+    // Unmerged, an arc wall crossing a ring's axis 1.7 mm before its end, which lies within the point tolerance of that
+    // axis, the two within the tolerance of one another all the way: split at the crossing, it left a sliver of wall
+    // along the ring's, whose faces cut the ring's faces a hair off them and left them open.
+    {"ArcCrossingAWallJustBeforeItsEndOnItUnmerged", "sketch-crossing-before-end-joints", kRingAndArcCrossingNearItsEnd,
+     kRingAndArcCrossingNearItsEndAxes, true},
 };
 
 class SketchScenarios : public ::testing::TestWithParam<SketchScenario> {};
@@ -483,6 +545,21 @@ TEST(SketchScenario, WallPieceBetweenTwoUnmergedCrossingsIsDrawnOnce) {
                          "ARC\nC\n9,2\n8.4790554670,4.9544232590\n6.1809221376,0.9739395700\n"
                          "LINE\n2,1\n2,5\n\nLINE\n0,3\n10,3\n\n",
                          ArcAxis("g", 9, 2, 3, 100, 200) + "axis g 0.3 0 2 1 2 5\naxis g 0.3 0 0 3 10 3\n", true);
+    ExpectJointsDrawnOnce(v);
+}
+
+// Walls left unmerged: an arc wall leaving a ring and coming back in past its corner. The piece of arc within the
+// corner, 0.04 long, and the nodes at its ends lie closer together than the walls are thick; the polygon of a node's
+// corners ran along the arc's outer face over the ends of two pieces' faces and named all of it by one piece: 0.15 m of
+// that face was drawn by both pieces' walls.
+TEST(SketchScenario, ArcFaceAlongCloseNodesIsDrawnByItsOwnPieces) {
+    const auto v =
+        DesignAndMeasure("sketch-arc-round-a-corner-joints",
+                         "PLINE\n0,0\n10,0\n10,8\n0,8\nC\n"
+                         "ARC\nC\n8.7263849969,7.4698526472\n9.9987563591,6.9702117385\n7.4659058689,7.9987782457\n",
+                         "axis g 0.3 0 0 0 10 0 10 8 0 8 0 0\n" +
+                             ArcAxis("g", 8.7263849969, 7.4698526472, 1.3669564444, -21.4391821233, 157.2359750750),
+                         true);
     ExpectJointsDrawnOnce(v);
 }
 
