@@ -122,10 +122,9 @@ bool FoldsPrevious(std::int16_t index) {
 // Whether the end of slot index lies too near its start (see ShortestSegment) or folds the segment before it; the
 // reason is shown.
 bool TooShort(std::int16_t index) {
-    if (FoldsPrevious(index)) return true;
     const seg_data* s = Slot(index);
     const double least = ShortestSegment(s, Slot(index - 1));
-    if (PlanDistance(s->start, s->end) >= least) return false;
+    if (PlanDistance(s->start, s->end) >= least) return FoldsPrevious(index);
     RefuseAnswer((HGetMessage(2, 3670) + std::wstring(L" ") + JRealToStr(least, GetLinPrec())).c_str(), nullptr);
     return true;
 }

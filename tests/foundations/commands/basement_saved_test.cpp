@@ -44,18 +44,17 @@ TEST(BasementSaved, JoinOffersTheDistanceOnlyForASegmentsEnd) {
     EXPECT_NE(end.transcript.find(pick + "\n" + enter), std::string::npos) << end.transcript;
 }
 
-// Close on a run that went out and back to its start has nothing to close (a run round a corner closes there):
-// refused with a message, the point asked again, and the run then finished is the run finished without the Close,
-// caps and corners alike.
-TEST(BasementSaved, CloseAtTheStartIsRefused) {
-    const std::string refusal =
-        "Close\nNothing to close: the run needs two segments ending away from its start.\n"
-        "Next point or [Arc/Close/Join/Undo/Finish] <Settings>: Finish";
-    const std::string run = "qx059x\nclick accept\n0,0\n5,0\n0,0\n";
-    const auto finished = InQxcad("basement-back-finish", run + "Finish\n");
-    const auto refused = InQxcad("basement-back-close", run + "Close\nFinish\n");
-    EXPECT_NE(refused.transcript.find(refusal), std::string::npos) << refused.transcript;
-    EXPECT_EQ(Measure("entities", refused.file), Measure("entities", finished.file));
+// A strip run turned straight back onto its start would draw its strips on one another: the point is refused with the
+// reason and asked again, and the run then finished is the first strip alone, caps and corners alike.
+TEST(BasementSaved, RunTurnedStraightBackIsRefused) {
+    const std::string run = "qx059x\nclick accept\n0,0\n5,0\n";
+    const auto alone = InQxcad("basement-alone", run + "Finish\n");
+    const auto refused = InQxcad("basement-back", run + "0,0\nFinish\n", "", 1);
+    EXPECT_NE(refused.transcript.find("0,0\nToo short for its corners: the last segment would fold its faces.\n"
+                                      "Next point or [Arc/Join/Undo/Finish] <Settings>: Finish"),
+              std::string::npos)
+        << refused.transcript;
+    EXPECT_EQ(Measure("entities", refused.file), Measure("entities", alone.file));
 }
 
 // A free section drawn point by point: the view shows the guides of its base and top, 0.6 wide and 2.0 apart (the

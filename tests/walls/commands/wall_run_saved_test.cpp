@@ -19,18 +19,17 @@ TEST(WallRunSaved, CancelInTheDialogEndsTheRunAsEscape) {
     EXPECT_NE(Measure("lines", cancelled.file, "CLK1"), "\n");
 }
 
-// Close when the run went out and back to its start has nothing to close (a run round a corner closes there):
-// refused with a message, the point asked again, and the run then finished is the run finished without the Close.
-TEST(WallRunSaved, CloseAtTheStartIsRefused) {
-    const std::string back = "qx050-00x\nclick accept\n0,0\n5,0\n0,0\n";
-    const auto finished = InQxcad("run-finish", back + "Finish\n");
-    const auto refused = InQxcad("run-close", back + "Close\nFinish\n");
-    EXPECT_NE(
-        refused.transcript.find("Close\nNothing to close: the run needs two segments ending away from its start.\n"
-                                "Next point or [Arc/Close/Join/Undo/Finish] <Settings>: Finish"),
-        std::string::npos)
+// A run turned straight back onto its start would draw its walls on one another: the point is refused with the reason
+// and asked again, and the run then finished is the first wall alone.
+TEST(WallRunSaved, RunTurnedStraightBackIsRefused) {
+    const std::string run = "qx050-00x\nclick accept\n0,0\n5,0\n";
+    const auto alone = InQxcad("run-alone", run + "Finish\n");
+    const auto refused = InQxcad("run-back", run + "0,0\nFinish\n", "", 1);
+    EXPECT_NE(refused.transcript.find("0,0\nToo short for its corners: the last segment would fold its faces.\n"
+                                      "Next point or [Arc/Join/Undo/Finish] <Settings>: Finish"),
+              std::string::npos)
         << refused.transcript;
-    EXPECT_EQ(Measure("entities", refused.file), Measure("entities", finished.file));
+    EXPECT_EQ(Measure("entities", refused.file), Measure("entities", alone.file));
 }
 
 }  // namespace
