@@ -179,6 +179,15 @@ const std::string kRingAndArcCrossingNearItsEndAxes =
     "axis g 0.3 0 0 0 10 0 10 8 0 8 0 0\n" +
     ArcAxis("g", 4.5919959447, 4.6961838577, 5.4084043166, -119.7843917144, -0.6780729609);
 
+// A ring and an arc wall starting 0.11 mm below its lower axis at 1.4 degrees, crossing it 0.16 further on; the
+// corner of its end cap lies 0.06 mm outside the ring's outer face (rows below).
+const std::string kRingAndArcCapPastItsFace =
+    "PLINE\n0,0\n10,0\n10,8\n0,8\nC\n"
+    "ARC\nC\n7.1310236019,3.0230635216\n7.0569751167,-0.0001078396\n9.9988643101,3.9825102006\n";
+const std::string kRingAndArcCapPastItsFaceAxes =
+    "axis g 0.3 0 0 0 10 0 10 8 0 8 0 0\n" +
+    ArcAxis("g", 7.1310236019, 3.0230635216, 3.0240780838, -91.4031019191, 18.4978547050);
+
 // A sketch drawn by a session script, the axes that the checker measures its design against, and whether crossed
 // walls are left unmerged, with joints.
 struct SketchScenario {
@@ -460,6 +469,11 @@ const SketchScenario kScenarios[] = {
     // along the ring's, whose faces cut the ring's faces a hair off them and left them open.
     {"ArcCrossingAWallJustBeforeItsEndOnItUnmerged", "sketch-crossing-before-end-joints", kRingAndArcCrossingNearItsEnd,
      kRingAndArcCrossingNearItsEndAxes, true},
+    // Unmerged, an arc wall whose end cap's corner lies 0.06 mm outside a ring's face, off it within the tolerance: the
+    // ring's face, cut at that corner, ended there, while its joint on through the arc's wall started on the face's
+    // line, and the outline was left open between them.
+    {"JointStartsWhereAFaceCutOffItsLineEndsUnmerged", "sketch-cap-past-face-joints", kRingAndArcCapPastItsFace,
+     kRingAndArcCapPastItsFaceAxes, true},
 };
 
 class SketchScenarios : public ::testing::TestWithParam<SketchScenario> {};
