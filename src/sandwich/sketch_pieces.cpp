@@ -88,15 +88,20 @@ int AddPieceFromContour(const contour_vertex* k, const contour_vertex* k1, const
     if (k->type == kContourArcMiddle) return 0;
     design_piece p{};
     p.flags = static_cast<std::uint64_t>(k->flags & 3);
-    const bool arc = k1->type == kContourArcMiddle;
-    if (arc) p.flags |= PIECE_ARC;
     p.edge = k->flags / 4;
     const double a[3] = {k->x, k->y, 0.0}, b[3] = {k1->x, k1->y, 0.0}, c[3] = {k2->x, k2->y, 0.0};
+    // A face of an arc wall is straight where the merge took a stretch of arc too short to tell from its chord for
+    // that chord, or where its three points lie too nearly in line to give a circle (a few millimetres of a wide arc),
+    // which no arc could be drawn through: it is kept as its chord, as the outline would be left open without it.
+    ads_point centre;
+    double radius = 0, a1 = 0, a2 = 0, a3 = 0;
+    int turning = 0;
+    const bool arc =
+        k1->type == kContourArcMiddle && CircleFrom3Points(a, b, c, centre, radius, a1, a2, a3, turning) == 0;
+    if (arc) p.flags |= PIECE_ARC;
     Copy(p.p1, a);
-    Copy(p.p2, b);
+    Copy(p.p2, k1->type == kContourArcMiddle && !arc ? c : b);
     if (arc) Copy(p.p3, c);
-    // A face of an arc wall is straight only where the merge took a stretch of arc too short to tell from its chord
-    // for that chord; it is kept, as the outline would be left open without it.
     p.colour = 256;
     pieces.push_back(p);
     return 0;

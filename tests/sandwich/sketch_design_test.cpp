@@ -916,6 +916,9 @@ INSTANTIATE_TEST_SUITE_P(ArcsEndingAlongTheRing, RandomSketches, ::testing::Valu
 // in 1186): the face ended there, its joint on through the crossing started on the line, and the outline was left open
 // (1151, 1186).
 INSTANTIATE_TEST_SUITE_P(JointsFromFaceEndsOffTheirLines, RandomSketches, ::testing::Values(1151, 1186));
+// Unmerged, 5 mm of an arc's face between the ring's face and a wall's, too nearly straight to give a circle, was
+// refused when drawn as an arc, and the top faces left edges unshared there (1160).
+INSTANTIATE_TEST_SUITE_P(ArcFacesTooShortForACircle, RandomSketches, ::testing::Values(1160));
 
 }  // namespace
 
