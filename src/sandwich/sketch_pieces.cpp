@@ -2,6 +2,7 @@
 #include "sandwich/sketch_pieces.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -87,15 +88,20 @@ int AddPieceFromContour(const contour_vertex* k, const contour_vertex* k1, const
     if (k->type == kContourArcMiddle) return 0;
     design_piece p{};
     p.flags = static_cast<std::uint64_t>(k->flags & 3);
-    const bool arc = k1->type == kContourArcMiddle;
-    if (arc) p.flags |= PIECE_ARC;
     p.edge = k->flags / 4;
     const double a[3] = {k->x, k->y, 0.0}, b[3] = {k1->x, k1->y, 0.0}, c[3] = {k2->x, k2->y, 0.0};
+    // A face of an arc wall is straight where the merge took a stretch of arc too short to tell from its chord for
+    // that chord, or where its three points lie too nearly in line to give a circle (a few millimetres of a wide arc),
+    // which no arc could be drawn through: it is kept as its chord, as the outline would be left open without it.
+    ads_point centre;
+    double radius = 0, a1 = 0, a2 = 0, a3 = 0;
+    int turning = 0;
+    const bool arc =
+        k1->type == kContourArcMiddle && CircleFrom3Points(a, b, c, centre, radius, a1, a2, a3, turning) == 0;
+    if (arc) p.flags |= PIECE_ARC;
     Copy(p.p1, a);
-    Copy(p.p2, b);
+    Copy(p.p2, k1->type == kContourArcMiddle && !arc ? c : b);
     if (arc) Copy(p.p3, c);
-    // A face of an arc wall is straight only where the merge took a stretch of arc too short to tell from its chord
-    // for that chord; it is kept, as the outline would be left open without it.
     p.colour = 256;
     pieces.push_back(p);
     return 0;
@@ -257,10 +263,12 @@ design_piece JointBetween(const design_piece& from, const design_piece& to, std:
     return JointAlong(to, PieceEnd(from), to.p1, colour);
 }
 
-// A stretch of a face line drawn by a piece, as positions along the wall.
+// A stretch of a face line drawn by a piece, as positions along the wall, with the piece's points there: a piece may
+// end within the tolerance of the line and off it, and a joint on from it starts at that end.
 struct Stretch {
     double from, to;
     int own;  // index of the wall's own piece; -1 for a piece of another wall
+    std::array<double, 2> from_point, to_point;
 };
 
 // The pieces filed in square cells by their boxes, so that a wall or a crossing looks only at the pieces near it: a
@@ -385,8 +393,9 @@ void BridgeSharedFaceGaps(std::int16_t colour) {
             std::vector<Stretch> drawn;
             auto add = [&](const design_piece& p, int own) {
                 if ((p.flags & PIECE_ARC) || !on_line(p.p1) || !on_line(p.p2)) return;
+                const std::array<double, 2> p1{p.p1[0], p.p1[1]}, p2{p.p2[0], p.p2[1]};
                 const double a = key(p.p1), b = key(p.p2);
-                drawn.push_back({std::min(a, b), std::max(a, b), own});
+                drawn.push_back(a <= b ? Stretch{a, b, own, p1, p2} : Stretch{b, a, own, p2, p1});
             };
             // The pieces near the face line along the wall's length.
             const double box[4] = {std::min(at(lowest, 0), at(highest, 0)), std::min(at(lowest, 1), at(highest, 1)),
@@ -408,6 +417,7 @@ void BridgeSharedFaceGaps(std::int16_t colour) {
             // The sweep along the line: how far the pieces so far reach, the wall's own piece reaching there, and the
             // wall's own piece last passed.
             double reach = -1e300;
+            std::array<double, 2> reach_point{};
             int left = -1, last_own = -1;
             for (const Stretch& after : drawn) {
                 const bool within_face = reach > face_from - kTol && after.from < face_to + kTol;
@@ -419,11 +429,11 @@ void BridgeSharedFaceGaps(std::int16_t colour) {
                     joint.edge = own.edge;
                     joint.flags = static_cast<std::uint64_t>(side) | PIECE_JOINT;
                     joint.colour = colour;
-                    const double ends[2] = {reach, after.from};
+                    const std::array<double, 2> ends[2] = {reach_point, after.from_point};
                     double* points[2] = {joint.p1, joint.p2};
                     for (int c = 0; c < 2; ++c) {
-                        points[c][0] = at(ends[c], 0);
-                        points[c][1] = at(ends[c], 1);
+                        points[c][0] = ends[c][0];
+                        points[c][1] = ends[c][1];
                     }
                     made.push_back(joint);
                     inserts.push_back(
@@ -432,7 +442,10 @@ void BridgeSharedFaceGaps(std::int16_t colour) {
                 }
                 if (after.own >= 0) last_own = after.own;
                 if (after.to > reach + kTol || (after.to > reach - kTol && after.own >= 0)) left = after.own;
-                reach = std::max(reach, after.to);
+                if (after.to > reach) {
+                    reach = after.to;
+                    reach_point = after.to_point;
+                }
             }
         }
         first = past;

@@ -912,6 +912,13 @@ INSTANTIATE_TEST_SUITE_P(EndsWithinThePointTolerance, RandomSketches, ::testing:
 // corners a hair off the ring's faces (1141, 1164, 1177, 1187); one crossing the axis a few millimetres before its end
 // was split there, leaving a sliver of wall along the ring's (1123, 1184). The ring's faces were left open.
 INSTANTIATE_TEST_SUITE_P(ArcsEndingAlongTheRing, RandomSketches, ::testing::Values(1123, 1141, 1164, 1177, 1184, 1187));
+// Unmerged, the ring's face cut at a point within the point tolerance of its line and off it (an arc's end cap corner
+// in 1186): the face ended there, its joint on through the crossing started on the line, and the outline was left open
+// (1151, 1186).
+INSTANTIATE_TEST_SUITE_P(JointsFromFaceEndsOffTheirLines, RandomSketches, ::testing::Values(1151, 1186));
+// Unmerged, 5 mm of an arc's face between the ring's face and a wall's, too nearly straight to give a circle, was
+// refused when drawn as an arc, and the top faces left edges unshared there (1160).
+INSTANTIATE_TEST_SUITE_P(ArcFacesTooShortForACircle, RandomSketches, ::testing::Values(1160));
 
 }  // namespace
 

@@ -179,6 +179,26 @@ const std::string kRingAndArcCrossingNearItsEndAxes =
     "axis g 0.3 0 0 0 10 0 10 8 0 8 0 0\n" +
     ArcAxis("g", 4.5919959447, 4.6961838577, 5.4084043166, -119.7843917144, -0.6780729609);
 
+// A ring, an arc wall ending 2.6 mm inside its lower axis and a wall ending 0.4 mm inside it, crossing the arc
+// just above the ring's inner face (rows below).
+const std::string kRingArcAndWallNearItsFace =
+    "PLINE\n0,0\n10,0\n10,8\n0,8\nC\n"
+    "ARC\nC\n-1.30848315221,4.86769044463\n3.02739423091,0.0025569362156\n4.40616262382,8.00013045055\n"
+    "LINE\n3.83719791212,0.000407274794348\n0.00303953059527,3.07006715582\n\n";
+const std::string kRingArcAndWallNearItsFaceAxes =
+    "axis g 0.3 0 0 0 10 0 10 8 0 8 0 0\n" +
+    ArcAxis("g", -1.30848315221, 4.86769044463, 6.51685175036, -48.2921125848, 28.7290182704) +
+    "axis g 0.3 0 3.83719791212 0.000407274794348 0.00303953059527 3.07006715582\n";
+
+// A ring and an arc wall starting 0.11 mm below its lower axis at 1.4 degrees, crossing it 0.16 further on; the
+// corner of its end cap lies 0.06 mm outside the ring's outer face (rows below).
+const std::string kRingAndArcCapPastItsFace =
+    "PLINE\n0,0\n10,0\n10,8\n0,8\nC\n"
+    "ARC\nC\n7.1310236019,3.0230635216\n7.0569751167,-0.0001078396\n9.9988643101,3.9825102006\n";
+const std::string kRingAndArcCapPastItsFaceAxes =
+    "axis g 0.3 0 0 0 10 0 10 8 0 8 0 0\n" +
+    ArcAxis("g", 7.1310236019, 3.0230635216, 3.0240780838, -91.4031019191, 18.4978547050);
+
 // A sketch drawn by a session script, the axes that the checker measures its design against, and whether crossed
 // walls are left unmerged, with joints.
 struct SketchScenario {
@@ -460,6 +480,19 @@ const SketchScenario kScenarios[] = {
     // along the ring's, whose faces cut the ring's faces a hair off them and left them open.
     {"ArcCrossingAWallJustBeforeItsEndOnItUnmerged", "sketch-crossing-before-end-joints", kRingAndArcCrossingNearItsEnd,
      kRingAndArcCrossingNearItsEndAxes, true},
+    // An arc wall ending within a ring's wall crosses the ring's inner face 5 mm before it meets a wall's face, merged
+    // and unmerged: that stretch of its outer face, 0.00075 rad of a circle of 6.7 radius, was too nearly straight to
+    // give a circle, and was refused when drawn as an arc: the outline was left open (merged) or the top faces left
+    // edges unshared around it (unmerged).
+    {"ArcFaceOfAFewMillimetresIsDrawn", "sketch-short-arc-face", kRingArcAndWallNearItsFace,
+     kRingArcAndWallNearItsFaceAxes},
+    {"ArcFaceOfAFewMillimetresIsDrawnUnmerged", "sketch-short-arc-face-joints", kRingArcAndWallNearItsFace,
+     kRingArcAndWallNearItsFaceAxes, true},
+    // Unmerged, an arc wall whose end cap's corner lies 0.06 mm outside a ring's face, off it within the tolerance: the
+    // ring's face, cut at that corner, ended there, while its joint on through the arc's wall started on the face's
+    // line, and the outline was left open between them.
+    {"JointStartsWhereAFaceCutOffItsLineEndsUnmerged", "sketch-cap-past-face-joints", kRingAndArcCapPastItsFace,
+     kRingAndArcCapPastItsFaceAxes, true},
 };
 
 class SketchScenarios : public ::testing::TestWithParam<SketchScenario> {};
