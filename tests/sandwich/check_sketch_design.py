@@ -23,7 +23,8 @@ of the wall application QX_WW instead) and prints one line per measure:
   faces N          faces of the outline that lie in walls (the yards that walls enclose are not)
   open N           crossings of two axes (each passing to the other side of the other) where no outline line crosses
                    either axis inside the other's wall: neither wall's faces run on through the crossing (as they do
-                   where crossed walls are left unmerged)
+                   where crossed walls are left unmerged); a crossing whose axes' pieces inside each other's walls
+                   lie inside a third wall is inside that wall, where no faces run, and is not open
 and for the top faces (HP1) and the bottom faces (SP1), when there are any:
   cover_C A        area of the symmetric difference between the union of the faces and the walls of the outline,
                    its arcs taken as the chords through the faces' corners on them (an arc with no corner between
@@ -226,7 +227,7 @@ def open_crossings(axes, lines):
     net = unary_union(lines)
     count = 0
     for i, (a, body_a) in enumerate(walls):
-        for b, body_b in walls[i + 1:]:
+        for j, (b, body_b) in enumerate(walls[i + 1:], i + 1):
             x = a.intersection(b)
             for p in [q for q in getattr(x, "geoms", [x]) if q.geom_type == "Point" and not q.is_empty]:
                 # An axis ending on an arc ends on its circle, which the arc's fine division leaves by up to 0.00001:
@@ -234,12 +235,17 @@ def open_crossings(axes, lines):
                 if min(p.distance(Point(g.coords[k])) for g in (a, b) for k in (0, -1)) < 1e-4 or not passes(a, b, p):
                     continue
 
-                def crossed(axis, body):
+                def within(axis, body):
                     inside = axis.intersection(body)
-                    part = next((s for s in getattr(inside, "geoms", [inside]) if s.distance(p) < 1e-9), None)
-                    return part is not None and part.intersects(net)
+                    return next((s for s in getattr(inside, "geoms", [inside]) if s.distance(p) < 1e-9), None)
 
-                count += not (crossed(a, body_b) or crossed(b, body_a))
+                parts = [part for part in (within(a, body_b), within(b, body_a)) if part is not None]
+                # Two walls crossing where both lie inside a third (each ending within it just past its axis) meet
+                # inside that wall, where no face of any of them runs.
+                inside = (body for k, (_, body) in enumerate(walls) if k not in (i, j))
+                if parts and any(all(body.contains(part) for part in parts) for body in inside):
+                    continue
+                count += not any(part.intersects(net) for part in parts)
     return count
 
 

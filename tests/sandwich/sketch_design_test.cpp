@@ -513,6 +513,20 @@ void DesignAndCheck(const DesignCase& c, const std::string& file_name, V* out) {
     EXPECT_EQ(v["short_HP1"], 0) << r.out;
 }
 
+// The checker counts a crossing open where neither wall's faces run through it, but not where both walls end inside a
+// third wall and cross there, inside it: two walls crossing at right angles, a joint line of the third across both.
+TEST(SketchChecker, CrossingsInsideAThirdWallAreNotOpen) {
+    const std::string crossing = "axis a 0.3 0 -2 -2 0.4 0.4\naxis b 0.3 0 2 -2 -0.4 0.4\nline c -3 -0.3 3 -0.3\n";
+    for (const auto& [third, open] : {std::pair{"axis c 1.0 0 -3 0.2 3 0.2\n", 0}, {"", 1}}) {
+        const std::filesystem::path file = qxrun::TempPath("sketch_checker_open.txt");
+        std::ofstream(file) << crossing << third;
+        const qxtest::ShellResult r =
+            qxtest::Shell("/usr/bin/python3 " QX_SOURCE_DIR "/tests/sandwich/check_sketch_design.py " + file.string());
+        ASSERT_EQ(r.status, 0) << r.out;
+        EXPECT_NE(r.out.find("open " + std::to_string(open) + "\n"), std::string::npos) << r.out;
+    }
+}
+
 TEST_P(SketchDesigns, OutlinesEqualTheBufferedAxesWithoutOverlaps) {
     const DesignCase& c = GetParam();
     const auto row = std::find_if(std::begin(kDesignCases), std::end(kDesignCases),
@@ -919,6 +933,9 @@ INSTANTIATE_TEST_SUITE_P(JointsFromFaceEndsOffTheirLines, RandomSketches, ::test
 // Unmerged, 5 mm of an arc's face between the ring's face and a wall's, too nearly straight to give a circle, was
 // refused when drawn as an arc, and the top faces left edges unshared there (1160).
 INSTANTIATE_TEST_SUITE_P(ArcFacesTooShortForACircle, RandomSketches, ::testing::Values(1160));
+// Unmerged, two walls each ending a millimetre or two past the ring's axis cross each other inside the ring's wall,
+// where no face runs: the checker counted that crossing open (1158).
+INSTANTIATE_TEST_SUITE_P(CrossingsInsideTheRing, RandomSketches, ::testing::Values(1158));
 
 }  // namespace
 
