@@ -919,6 +919,8 @@ INSTANTIATE_TEST_SUITE_P(JointsFromFaceEndsOffTheirLines, RandomSketches, ::test
 // Unmerged, 5 mm of an arc's face between the ring's face and a wall's, too nearly straight to give a circle, was
 // refused when drawn as an arc, and the top faces left edges unshared there (1160).
 INSTANTIATE_TEST_SUITE_P(ArcFacesTooShortForACircle, RandomSketches, ::testing::Values(1160));
+// Unmerged, the checker's union of the walls, taken all at once, dropped a wall's piece between two small yards (1111).
+INSTANTIATE_TEST_SUITE_P(WallPieceBetweenTwoSmallYards, RandomSketches, ::testing::Values(1111));
 
 }  // namespace
 
