@@ -47,6 +47,7 @@ FILE lines:
 import math
 import sys
 from collections import defaultdict
+from functools import reduce
 
 from shapely.geometry import LineString, MultiLineString, Point, Polygon
 from shapely.ops import linemerge, polygonize, polygonize_full, unary_union
@@ -431,7 +432,9 @@ def main():
         for part in list(merged.geoms) if merged.geom_type == "MultiLineString" else [merged]:
             # A positive distance buffers the left side; the wall of side +1 lies right of its axis.
             expected.append(part.buffer(-side * thickness, single_sided=True, join_style=2, mitre_limit=50))
-    expected = unary_union(expected)
+    # The walls are joined one at a time: GEOS's cascaded union of them all can drop a piece of wall lying between two
+    # small yards, and the outline and its faces there would seem to lie outside the walls.
+    expected = reduce(lambda a, b: a.union(b), expected, Polygon())
 
     all_lines = [g for gs in plan.values() for g in gs]
     rounded = [LineString([(round(x, 6), round(y, 6)) for x, y in g.coords]) for g in all_lines]

@@ -936,6 +936,8 @@ INSTANTIATE_TEST_SUITE_P(ArcFacesTooShortForACircle, RandomSketches, ::testing::
 // Unmerged, two walls each ending a millimetre or two past the ring's axis cross each other inside the ring's wall,
 // where no face runs: the checker counted that crossing open (1158).
 INSTANTIATE_TEST_SUITE_P(CrossingsInsideTheRing, RandomSketches, ::testing::Values(1158));
+// Unmerged, the checker's union of the walls, taken all at once, dropped a wall's piece between two small yards (1111).
+INSTANTIATE_TEST_SUITE_P(WallPieceBetweenTwoSmallYards, RandomSketches, ::testing::Values(1111));
 
 }  // namespace
 

@@ -161,6 +161,21 @@ const std::string kRingCrossedNearItsAxisAxes =
     ArcAxis("g", 2.9777292577, 6.3861352579, 7.0541093654, -64.8979093266, 5.4594956755) +
     "axis g 0.3 0 6.15463519277 -0.00132202784614 8.47700594361 7.99594430805\n";
 
+// The same with two walls more, starting 0.05 mm and 0.5 mm inside the ring's lower axis, the second rising gently
+// across the other three just above the ring's wall (rows below).
+const std::string kRingCrossedNearItsAxisByFour =
+    "PLINE\n0,0\n10,0\n10,8\n0,8\nC\n"
+    "LINE\n7.97499589608,0.0000518950974145\n3.34999054196,7.99722878106\n\n"
+    "LINE\n4.55028290011,0.000512560020179\n9.99737446624,0.670263538294\n\n"
+    "ARC\nC\n2.9777292577,6.3861352579\n5.9703114684,-0.0017368957\n9.9998391108,7.0572776795\n"
+    "LINE\n6.15463519277,-0.00132202784614\n8.47700594361,7.99594430805\n\n";
+const std::string kRingCrossedNearItsAxisByFourAxes =
+    "axis g 0.3 0 0 0 10 0 10 8 0 8 0 0\n"
+    "axis g 0.3 0 7.97499589608 0.0000518950974145 3.34999054196 7.99722878106\n"
+    "axis g 0.3 0 4.55028290011 0.000512560020179 9.99737446624 0.670263538294\n" +
+    ArcAxis("g", 2.9777292577, 6.3861352579, 7.0541093654, -64.8979093266, 5.4594956755) +
+    "axis g 0.3 0 6.15463519277 -0.00132202784614 8.47700594361 7.99594430805\n";
+
 // A ring and an arc wall ending 0.026 mm below its lower axis at 0.24 degrees, leaving it outwards and bending back
 // across it within the ring's wall (rows below).
 const std::string kRingAndArcBendingBack =
@@ -469,6 +484,14 @@ const SketchScenario kScenarios[] = {
      kRingCrossedNearItsAxisAxes},
     {"CornersRoundACrossingTurningBackAcrossThemselvesUnmerged", "sketch-corners-crossing-back-joints",
      kRingCrossedNearItsAxis, kRingCrossedNearItsAxisAxes, true},
+    // The same with two walls more: the piece of the gently rising wall between its crossings with the arc and the
+    // first wall, with a small yard on either side, was left out of the walls the outline is measured against (their
+    // union taken all at once dropped it): 0.23 m2 of outline and two of its lines seemed to lie outside the walls
+    // (merged), the top and bottom faces to reach 0.24 m2 out of them (unmerged).
+    {"WallPieceBetweenTwoSmallYardsNearARing", "sketch-piece-between-yards", kRingCrossedNearItsAxisByFour,
+     kRingCrossedNearItsAxisByFourAxes},
+    {"WallPieceBetweenTwoSmallYardsNearARingUnmerged", "sketch-piece-between-yards-joints",
+     kRingCrossedNearItsAxisByFour, kRingCrossedNearItsAxisByFourAxes, true},
     // Unmerged, an arc wall ending within the point tolerance of a ring's axis, almost along it, and bending back
     // across it within the ring's wall: its inner face never reaches the outer face of the ring it leaves towards, so
     // neither corner of its end was moved off its cap, whose corners lay 0.03 mm off the ring's faces; the ring's faces
