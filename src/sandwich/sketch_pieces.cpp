@@ -825,13 +825,40 @@ struct Parting {
     }
 };
 
+// Where the segment from one point to another first crosses a drawn piece or a joint made so far, past its start: false
+// where it crosses none.
+bool FirstDrawnCrossing(const PieceCells& cells, const std::vector<PieceInsert>& inserts, const double* from,
+                        const double* to, double* at) {
+    const double box[4] = {std::min(from[0], to[0]), std::min(from[1], to[1]), std::max(from[0], to[0]),
+                           std::max(from[1], to[1])};
+    FaceFromFar segment{};
+    Copy(segment.far, from);
+    Copy(segment.near, to);
+    const double length = std::hypot(to[0] - from[0], to[1] - from[1]);
+    double first = 1 + kTol;
+    auto cross = [&](const design_piece& p) {
+        if (p.flags & PIECE_HIDDEN) return;
+        for (const FaceCrossing& c : CrossFaces(FromFar(p, true), segment)) {
+            if (c.on[0] > -kTol && c.on[0] < 1 + kTol && c.on[1] * length > kTol && c.on[1] < first) {
+                first = c.on[1];
+                Copy(at, c.point);
+            }
+        }
+    };
+    for (const std::size_t i : cells.Near(box)) cross(pieces[i]);
+    for (const PieceInsert& i : inserts) cross(i.piece);
+    return first < 1 + kTol;
+}
+
 // Where the face of the crossing's axis a on the side stops short of the crossing (at the position `at`) with no piece
 // past it, as the wall runs on past the crossing only to end freely within the other wall, the wall's outline is
 // closed round that end: the face runs on to the end's corner, and the end cap from there to its nearest drawn piece
-// or, where none of it is drawn, whole and on along the other face to that face's drawn end. Answers how many faces
-// were run on: 0, 1, or 2 where the joints went round to the other face.
-int CloseEndPastCrossing(const FaceLines& lines, const AxisCrossing& x, int a, int side, double at, std::int16_t colour,
-                         std::vector<PieceInsert>& inserts) {
+// or, where none of it is drawn, whole and on along the other face to that face's drawn end. Where the other face has
+// no drawn piece either (it lies within walls all along), the cap runs on only to the first drawn piece or joint it
+// meets, and only late (after every other crossing, when their joints are made); early, nothing is run on there, and
+// late, nothing else is. Answers how many faces were run on: 0, 1, or 2 where the joints went round to the other face.
+int CloseEndPastCrossing(const FaceLines& lines, const PieceCells& cells, const AxisCrossing& x, int a, int side,
+                         double at, bool late, std::int16_t colour, std::vector<PieceInsert>& inserts) {
     std::size_t last = 0;
     double reach = 0;
     if (!lines.Furthest(x.axis[a], side, true, &last, &reach)) return 0;
@@ -872,13 +899,16 @@ int CloseEndPastCrossing(const FaceLines& lines, const AxisCrossing& x, int a, i
         std::upper_bound(pieces.begin(), pieces.end(), cap, [](const design_piece& l, const design_piece& r) {
             return std::make_pair(PieceWall(l), PieceSide(l)) < std::make_pair(PieceWall(r), PieceSide(r));
         });
+    // No piece of the cap is drawn: the other face runs on to its corner too, if it has a drawn piece.
+    std::size_t other = 0;
+    const bool round = stop == corner[1] && lines.Furthest(x.axis[a], 1 - side, up, &other, &reach);
+    const bool undrawn = stop == corner[1] && !round;
+    double met[3];
+    if (undrawn != late || (undrawn && !FirstDrawnCrossing(cells, inserts, corner[0], corner[1], met))) return 0;
+    if (undrawn) stop = met;
     if (!Near(corner[0], stop))
         made.push_back({static_cast<std::size_t>(place - pieces.begin()), JointAlong(cap, corner[0], stop, colour)});
-    const bool round = stop == corner[1];
     if (round) {
-        // No piece of the cap is drawn: the other face runs on to its corner too.
-        std::size_t other = 0;
-        if (!lines.Furthest(x.axis[a], 1 - side, up, &other, &reach)) return 0;
         const double k = WallKey(edge.entity, corner[1]);
         const design_piece& o = pieces[other];
         if (up ? reach < k - kTol : reach > k + kTol)
@@ -900,7 +930,15 @@ void BridgeOpenCrossings(std::int16_t colour) {
     std::vector<PieceInsert> inserts;
     // The joint bridging the gap after each piece, as an index in inserts; -1 where none is.
     std::vector<int> bridged(pieces.size(), -1);
-    for (int node = NextNodeGroup(-1); node >= 0; node = NextNodeGroup(node)) {
+    // The nodes, and after them those left open whose wall ending past the crossing has neither its end cap nor its
+    // other face drawn: such a cap runs on to the first piece or joint it meets, so they come last, when all the other
+    // joints are made.
+    std::vector<int> nodes;
+    for (int node = NextNodeGroup(-1); node >= 0; node = NextNodeGroup(node)) nodes.push_back(node);
+    const std::size_t count = nodes.size();
+    for (std::size_t n = 0; n < nodes.size(); ++n) {
+        const int node = nodes[n];
+        const bool late = n >= count;
         AxisCrossing x;
         if (!CrossingAt(node, axis, &x)) continue;
         double d[2][3];
@@ -918,7 +956,7 @@ void BridgeOpenCrossings(std::int16_t colour) {
         // The first axis whose face stops short of the crossing and goes on past it, parting the walls, runs on
         // across it.
         bool parted = false;
-        for (int a = 0; a < 2 && !parted; ++a) {
+        for (int a = 0; a < 2 && !parted && !late; ++a) {
             for (int side = FACE_RIGHT; side <= FACE_LEFT; ++side) {
                 std::size_t before = 0, after = 0;
                 if (!lines.Gap(x.axis[a], side, k[a], &before, &after)) continue;
@@ -935,11 +973,12 @@ void BridgeOpenCrossings(std::int16_t colour) {
         for (int a = 0; a < 2 && !parted; ++a) {
             for (int side = FACE_RIGHT; side <= FACE_LEFT; ++side) {
                 const std::size_t made = inserts.size();
-                const int run_on = CloseEndPastCrossing(lines, x, a, side, k[a], colour, inserts);
+                const int run_on = CloseEndPastCrossing(lines, cells, x, a, side, k[a], late, colour, inserts);
                 for (std::size_t i = made; i < inserts.size(); ++i) parted = parting.Parts(inserts[i].piece) || parted;
                 if (run_on == 2) break;
             }
         }
+        if (!parted && !late) nodes.push_back(node);
     }
     InsertPieces(inserts);
 }

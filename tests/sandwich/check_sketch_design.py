@@ -53,11 +53,18 @@ from shapely.geometry import LineString, MultiLineString, Point, Polygon
 from shapely.ops import linemerge, polygonize, polygonize_full, unary_union
 
 
-def arc_points(cx, cy, r, a0, a1):
+def arc_points(cx, cy, r, a0, a1, through=()):
+    """The arc finely divided, and through those of the points that lie on it between its ends: a line ending on an arc
+    part way along it (a joint's end cap running on to an arc face) meets it there, not a hair beside a chord."""
     while a1 <= a0:
         a1 += 2 * math.pi
     n = max(8, int((a1 - a0) / (math.pi / 720)))
-    return [(cx + r * math.cos(a0 + (a1 - a0) * k / n), cy + r * math.sin(a0 + (a1 - a0) * k / n)) for k in range(n + 1)]
+    at = [(a0 + (a1 - a0) * k / n, None) for k in range(n + 1)]
+    for x, y in through:
+        t = a0 + (math.atan2(y - cy, x - cx) - a0) % (2 * math.pi)
+        if abs(math.hypot(x - cx, y - cy) - r) < 1e-7 and a0 < t < a1:
+            at.append((t, (x, y)))
+    return [p or (cx + r * math.cos(t), cy + r * math.sin(t)) for t, p in sorted(at, key=lambda e: e[0])]
 
 
 def chord_points(arc, corners):
@@ -416,8 +423,9 @@ def main():
     if len(sys.argv) > 2:
         read_drawing(sys.argv[2], walls, arcs, faces, sides)
     plan = defaultdict(list, {k: list(v) for k, v in walls.items()})
+    ends = [p for gs in walls.values() for g in gs for p in (g.coords[0], g.coords[-1])]
     for group, a in arcs:
-        plan[group].append(LineString(arc_points(*a)))
+        plan[group].append(LineString(arc_points(*a, through=ends)))
 
     expected = []
     for axes in chains.values():

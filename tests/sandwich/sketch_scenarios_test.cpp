@@ -292,6 +292,18 @@ const SketchScenario kScenarios[] = {
     {"UnmergedCrossingStaysClosedWhereAShortWallCrossesAtAShallowAngle", "sketch-joint-shallow",
      "LINE\n0.2,-0.0125\n0.4,0.0375\n\nLINE\n0,0\n5,0\n\n",
      "axis g 0.3 0 0.2 -0.0125 0.4 0.0375\naxis g 0.3 0 0 0 5 0\n", true},
+    // A short wall crossing an arc wall at 17.6 degrees, its axis wholly within the arc's wall, its end reaching
+    // through the arc's inner face into a second arc wall: past the crossing its end cap and both its faces lie within
+    // the walls, one face all along, so its outline had no drawn face to close round its end on to (one open crossing);
+    // now its face runs on to its end cap and the cap on across the arc's wall to the arc's inner face.
+    {"UnmergedCrossingStaysClosedWhereTheEndingWallHasNoOtherFace", "sketch-joint-no-other-face",
+     "ARC\nC\n5.809498,6.561345\n4.3582135810,5.4941869501\n6.2055274957,4.8040136690\n"
+     "LINE\n4.719786,5.284311\n3.866198,5.457208\n\nLINE\n5.228284,4.727210\n5.817434,4.823055\n\n"
+     "ARC\nC\n5.883617,8.783230\n2.6300339367,6.9048691742\n8.7170805759,6.3163440469\n",
+     ArcAxis("g", 5.809498, 6.561345, 1.801403, 216.327778, 282.699931) +
+         "axis g 0.3 0 4.719786 5.284311 3.866198 5.457208\naxis g 0.3 0 5.228284 4.727210 5.817434 4.823055\n" +
+         ArcAxis("g", 5.883617, 8.783230, 3.756866, 209.998729, 318.956335),
+     true},
     // A wall ends just inside an arc wall's inner face, clear of it, but within the facet's chord, which runs over the
     // wall's corner: the arc's top faces overlapped the wall's (8e-5 m2) and their edges ended on the wall's.
     {"ArcChordOverAWallEndingCloseInside", "sketch-chord-over-end",
