@@ -919,6 +919,48 @@ int CloseEndPastCrossing(const FaceLines& lines, const PieceCells& cells, const 
     return round ? 2 : 1;
 }
 
+// The joint by which a face runs on across the gap from piece `before` to piece `after`. A straight gap may be drawn in
+// part already, at its ends, by pieces of other walls on the face's line (as a side of the corners round a node close
+// by, kept as another wall's cap): the joint runs only between those stretches.
+design_piece GapJoint(std::size_t before, std::size_t after, const PieceCells& cells, std::int16_t colour) {
+    design_piece joint = JointBetween(pieces[before], pieces[after], colour);
+    if (joint.flags & PIECE_ARC) return joint;
+    const double d[2] = {joint.p2[0] - joint.p1[0], joint.p2[1] - joint.p1[1]};
+    const double length = std::hypot(d[0], d[1]);
+    if (length < kTol) return joint;
+    const double u[2] = {d[0] / length, d[1] / length};
+    // The stretches of the line the pieces draw, as positions from the joint's start.
+    std::vector<std::pair<double, double>> drawn;
+    const double box[4] = {std::min(joint.p1[0], joint.p2[0]), std::min(joint.p1[1], joint.p2[1]),
+                           std::max(joint.p1[0], joint.p2[0]), std::max(joint.p1[1], joint.p2[1])};
+    for (const std::size_t i : cells.Near(box)) {
+        const design_piece& p = pieces[i];
+        if (i == before || i == after || (p.flags & (PIECE_ARC | PIECE_HIDDEN))) continue;
+        double t[2];
+        bool on_line = true;
+        for (int e = 0; e < 2; ++e) {
+            const double* q = e ? p.p2 : p.p1;
+            const double r[2] = {q[0] - joint.p1[0], q[1] - joint.p1[1]};
+            on_line = on_line && std::fabs(r[0] * u[1] - r[1] * u[0]) < kTol;
+            t[e] = r[0] * u[0] + r[1] * u[1];
+        }
+        if (on_line) drawn.push_back(std::minmax(t[0], t[1]));
+    }
+    std::sort(drawn.begin(), drawn.end());
+    double from = 0, to = length;
+    for (const auto& [a, b] : drawn)
+        if (a < from + kTol) from = std::max(from, b);
+    for (auto it = drawn.rbegin(); it != drawn.rend(); ++it)
+        if (it->second > to - kTol) to = std::min(to, it->first);
+    if (to - from < kTol) return joint;
+    const double* start = joint.p1;
+    const double ends[2][2] = {{start[0] + from * u[0], start[1] + from * u[1]},
+                               {start[0] + to * u[0], start[1] + to * u[1]}};
+    if (from > kTol) std::copy(ends[0], ends[0] + 2, joint.p1);
+    if (to < length - kTol) std::copy(ends[1], ends[1] + 2, joint.p2);
+    return joint;
+}
+
 }  // namespace
 
 void BridgeOpenCrossings(std::int16_t colour) {
@@ -963,7 +1005,7 @@ void BridgeOpenCrossings(std::int16_t colour) {
                 // A gap bridged for another crossing runs over this one too.
                 if (bridged[before] < 0) {
                     bridged[before] = static_cast<int>(inserts.size());
-                    inserts.push_back({after, JointBetween(pieces[before], pieces[after], colour)});
+                    inserts.push_back({after, GapJoint(before, after, cells, colour)});
                 }
                 parted = parting.Parts(inserts[static_cast<std::size_t>(bridged[before])].piece) || parted;
             }

@@ -53,9 +53,9 @@ void AddJointPieces(std::int16_t colour);
 void ExtendPolylineJoints(std::int16_t colour);
 // At a crossing of two axes that no drawn piece parts (no face of either runs on through it, as where the wall kept
 // whole ends inside the other or its faces beyond lie within other walls), the faces of one of the axes run on across
-// it as joints, from its last piece before the crossing to its first piece after it; where no such joint parts the
-// walls, as where a wall runs on past the crossing only to end within the other, that wall's outline is closed round
-// its end by joints instead.
+// it as joints, from its last piece before the crossing to its first piece after it, short of what other walls'
+// pieces draw on a straight face's line at either end; where no such joint parts the walls, as where a wall runs on
+// past the crossing only to end within the other, that wall's outline is closed round its end by joints instead.
 void BridgeOpenCrossings(std::int16_t colour);
 // From the node after the one of *a (*a = -1: the first node), the next node holding exactly one pair of ends of
 // consecutive segments of one polyline: 1 with the pair in *a and *b, 0 when no node is left.

@@ -709,3 +709,28 @@ TEST(SketchScenario, NodeCornersAlongAnArcFaceAreDrawnOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// Walls left unmerged: a short wall starts within a long wall and an arc wall, close to where they cross, and crosses
+// both axes. A side of the corners round those crossings, kept as the short wall's cap, lies on the long wall's face
+// line, and the long wall's face running on across the crossing as a joint ran over it too (0.05 m of plan and 0.12 m2
+// of side faces drawn twice). The same with the short wall starting 36 mm further back, a corner of its start cap
+// past the long wall's face (0.019 m and 0.048 m2 twice).
+TEST(SketchScenario, WallStartingInsideAnArcNearACrossingIsDrawnOnce) {
+    const std::pair<std::string, std::string> starts[] = {{"4.904413", "5.072204"}, {"4.8799033128", "5.0458359277"}};
+    for (const auto& [x, y] : starts) {
+        SCOPED_TRACE(x + "," + y);
+        const auto v = DesignAndMeasure(
+            "sketch-start-near-crossing",
+            "LINE\n" + x + "," + y +
+                "\n5.147916,5.334170\n\nLINE\n6.480478,4.063641\n3.983487,5.854953\n\n"
+                "ARC\nC\n5.702584,3.510056\n6.1800453841,5.2420113226\n4.5929089328,4.9229466037\n",
+            "axis g 0.3 0 " + x + " " + y + " 5.147916 5.334170\naxis g 0.3 0 6.480478 4.063641 3.983487 5.854953\n" +
+                ArcAxis("g", 5.702584, 3.510056, 1.796563, 74.587658, 128.145860),
+            true);
+        ExpectJointsDrawnOnce(v);
+    }
+}
+
+}  // namespace
