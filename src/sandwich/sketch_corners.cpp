@@ -234,11 +234,19 @@ namespace {
 std::vector<std::array<double, 2>> FaceCrossings(const int a[3], const int b[3]) {
     std::vector<std::array<double, 2>> out;
     if (a[2] < 0 && b[2] < 0) {
-        double t = 0, u = 0;
-        const double* p = PoolPoint(a[0]);
-        const double* q = PoolPoint(a[1]);
-        if (PlaneLineIntersect(p, q, PoolPoint(b[0]), PoolPoint(b[1]), &t, &u) == 0)
-            out.push_back({p[0] + t * (q[0] - p[0]), p[1] + t * (q[1] - p[1])});
+        // Along the lines' unit directions: the faces' own vectors, a few millimetres long between nodes close
+        // together, made faces crossing at any angle look parallel.
+        const double p[3] = {PoolPoint(a[0])[0], PoolPoint(a[0])[1], 0.0};
+        const double r[3] = {PoolPoint(b[0])[0], PoolPoint(b[0])[1], 0.0};
+        double u[3] = {0, 0, 0}, v[3] = {0, 0, 0};
+        PlaneSub(PoolPoint(a[1]), p, u);
+        PlaneSub(PoolPoint(b[1]), r, v);
+        PlaneNormalize(u, u);
+        PlaneNormalize(v, v);
+        const double q[3] = {p[0] + u[0], p[1] + u[1], 0.0};
+        const double s[3] = {r[0] + v[0], r[1] + v[1], 0.0};
+        double t = 0, w = 0;
+        if (PlaneLineIntersect(p, q, r, s, &t, &w) == 0) out.push_back({p[0] + t * u[0], p[1] + t * u[1]});
     } else if (a[2] >= 0 && b[2] >= 0) {
         const arc_arc_meeting m = MeetArcs(a, b);
         if (m.count == 1 || m.count == 2) out.push_back({m.x1[0], m.x1[1]});

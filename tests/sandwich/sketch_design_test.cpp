@@ -938,6 +938,8 @@ INSTANTIATE_TEST_SUITE_P(ArcFacesTooShortForACircle, RandomSketches, ::testing::
 INSTANTIATE_TEST_SUITE_P(CrossingsInsideTheRing, RandomSketches, ::testing::Values(1158));
 // Unmerged, the checker's union of the walls, taken all at once, dropped a wall's piece between two small yards (1111).
 INSTANTIATE_TEST_SUITE_P(WallPieceBetweenTwoSmallYards, RandomSketches, ::testing::Values(1111));
+// Unmerged, faces of pieces a few millimetres long looked parallel to every face: an arc's face ran round its circle.
+INSTANTIATE_TEST_SUITE_P(FacesOfPiecesAFewMillimetresLong, RandomSketches, ::testing::Values(1578));
 
 }  // namespace
 

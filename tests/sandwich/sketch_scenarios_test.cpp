@@ -616,6 +616,27 @@ TEST(SketchScenario, WallPieceBetweenTwoUnmergedCrossingsIsDrawnOnce) {
     ExpectJointsDrawnOnce(v);
 }
 
+// A wall and an arc wall ending 3 mm and 0.5 mm past a wall's axis, crossing each other 1.8 mm before it, merged and
+// unmerged: the pieces between the three crossings are 2.6, 12 and 14 mm long. The faces of such pieces, taken as whole
+// lines to find where a face leaves the walls, looked parallel to every face, so the corner of the arc's outer face
+// with the wall's face stood past both pieces' ends, 6 mm outside every wall. The polygon of the node's corners
+// reached out of the walls, and the arc's outer face, starting past its own end, ran the long way round its circle:
+// the outline was left open (merged) or 1.2 m of it was drawn twice (unmerged).
+TEST(SketchScenario, FacesOfPiecesAFewMillimetresLongMeetTheWallsBeyond) {
+    const std::string sketch =
+        "LINE\n0,0\n10,0\n\nARC\nC\n2.4177472127,4.0283479371\n-0.1985813491,0.9103289742\n1.8383497522,-0.0004876240\n"
+        "LINE\n5.9088,3.635\n1.8175095960,-0.0030492650\n\n";
+    const std::string axes = "axis g 0.3 0 0 0 10 0\n" +
+                             ArcAxis("g", 2.4177472127, 4.0283479371, 4.0702846824, 230, 261.8162540497) +
+                             "axis g 0.3 0 5.9088 3.635 1.8175095960 -0.0030492650\n";
+    const auto merged = DesignAndMeasure("sketch-short-pieces", sketch, axes);
+    ExpectOutlineAndCover(merged);
+    if (!merged.empty()) {
+        EXPECT_EQ(merged.at("inner"), 0);
+    }
+    ExpectJointsDrawnOnce(DesignAndMeasure("sketch-short-pieces-joints", sketch, axes, true));
+}
+
 // Walls left unmerged: an arc wall leaving a ring and coming back in past its corner. The piece of arc within the
 // corner, 0.04 long, and the nodes at its ends lie closer together than the walls are thick; the polygon of a node's
 // corners ran along the arc's outer face over the ends of two pieces' faces and named all of it by one piece: 0.15 m of
