@@ -953,6 +953,9 @@ INSTANTIATE_TEST_SUITE_P(CrossingsInsideTheRing, RandomSketches, ::testing::Valu
 INSTANTIATE_TEST_SUITE_P(WallPieceBetweenTwoSmallYards, RandomSketches, ::testing::Values(1111));
 // The checker rounded the ends of an arc and a line at one point apart, to either side of a step of 0.000001 (1400).
 INSTANTIATE_TEST_SUITE_P(EndsHalfwayBetweenRoundingSteps, RandomSketches, ::testing::Values(1400));
+// Unmerged, an arc's outer face coming back into the ring's wall 1.4 mm before its end cap: the joint on to the
+// cap's corner gave no circle and was refused when drawn as an arc, leaving the outline open (1527).
+INSTANTIATE_TEST_SUITE_P(ArcJointsTooShortForACircle, RandomSketches, ::testing::Values(1527));
 
 }  // namespace
 
