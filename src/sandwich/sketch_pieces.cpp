@@ -48,6 +48,15 @@ void ArcMiddle(const sketch_entity& wall, const double* a, const double* b, doub
     Copy(out, m);
 }
 
+// Whether an arc can be drawn through the three points: those of a few millimetres of a wide arc lie too nearly in
+// line to give a circle.
+bool GivesCircle(const double* a, const double* b, const double* c) {
+    ads_point centre;
+    double radius = 0, a1 = 0, a2 = 0, a3 = 0;
+    int turning = 0;
+    return CircleFrom3Points(a, b, c, centre, radius, a1, a2, a3, turning) == 0;
+}
+
 bool IsFace(const design_piece& p) { return PieceSide(p) <= FACE_LEFT; }
 
 double SortKey(const design_piece& p) {
@@ -91,13 +100,9 @@ int AddPieceFromContour(const contour_vertex* k, const contour_vertex* k1, const
     p.edge = k->flags / 4;
     const double a[3] = {k->x, k->y, 0.0}, b[3] = {k1->x, k1->y, 0.0}, c[3] = {k2->x, k2->y, 0.0};
     // A face of an arc wall is straight where the merge took a stretch of arc too short to tell from its chord for
-    // that chord, or where its three points lie too nearly in line to give a circle (a few millimetres of a wide arc),
-    // which no arc could be drawn through: it is kept as its chord, as the outline would be left open without it.
-    ads_point centre;
-    double radius = 0, a1 = 0, a2 = 0, a3 = 0;
-    int turning = 0;
-    const bool arc =
-        k1->type == kContourArcMiddle && CircleFrom3Points(a, b, c, centre, radius, a1, a2, a3, turning) == 0;
+    // that chord, or where its three points give no circle: it is kept as its chord, as the outline would be left open
+    // without it.
+    const bool arc = k1->type == kContourArcMiddle && GivesCircle(a, b, c);
     if (arc) p.flags |= PIECE_ARC;
     Copy(p.p1, a);
     Copy(p.p2, k1->type == kContourArcMiddle && !arc ? c : b);
@@ -245,14 +250,20 @@ void InsertPieces(std::vector<PieceInsert>& inserts) {
 design_piece JointAlong(const design_piece& of, const double* from, const double* to, std::int16_t colour) {
     design_piece joint{};
     joint.edge = of.edge;
-    joint.flags = (of.flags & (PIECE_ARC | PIECE_SIDE)) | PIECE_JOINT;
+    joint.flags = (of.flags & PIECE_SIDE) | PIECE_JOINT;
     joint.colour = colour;
     Copy(joint.p1, from);
+    Copy(joint.p2, to);
     if (of.flags & PIECE_ARC) {
-        Copy(joint.p3, to);
-        ArcMiddle(WallOf(of), joint.p1, joint.p3, joint.p2);
-    } else {
-        Copy(joint.p2, to);
+        ArcMiddle(WallOf(of), from, to, joint.p2);
+        // A stretch that gives no circle is drawn as its chord, as such a face piece is; one without length stays an
+        // arc, which is not drawn.
+        if (GivesCircle(from, joint.p2, to) || Near(from, to)) {
+            joint.flags |= PIECE_ARC;
+            Copy(joint.p3, to);
+        } else {
+            Copy(joint.p2, to);
+        }
     }
     return joint;
 }

@@ -341,6 +341,29 @@ def read_drawing(name, walls, arcs, faces, sides):
             sides.append((group, [tuple(v) for v in (e.dxf.vtx0, e.dxf.vtx1, e.dxf.vtx2, e.dxf.vtx3)]))
 
 
+def rounded_lines(lines):
+    """The lines with their points rounded to 0.000001, each end first moved onto an end of an earlier line less than
+    0.000001 from it in x and in y: the end of an arc, found from its angles, and the end of a line drawn to the same
+    point may differ by a hair and round apart where that point lies halfway between two steps."""
+    pool = defaultdict(list)
+
+    def pooled(p):
+        cell = (math.floor(p[0] * 1e6), math.floor(p[1] * 1e6))
+        near = [q for i in (-1, 0, 1) for j in (-1, 0, 1) for q in pool[(cell[0] + i, cell[1] + j)]]
+        same = next((q for q in near if abs(q[0] - p[0]) < 1e-6 and abs(q[1] - p[1]) < 1e-6), None)
+        if same:
+            return same
+        pool[cell].append(p)
+        return p
+
+    rounded = []
+    for g in lines:
+        coords = list(g.coords)
+        coords[0], coords[-1] = pooled(coords[0]), pooled(coords[-1])
+        rounded.append(LineString([(round(x, 6), round(y, 6)) for x, y in coords]))
+    return rounded
+
+
 def in_walls(faces, expected):
     """The faces of a polygonized outline that lie in walls: those mostly inside them (the yards that walls enclose are
     not; chords leave the walls a little, and a face's inner point may fall on a seam)."""
@@ -362,7 +385,7 @@ def face_measures(code, polygons, expected, walls, arcs):
     reach = expected.buffer(1e-4)
     taken = [(a, outline_arc(a, corners, reach)) for _, a in arcs]
     lines = [g for gs in walls.values() for g in gs] + [LineString(points) for _, points in taken]
-    net = unary_union(MultiLineString([LineString([(round(x, 6), round(y, 6)) for x, y in g.coords]) for g in lines]))
+    net = unary_union(MultiLineString(rounded_lines(lines)))
     # The pieces of the net are told from the yards by the walls with the arcs of their boundary taken as the same
     # chords, the stretch between such an arc and its chords changing sides: by the arcs themselves, a piece between
     # the chords of coarse facets, or between an arc within the walls and the chords beside it, lies mostly outside.
@@ -445,7 +468,7 @@ def main():
     expected = reduce(lambda a, b: a.union(b), expected, Polygon())
 
     all_lines = [g for gs in plan.values() for g in gs]
-    rounded = [LineString([(round(x, 6), round(y, 6)) for x, y in g.coords]) for g in all_lines]
+    rounded = rounded_lines(all_lines)
     net = unary_union(MultiLineString(rounded))
     print("repeated", sum(g.length for g in rounded) - net.length)
     print("doubled_plan", doubled_plan(walls, arcs))

@@ -527,6 +527,19 @@ TEST(SketchChecker, CrossingsInsideAThirdWallAreNotOpen) {
     }
 }
 
+// An arc's end, found from its angles, and a line's end drawn to the same point halfway between two steps of 0.000001
+// differ by a hair: the checker rounds them together, and the line and the arc close into one face.
+TEST(SketchChecker, EndsHalfwayBetweenRoundingStepsMeet) {
+    const std::filesystem::path file = qxrun::TempPath("sketch_checker_ends.txt");
+    std::ofstream(file) << "axis g 0.3 0 0 7.6 0.6 8.3\n"
+                           "arc w 4.27973978933 4.39097640966 5.44063869743 2.3 2.52213732606\n"
+                           "line w -0.15 7.5497665 0.654772684785 8.4480890439\n";
+    const qxtest::ShellResult r =
+        qxtest::Shell("/usr/bin/python3 " QX_SOURCE_DIR "/tests/sandwich/check_sketch_design.py " + file.string());
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("dangles 0\ncuts 0\n"), std::string::npos) << r.out;
+}
+
 TEST_P(SketchDesigns, OutlinesEqualTheBufferedAxesWithoutOverlaps) {
     const DesignCase& c = GetParam();
     const auto row = std::find_if(std::begin(kDesignCases), std::end(kDesignCases),
@@ -940,6 +953,11 @@ INSTANTIATE_TEST_SUITE_P(CrossingsInsideTheRing, RandomSketches, ::testing::Valu
 INSTANTIATE_TEST_SUITE_P(WallPieceBetweenTwoSmallYards, RandomSketches, ::testing::Values(1111));
 // Unmerged, faces of pieces a few millimetres long looked parallel to every face: an arc's face ran round its circle.
 INSTANTIATE_TEST_SUITE_P(FacesOfPiecesAFewMillimetresLong, RandomSketches, ::testing::Values(1578));
+// The checker rounded the ends of an arc and a line at one point apart, to either side of a step of 0.000001 (1400).
+INSTANTIATE_TEST_SUITE_P(EndsHalfwayBetweenRoundingSteps, RandomSketches, ::testing::Values(1400));
+// Unmerged, an arc's outer face coming back into the ring's wall 1.4 mm before its end cap: the joint on to the
+// cap's corner gave no circle and was refused when drawn as an arc, leaving the outline open (1527).
+INSTANTIATE_TEST_SUITE_P(ArcJointsTooShortForACircle, RandomSketches, ::testing::Values(1527));
 
 }  // namespace
 

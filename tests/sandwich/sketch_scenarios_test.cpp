@@ -214,6 +214,15 @@ const std::string kRingAndArcCapPastItsFaceAxes =
     "axis g 0.3 0 0 0 10 0 10 8 0 8 0 0\n" +
     ArcAxis("g", 7.1310236019, 3.0230635216, 3.0240780838, -91.4031019191, 18.4978547050);
 
+// A ring and an arc wall leaving its left axis outwards, at most 6 mm, and ending 0.2 mm outside it at 3.5 degrees: its
+// outer face comes back into the ring's wall 1.4 mm before the corner of its end cap (rows below).
+const std::string kRingAndArcEndingJustOutside =
+    "PLINE\n0,0\n10,0\n10,8\n0,8\nC\n"
+    "ARC\nC\n3.0900365589,7.3885326194\n6.1253075704,7.9992453131\n-0.0001984334,7.1980390499\n";
+const std::string kRingAndArcEndingJustOutsideAxes =
+    "axis g 0.3 0 0 0 10 0 10 8 0 8 0 0\n" +
+    ArcAxis("g", 3.0900365589, 7.3885326194, 3.0961007909, 11.3763209979, 183.5274612465);
+
 // A sketch drawn by a session script, the axes that the checker measures its design against, and whether crossed
 // walls are left unmerged, with joints.
 struct SketchScenario {
@@ -528,6 +537,11 @@ const SketchScenario kScenarios[] = {
     // line, and the outline was left open between them.
     {"JointStartsWhereAFaceCutOffItsLineEndsUnmerged", "sketch-cap-past-face-joints", kRingAndArcCapPastItsFace,
      kRingAndArcCapPastItsFaceAxes, true},
+    // Unmerged, an arc wall ending within a ring's wall, its outer face coming back into that wall 1.4 mm before its
+    // end cap: the joint on along that face to the cap's corner, 0.00043 rad of a circle of 3.2 radius, gave no circle
+    // and was refused when drawn as an arc, and the outline was left open there.
+    {"ArcJointOfAMillimetreIsDrawnUnmerged", "sketch-short-arc-joint-joints", kRingAndArcEndingJustOutside,
+     kRingAndArcEndingJustOutsideAxes, true},
 };
 
 class SketchScenarios : public ::testing::TestWithParam<SketchScenario> {};
