@@ -938,6 +938,10 @@ INSTANTIATE_TEST_SUITE_P(ArcFacesTooShortForACircle, RandomSketches, ::testing::
 INSTANTIATE_TEST_SUITE_P(CrossingsInsideTheRing, RandomSketches, ::testing::Values(1158));
 // Unmerged, the checker's union of the walls, taken all at once, dropped a wall's piece between two small yards (1111).
 INSTANTIATE_TEST_SUITE_P(WallPieceBetweenTwoSmallYards, RandomSketches, ::testing::Values(1111));
+// An arc ending within the point tolerance of the ring's axis had a face's corner where that face met a ring's face
+// again round its circle past the arc's end: its wall bulged out of the ring's (1444, merged), or its face ran on along
+// the ring's, side faces on one another (1552, unmerged).
+INSTANTIATE_TEST_SUITE_P(CornersPastAnEndAlongTheRing, RandomSketches, ::testing::Values(1444, 1552));
 
 }  // namespace
 
