@@ -397,8 +397,11 @@ void CornersOnTheWallUnderAnEnd(int record, const int right[3], const int left[3
     EndFace(SketchEdges()[under].start_record, turn > 0 ? 0 : 1, face);
     EndFace(SketchEdges()[under].start_record, turn > 0 ? 1 : 0, other);
     const sketch_edge& e = SketchEdges()[under];
+    // Within both walls' drawn lengths: an arc's face may cross or touch the other wall's face again round its circle
+    // past its own end, off its wall.
     auto within = [&](const double* p) {
-        return !BeyondFarEnd(record, p) && !BeyondFarEnd(e.start_record, p) && !BeyondFarEnd(e.end_record, p);
+        return !BeyondFarEnd(record, p) && !BeyondFarEnd(FarRecord(record), p) && !BeyondFarEnd(e.start_record, p) &&
+               !BeyondFarEnd(e.end_record, p);
     };
     auto corner = [&](const int own[3], double forward) {
         return NearestPassing(FaceCrossings(own, face), node, [&](const std::array<double, 2>& x) {

@@ -958,6 +958,10 @@ INSTANTIATE_TEST_SUITE_P(EndsHalfwayBetweenRoundingSteps, RandomSketches, ::test
 // Unmerged, an arc's outer face coming back into the ring's wall 1.4 mm before its end cap: the joint on to the
 // cap's corner gave no circle and was refused when drawn as an arc, leaving the outline open (1527).
 INSTANTIATE_TEST_SUITE_P(ArcJointsTooShortForACircle, RandomSketches, ::testing::Values(1527));
+// An arc ending within the point tolerance of the ring's axis had a face's corner where that face met a ring's face
+// again round its circle past the arc's end: its wall bulged out of the ring's (1444, merged), or its face ran on along
+// the ring's, side faces on one another (1552, unmerged).
+INSTANTIATE_TEST_SUITE_P(CornersPastAnEndAlongTheRing, RandomSketches, ::testing::Values(1444, 1552));
 
 }  // namespace
 

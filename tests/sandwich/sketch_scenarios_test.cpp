@@ -223,6 +223,15 @@ const std::string kRingAndArcEndingJustOutsideAxes =
     "axis g 0.3 0 0 0 10 0 10 8 0 8 0 0\n" +
     ArcAxis("g", 3.0900365589, 7.3885326194, 3.0961007909, 11.3763209979, 183.5274612465);
 
+// A wall, an arc wall starting 0.03 mm past its axis at 5 degrees, and a wall ending 1.4 mm past that axis, crossing
+// the arc 2.8 mm from its start, where the first wall is split (rows below).
+const std::string kArcStartCrossedNearAWall =
+    "LINE\n0,4\n0,0\n\nARC\nC\n1.9108367652,1.9181314123\n-0.0000325408,1.7508489442\n0.9517480142,0.2569409667\n"
+    "LINE\n1.2,3.2\n-0.00136,1.74614\n\n";
+const std::string kArcStartCrossedNearAWallAxes =
+    "axis g 0.3 0 0 4 0 0\n" + ArcAxis("g", 1.9108367652, 1.9181314123, 1.9181775019, -174.996933132, -120) +
+    "axis g 0.3 0 1.2 3.2 -0.00136 1.74614\n";
+
 // A sketch drawn by a session script, the axes that the checker measures its design against, and whether crossed
 // walls are left unmerged, with joints.
 struct SketchScenario {
@@ -542,6 +551,14 @@ const SketchScenario kScenarios[] = {
     // and was refused when drawn as an arc, and the outline was left open there.
     {"ArcJointOfAMillimetreIsDrawnUnmerged", "sketch-short-arc-joint-joints", kRingAndArcEndingJustOutside,
      kRingAndArcEndingJustOutsideAxes, true},
+    // An arc wall whose start lies within the point tolerance of a wall's axis, that wall split 3 mm further on: its
+    // outer face, which crosses that wall's outer face again round its circle behind the start, took its corner there,
+    // and the arc's wall bulged 7 mm out of the other wall over 0.35 m (merged), or its top faces reached out there
+    // (unmerged).
+    {"ArcStartingOnAWallSplitNearByStaysWithinIt", "sketch-arc-start-by-split", kArcStartCrossedNearAWall,
+     kArcStartCrossedNearAWallAxes},
+    {"ArcStartingOnAWallSplitNearByStaysWithinItUnmerged", "sketch-arc-start-by-split-joints",
+     kArcStartCrossedNearAWall, kArcStartCrossedNearAWallAxes, true},
 };
 
 class SketchScenarios : public ::testing::TestWithParam<SketchScenario> {};
@@ -766,6 +783,21 @@ TEST(SketchScenario, WallStartingInsideAnArcNearACrossingIsDrawnOnce) {
             true);
         ExpectJointsDrawnOnce(v);
     }
+}
+
+// Walls left unmerged: an arc wall ending within the point tolerance of a ring's axis, almost along it, its outer face
+// touching the ring's outer face 1.1 mm past its end. Its corner taken there, the arc's face ran on along the ring's
+// past its end cap: 0.0027 m2 of side faces lay on the ring's.
+TEST(SketchScenario, ArcEndingAlongAWallStopsAtItsCap) {
+    const auto v = DesignAndMeasure(
+        "sketch-arc-end-along-joints",
+        "PLINE\n0,0\n10,0\n10,8\n0,8\nC\n"
+        "ARC\nC\n1.5070907029984468,1.4197357640047343\n7.933442710519,0.004853483100\n"
+        "1.508192754100,8.000001015400\n",
+        "axis g 0.3 0 0 0 10 0 10 8 0 8 0 0\n" + ArcAxis("g", 1.5070907029984468, 1.4197357640047343,
+                                                         6.5802653436776168, -12.416643840857043, 89.990404204615373),
+        true);
+    ExpectJointsDrawnOnce(v);
 }
 
 }  // namespace
