@@ -371,11 +371,15 @@ def in_walls(faces, expected):
 
 
 def inside(expected, a, b):
-    """True when the walls lie on both sides of the middle of segment a-b."""
+    """True when segment a-b lies inside the walls: not along their boundary, and the walls on both sides of its middle
+    (the probes to either side reach past a yard narrower than they are, as three walls whose faces cross within half a
+    millimetre of one another leave between them)."""
     (ax, ay), (bx, by) = a, b
     n = math.hypot(bx - ax, by - ay) or 1.0
     nx, ny = -(by - ay) / n * 1e-4, (bx - ax) / n * 1e-4
     mx, my = (ax + bx) / 2, (ay + by) / 2
+    if max(expected.boundary.distance(Point(p)) for p in (a, b, (mx, my))) < 1e-5:
+        return False
     return expected.contains(Point(mx + nx, my + ny)) and expected.contains(Point(mx - nx, my - ny))
 
 

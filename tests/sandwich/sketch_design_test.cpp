@@ -962,6 +962,9 @@ INSTANTIATE_TEST_SUITE_P(ArcJointsTooShortForACircle, RandomSketches, ::testing:
 // again round its circle past the arc's end: its wall bulged out of the ring's (1444, merged), or its face ran on along
 // the ring's, side faces on one another (1552, unmerged).
 INSTANTIATE_TEST_SUITE_P(CornersPastAnEndAlongTheRing, RandomSketches, ::testing::Values(1444, 1552));
+// Three walls' faces crossing within half a millimetre left a yard of 0.05 mm2: the checker took a top face's edge
+// along it for a short edge inside the walls (2208).
+INSTANTIATE_TEST_SUITE_P(TinyYardBetweenThreeWalls, RandomSketches, ::testing::Values(2208));
 
 }  // namespace
 

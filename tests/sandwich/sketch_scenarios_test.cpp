@@ -176,6 +176,17 @@ const std::string kRingCrossedNearItsAxisByFourAxes =
     ArcAxis("g", 2.9777292577, 6.3861352579, 7.0541093654, -64.8979093266, 5.4594956755) +
     "axis g 0.3 0 6.15463519277 -0.00132202784614 8.47700594361 7.99594430805\n";
 
+// Three walls whose faces cross one another within half a millimetre, leaving a yard of 0.05 mm2 between them
+// (rows below).
+const std::string kThreeWallsAroundATinyYard =
+    "LINE\n9.99519182093,4.36808595691\n-0.00473910865194,4.24822857816\n\n"
+    "LINE\n6.2735859477,-0.00183415133498\n10.0026466288,4.32353952348\n\n"
+    "LINE\n8.38641995754,0.001738387642\n9.9991388847,5.81670349341\n\n";
+const std::string kThreeWallsAroundATinyYardAxes =
+    "axis g 0.3 0 9.99519182093 4.36808595691 -0.00473910865194 4.24822857816\n"
+    "axis g 0.3 0 6.2735859477 -0.00183415133498 10.0026466288 4.32353952348\n"
+    "axis g 0.3 0 8.38641995754 0.001738387642 9.9991388847 5.81670349341\n";
+
 // A ring and an arc wall ending 0.026 mm below its lower axis at 0.24 degrees, leaving it outwards and bending back
 // across it within the ring's wall (rows below).
 const std::string kRingAndArcBendingBack =
@@ -559,6 +570,12 @@ const SketchScenario kScenarios[] = {
      kArcStartCrossedNearAWallAxes},
     {"ArcStartingOnAWallSplitNearByStaysWithinItUnmerged", "sketch-arc-start-by-split-joints",
      kArcStartCrossedNearAWall, kArcStartCrossedNearAWallAxes, true},
+    // Three walls whose faces cross within half a millimetre of one another leave a yard of 0.05 mm2, drawn as one:
+    // the checker's probes to either side of a top face's edge along it reached past it into a wall, and it took
+    // that edge for a short one inside the walls.
+    {"TinyYardBetweenThreeWalls", "sketch-tiny-yard", kThreeWallsAroundATinyYard, kThreeWallsAroundATinyYardAxes},
+    {"TinyYardBetweenThreeWallsUnmerged", "sketch-tiny-yard-joints", kThreeWallsAroundATinyYard,
+     kThreeWallsAroundATinyYardAxes, true},
 };
 
 class SketchScenarios : public ::testing::TestWithParam<SketchScenario> {};
