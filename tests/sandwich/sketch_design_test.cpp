@@ -962,6 +962,9 @@ INSTANTIATE_TEST_SUITE_P(ArcJointsTooShortForACircle, RandomSketches, ::testing:
 // again round its circle past the arc's end: its wall bulged out of the ring's (1444, merged), or its face ran on along
 // the ring's, side faces on one another (1552, unmerged).
 INSTANTIATE_TEST_SUITE_P(CornersPastAnEndAlongTheRing, RandomSketches, ::testing::Values(1444, 1552));
+// Unmerged, a line and an arc crossing just inside the ring among two more walls, every face of both hidden in walls
+// around the crossing: neither face ran on across it, and the two walls were one there (1973).
+INSTANTIATE_TEST_SUITE_P(CrossingsAmongHiddenFaces, RandomSketches, ::testing::Values(1973));
 
 }  // namespace
 
