@@ -867,7 +867,9 @@ bool FirstDrawnCrossing(const PieceCells& cells, const std::vector<PieceInsert>&
 // or, where none of it is drawn, whole and on along the other face to that face's drawn end. Where the other face has
 // no drawn piece either (it lies within walls all along), the cap runs on only to the first drawn piece or joint it
 // meets, and only late (after every other crossing, when their joints are made); early, nothing is run on there, and
-// late, nothing else is. Answers how many faces were run on: 0, 1, or 2 where the joints went round to the other face.
+// late, nothing else is. Where the wall goes on past the crossing to a node with other walls instead, a straight face
+// runs on late towards its corner at that node to the first drawn piece or joint it meets, where that lies past the
+// crossing. Answers how many faces were run on: 0, 1, or 2 where the joints went round to the other face.
 int CloseEndPastCrossing(const FaceLines& lines, const PieceCells& cells, const AxisCrossing& x, int a, int side,
                          double at, bool late, std::int16_t colour, std::vector<PieceInsert>& inserts) {
     std::size_t last = 0;
@@ -878,14 +880,23 @@ int CloseEndPastCrossing(const FaceLines& lines, const PieceCells& cells, const 
     const int stub = x.ends[a][up ? 1 : 0];
     const sketch_edge& edge = SketchEdges()[stub];
     const int record = up ? edge.end_record : edge.start_record;
-    if (NextEndAtNode(record) != record) return 0;
-    // The two ends of the cap, the one on this face first.
+    // The end's corners on its two faces, the one on this face first: at a free end the two ends of its cap.
     const double* corner[2] = {PoolPoint(NodeTable()[record].right_corner),
-                               PoolPoint(NodeTable()[record].next_left_corner)};
+                               PoolPoint(NodeTable()[PrevEndAtNode(record)].next_left_corner)};
     if ((LeftOfAxis(stub, corner[0]) > LeftOfAxis(stub, corner[1])) == (side == FACE_RIGHT))
         std::swap(corner[0], corner[1]);
     std::vector<PieceInsert> made;
     const design_piece& face = pieces[last];
+    if (NextEndAtNode(record) != record) {
+        double met[3];
+        if (!late || (face.flags & PIECE_ARC) ||
+            !FirstDrawnCrossing(cells, inserts, up ? PieceEnd(face) : face.p1, corner[0], met) ||
+            (up ? WallKey(edge.entity, met) < at + kTol : WallKey(edge.entity, met) > at - kTol))
+            return 0;
+        inserts.push_back(up ? PieceInsert{last + 1, JointAlong(face, PieceEnd(face), met, colour)}
+                             : PieceInsert{last, JointAlong(face, met, face.p1, colour)});
+        return 1;
+    }
     made.push_back(up ? PieceInsert{last + 1, JointAlong(face, PieceEnd(face), corner[0], colour)}
                       : PieceInsert{last, JointAlong(face, corner[0], face.p1, colour)});
     design_piece cap{};

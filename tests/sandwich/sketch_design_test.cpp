@@ -965,6 +965,9 @@ INSTANTIATE_TEST_SUITE_P(CornersPastAnEndAlongTheRing, RandomSketches, ::testing
 // Three walls' faces crossing within half a millimetre left a yard of 0.05 mm2: the checker took a top face's edge
 // along it for a short edge inside the walls (2208).
 INSTANTIATE_TEST_SUITE_P(TinyYardBetweenThreeWalls, RandomSketches, ::testing::Values(2208));
+// Unmerged, a line and an arc crossing just inside the ring among two more walls, every face of both hidden in walls
+// around the crossing: neither face ran on across it, and the two walls were one there (1973).
+INSTANTIATE_TEST_SUITE_P(CrossingsAmongHiddenFaces, RandomSketches, ::testing::Values(1973));
 
 }  // namespace
 

@@ -818,3 +818,27 @@ TEST(SketchScenario, ArcEndingAlongAWallStopsAtItsCap) {
 }
 
 }  // namespace
+
+namespace {
+
+// Walls left unmerged: a line wall and an arc wall cross just inside a ring, next to a second line ending on the ring
+// and a second arc: around the crossing every face of both lies within the other walls, and neither wall's face ran
+// on across it, so the two walls were one there.
+TEST(SketchScenario, CrossingAmongOtherWallsIsParted) {
+    const auto v = DesignAndMeasure(
+        "sketch-crossing-among-walls",
+        "LINE\n0,0\n10,0\n10,8\n0,8\nC\n"
+        "LINE\n9.99928603348,2.46867779383\n8.42300124173,7.99609283358\n\n"
+        "LINE\n8.43550636837,8.00083417485\n6.80829622415,0.00317677364624\n\n"
+        "ARC\nC\n5.83247724783,4.08333858368\n4.36973352188,-0.000329767155936\n7.69289248836,8.00186146102\n"
+        "ARC\nC\n6.00707009903,3.54413221213\n10.0015377495,5.540271914\n6.30144873489,7.99987981927\n",
+        "axis g 0.3 0 0 0 10 0 10 8 0 8 0 0\n"
+        "axis g 0.3 0 9.99928603348 2.46867779383 8.42300124173 7.99609283358\n"
+        "axis g 0.3 0 8.43550636837 8.00083417485 6.80829622415 0.00317677364624\n" +
+            ArcAxis("g", 5.83247724783, 4.08333858368, 4.337737475623, -109.707197336936, 64.602818560053) +
+            ArcAxis("g", 6.00707009903, 3.54413221213, 4.465461400576, 26.552494706534, 86.220123150477),
+        true);
+    ExpectJointsDrawnOnce(v);
+}
+
+}  // namespace
