@@ -402,10 +402,13 @@ void BridgeSharedFaceGaps(std::int16_t colour) {
                 return std::fabs(d[0] * along[1] - d[1] * along[0]) < kTol;
             };
             std::vector<Stretch> drawn;
+            // An arc piece draws the stretch between its ends where it runs within the tolerance of the line all
+            // along, as one nearly tangent to it does: its middle strays furthest from its chord.
             auto add = [&](const design_piece& p, int own) {
-                if ((p.flags & PIECE_ARC) || !on_line(p.p1) || !on_line(p.p2)) return;
-                const std::array<double, 2> p1{p.p1[0], p.p1[1]}, p2{p.p2[0], p.p2[1]};
-                const double a = key(p.p1), b = key(p.p2);
+                const double* end = PieceEnd(p);
+                if (!on_line(p.p1) || !on_line(p.p2) || !on_line(end)) return;
+                const std::array<double, 2> p1{p.p1[0], p.p1[1]}, p2{end[0], end[1]};
+                const double a = key(p.p1), b = key(end);
                 drawn.push_back(a <= b ? Stretch{a, b, own, p1, p2} : Stretch{b, a, own, p2, p1});
             };
             // The pieces near the face line along the wall's length.

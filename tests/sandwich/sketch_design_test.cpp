@@ -968,6 +968,9 @@ INSTANTIATE_TEST_SUITE_P(TinyYardBetweenThreeWalls, RandomSketches, ::testing::V
 // Unmerged, a line and an arc crossing just inside the ring among two more walls, every face of both hidden in walls
 // around the crossing: neither face ran on across it, and the two walls were one there (1973).
 INSTANTIATE_TEST_SUITE_P(CrossingsAmongHiddenFaces, RandomSketches, ::testing::Values(1973));
+// Unmerged: an arc wall nearly tangent to the ring draws a stretch of the ring's outer face: the ring's face ran on
+// across it as well (0.016 m2 of side faces lay on the arc's).
+INSTANTIATE_TEST_SUITE_P(ArcFacesAlongTheRingFace, RandomSketches, ::testing::Values(2523));
 
 }  // namespace
 

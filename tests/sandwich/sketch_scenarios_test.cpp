@@ -817,6 +817,23 @@ TEST(SketchScenario, ArcEndingAlongAWallStopsAtItsCap) {
     ExpectJointsDrawnOnce(v);
 }
 
+// Walls left unmerged: an arc wall starting on a ring's axis, nearly tangent to it, its outer face bowing out of the
+// ring's by a few micrometres over 13 mm, and a second arc wall starting 8 mm along from it. The merge draws that
+// stretch of the ring's face as the arc's face, and the ring's face ran on across it as well: 0.016 m2 of side faces
+// lay on the arc's.
+TEST(SketchScenario, RingFaceRunsNotOnAlongAnArcFaceAllButOnIt) {
+    const auto v = DesignAndMeasure(
+        "sketch-arc-along-ring-joints",
+        "PLINE\n0,0\n10,0\n10,8\n0,8\nC\n"
+        "ARC\nC\n6.1418363314,1.8578059146\n6.15198868863,8.00000110515\n-0.0000376588546835,1.79417639431\n"
+        "ARC\nC\n10.8905914148,7.5950586797\n6.14418612893,8.00014394804\n10.0014359493,2.91511639694\n",
+        "axis g 0.3 0 0 0 10 0 10 8 0 8 0 0\n" +
+            ArcAxis("g", 6.1418363314, 1.8578059146, 6.142203580852, 89.905296612892, 180.593560296469) +
+            ArcAxis("g", 10.8905914148, 7.5950586797, 4.763660064707, 175.121872743970, 259.242429563778),
+        true);
+    ExpectJointsDrawnOnce(v);
+}
+
 }  // namespace
 
 namespace {
