@@ -968,6 +968,9 @@ INSTANTIATE_TEST_SUITE_P(TinyYardBetweenThreeWalls, RandomSketches, ::testing::V
 // Unmerged, a line and an arc crossing just inside the ring among two more walls, every face of both hidden in walls
 // around the crossing: neither face ran on across it, and the two walls were one there (1973).
 INSTANTIATE_TEST_SUITE_P(CrossingsAmongHiddenFaces, RandomSketches, ::testing::Values(1973));
+// An arc passing 5.5 mm outside the ring's corner: the corner's faces, a few millimetres long, looked parallel and
+// the arc's outer face cut off the ring's outer corner (2646).
+INSTANTIATE_TEST_SUITE_P(CornersOfFacesAFewMillimetresLong, RandomSketches, ::testing::Values(2646));
 
 }  // namespace
 
