@@ -435,12 +435,11 @@ void CornerFromFaces(int record, const int face[3], const int next_face[3]) {
         // Walls leaving the node the same way overlap from it on, with no gap between them to close: the crossing of
         // their faces lies somewhere along both, maybe past the end of either, and cutting them there leaves holes.
     } else if (face[2] < 0 && next_face[2] < 0) {
-        double t = 0, s = 0;
-        const double* p = PoolPoint(face[0]);
-        const double* q = PoolPoint(face[1]);
-        if (PlaneLineIntersect(p, q, PoolPoint(next_face[0]), PoolPoint(next_face[1]), &t, &s) == 0) {
-            const double x[3] = {p[0] + t * (q[0] - p[0]), p[1] + t * (q[1] - p[1]), 0.0};
-            found = PoolPlan(x);
+        // Crossed along their unit directions, as faces of edges a few millimetres long cross at any angle.
+        const std::vector<std::array<double, 2>> x = FaceCrossings(face, next_face);
+        if (!x.empty()) {
+            const double p[3] = {x[0][0], x[0][1], 0.0};
+            found = PoolPlan(p);
         }
     } else if (face[2] >= 0 && next_face[2] >= 0) {
         const arc_arc_meeting m = MeetArcs(face, next_face);

@@ -971,6 +971,9 @@ INSTANTIATE_TEST_SUITE_P(CrossingsAmongHiddenFaces, RandomSketches, ::testing::V
 // Unmerged: an arc wall nearly tangent to the ring draws a stretch of the ring's outer face: the ring's face ran on
 // across it as well (0.016 m2 of side faces lay on the arc's).
 INSTANTIATE_TEST_SUITE_P(ArcFacesAlongTheRingFace, RandomSketches, ::testing::Values(2523));
+// An arc passing 5.5 mm outside the ring's corner: the corner's faces, a few millimetres long, looked parallel and
+// the arc's outer face cut off the ring's outer corner (2646).
+INSTANTIATE_TEST_SUITE_P(CornersOfFacesAFewMillimetresLong, RandomSketches, ::testing::Values(2646));
 
 }  // namespace
 

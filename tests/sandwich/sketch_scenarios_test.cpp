@@ -858,4 +858,21 @@ TEST(SketchScenario, CrossingAmongOtherWallsIsParted) {
     ExpectJointsDrawnOnce(v);
 }
 
+// A ring and an arc wall passing 5.5 mm outside its corner, crossing its axes 6 and 13 mm from it, merged and
+// unmerged. The corner's faces, 6 and 13 mm long, were crossed with their own vectors and looked parallel: they kept
+// their own ends at the corner, and the arc's outer face cut off the ring's outer corner (0.004 m2 of wall left out).
+TEST(SketchScenario, CornerBetweenFacesAFewMillimetresLongIsMitred) {
+    const std::string sketch =
+        "PLINE\n0,0\n10,0\n10,8\n0,8\nC\n"
+        "ARC\nC\n3.3857530391,1.6608145511\n-0.3226620841,2.3147081930\n2.0978339828,-1.8777139743\n";
+    const std::string axes =
+        "axis g 0.3 0 0 0 10 0 10 8 0 8 0 0\n" + ArcAxis("g", 3.3857530391, 1.6608145511, 3.76562340397, 170, 250);
+    const auto merged = DesignAndMeasure("sketch-corner-short-faces", sketch, axes);
+    ExpectOutlineAndCover(merged);
+    if (!merged.empty()) {
+        EXPECT_EQ(merged.at("inner"), 0);
+    }
+    ExpectJointsDrawnOnce(DesignAndMeasure("sketch-corner-short-faces-joints", sketch, axes, true));
+}
+
 }  // namespace
