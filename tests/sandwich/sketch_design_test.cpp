@@ -968,6 +968,9 @@ INSTANTIATE_TEST_SUITE_P(TinyYardBetweenThreeWalls, RandomSketches, ::testing::V
 // Unmerged, a line and an arc crossing just inside the ring among two more walls, every face of both hidden in walls
 // around the crossing: neither face ran on across it, and the two walls were one there (1973).
 INSTANTIATE_TEST_SUITE_P(CrossingsAmongHiddenFaces, RandomSketches, ::testing::Values(1973));
+// Unmerged, the ring's face across a crossing, already drawn all along by a wall's stub past the ring's axis, was
+// drawn again as a joint (2713).
+INSTANTIATE_TEST_SUITE_P(RingFacesDrawnByAStub, RandomSketches, ::testing::Values(2713));
 
 }  // namespace
 
