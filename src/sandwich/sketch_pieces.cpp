@@ -946,7 +946,7 @@ int CloseEndPastCrossing(const FaceLines& lines, const PieceCells& cells, const 
 
 // The joint by which a face runs on across the gap from piece `before` to piece `after`. A straight gap may be drawn in
 // part already, at its ends, by pieces of other walls on the face's line (as a side of the corners round a node close
-// by, kept as another wall's cap): the joint runs only between those stretches.
+// by, kept as another wall's cap): the joint runs only between those stretches, hidden where they draw all of it.
 design_piece GapJoint(std::size_t before, std::size_t after, const PieceCells& cells, std::int16_t colour) {
     design_piece joint = JointBetween(pieces[before], pieces[after], colour);
     if (joint.flags & PIECE_ARC) return joint;
@@ -977,7 +977,11 @@ design_piece GapJoint(std::size_t before, std::size_t after, const PieceCells& c
         if (a < from + kTol) from = std::max(from, b);
     for (auto it = drawn.rbegin(); it != drawn.rend(); ++it)
         if (it->second > to - kTol) to = std::min(to, it->first);
-    if (to - from < kTol) return joint;
+    // Drawn all along by those pieces already: the joint closes the face but is not drawn again.
+    if (to - from < kTol) {
+        joint.flags |= PIECE_HIDDEN;
+        return joint;
+    }
     const double* start = joint.p1;
     const double ends[2][2] = {{start[0] + from * u[0], start[1] + from * u[1]},
                                {start[0] + to * u[0], start[1] + to * u[1]}};

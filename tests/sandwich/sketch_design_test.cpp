@@ -974,6 +974,9 @@ INSTANTIATE_TEST_SUITE_P(ArcFacesAlongTheRingFace, RandomSketches, ::testing::Va
 // An arc passing 5.5 mm outside the ring's corner: the corner's faces, a few millimetres long, looked parallel and
 // the arc's outer face cut off the ring's outer corner (2646).
 INSTANTIATE_TEST_SUITE_P(CornersOfFacesAFewMillimetresLong, RandomSketches, ::testing::Values(2646));
+// Unmerged, the ring's face across a crossing, already drawn all along by a wall's stub past the ring's axis, was
+// drawn again as a joint (2713).
+INSTANTIATE_TEST_SUITE_P(RingFacesDrawnByAStub, RandomSketches, ::testing::Values(2713));
 
 }  // namespace
 

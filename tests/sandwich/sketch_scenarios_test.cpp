@@ -876,3 +876,25 @@ TEST(SketchScenario, CornerBetweenFacesAFewMillimetresLongIsMitred) {
 }
 
 }  // namespace
+
+namespace {
+
+// Walls left unmerged: a ring and two lines ending 3.9 mm and 0.6 mm past its axis, 0.1 m apart. The first line's stub
+// past the ring's axis draws the stretch of the ring's outer face across that crossing, and the ring's face ran on over
+// it as a joint too (0.31 m of plan and 0.79 m2 of side faces drawn twice).
+TEST(SketchScenario, RingFaceDrawnByAStubPastItsAxisIsDrawnOnce) {
+    const std::string first = "5.5261324150364066 -0.0038718561170509049 8.00656419420398 8.0039629556216507";
+    const std::string second = "0.0043665793250875331 2.9604941465139536 5.6295546894261514 -0.00059319956368611632";
+    auto line = [](std::string ends) {
+        ends[ends.find(' ')] = ',';
+        ends[ends.find(' ')] = '\n';
+        ends[ends.find(' ')] = ',';
+        return "LINE\n" + ends + "\n\n";
+    };
+    const auto v = DesignAndMeasure(
+        "sketch-stub-on-ring-face", "PLINE\n0,0\n10,0\n10,8\n0,8\nC\n" + line(first) + line(second),
+        "axis g 0.3 0 0 0 10 0 10 8 0 8 0 0\naxis g 0.3 0 " + first + "\naxis g 0.3 0 " + second + "\n", true);
+    ExpectJointsDrawnOnce(v);
+}
+
+}  // namespace
