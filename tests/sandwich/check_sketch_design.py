@@ -47,7 +47,6 @@ FILE lines:
 import math
 import sys
 from collections import defaultdict
-from functools import reduce
 
 from shapely.geometry import LineString, MultiLineString, Point, Polygon
 from shapely.ops import linemerge, polygonize, polygonize_full, unary_union
@@ -364,6 +363,16 @@ def rounded_lines(lines):
     return rounded
 
 
+def union_of_walls(walls):
+    """The union of the walls, each wall joined again where the union leaves part of it out: GEOS's union, of them all
+    at once or one at a time, can drop a piece of wall lying between small yards."""
+    union = unary_union(walls)
+    for wall in walls:
+        if wall.difference(union).area > 1e-9:
+            union = union.union(wall)
+    return union
+
+
 def in_walls(faces, expected):
     """The faces of a polygonized outline that lie in walls: those mostly inside them (the yards that walls enclose are
     not; chords leave the walls a little, and a face's inner point may fall on a seam)."""
@@ -467,9 +476,7 @@ def main():
         for part in list(merged.geoms) if merged.geom_type == "MultiLineString" else [merged]:
             # A positive distance buffers the left side; the wall of side +1 lies right of its axis.
             expected.append(part.buffer(-side * thickness, single_sided=True, join_style=2, mitre_limit=50))
-    # The walls are joined one at a time: GEOS's cascaded union of them all can drop a piece of wall lying between two
-    # small yards, and the outline and its faces there would seem to lie outside the walls.
-    expected = reduce(lambda a, b: a.union(b), expected, Polygon())
+    expected = union_of_walls(expected)
 
     all_lines = [g for gs in plan.values() for g in gs]
     rounded = rounded_lines(all_lines)

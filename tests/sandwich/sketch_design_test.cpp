@@ -949,8 +949,9 @@ INSTANTIATE_TEST_SUITE_P(ArcFacesTooShortForACircle, RandomSketches, ::testing::
 // Unmerged, two walls each ending a millimetre or two past the ring's axis cross each other inside the ring's wall,
 // where no face runs: the checker counted that crossing open (1158).
 INSTANTIATE_TEST_SUITE_P(CrossingsInsideTheRing, RandomSketches, ::testing::Values(1158));
-// Unmerged, the checker's union of the walls, taken all at once, dropped a wall's piece between two small yards (1111).
-INSTANTIATE_TEST_SUITE_P(WallPieceBetweenTwoSmallYards, RandomSketches, ::testing::Values(1111));
+// The checker's union of the walls dropped a wall's piece between small yards: taken all at once (1111, unmerged), or
+// one wall at a time (1680, merged).
+INSTANTIATE_TEST_SUITE_P(WallPieceBetweenTwoSmallYards, RandomSketches, ::testing::Values(1111, 1680));
 // Unmerged, faces of pieces a few millimetres long looked parallel to every face: an arc's face ran round its circle.
 INSTANTIATE_TEST_SUITE_P(FacesOfPiecesAFewMillimetresLong, RandomSketches, ::testing::Values(1578));
 // The checker rounded the ends of an arc and a line at one point apart, to either side of a step of 0.000001 (1400).
