@@ -1,6 +1,7 @@
 // The sketch of wall axes as the design reads it from a drawing: LINEs, ARCs and polyline segments of any position,
 // size and bulge, with any thickness and side, go through every stage of the design (splitting at crossings, node
-// table, corners, face polygons and their union, wall pieces) without a fault.
+// table, corners, face polygons and their union, wall pieces and the top and bottom faces covering them) without a
+// fault.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -8,6 +9,7 @@
 #include "ads.h"
 #include "core/document.h"
 #include "sandwich/sketch_corners.h"
+#include "sandwich/sketch_cover.h"
 #include "sandwich/sketch_design.h"
 #include "sandwich/sketch_model.h"
 #include "sandwich/sketch_nodes.h"
@@ -80,6 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         double centre[3], radius = 0;
         for (const design_piece& p : DesignPieces())
             if (p.flags & PIECE_ARC) ArcFacetAngles(p, centre, &radius, angles);
+        WallCovers();
     }
     DesignArraysFree();
     FreePointPool();
