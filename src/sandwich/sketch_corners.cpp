@@ -775,6 +775,10 @@ void AddNodeCorners(int first) {
         for (const PolygonVertex& v :
              {PolygonVertex{table[r].right_corner, kContourVertex, cap(r)},
               PolygonVertex{table[previous].next_left_corner, kContourVertex, cap(previous)}}) {
+            // Both corners lie on the record's faces. Where its wall ends free, a corner past that end, off the wall,
+            // is left out: the neighbour's corner on its cap bounds the walls round the node there, and a side to the
+            // corner past the end would cross the yard beside the cap.
+            if (!WallsAtFarEnd(r) && BeyondFarEnd(r, PoolPoint(v.point))) continue;
             const auto met =
                 std::find_if(way.begin(), way.end(), [&](const PolygonVertex& w) { return w.point == v.point; });
             if (met == way.end()) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "ads.h"
 #include "sandwich/sketch_corners.h"
@@ -23,15 +24,17 @@ constexpr double kArea = 1e-8;
 constexpr int kFacetHalvings = 4;
 // The distance within which a point lies on a face.
 constexpr double kTol = 1e-4;
+// The distance in x and in y within which two ends of the outline's pieces are one point.
+constexpr double kSame = 1e-6;
 
 typedef std::vector<std::int32_t> ring;
 typedef std::pair<std::int32_t, std::int32_t> edge_key;
 
 edge_key Key(std::int32_t a, std::int32_t b) { return a < b ? edge_key{a, b} : edge_key{b, a}; }
 
-// The first pool point of the cover, and the cover's own point for each point of the design that its points met.
+// The first pool point of the cover, and the cover's own points for each point of the design that its points met.
 std::int32_t first_point = 0;
-std::map<std::int32_t, std::int32_t> own_points;
+std::map<std::int32_t, std::vector<std::int32_t>> own_points;
 // Set where a part of the outline is left without faces: a ring that does not close, or one with no ear left to cut.
 bool faces_lost = false;
 
@@ -42,14 +45,18 @@ void StartPooling() {
 }
 
 // Points are pooled, so that faces meeting at a point share its index exactly. A point of the design within the
-// tolerance is taken only where the outline has it exactly: a face corner stays where the outline's pieces end.
+// tolerance is taken only where the outline has it exactly: a face corner stays where the outline's pieces end. The
+// outline's pieces may end at points closer together than the tolerance, each with a piece of its own: every one is
+// kept, and only ends within kSame of one another are one point.
 std::int32_t Pool(const double* p) {
     const double q[3] = {p[0], p[1], 0.0};
     const std::int32_t i = AddPoolPoint(q);
     if (i >= first_point) return i;
-    const auto [own, added] = own_points.emplace(i, i);
-    if (added && (PoolPoint(i)[0] != q[0] || PoolPoint(i)[1] != q[1])) own->second = AddPoolPoint(q, first_point);
-    return own->second;
+    std::vector<std::int32_t>& own = own_points[i];
+    for (std::int32_t j : own)
+        if (std::fabs(PoolPoint(j)[0] - q[0]) < kSame && std::fabs(PoolPoint(j)[1] - q[1]) < kSame) return j;
+    own.push_back(PoolPoint(i)[0] == q[0] && PoolPoint(i)[1] == q[1] ? i : AddPoolPoint(q, PoolCount()));
+    return own.back();
 }
 
 double Cross(std::int32_t o, std::int32_t a, std::int32_t b) {

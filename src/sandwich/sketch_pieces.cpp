@@ -864,17 +864,98 @@ bool FirstDrawnCrossing(const PieceCells& cells, const std::vector<PieceInsert>&
     return first < 1 + kTol;
 }
 
+// The corners of the edge's end at the record on its two faces, the one on the face of the side first: at a free end
+// the two ends of its cap.
+void EndCorners(int edge, int record, int side, const double* corner[2]) {
+    corner[0] = PoolPoint(NodeTable()[record].right_corner);
+    corner[1] = PoolPoint(NodeTable()[PrevEndAtNode(record)].next_left_corner);
+    if ((LeftOfAxis(edge, corner[0]) > LeftOfAxis(edge, corner[1])) == (side == FACE_RIGHT))
+        std::swap(corner[0], corner[1]);
+}
+
+// The record where the axis finally ends, from the edge on (up, in its direction, or down) through the nodes where an
+// edge of the axis goes on; the edge becomes the last one of that run.
+int AxisEndRecord(const std::vector<int>& axis, bool up, int* edge) {
+    const std::vector<sketch_edge>& edges = SketchEdges();
+    const int of = axis[edges[*edge].entity];
+    int record = up ? edges[*edge].end_record : edges[*edge].start_record;
+    for (std::size_t guard = 0; guard < edges.size(); ++guard) {
+        int next = -1;
+        for (int r = NextEndAtNode(record); r != record && next < 0; r = NextEndAtNode(r)) {
+            const int id = NodeTable()[r].end_id;
+            // Going up, the next edge starts at the node; going down, it ends there.
+            if (axis[edges[id / 2].entity] == of && (id % 2 == 0) == up) next = id / 2;
+        }
+        if (next < 0) break;
+        *edge = next;
+        record = up ? edges[next].end_record : edges[next].start_record;
+    }
+    return record;
+}
+
+// Where a piece of a wall and side goes in: after the wall's pieces of that side.
+std::size_t PlaceAfterSide(const design_piece& piece) {
+    const auto place =
+        std::upper_bound(pieces.begin(), pieces.end(), piece, [](const design_piece& l, const design_piece& r) {
+            return std::make_pair(PieceWall(l), PieceSide(l)) < std::make_pair(PieceWall(r), PieceSide(r));
+        });
+    return static_cast<std::size_t>(place - pieces.begin());
+}
+
+// Where a straight wall's end cap lies within walls all along and meets nothing drawn, the wall's other face runs on
+// from the cap's corner (from) to its corner at the wall's far end, and on along the far end's cap, to the first drawn
+// piece or joint met: the joints go in with the made ones. False, making none, where nothing is met, the wall is an arc
+// or its far end is not free. `up` tells that the wall's drawn pieces lie below the capped end.
+bool RunOnToFarCap(const PieceCells& cells, const std::vector<PieceInsert>& inserts, const std::vector<int>& axis,
+                   int stub, bool up, int side, const double* from, std::int16_t colour,
+                   std::vector<PieceInsert>& made) {
+    if (SketchEntities()[SketchEdges()[stub].entity].centre >= 0) return false;
+    int far = stub;
+    const int record = AxisEndRecord(axis, !up, &far);
+    if (NextEndAtNode(record) != record) return false;
+    const double* corner[2];
+    EndCorners(far, record, 1 - side, corner);
+    // The legs: along the other face, then along the far cap.
+    design_piece face{}, cap{};
+    face.edge = stub;
+    face.flags = static_cast<std::uint64_t>(1 - side);
+    cap.edge = far;
+    cap.flags = static_cast<std::uint64_t>(up ? FACE_START_CAP : FACE_END_CAP);
+    const design_piece* of[2] = {&face, &cap};
+    const double* legs[2][2] = {{from, corner[0]}, {corner[0], corner[1]}};
+    std::vector<PieceInsert> run;
+    for (int leg = 0; leg < 2; ++leg) {
+        double met[3];
+        const bool stops = FirstDrawnCrossing(cells, inserts, legs[leg][0], legs[leg][1], met);
+        const double* to = stops ? met : legs[leg][1];
+        // A face joint runs along the wall, as the face's pieces do.
+        const bool along = leg == 1 || !up;
+        run.push_back({PlaceAfterSide(*of[leg]),
+                       JointAlong(*of[leg], along ? legs[leg][0] : to, along ? to : legs[leg][0], colour)});
+        if (stops) {
+            made.insert(made.end(), run.begin(), run.end());
+            return true;
+        }
+    }
+    return false;
+}
+
 // Where the face of the crossing's axis a on the side stops short of the crossing (at the position `at`) with no piece
 // past it, as the wall runs on past the crossing only to end freely within the other wall, the wall's outline is
 // closed round that end: the face runs on to the end's corner, and the end cap from there to its nearest drawn piece
 // or, where none of it is drawn, whole and on along the other face to that face's drawn end. Where the other face has
 // no drawn piece either (it lies within walls all along), the cap runs on only to the first drawn piece or joint it
 // meets, and only late (after every other crossing, when their joints are made); early, nothing is run on there, and
-// late, nothing else is. Where the wall goes on past the crossing to a node with other walls instead, a straight face
-// runs on late towards its corner at that node to the first drawn piece or joint it meets, where that lies past the
-// crossing. Answers how many faces were run on: 0, 1, or 2 where the joints went round to the other face.
-int CloseEndPastCrossing(const FaceLines& lines, const PieceCells& cells, const AxisCrossing& x, int a, int side,
-                         double at, bool late, std::int16_t colour, std::vector<PieceInsert>& inserts) {
+// late, nothing else is. A cap meeting none runs whole, and on round the other face and the far end's cap to the first
+// drawn piece or joint met, as a short wall lying all but wholly within others, only its far end drawn, has it. Where
+// the wall goes on past the crossing to a node with other walls instead, a straight face runs on late along its line
+// towards its corner where the axis ends, through the nodes where the axis goes on, to the first drawn piece or joint
+// it meets, where that lies past the crossing: the faces of two walls crossing at a shallow angle may lie within each
+// other's walls over metres, past the next crossings. Answers how many faces were run on: 0, 1, or 2 where the joints
+// went round to the other face.
+int CloseEndPastCrossing(const FaceLines& lines, const PieceCells& cells, const std::vector<int>& axis,
+                         const AxisCrossing& x, int a, int side, double at, bool late, std::int16_t colour,
+                         std::vector<PieceInsert>& inserts) {
     std::size_t last = 0;
     double reach = 0;
     if (!lines.Furthest(x.axis[a], side, true, &last, &reach)) return 0;
@@ -883,17 +964,17 @@ int CloseEndPastCrossing(const FaceLines& lines, const PieceCells& cells, const 
     const int stub = x.ends[a][up ? 1 : 0];
     const sketch_edge& edge = SketchEdges()[stub];
     const int record = up ? edge.end_record : edge.start_record;
-    // The end's corners on its two faces, the one on this face first: at a free end the two ends of its cap.
-    const double* corner[2] = {PoolPoint(NodeTable()[record].right_corner),
-                               PoolPoint(NodeTable()[PrevEndAtNode(record)].next_left_corner)};
-    if ((LeftOfAxis(stub, corner[0]) > LeftOfAxis(stub, corner[1])) == (side == FACE_RIGHT))
-        std::swap(corner[0], corner[1]);
+    const double* corner[2];
+    EndCorners(stub, record, side, corner);
     std::vector<PieceInsert> made;
     const design_piece& face = pieces[last];
     if (NextEndAtNode(record) != record) {
+        if (!late || (face.flags & PIECE_ARC)) return 0;
+        int end_edge = stub;
+        const double* far[2];
+        EndCorners(end_edge, AxisEndRecord(axis, up, &end_edge), side, far);
         double met[3];
-        if (!late || (face.flags & PIECE_ARC) ||
-            !FirstDrawnCrossing(cells, inserts, up ? PieceEnd(face) : face.p1, corner[0], met) ||
+        if (!FirstDrawnCrossing(cells, inserts, up ? PieceEnd(face) : face.p1, far[0], met) ||
             (up ? WallKey(edge.entity, met) < at + kTol : WallKey(edge.entity, met) > at - kTol))
             return 0;
         inserts.push_back(up ? PieceInsert{last + 1, JointAlong(face, PieceEnd(face), met, colour)}
@@ -920,19 +1001,17 @@ int CloseEndPastCrossing(const FaceLines& lines, const PieceCells& cells, const 
             }
         }
     }
-    const auto place =
-        std::upper_bound(pieces.begin(), pieces.end(), cap, [](const design_piece& l, const design_piece& r) {
-            return std::make_pair(PieceWall(l), PieceSide(l)) < std::make_pair(PieceWall(r), PieceSide(r));
-        });
     // No piece of the cap is drawn: the other face runs on to its corner too, if it has a drawn piece.
     std::size_t other = 0;
     const bool round = stop == corner[1] && lines.Furthest(x.axis[a], 1 - side, up, &other, &reach);
     const bool undrawn = stop == corner[1] && !round;
     double met[3];
-    if (undrawn != late || (undrawn && !FirstDrawnCrossing(cells, inserts, corner[0], corner[1], met))) return 0;
-    if (undrawn) stop = met;
-    if (!Near(corner[0], stop))
-        made.push_back({static_cast<std::size_t>(place - pieces.begin()), JointAlong(cap, corner[0], stop, colour)});
+    if (undrawn != late) return 0;
+    // A cap meeting nothing drawn runs whole, and the outline goes on round the wall's other end.
+    const bool whole = undrawn && !FirstDrawnCrossing(cells, inserts, corner[0], corner[1], met);
+    if (whole && !RunOnToFarCap(cells, inserts, axis, stub, up, side, corner[1], colour, made)) return 0;
+    if (undrawn) stop = whole ? corner[1] : met;
+    if (!Near(corner[0], stop)) made.push_back({PlaceAfterSide(cap), JointAlong(cap, corner[0], stop, colour)});
     if (round) {
         const double k = WallKey(edge.entity, corner[1]);
         const design_piece& o = pieces[other];
@@ -941,7 +1020,7 @@ int CloseEndPastCrossing(const FaceLines& lines, const PieceCells& cells, const 
                               : PieceInsert{other, JointAlong(o, corner[1], o.p1, colour)});
     }
     inserts.insert(inserts.end(), made.begin(), made.end());
-    return round ? 2 : 1;
+    return round || whole ? 2 : 1;
 }
 
 // The joint by which a face runs on across the gap from piece `before` to piece `after`. A straight gap may be drawn in
@@ -1044,7 +1123,7 @@ void BridgeOpenCrossings(std::int16_t colour) {
         for (int a = 0; a < 2 && !parted; ++a) {
             for (int side = FACE_RIGHT; side <= FACE_LEFT; ++side) {
                 const std::size_t made = inserts.size();
-                const int run_on = CloseEndPastCrossing(lines, cells, x, a, side, k[a], late, colour, inserts);
+                const int run_on = CloseEndPastCrossing(lines, cells, axis, x, a, side, k[a], late, colour, inserts);
                 for (std::size_t i = made; i < inserts.size(); ++i) parted = parting.Parts(inserts[i].piece) || parted;
                 if (run_on == 2) break;
             }

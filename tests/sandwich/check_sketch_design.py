@@ -44,6 +44,7 @@ FILE lines:
   face CODE x y x y x y x y                  a top (HP1) or bottom (SP1) face in plan
   side WALL x y z x y z x y z x y z          a side face (a vertical 3DFACE of a wall face or an end cap)
 """
+import bisect
 import math
 import sys
 from collections import defaultdict
@@ -343,7 +344,9 @@ def read_drawing(name, walls, arcs, faces, sides):
 def rounded_lines(lines):
     """The lines with their points rounded to 0.000001, each end first moved onto an end of an earlier line less than
     0.000001 from it in x and in y: the end of an arc, found from its angles, and the end of a line drawn to the same
-    point may differ by a hair and round apart where that point lies halfway between two steps."""
+    point may differ by a hair and round apart where that point lies halfway between two steps. An end less than
+    0.000001 from another line part way along it becomes a point of that line too, so that both round alike: rounded
+    alone, the end of a face meeting a slanting line at a shallow angle could pass to its far side, or stop short."""
     pool = defaultdict(list)
 
     def pooled(p):
@@ -355,10 +358,28 @@ def rounded_lines(lines):
         pool[cell].append(p)
         return p
 
-    rounded = []
+    pieces = []
     for g in lines:
         coords = list(g.coords)
         coords[0], coords[-1] = pooled(coords[0]), pooled(coords[-1])
+        pieces.append(coords)
+    ends = sorted(p for coords in pieces for p in (coords[0], coords[-1]))
+    rounded = []
+    for coords in pieces:
+        g = LineString(coords)
+        x0, y0, x1, y1 = g.bounds
+        on = [
+            p
+            for p in ends[bisect.bisect_left(ends, (x0 - 1e-6,)) : bisect.bisect_right(ends, (x1 + 1e-6,))]
+            if y0 - 1e-6 <= p[1] <= y1 + 1e-6
+            and min(math.dist(p, coords[0]), math.dist(p, coords[-1])) >= 1e-6
+            and g.distance(Point(p)) < 1e-6
+        ]
+        if on:
+            along = [0.0]
+            for a, b in zip(coords, coords[1:]):
+                along.append(along[-1] + math.dist(a, b))
+            coords = [c for _, c in sorted(list(zip(along, coords)) + [(g.project(Point(p)), p) for p in on])]
         rounded.append(LineString([(round(x, 6), round(y, 6)) for x, y in coords]))
     return rounded
 

@@ -527,17 +527,26 @@ TEST(SketchChecker, CrossingsInsideAThirdWallAreNotOpen) {
     }
 }
 
-// An arc's end, found from its angles, and a line's end drawn to the same point halfway between two steps of 0.000001
-// differ by a hair: the checker rounds them together, and the line and the arc close into one face.
-TEST(SketchChecker, EndsHalfwayBetweenRoundingStepsMeet) {
+// The checker rounds the outline's points to 0.000001 and still closes the faces where two pieces meet: an arc's end,
+// found from its angles, and a line's end drawn to the same point halfway between two steps, which differ by a hair;
+// a face's end lying part way along a slanting line that it meets at a shallow angle, which rounded alone passed to
+// the line's far side.
+TEST(SketchChecker, PiecesMeetingAtAPointMeetWhenRounded) {
     const std::filesystem::path file = qxrun::TempPath("sketch_checker_ends.txt");
-    std::ofstream(file) << "axis g 0.3 0 0 7.6 0.6 8.3\n"
-                           "arc w 4.27973978933 4.39097640966 5.44063869743 2.3 2.52213732606\n"
-                           "line w -0.15 7.5497665 0.654772684785 8.4480890439\n";
-    const qxtest::ShellResult r =
-        qxtest::Shell("/usr/bin/python3 " QX_SOURCE_DIR "/tests/sandwich/check_sketch_design.py " + file.string());
-    ASSERT_EQ(r.status, 0) << r.out;
-    EXPECT_NE(r.out.find("dangles 0\ncuts 0\n"), std::string::npos) << r.out;
+    for (const char* outline : {"axis g 0.3 0 0 7.6 0.6 8.3\n"
+                                "arc w 4.27973978933 4.39097640966 5.44063869743 2.3 2.52213732606\n"
+                                "line w -0.15 7.5497665 0.654772684785 8.4480890439\n",
+                                "axis g 0.3 0 0 8 0 0\n"
+                                "arc w 5.00018625669 6.18944767713 4.85155472721 2.79225855414 3.11744967191\n"
+                                "line w 0.150063779173 7.85 0.15 2.49208853096\n"
+                                "line w 0.44166135776 7.85 0.150063779173 7.85\n"
+                                "line w 0.15 2.49208853096 0.44166135776 7.85\n"}) {
+        std::ofstream(file) << outline;
+        const qxtest::ShellResult r =
+            qxtest::Shell("/usr/bin/python3 " QX_SOURCE_DIR "/tests/sandwich/check_sketch_design.py " + file.string());
+        ASSERT_EQ(r.status, 0) << r.out;
+        EXPECT_NE(r.out.find("dangles 0\ncuts 0\n"), std::string::npos) << outline << r.out;
+    }
 }
 
 TEST_P(SketchDesigns, OutlinesEqualTheBufferedAxesWithoutOverlaps) {
@@ -956,6 +965,12 @@ INSTANTIATE_TEST_SUITE_P(WallPieceBetweenTwoSmallYards, RandomSketches, ::testin
 INSTANTIATE_TEST_SUITE_P(FacesOfPiecesAFewMillimetresLong, RandomSketches, ::testing::Values(1578));
 // The checker rounded the ends of an arc and a line at one point apart, to either side of a step of 0.000001 (1400).
 INSTANTIATE_TEST_SUITE_P(EndsHalfwayBetweenRoundingSteps, RandomSketches, ::testing::Values(1400));
+// The checker rounded an arc's end lying part way along the ring's face, which slants by 0.06 mm there, to the face's
+// far side, and the arc's last hair dangled (2358, unmerged).
+INSTANTIATE_TEST_SUITE_P(EndsPartWayAlongSlantingFaces, RandomSketches, ::testing::Values(2358));
+// An arc's inner face meeting the ring's face and a line's face 0.11 mm apart: the top faces took the two outline
+// points, within the point tolerance of each other, as one, and reached 0.1 mm out over a yard (3872, merged).
+INSTANTIATE_TEST_SUITE_P(OutlinePointsCloserThanThePointTolerance, RandomSketches, ::testing::Values(3872));
 // Unmerged, an arc's outer face coming back into the ring's wall 1.4 mm before its end cap: the joint on to the
 // cap's corner gave no circle and was refused when drawn as an arc, leaving the outline open (1527).
 INSTANTIATE_TEST_SUITE_P(ArcJointsTooShortForACircle, RandomSketches, ::testing::Values(1527));
@@ -978,6 +993,9 @@ INSTANTIATE_TEST_SUITE_P(CornersOfFacesAFewMillimetresLong, RandomSketches, ::te
 // Unmerged, the ring's face across a crossing, already drawn all along by a wall's stub past the ring's axis, was
 // drawn again as a joint (2713).
 INSTANTIATE_TEST_SUITE_P(RingFacesDrawnByAStub, RandomSketches, ::testing::Values(2713));
+// Unmerged, two lines crossing at 2.3 degrees between two arcs' crossings, each face within the other wall past them:
+// no face ran on across the crossing, and the two walls were one there (3156).
+INSTANTIATE_TEST_SUITE_P(ShallowCrossingsPastOtherCrossings, RandomSketches, ::testing::Values(3156));
 
 }  // namespace
 

@@ -2,6 +2,8 @@
 // the thickness, and the top and bottom faces covering the outline once, edge to edge.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <initializer_list>
 #include <map>
@@ -243,6 +245,17 @@ const std::string kArcStartCrossedNearAWallAxes =
     "axis g 0.3 0 0 4 0 0\n" + ArcAxis("g", 1.9108367652, 1.9181314123, 1.9181775019, -174.996933132, -120) +
     "axis g 0.3 0 1.2 3.2 -0.00136 1.74614\n";
 
+// An arc wall starting 0.21 m short of where it crosses a second arc wall, and a wall crossing it 0.7 mm from that
+// crossing.
+const std::string kFreeStartAtCloseNodes =
+    "ARC\nC\n5.809498,6.561345\n4.3582135810,5.4941869501\n6.2055274957,4.8040136690\n"
+    "LINE\n4.719786,5.284311\n3.866198,5.457208\n\nLINE\n5.228284,4.727210\n5.817434,4.823055\n\n"
+    "ARC\nC\n5.883617,8.783230\n2.6603452140,6.9223685018\n8.6906832476,6.3393262369\n";
+const std::string kFreeStartAtCloseNodesAxes =
+    ArcAxis("g", 5.809498, 6.561345, 1.801403, 216.327778, 282.699931) +
+    "axis g 0.3 0 4.719786 5.284311 3.866198 5.457208\naxis g 0.3 0 5.228284 4.727210 5.817434 4.823055\n" +
+    ArcAxis("g", 5.883617, 8.783230, 3.721866, 209.998729, 318.956335);
+
 // A sketch drawn by a session script, the axes that the checker measures its design against, and whether crossed
 // walls are left unmerged, with joints.
 struct SketchScenario {
@@ -333,6 +346,13 @@ const SketchScenario kScenarios[] = {
          "axis g 0.3 0 4.719786 5.284311 3.866198 5.457208\naxis g 0.3 0 5.228284 4.727210 5.817434 4.823055\n" +
          ArcAxis("g", 5.883617, 8.783230, 3.756866, 209.998729, 318.956335),
      true},
+    // The same with the second arc wall 35 mm smaller (kFreeStartAtCloseNodes), merged and unmerged: the first arc's
+    // outer face crosses the second's inner face 0.37 m round its circle past its free start, and the polygon round
+    // the two close nodes ran straight from its inner face to that corner, across the yard beside its start cap
+    // (0.002 m2 of yard drawn as wall).
+    {"CloseNodesKeepToAWallStartingFree", "sketch-free-start", kFreeStartAtCloseNodes, kFreeStartAtCloseNodesAxes},
+    {"CloseNodesKeepToAWallStartingFreeUnmerged", "sketch-free-start-joints", kFreeStartAtCloseNodes,
+     kFreeStartAtCloseNodesAxes, true},
     // A wall ends just inside an arc wall's inner face, clear of it, but within the facet's chord, which runs over the
     // wall's corner: the arc's top faces overlapped the wall's (8e-5 m2) and their edges ended on the wall's.
     {"ArcChordOverAWallEndingCloseInside", "sketch-chord-over-end",
@@ -785,19 +805,25 @@ namespace {
 // both axes. A side of the corners round those crossings, kept as the short wall's cap, lies on the long wall's face
 // line, and the long wall's face running on across the crossing as a joint ran over it too (0.05 m of plan and 0.12 m2
 // of side faces drawn twice). The same with the short wall starting 36 mm further back, a corner of its start cap
-// past the long wall's face (0.019 m and 0.048 m2 twice).
+// past the long wall's face (0.019 m and 0.048 m2 twice). The same with the short wall moved 36 mm aside, its axis
+// wholly between the arc wall's faces and its start cap within both walls: only its end poked out of the arc wall,
+// one region with the long wall, and no face parted it from either.
 TEST(SketchScenario, WallStartingInsideAnArcNearACrossingIsDrawnOnce) {
-    const std::pair<std::string, std::string> starts[] = {{"4.904413", "5.072204"}, {"4.8799033128", "5.0458359277"}};
-    for (const auto& [x, y] : starts) {
-        SCOPED_TRACE(x + "," + y);
-        const auto v = DesignAndMeasure(
-            "sketch-start-near-crossing",
-            "LINE\n" + x + "," + y +
-                "\n5.147916,5.334170\n\nLINE\n6.480478,4.063641\n3.983487,5.854953\n\n"
-                "ARC\nC\n5.702584,3.510056\n6.1800453841,5.2420113226\n4.5929089328,4.9229466037\n",
-            "axis g 0.3 0 " + x + " " + y + " 5.147916 5.334170\naxis g 0.3 0 6.480478 4.063641 3.983487 5.854953\n" +
-                ArcAxis("g", 5.702584, 3.510056, 1.796563, 74.587658, 128.145860),
-            true);
+    const std::array<std::string, 2> shorts[] = {{"4.904413,5.072204", "5.147916,5.334170"},
+                                                 {"4.8799033128,5.0458359277", "5.147916,5.334170"},
+                                                 {"4.8780449277,5.0967136872", "5.1215479277,5.3586796872"}};
+    for (const auto& [from, to] : shorts) {
+        SCOPED_TRACE(from + " " + to);
+        std::string axis = "axis g 0.3 0 " + from + " " + to + "\n";
+        std::replace(axis.begin(), axis.end(), ',', ' ');
+        const auto v =
+            DesignAndMeasure("sketch-start-near-crossing",
+                             "LINE\n" + from + "\n" + to +
+                                 "\n\nLINE\n6.480478,4.063641\n3.983487,5.854953\n\n"
+                                 "ARC\nC\n5.702584,3.510056\n6.1800453841,5.2420113226\n4.5929089328,4.9229466037\n",
+                             axis + "axis g 0.3 0 6.480478 4.063641 3.983487 5.854953\n" +
+                                 ArcAxis("g", 5.702584, 3.510056, 1.796563, 74.587658, 128.145860),
+                             true);
         ExpectJointsDrawnOnce(v);
     }
 }
@@ -894,6 +920,48 @@ TEST(SketchScenario, RingFaceDrawnByAStubPastItsAxisIsDrawnOnce) {
     const auto v = DesignAndMeasure(
         "sketch-stub-on-ring-face", "PLINE\n0,0\n10,0\n10,8\n0,8\nC\n" + line(first) + line(second),
         "axis g 0.3 0 0 0 10 0 10 8 0 8 0 0\naxis g 0.3 0 " + first + "\naxis g 0.3 0 " + second + "\n", true);
+    ExpectJointsDrawnOnce(v);
+}
+
+}  // namespace
+
+namespace {
+
+// A ring, a line wall ending 0.8 mm short of its axis at 16 degrees and an arc wall ending 0.1 mm short of it, merged.
+// The arc's inner face meets the ring's inner face and the line's face 0.11 mm apart, two outline points within the
+// point tolerance of each other: the top faces took them as one, and the line's top face reached 0.1 mm out over the
+// yard beside it along all of its 6.5 m.
+TEST(SketchScenario, TopFacesKeepOutlinePointsCloserThanThePointTolerance) {
+    const auto v =
+        DesignAndMeasure("sketch-close-outline-points",
+                         "PLINE\n0,0\n10,0\n10,8\n0,8\nC\n"
+                         "LINE\n10.0026485121,2.11906118204\n2.51201239934,0.000805860676594\n\n"
+                         "ARC\nC\n6.9962481553,3.26528157194\n10.001900736128055,6.962904432971969\n"
+                         "3.5256483177948317,0.00011710028260702998\n",
+                         "axis g 0.3 0 0 0 10 0 10 8 0 8 0 0\n"
+                         "axis g 0.3 0 10.0026485121 2.11906118204 2.51201239934 0.000805860676594\n" +
+                             ArcAxis("g", 6.9962481553, 3.26528157194, 4.76511933314, 50.8936921778, 223.253066578));
+    ExpectOutlineAndCover(v);
+}
+
+// Walls left unmerged: a ring and two lines crossing at 2.3 degrees, each ending 2 to 4 mm past the ring's axis, and
+// two arc walls crossing both lines 1.5 and 2.5 m to either side of their crossing. Past the crossing each line's faces
+// lie within the other's wall for 7.5 m, beyond the arcs' crossings: no face stopping at the crossing met anything
+// drawn before the arcs' nodes, none ran on across it, and the two walls were one there.
+TEST(SketchScenario, ShallowCrossingBetweenCrossingsIsParted) {
+    const auto v = DesignAndMeasure(
+        "sketch-shallow-crossing",
+        "PLINE\n0,0\n10,0\n10,8\n0,8\nC\n"
+        "LINE\n2.6231644501,8.00222887749\n10.0038126358,2.77909903054\n\n"
+        "ARC\nC\n0.416370979552,14.5033762823\n0.00106699552001,2.29890082618\n9.99864396766,6.93358480963\n"
+        "LINE\n10.0019956259,2.99166594218\n2.29250204301,8.00245622611\n\n"
+        "ARC\nC\n0.576323223288,9.05648712915\n-0.00375487978976,4.51343000156\n5.0317593029,7.99585146565\n",
+        "axis g 0.3 0 0 0 10 0 10 8 0 8 0 0\n"
+        "axis g 0.3 0 2.6231644501 8.00222887749 10.0038126358 2.77909903054\n"
+        "axis g 0.3 0 10.0019956259 2.99166594218 2.29250204301 8.00245622611\n" +
+            ArcAxis("g", 0.416370979552, 14.5033762823, 12.2115395655, -91.948956130, -38.307983813) +
+            ArcAxis("g", 0.576323223288, 9.05648712915, 4.57994090247, -97.276411735, -13.390277336),
+        true);
     ExpectJointsDrawnOnce(v);
 }
 
