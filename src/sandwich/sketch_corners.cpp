@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "sandwich/sketch_model.h"
@@ -308,6 +309,9 @@ int EndBeyondFarEnd(int record, int which) {
     return beyond;
 }
 
+// 1 when other walls meet the record's edge at its far end.
+bool WallsAtFarEnd(int record) { return EndBeyondFarEnd(record, 0) != FarRecord(record); }
+
 // 1 when the point lies within the wall of some edge: between its faces and past the far end from neither of its ends.
 bool WithinSomeWall(const double* p) {
     const std::vector<sketch_edge>& edges = SketchEdges();
@@ -430,8 +434,16 @@ void CornersOnTheWallUnderAnEnd(int record, const int right[3], const int left[3
 
 void CornerFromFaces(int record, const int face[3], const int next_face[3]) {
     const std::int32_t node = NodeTable()[record].point;
+    const int next = NextEndAtNode(record);
+    // 1 when the cut from the node to the point crosses neither face where it is an arc.
+    auto clear = [&](const double* x) {
+        return (face[2] < 0 || SegmentClearOfArc(face[0], face[1], face[2], node, x)) &&
+               (next_face[2] < 0 || SegmentClearOfArc(next_face[0], next_face[1], next_face[2], node, x));
+    };
     std::int32_t found = -1;
-    if (LeaveTheSameWay(record, NextEndAtNode(record))) {
+    // A crossing refused because the cut from the node to it crosses an arc face.
+    std::optional<std::array<double, 2>> refused;
+    if (LeaveTheSameWay(record, next)) {
         // Walls leaving the node the same way overlap from it on, with no gap between them to close: the crossing of
         // their faces lies somewhere along both, maybe past the end of either, and cutting them there leaves holes.
     } else if (face[2] < 0 && next_face[2] < 0) {
@@ -445,27 +457,38 @@ void CornerFromFaces(int record, const int face[3], const int next_face[3]) {
         const arc_arc_meeting m = MeetArcs(face, next_face);
         if (m.count == 1 || m.count == 2) {
             const double* x = Choose(m.count, m.x1, m.x2, m.f1, m.f2, m.centre, PoolPoint(node)) ? m.x2 : m.x1;
-            if (SegmentClearOfArc(face[0], face[1], face[2], node, x) &&
-                SegmentClearOfArc(next_face[0], next_face[1], next_face[2], node, x))
+            if (clear(x))
                 found = PoolPlan(x);
+            else
+                refused = {x[0], x[1]};
         }
     } else {
-        const int* arc = face[2] < 0 ? next_face : face;
         const line_arc_meeting m = MeetLineArcFaces(face, next_face);
         if (m.count >= 1) {
             const double* x = Choose(m.count, m.x1, m.x2, m.t1, m.t2, m.centre, PoolPoint(node)) ? m.x2 : m.x1;
-            if (SegmentClearOfArc(arc[0], arc[1], arc[2], node, x)) found = PoolPlan(x);
+            if (clear(x))
+                found = PoolPlan(x);
+            else
+                refused = {x[0], x[1]};
         }
     }
-    // No crossing leaves a step at the node: each face keeps its own end there.
+    // No crossing leaves a step at the node: each face keeps its own end there. Where the crossing was refused past
+    // the free end of one wall, the other's face stops where it crosses that wall's end cap, along its own wall and
+    // with the cut to it clear: a cap poking out through the face of a wall crossed at a shallow angle left a notch
+    // between the face and the cap.
     if (found < 0) {
-        SetCorners(record, face[0], next_face[1]);
+        auto to_cap = [&](int free, int along, const int f[3], std::int32_t own) {
+            if (!refused || WallsAtFarEnd(free) || !BeyondFarEnd(free, refused->data())) return own;
+            const std::int32_t at = CapCrossing(free, f, own);
+            const double p[3] = {PoolPoint(at)[0], PoolPoint(at)[1], 0.0};
+            return BeyondFarEnd(along, p) || !clear(p) ? own : at;
+        };
+        SetCorners(record, to_cap(next, record, face, face[0]), to_cap(record, next, next_face, next_face[1]));
         return;
     }
     // A wall that ends short of the corner leaves its neighbour's face uncut up to the outline past the short wall's
     // end, else the cut from the node to the corner would open a gap past that end.
     const double x[3] = {PoolPoint(found)[0], PoolPoint(found)[1], 0.0};
-    const int next = NextEndAtNode(record);
     SetCorners(record, BeyondFarEnd(next, x) ? FarEndCrossing(next, 0, face, face[0], found) : found,
                BeyondFarEnd(record, x) ? FarEndCrossing(record, 1, next_face, next_face[1], found) : found);
 }
@@ -566,9 +589,6 @@ void ShortArcFace(const sketch_edge& edge, std::int32_t start, std::int32_t end,
     const double middle[3] = {c[0] + radius * std::cos(angle), c[1] + radius * std::sin(angle), 0.0};
     *first = *last = PoolPlan(middle);
 }
-
-// 1 when other walls meet the record's edge at its far end.
-bool WallsAtFarEnd(int record) { return EndBeyondFarEnd(record, 0) != FarRecord(record); }
 
 // 1 when a corner at the node lies past the far ends of both its walls, and other walls meet both there: the node lies
 // closer to the nodes beyond than the walls are thick. A wall ending free has no cuts beyond to cross: its polygon runs

@@ -996,6 +996,8 @@ INSTANTIATE_TEST_SUITE_P(RingFacesDrawnByAStub, RandomSketches, ::testing::Value
 // Unmerged, two lines crossing at 2.3 degrees between two arcs' crossings, each face within the other wall past them:
 // no face ran on across the crossing, and the two walls were one there (3156).
 INSTANTIATE_TEST_SUITE_P(ShallowCrossingsPastOtherCrossings, RandomSketches, ::testing::Values(3156));
+// An arc starting free 29 mm past a crossing at 12.4 degrees, its cap poking out through the other's face (876).
+INSTANTIATE_TEST_SUITE_P(ArcsStartingFreeJustPastShallowCrossings, RandomSketches, ::testing::Values(876));
 
 }  // namespace
 

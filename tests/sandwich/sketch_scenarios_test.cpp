@@ -596,6 +596,15 @@ const SketchScenario kScenarios[] = {
     {"TinyYardBetweenThreeWalls", "sketch-tiny-yard", kThreeWallsAroundATinyYard, kThreeWallsAroundATinyYardAxes},
     {"TinyYardBetweenThreeWallsUnmerged", "sketch-tiny-yard-joints", kThreeWallsAroundATinyYard,
      kThreeWallsAroundATinyYardAxes, true},
+    // An arc wall starting 29 mm past where it crosses a second arc wall at 12.4 degrees, its start cap within that
+    // wall but for a corner 2.5 mm past its inner face. The crossing of the faces beside that start lies 1.05 m from
+    // the node, and the cut to it crosses the second arc's inner face: refused, both faces kept their own ends at the
+    // node, and 25 mm of the start cap stood inside the walls beside a notch of 54 mm2 left out of them.
+    {"ArcFaceStopsAtTheCapOfAnArcStartingJustPastIt", "sketch-arc-start-past-arc",
+     "ARC\nC\n8.6049216954,2.3125928236\n9.9143776090,4.3074609924\n6.3278729121,3.0261911972\n"
+     "ARC\nC\n8.6523062335,0.9588532890\n11.9514977308,-0.4434488665\n5.9136236655,3.2720185798\n",
+     ArcAxis("g", 8.6049216954, 2.3125928236, 2.38624680206, 56.718614439, 162.599666866) +
+         ArcAxis("g", 8.65230623353, 0.958853289013, 3.58484530642, -23.027636192, 139.814660283)},
 };
 
 class SketchScenarios : public ::testing::TestWithParam<SketchScenario> {};
