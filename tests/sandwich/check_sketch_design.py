@@ -386,10 +386,12 @@ def rounded_lines(lines):
 
 def union_of_walls(walls):
     """The union of the walls, each wall joined again where the union leaves part of it out: GEOS's union, of them all
-    at once or one at a time, can drop a piece of wall lying between small yards."""
+    at once or one at a time, can drop a piece of wall lying between small yards. The part left out is measured as
+    the wall's area less its overlap with the union: the wall's difference from a union with a yard along the wall's
+    face can come out as that yard, and joining the wall again filled the yard."""
     union = unary_union(walls)
     for wall in walls:
-        if wall.difference(union).area > 1e-9:
+        if wall.area - wall.intersection(union).area > 1e-9:
             union = union.union(wall)
     return union
 

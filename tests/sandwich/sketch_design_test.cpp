@@ -549,6 +549,30 @@ TEST(SketchChecker, PiecesMeetingAtAPointMeetWhenRounded) {
     }
 }
 
+// The checker's union of the walls keeps a yard a yard: a ring's corner crossed by two lines and an arc leaves a yard
+// of 0.56 m2 between them, the faces of two walls bounding it drawn. GEOS gave one line's wall, less the union, as that
+// yard, not as nothing; the wall, joined again, filled the yard, and both faces were counted inside the walls.
+TEST(SketchChecker, YardsBetweenWallsStayYards) {
+    const std::filesystem::path file = qxrun::TempPath("sketch_checker_yard.txt");
+    {
+        std::ofstream out(file);
+        for (const Axis& a : {Axis{'P', {0, 0, 10, 0, 10, 8, 0, 8}, true},
+                              Axis{'L', {3.17074805583, 8.00297391129, 0.000621523399387, 1.03221422482}},
+                              Axis{'A', {8.16911322759, 6.30148073118, 8.19806820178, 175.157126928, -129.785578892}},
+                              Axis{'L', {0.00172369948707, 1.63473851471, 3.65640434031, -0.00125216901665}}}) {
+            out << "axis g 0.3 0";
+            for (double v : AxisPoints(a)) out << " " << std::setprecision(12) << v;
+            out << "\n";
+        }
+        out << "line y 0.427482133842 1.60849395702 1.68234116578 1.0467656181\n"
+               "line y 0.78807900306 2.40140682447 0.427482133842 1.60849395702\n";
+    }
+    const qxtest::ShellResult r =
+        qxtest::Shell("/usr/bin/python3 " QX_SOURCE_DIR "/tests/sandwich/check_sketch_design.py " + file.string());
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("inner 0\n"), std::string::npos) << r.out;
+}
+
 TEST_P(SketchDesigns, OutlinesEqualTheBufferedAxesWithoutOverlaps) {
     const DesignCase& c = GetParam();
     const auto row = std::find_if(std::begin(kDesignCases), std::end(kDesignCases),
@@ -998,6 +1022,8 @@ INSTANTIATE_TEST_SUITE_P(RingFacesDrawnByAStub, RandomSketches, ::testing::Value
 INSTANTIATE_TEST_SUITE_P(ShallowCrossingsPastOtherCrossings, RandomSketches, ::testing::Values(3156));
 // An arc starting free 29 mm past a crossing at 12.4 degrees, its cap poking out through the other's face (876).
 INSTANTIATE_TEST_SUITE_P(ArcsStartingFreeJustPastShallowCrossings, RandomSketches, ::testing::Values(876));
+// The checker's union of the walls filled a yard of 0.56 m2 between two lines and an arc near the ring's corner (4230).
+INSTANTIATE_TEST_SUITE_P(YardsBetweenWallsStayYards, RandomSketches, ::testing::Values(4230));
 
 }  // namespace
 
