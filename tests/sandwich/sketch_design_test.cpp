@@ -998,6 +998,9 @@ INSTANTIATE_TEST_SUITE_P(RingFacesDrawnByAStub, RandomSketches, ::testing::Value
 INSTANTIATE_TEST_SUITE_P(ShallowCrossingsPastOtherCrossings, RandomSketches, ::testing::Values(3156));
 // An arc starting free 29 mm past a crossing at 12.4 degrees, its cap poking out through the other's face (876).
 INSTANTIATE_TEST_SUITE_P(ArcsStartingFreeJustPastShallowCrossings, RandomSketches, ::testing::Values(876));
+// A wall's end cap passing 0.06 mm from a corner of an arc's stub past the ring's axis: the union cut the cap twice
+// within the tolerance of that corner, and the piece between the cuts turned the tracing round, losing walls (4564).
+INSTANTIATE_TEST_SUITE_P(CapsPassingAHairFromACorner, RandomSketches, ::testing::Values(4564));
 
 }  // namespace
 
