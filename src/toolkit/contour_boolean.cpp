@@ -874,9 +874,14 @@ int CutPass(Graph& g, const std::vector<Segment>& xs, Crossings& crossings) {
             continue;
         }
         const int centre = x.arc ? g.Register({x.cx, x.cy, x.p0.z}, true) : -1;
-        // Each cut ends the piece before it and starts the next one.
+        // Each cut ends the piece before it and starts the next one. A cut on the node the piece starts at is passed
+        // over: two crossings further apart along X than the tolerance can both lie within it of one point (a vertex
+        // of the other contour a hair off X, and the crossing of X with a segment leaving that vertex), and the
+        // piece between them, from that node back to it, would turn the tracing round there.
         double t0 = 0;
         CutsAlong(x, crossings[i], [&](double t) {
+            const int from = g.Register(x.PointAt(t0), false);
+            if (g.Register(x.PointAt(t), false) == from) return;
             AppendPiece(g, x, centre, t0, t);
             t0 = t;
         });

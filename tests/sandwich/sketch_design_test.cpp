@@ -1024,6 +1024,9 @@ INSTANTIATE_TEST_SUITE_P(ShallowCrossingsPastOtherCrossings, RandomSketches, ::t
 INSTANTIATE_TEST_SUITE_P(ArcsStartingFreeJustPastShallowCrossings, RandomSketches, ::testing::Values(876));
 // The checker's union of the walls filled a yard of 0.56 m2 between two lines and an arc near the ring's corner (4230).
 INSTANTIATE_TEST_SUITE_P(YardsBetweenWallsStayYards, RandomSketches, ::testing::Values(4230));
+// A wall's end cap passing 0.06 mm from a corner of an arc's stub past the ring's axis: the union cut the cap twice
+// within the tolerance of that corner, and the piece between the cuts turned the tracing round, losing walls (4564).
+INSTANTIATE_TEST_SUITE_P(CapsPassingAHairFromACorner, RandomSketches, ::testing::Values(4564));
 
 }  // namespace
 

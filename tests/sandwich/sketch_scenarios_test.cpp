@@ -605,6 +605,22 @@ const SketchScenario kScenarios[] = {
      "ARC\nC\n8.6523062335,0.9588532890\n11.9514977308,-0.4434488665\n5.9136236655,3.2720185798\n",
      ArcAxis("g", 8.6049216954, 2.3125928236, 2.38624680206, 56.718614439, 162.599666866) +
          ArcAxis("g", 8.65230623353, 0.958853289013, 3.58484530642, -23.027636192, 139.814660283)},
+    // A ring crossed by two walls and an arc wall, and a wall ending 1 mm past the ring's upper axis, whose end cap
+    // (bent at the end to the ring's inner face) passes 0.06 mm from a start cap corner of the arc's last 2 mm, past
+    // that axis. The union of the wall polygons cut the cap twice within the tolerance of that corner, 0.1 mm apart,
+    // and the tracing turned round on the piece between the cuts: 5.37 m2 of walls were left out, three plan lines
+    // stood inside the walls, and 1.18 m2 of top faces lay outside them.
+    {"WallCapPassingAHairFromACornerKeepsTheWallsUnited", "sketch-cap-by-a-corner",
+     "PLINE\n0,0\n10,0\n10,8\n0,8\nC\n"
+     "LINE\n6.18880546822,-0.00255619286365\n10.0016095194,7.32208423049\n\n"
+     "LINE\n2.92288500512,-8.01921825372e-05\n10.0013482658,2.90409028738\n\n"
+     "ARC\nC\n1.13959055227,5.61546028652\n5.28858862859,0.000615108934358\n7.70042292219,8.00212113787\n"
+     "LINE\n9.99951825561,5.09786940118\n7.44587545326,8.00102419433\n\n",
+     "axis g 0.3 0 0 0 10 0 10 8 0 8 0 0\n"
+     "axis g 0.3 0 6.18880546822 -0.00255619286365 10.0016095194 7.32208423049\n"
+     "axis g 0.3 0 2.92288500512 -8.01921825372e-05 10.0013482658 2.90409028738\n" +
+         ArcAxis("g", 1.13959055227, 5.61546028652, 6.9814519554, -53.53805755822755, 19.990075963182317) +
+         "axis g 0.3 0 9.99951825561 5.09786940118 7.44587545326 8.00102419433\n"},
 };
 
 class SketchScenarios : public ::testing::TestWithParam<SketchScenario> {};
