@@ -829,6 +829,7 @@ private:
             }
             add_markers(o);
             if (o.type == L"DIMSTYLE") arrow_block_pointers(o);
+            if (is_marked_entity(o)) leave_out_second_names(o, it.line);
             // With its markers added, an entity of a kind the host knows has AcDbEntity first: what has not is an
             // object, or of a kind whose markers do not tell it is an entity.
             if ((it.section == Section::Blocks || it.section == Section::Entities) && !is_marked_entity(o)) {
@@ -1507,6 +1508,20 @@ private:
                 notes_.push_back(part.size() == 1 ? "block " + names + " inserts itself"
                                                   : "blocks " + names + " insert one another");
             }
+        }
+    }
+
+    // An entity is on one layer (8), and an INSERT or DIMENSION draws one block (2): the drawing takes the first
+    // group naming either, so a second one, which other readers might take or refuse, is left out with a note.
+    void leave_out_second_names(Object& o, int line) {
+        const bool names_block = o.type == L"INSERT" || o.type == L"DIMENSION";
+        for (const auto& name : {std::pair(8, "layer"), std::pair(2, "block name")}) {
+            if (name.first == 2 && !names_block) continue;
+            const auto is_name = [&](const Group& g) { return g.code == name.first; };
+            const auto first = std::ranges::find_if(o.data, is_name);
+            if (first == o.data.end() || std::find_if(first + 1, o.data.end(), is_name) == o.data.end()) continue;
+            o.data.erase(std::remove_if(first + 1, o.data.end(), is_name), o.data.end());
+            note(line, "a second " + std::string(name.second) + " of " + narrow(o.type) + " is left out");
         }
     }
 

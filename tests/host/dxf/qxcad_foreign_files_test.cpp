@@ -596,6 +596,13 @@ TEST(QxcadForeignFiles, DamagedFilesAreSavedSoThatStrictReadersTakeThem) {
          {"layer \"A\x1c"
           "B\" is renamed \"A_B\""},
          "LINE 1\n"},
+        // An entity's layer, and an INSERT's block, given twice: the first is the entity's.
+        {"names-given-twice",
+         header("") + blocks("q", "", line(1, 0)) +
+             entities(on_layer(line(2, 0), "0\n  8\na:b") +
+                      "  0\nINSERT\n  8\n0\n  2\nq\n  2\nc:d\n 10\n0.0\n 20\n0.0\n 30\n0.0\n"),
+         {"line 55: a second layer of LINE is left out", "line 73: a second block name of INSERT is left out"},
+         "LINE 2\nINSERT q\n"},
         // A BLOCK naming itself otherwise than its record takes the record's name, which is the block's.
         {"block-named-otherwise-than-its-record",
          header("") +
