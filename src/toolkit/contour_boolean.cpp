@@ -824,6 +824,28 @@ struct Graph {
         n.last_out = index;
     }
 
+    // Whether the last edge, from `first` on, is a straight piece starting at the node.
+    bool StraightFrom(int node, int first) const {
+        const int e = static_cast<int>(edges.size()) - 1;
+        return e >= first && edges[e].run < 0 && !edges[e].is_arc && edges[e].start_node == node;
+    }
+
+    // Takes back the last edge and its record, the last record of its node.
+    void PopEdge() {
+        const int last = static_cast<int>(records.size()) - 1;
+        contour_node& n = nodes[records[last].node];
+        if (--n.out_count == 0) {
+            n.first_out = n.last_out = n.first_edge = -1;
+        } else {
+            int k = n.first_out;
+            while (records[k].next != last) k = records[k].next;
+            records[k].next = -1;
+            n.last_out = k;
+        }
+        records.pop_back();
+        edges.pop_back();
+    }
+
     int EndNode(int e) const { return edges[e].end_node; }
     // Each edge from first to end (one contour's, in order round it) ends where the next one starts, the last where
     // the first starts.
@@ -862,6 +884,7 @@ void AppendRun(Graph& g, const Segment& x) {
 // number of segments left out because they were degenerate.
 int CutPass(Graph& g, const std::vector<Segment>& xs, Crossings& crossings) {
     int failures = 0;
+    const int first = static_cast<int>(g.edges.size());
     for (size_t i = 0; i < xs.size(); ++i) {
         const Segment& x = xs[i];
         if (x.run >= 0) {
@@ -878,11 +901,20 @@ int CutPass(Graph& g, const std::vector<Segment>& xs, Crossings& crossings) {
         // over: two crossings further apart along X than the tolerance can both lie within it of one point (a vertex
         // of the other contour a hair off X, and the crossing of X with a segment leaving that vertex), and the
         // piece between them, from that node back to it, would turn the tracing round there.
+        // A straight piece back to the node where the straight piece before it starts makes a spike of no width with
+        // it, and both are left out: where a segment of the other contour crosses both sides of a narrow notch within
+        // the tolerance of one point, the sides' pieces from that node to the notch's end and back, each heading as
+        // its own side does, would cross there and turn the tracing off the notch onto that segment.
         double t0 = 0;
         CutsAlong(x, crossings[i], [&](double t) {
             const int from = g.Register(x.PointAt(t0), false);
-            if (g.Register(x.PointAt(t), false) == from) return;
-            AppendPiece(g, x, centre, t0, t);
+            const int to = g.Register(x.PointAt(t), false);
+            if (to == from) return;
+            if (!x.arc && g.StraightFrom(to, first)) {
+                g.PopEdge();
+            } else {
+                AppendPiece(g, x, centre, t0, t);
+            }
             t0 = t;
         });
         AppendPiece(g, x, centre, t0, 1.0);

@@ -1027,6 +1027,9 @@ INSTANTIATE_TEST_SUITE_P(YardsBetweenWallsStayYards, RandomSketches, ::testing::
 // A wall's end cap passing 0.06 mm from a corner of an arc's stub past the ring's axis: the union cut the cap twice
 // within the tolerance of that corner, and the piece between the cuts turned the tracing round, losing walls (4564).
 INSTANTIATE_TEST_SUITE_P(CapsPassingAHairFromACorner, RandomSketches, ::testing::Values(4564));
+// An arc rising 0.12 mm over the ring's axis: a line crossing the caps of two of its pieces 0.025 mm apart, within the
+// tolerance of one point, the union lost the yard of 0.78 m2 beside it (4207).
+INSTANTIATE_TEST_SUITE_P(YardsBesideArcsAllButTangentToTheRing, RandomSketches, ::testing::Values(4207));
 
 }  // namespace
 

@@ -283,6 +283,19 @@ TEST(ContourBoolean, UnionLeavesAnArcWhereTheOtherRunsAlongItAndLeaves) {
     EXPECT_NEAR(Area(out[0]), 5.8375, 1e-3);  // A 3.4102 and B 2.6011, overlapping by 0.1738
 }
 
+// A has a notch 0.44 mm wide at its foot rising 0.15 m to a point; B's top edge crosses both its sides 9 mm below
+// that point, 0.026 mm apart: one node. The pieces of the sides up to the point and back, each heading as its own
+// side does, crossed at that node and the tracing turned off the notch along B's top edge inside A, then round the
+// outline and into an edge of its own: the union lost everything.
+TEST(ContourBoolean, UnionOverANotchNarrowerThanTheToleranceWhereCrossed) {
+    Contour a({{0, 0}, {0.99978, 0}, {1, 0.15}, {1.00022, 0}, {2, 0}, {2, 1}, {0, 1}});
+    Contour b({{1.5, 0.141}, {0.5, 0.141}, {0.5, -0.5}, {1.5, -0.5}});
+    List out;
+    EXPECT_EQ(ContourBoolean(&a, &b, 0, &out), 1);
+    ASSERT_EQ(out.size(), 1);
+    EXPECT_NEAR(Area(out[0]), 2.5, 1e-4);
+}
+
 TEST(ContourIsSimple, SquareAndBowTie) {
     Contour square(Rect(0, 0, 1, 1)), bow{{0, 0}, {1, 1}, {1, 0}, {0, 1}};
     EXPECT_EQ(ContourIsSimple(&square), 1);
