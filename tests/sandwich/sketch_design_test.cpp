@@ -1027,6 +1027,9 @@ INSTANTIATE_TEST_SUITE_P(YardsBetweenWallsStayYards, RandomSketches, ::testing::
 // A wall's end cap passing 0.06 mm from a corner of an arc's stub past the ring's axis: the union cut the cap twice
 // within the tolerance of that corner, and the piece between the cuts turned the tracing round, losing walls (4564).
 INSTANTIATE_TEST_SUITE_P(CapsPassingAHairFromACorner, RandomSketches, ::testing::Values(4564));
+// A line's face between it and an arc crossing it at 20 degrees, cut back past both walls' ends, ran on past its own
+// wall's end 0.73 m up the arc: the polygon of the node's corners ran out along the arc's face and back (4282).
+INSTANTIATE_TEST_SUITE_P(FacesCutPastBothEnds, RandomSketches, ::testing::Values(4282));
 
 }  // namespace
 
