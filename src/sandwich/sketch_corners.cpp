@@ -487,10 +487,21 @@ void CornerFromFaces(int record, const int face[3], const int next_face[3]) {
         return;
     }
     // A wall that ends short of the corner leaves its neighbour's face uncut up to the outline past the short wall's
-    // end, else the cut from the node to the corner would open a gap past that end.
+    // end, else the cut from the node to the corner would open a gap past that end. Where both walls end short of it,
+    // a face so cut back may still run on past its own wall's end, where it bounds nothing: where other walls meet that
+    // end, it stops by what bounds the walls beyond it too (a wall ending free runs on to its own cap, which closes
+    // it). Kept, a corner far along the other wall's face made the polygon of the node's corners run out along that
+    // face and back, and that polygon opened a hole in the walls.
     const double x[3] = {PoolPoint(found)[0], PoolPoint(found)[1], 0.0};
-    SetCorners(record, BeyondFarEnd(next, x) ? FarEndCrossing(next, 0, face, face[0], found) : found,
-               BeyondFarEnd(record, x) ? FarEndCrossing(record, 1, next_face, next_face[1], found) : found);
+    const bool past_both = BeyondFarEnd(next, x) && BeyondFarEnd(record, x);
+    auto cut = [&](int other, int own, int which, const int f[3], std::int32_t at_node) {
+        const std::int32_t at = FarEndCrossing(other, which, f, at_node, found);
+        const double p[3] = {PoolPoint(at)[0], PoolPoint(at)[1], 0.0};
+        if (!past_both || !WallsAtFarEnd(own) || !BeyondFarEnd(own, p)) return at;
+        return FarEndCrossing(own, 1 - which, f, at_node, at);
+    };
+    SetCorners(record, BeyondFarEnd(next, x) ? cut(next, record, 0, face, face[0]) : found,
+               BeyondFarEnd(record, x) ? cut(record, next, 1, next_face, next_face[1]) : found);
 }
 
 int ComputeCorners() {

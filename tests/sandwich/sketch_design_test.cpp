@@ -1030,6 +1030,9 @@ INSTANTIATE_TEST_SUITE_P(CapsPassingAHairFromACorner, RandomSketches, ::testing:
 // An arc rising 0.12 mm over the ring's axis: a line crossing the caps of two of its pieces 0.025 mm apart, within the
 // tolerance of one point, the union lost the yard of 0.78 m2 beside it (4207).
 INSTANTIATE_TEST_SUITE_P(YardsBesideArcsAllButTangentToTheRing, RandomSketches, ::testing::Values(4207));
+// A line's face between it and an arc crossing it at 20 degrees, cut back past both walls' ends, ran on past its own
+// wall's end 0.73 m up the arc: the polygon of the node's corners ran out along the arc's face and back (4282).
+INSTANTIATE_TEST_SUITE_P(FacesCutPastBothEnds, RandomSketches, ::testing::Values(4282));
 
 }  // namespace
 

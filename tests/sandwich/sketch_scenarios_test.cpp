@@ -256,6 +256,20 @@ const std::string kFreeStartAtCloseNodesAxes =
     "axis g 0.3 0 4.719786 5.284311 3.866198 5.457208\naxis g 0.3 0 5.228284 4.727210 5.817434 4.823055\n" +
     ArcAxis("g", 5.883617, 8.783230, 3.721866, 209.998729, 318.956335);
 
+// A ring, an arc wall running all but along its left axis (crossing it at 0.44 degrees, 0.16 mm past it over 84 mm),
+// and two lines crossing each other at 2.6 degrees and the arc at 20 degrees within its wall, ending 1.4 mm and 0.6 mm
+// past the ring's axis.
+const std::string kArcAlongARingAxisCrossedByTwoLines =
+    "PLINE\n0,0\n10,0\n10,8\n0,8\nC\n"
+    "LINE\n-0.001443020029,4.753928973146\n2.234601756266,0.000458174898\n\n"
+    "ARC\nC\n5.410167949183,5.358081868030\n0.000034980818,5.404070567769\n6.155744198718,-0.000627841595\n"
+    "LINE\n2.487558769140,-0.002924160380\n-0.000609033135,4.719918219588\n\n";
+const std::string kArcAlongARingAxisCrossedByTwoLinesAxes =
+    "axis g 0.3 0 0 0 10 0 10 8 0 8 0 0\n"
+    "axis g 0.3 0 -0.001443020029 4.753928973146 2.234601756266 0.000458174898\n"
+    "axis g 0.3 0 2.487558769140 -0.002924160380 -0.000609033135 4.719918219588\n" +
+    ArcAxis("g", 5.410167949183, 5.358081868030, 5.410328427729, 179.512970392259, 277.920914415807);
+
 // A sketch drawn by a session script, the axes that the checker measures its design against, and whether crossed
 // walls are left unmerged, with joints.
 struct SketchScenario {
@@ -621,6 +635,16 @@ const SketchScenario kScenarios[] = {
      "axis g 0.3 0 2.92288500512 -8.01921825372e-05 10.0013482658 2.90409028738\n" +
          ArcAxis("g", 1.13959055227, 5.61546028652, 6.9814519554, -53.53805755822755, 19.990075963182317) +
          "axis g 0.3 0 9.99951825561 5.09786940118 7.44587545326 8.00102419433\n"},
+    // The walls of kArcAlongARingAxisCrossedByTwoLines: where the arc crosses the line ending 0.6 mm past the ring's
+    // axis, the faces between the two walls cross 0.73 m up the arc, past the ends of both (the line's 0.1 m on, the
+    // arc's piece 0.03 m on at the other line). The line's face was taken up to there, past its own wall's end, and
+    // the polygon of the node's corners ran out along the arc's outer face and back: merged into the walls, it opened
+    // a hole of 0.026 m2 in them, which the top faces left uncovered, five of their edges unshared round it, merged
+    // or not (merged, three plan lines stood inside the walls there).
+    {"FaceCutPastBothEndsStopsAtItsOwnWallsEnd", "sketch-arc-along-ring-axis", kArcAlongARingAxisCrossedByTwoLines,
+     kArcAlongARingAxisCrossedByTwoLinesAxes},
+    {"FaceCutPastBothEndsStopsAtItsOwnWallsEndUnmerged", "sketch-arc-along-ring-axis-joints",
+     kArcAlongARingAxisCrossedByTwoLines, kArcAlongARingAxisCrossedByTwoLinesAxes, true},
 };
 
 class SketchScenarios : public ::testing::TestWithParam<SketchScenario> {};
