@@ -645,6 +645,20 @@ const SketchScenario kScenarios[] = {
      kArcAlongARingAxisCrossedByTwoLinesAxes},
     {"FaceCutPastBothEndsStopsAtItsOwnWallsEndUnmerged", "sketch-arc-along-ring-axis-joints",
      kArcAlongARingAxisCrossedByTwoLines, kArcAlongARingAxisCrossedByTwoLinesAxes, true},
+    // A ring, an arc wall rising 0.12 mm over the ring's axis along 84 mm of it and ending 0.2 mm past the second
+    // crossing, and two line walls crossing the arc and each other below the ring. The arc's pieces on either side of
+    // its first crossing leave a notch 0.4 mm wide between their caps at the ring's inner face, and the line's face
+    // crosses both caps 0.025 mm apart: the union lost the yard of 0.78 m2 between the arc and the two lines, walls
+    // drawn over it.
+    {"YardBesideAnArcAllButTangentToTheRingIsKept", "sketch-arc-over-ring-axis",
+     "PLINE\n0,0\n10,0\n10,8\n0,8\nC\n"
+     "LINE\n6.92625702795,7.99851765434\n0.000740344236197,5.09454467528\n\n"
+     "ARC\nC\n6.561607431691761,0.8113800433129065\n6.6037565667,7.99999878197\n-0.00161328336942,3.74432221198\n"
+     "LINE\n3.01263287821,8.00098206768\n6.0907016853,-0.00281537836521\n\n",
+     "axis g 0.3 0 0 0 10 0 10 8 0 8 0 0\n"
+     "axis g 0.3 0 6.92625702795 7.99851765434 0.000740344236197 5.09454467528\n" +
+         ArcAxis("g", 6.561607431691761, 0.8113800433129065, 7.188742304419726, 89.66406065474102, 155.9213050450235) +
+         "axis g 0.3 0 3.01263287821 8.00098206768 6.0907016853 -0.00281537836521\n"},
 };
 
 class SketchScenarios : public ::testing::TestWithParam<SketchScenario> {};
@@ -1012,32 +1026,6 @@ TEST(SketchScenario, ShallowCrossingBetweenCrossingsIsParted) {
             ArcAxis("g", 0.576323223288, 9.05648712915, 4.57994090247, -97.276411735, -13.390277336),
         true);
     ExpectJointsDrawnOnce(v);
-}
-
-}  // namespace
-
-namespace {
-
-// A ring, an arc wall rising 0.12 mm over the ring's axis along 84 mm of it and ending 0.2 mm past the second crossing,
-// and two line walls crossing the arc and each other below the ring. The arc's pieces on either side of its first
-// crossing leave a sliver 0.4 mm wide between their caps at the ring's inner face, and the line's face crosses both
-// caps 0.025 mm apart: the union lost the yard of 0.78 m2 between the arc and the two lines, walls drawn over it.
-TEST(SketchScenario, YardBesideAnArcAllButTangentToTheRingIsKept) {
-    const auto v = DesignAndMeasure(
-        "sketch-arc-over-ring-axis",
-        "PLINE\n0,0\n10,0\n10,8\n0,8\nC\n"
-        "LINE\n6.92625702795,7.99851765434\n0.000740344236197,5.09454467528\n\n"
-        "ARC\nC\n6.561607431691761,0.8113800433129065\n6.6037565667,7.99999878197\n-0.00161328336942,3.74432221198\n"
-        "LINE\n3.01263287821,8.00098206768\n6.0907016853,-0.00281537836521\n\n",
-        "axis g 0.3 0 0 0 10 0 10 8 0 8 0 0\n"
-        "axis g 0.3 0 6.92625702795 7.99851765434 0.000740344236197 5.09454467528\n" +
-            ArcAxis("g", 6.561607431691761, 0.8113800433129065, 7.188742304419726, 89.66406065474102,
-                    155.9213050450235) +
-            "axis g 0.3 0 3.01263287821 8.00098206768 6.0907016853 -0.00281537836521\n");
-    ExpectOutlineAndCover(v);
-    if (!v.empty()) {
-        EXPECT_EQ(v.at("inner"), 0);
-    }
 }
 
 }  // namespace
