@@ -494,14 +494,14 @@ void CornerFromFaces(int record, const int face[3], const int next_face[3]) {
     // face and back, and that polygon opened a hole in the walls.
     const double x[3] = {PoolPoint(found)[0], PoolPoint(found)[1], 0.0};
     const bool past_both = BeyondFarEnd(next, x) && BeyondFarEnd(record, x);
-    auto cut = [&](int other, int own, int which, const int f[3], std::int32_t at_node) {
-        const std::int32_t at = FarEndCrossing(other, which, f, at_node, found);
+    auto cut = [&](int other, int own, int which, const int f[3]) {
+        const std::int32_t at = FarEndCrossing(other, which, f, f[which], found);
         const double p[3] = {PoolPoint(at)[0], PoolPoint(at)[1], 0.0};
         if (!past_both || !WallsAtFarEnd(own) || !BeyondFarEnd(own, p)) return at;
-        return FarEndCrossing(own, 1 - which, f, at_node, at);
+        return FarEndCrossing(own, 1 - which, f, f[which], at);
     };
-    SetCorners(record, BeyondFarEnd(next, x) ? cut(next, record, 0, face, face[0]) : found,
-               BeyondFarEnd(record, x) ? cut(record, next, 1, next_face, next_face[1]) : found);
+    SetCorners(record, BeyondFarEnd(next, x) ? cut(next, record, 0, face) : found,
+               BeyondFarEnd(record, x) ? cut(record, next, 1, next_face) : found);
 }
 
 int ComputeCorners() {

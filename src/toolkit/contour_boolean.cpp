@@ -906,8 +906,8 @@ int CutPass(Graph& g, const std::vector<Segment>& xs, Crossings& crossings) {
         // the tolerance of one point, the sides' pieces from that node to the notch's end and back, each heading as
         // its own side does, would cross there and turn the tracing off the notch onto that segment.
         double t0 = 0;
+        int from = g.Register(x.PointAt(0), false);
         CutsAlong(x, crossings[i], [&](double t) {
-            const int from = g.Register(x.PointAt(t0), false);
             const int to = g.Register(x.PointAt(t), false);
             if (to == from) return;
             if (!x.arc && g.StraightFrom(to, first)) {
@@ -916,6 +916,7 @@ int CutPass(Graph& g, const std::vector<Segment>& xs, Crossings& crossings) {
                 AppendPiece(g, x, centre, t0, t);
             }
             t0 = t;
+            from = to;
         });
         AppendPiece(g, x, centre, t0, 1.0);
     }
