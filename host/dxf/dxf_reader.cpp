@@ -1512,8 +1512,11 @@ private:
     }
 
     // An entity is on one layer (8), and an INSERT or DIMENSION draws one block (2): the drawing takes the first
-    // group naming either, so a second one, which other readers might take or refuse, is left out with a note.
+    // group naming either, so a second one, which other readers might take or refuse, is left out with a note. An
+    // empty layer names none, and is left out too: the entity is on layer 0, as one without a layer is.
     void leave_out_second_names(Object& o, int line) {
+        if (std::erase_if(o.data, [](const Group& g) { return g.code == 8 && g.is_string() && g.as_string().empty(); }))
+            note(line, "an empty layer of " + narrow(o.type) + " is left out");
         const bool names_block = o.type == L"INSERT" || o.type == L"DIMENSION";
         for (const auto& name : {std::pair(8, "layer"), std::pair(2, "block name")}) {
             if (name.first == 2 && !names_block) continue;

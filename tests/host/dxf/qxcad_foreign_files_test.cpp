@@ -596,13 +596,15 @@ TEST(QxcadForeignFiles, DamagedFilesAreSavedSoThatStrictReadersTakeThem) {
          {"layer \"A\x1c"
           "B\" is renamed \"A_B\""},
          "LINE 1\n"},
-        // An entity's layer, and an INSERT's block, given twice: the first is the entity's.
+        // An entity's layer, and an INSERT's block, given twice: the first is the entity's. An empty layer is none.
         {"names-given-twice",
          header("") + blocks("q", "", line(1, 0)) +
              entities(on_layer(line(2, 0), "0\n  8\na:b") +
-                      "  0\nINSERT\n  8\n0\n  2\nq\n  2\nc:d\n 10\n0.0\n 20\n0.0\n 30\n0.0\n"),
-         {"line 55: a second layer of LINE is left out", "line 73: a second block name of INSERT is left out"},
-         "LINE 2\nINSERT q\n"},
+                      "  0\nINSERT\n  8\n0\n  2\nq\n  2\nc:d\n 10\n0.0\n 20\n0.0\n 30\n0.0\n" +
+                      on_layer(line(3, 0), "")),
+         {"line 55: a second layer of LINE is left out", "line 73: a second block name of INSERT is left out",
+          "line 87: an empty layer of LINE is left out"},
+         "LINE 2\nINSERT q\nLINE 3\n"},
         // A BLOCK naming itself otherwise than its record takes the record's name, which is the block's.
         {"block-named-otherwise-than-its-record",
          header("") +
@@ -672,6 +674,8 @@ TEST(QxcadForeignFiles, DamagedFilesAreSavedSoThatStrictReadersTakeThem) {
                     "for b in ('D_1_2', 'D_1'): print(b, ['%g' % e.dxf.end[0] for e in d.blocks[b]])\n",
                     TempPath("block-renamed-that-dimensions-draw-1.dxf").string()),
               "D_1_2 D_1_2 _DOT\nD_1_2 ['1']\nD_1 ['2']\n");
+    EXPECT_EQ(Ezdxf("print(*(e.dxf.layer for e in d.modelspace()))\n", TempPath("names-given-twice-1.dxf").string()),
+              "0 0 0\n");
     EXPECT_EQ(Ezdxf("print(*sorted(l.dxf.name for l in d.layers), d.modelspace()[0].dxf.layer)\n",
                     TempPath("layer-name-with-a-control-character-1.dxf").string()),
               "0 A_B Defpoints A_B\n");
